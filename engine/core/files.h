@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file text reads and crash-safe writes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/result.h"
+
+namespace lg {
+
+/// Reads a whole file as bytes.
+Result<std::string> ReadTextFile(const std::string& path);
+/// Writes through a temporary file in the same folder, flushed to disk and renamed over the target,
+/// so a crash or a full disk leaves either the old file or the new one, never a torn one.
+Status WriteFileAtomic(const std::string& path, std::string_view data);
+bool FileExists(const std::string& path);
+/// Regular files of a folder (not recursive) whose names end with extension, sorted by name.
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension);
+/// Creates the folder and its parents; true when it exists afterwards.
+bool MakeDirectories(const std::string& path);
+
+}  // namespace lg
