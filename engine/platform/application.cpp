@@ -1,0 +1,104 @@
+#include "engine/platform/application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless/headless_application.h"
+
+namespace lg {
+namespace {
+
+struct AppState {
+    std::unique_ptr<ApplicationBackend> backend;
+    std::string dataPath;
+    std::string deviceId;
+    bool keepAwake = false;
+    bool backKey = false;
+    int targetFrameRate = -1;
+};
+
+AppState& State() {
+    static AppState s;
+    return s;
+}
+
+std::string DefaultDataPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/lumigrid";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/lumigrid";
+    return "./lumigrid-data";
+}
+
+}  // namespace
+
+void Application::SetBackend(std::unique_ptr<ApplicationBackend> backend) { State().backend = std::move(backend); }
+
+ApplicationBackend& Application::backend() {
+    AppState& s = State();
+    if (!s.backend) s.backend = std::make_unique<HeadlessApplication>();
+    return *s.backend;
+}
+
+const std::string& Application::persistentDataPath() {
+    AppState& s = State();
+    if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+    MakeDirectories(s.dataPath);
+    return s.dataPath;
+}
+
+void Application::SetPersistentDataPath(std::string path) {
+    State().dataPath = std::move(path);
+    State().deviceId.clear();
+}
+
+std::string Application::deviceUniqueIdentifier() {
+    AppState& s = State();
+    if (!s.deviceId.empty()) return s.deviceId;
+    const std::string file = persistentDataPath() + "/device_id";
+    if (auto r = ReadTextFile(file); r.ok()) {
+        std::string id = *r;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
+        if (id.size() >= 16) return s.deviceId = id;
+    }
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+    static const char* kHex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id.push_back(kHex[gen() % 16]);
+    if (auto st = WriteFileAtomic(file, id + "\n"); !st.ok()) Log::Error("[Application] " + st.error());
+    return s.deviceId = id;
+}
+
+void Application::Quit() {
+    if (Engine* e = Engine::CurrentOrNull()) e->RequestQuit();
+}
+
+bool Application::OpenURL(const std::string& url) { return backend().OpenURL(url); }
+
+void Application::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+    if (Engine* e = Engine::CurrentOrNull()) e->SetTargetFrameRate(fps);
+}
+
+int Application::targetFrameRate() { return State().targetFrameRate; }
+
+void Application::SetKeepAwake(bool keepAwake) {
+    State().keepAwake = keepAwake;
+    backend().SetKeepAwake(keepAwake);
+}
+
+bool Application::keepAwake() { return State().keepAwake; }
+Vec2 Application::screenSize() { return backend().screenSize(); }
+Rect Application::safeArea() { return backend().safeArea(); }
+NetworkReachability Application::internetReachability() { return backend().internetReachability(); }
+RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
+void Application::MoveToBackground() { backend().MoveToBackground(); }
+bool Application::backKeyDown() { return State().backKey; }
+void Application::SetBackKeyDown(bool down) { State().backKey = down; }
+
+}  // namespace lg

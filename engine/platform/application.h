@@ -1,0 +1,59 @@
+#pragma once
+// Application services the game asks the platform for: data folder, quit, open URL, frame rate,
+// keep awake, back key, safe area, device id, network reachability. A backend provides them; the
+// headless backend (the default) is what tests run with.
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace lg {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class RuntimePlatform { Linux = 0, Android = 1, IPhone = 2, Windows = 3, OSX = 4 };
+
+/// What a platform backend implements.
+class ApplicationBackend {
+public:
+    virtual ~ApplicationBackend() = default;
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual void SetKeepAwake(bool keepAwake) = 0;
+    virtual Vec2 screenSize() const = 0;
+    virtual Rect safeArea() const = 0;
+    virtual NetworkReachability internetReachability() const = 0;
+    /// Sends the app to the background (Android's back-at-home); desktop backends minimise.
+    virtual void MoveToBackground() {}
+};
+
+/// Static facade over the active backend.
+class Application {
+public:
+    static void SetBackend(std::unique_ptr<ApplicationBackend> backend);
+    static ApplicationBackend& backend();
+
+    /// Folder for the save file, preferences and other data; created on first use.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    /// A random id made once per data folder and kept there.
+    static std::string deviceUniqueIdentifier();
+
+    /// Ends the main loop after the current frame (quit hooks run first).
+    static void Quit();
+    static bool OpenURL(const std::string& url);
+    static void SetTargetFrameRate(int fps);
+    static int targetFrameRate();
+    /// True keeps the screen from dimming.
+    static void SetKeepAwake(bool keepAwake);
+    static bool keepAwake();
+    static Vec2 screenSize();
+    static Rect safeArea();
+    static NetworkReachability internetReachability();
+    static RuntimePlatform platform();
+    static void MoveToBackground();
+
+    /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
+    static bool backKeyDown();
+    static void SetBackKeyDown(bool down);
+};
+
+}  // namespace lg

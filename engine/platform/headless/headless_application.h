@@ -1,0 +1,26 @@
+#pragma once
+// Headless application services: a fixed screen, nothing opened, network reachable.
+#include <string>
+#include <vector>
+
+#include "engine/platform/application.h"
+
+namespace lg {
+
+class HeadlessApplication : public ApplicationBackend {
+public:
+    bool OpenURL(const std::string& url) override {
+        openedUrls.push_back(url);
+        return true;
+    }
+    void SetKeepAwake(bool) override {}
+    Vec2 screenSize() const override { return size; }
+    Rect safeArea() const override { return Rect(0, 0, size.x, size.y); }
+    NetworkReachability internetReachability() const override { return reachability; }
+
+    Vec2 size{1080, 1920};
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedUrls;
+};
+
+}  // namespace lg
