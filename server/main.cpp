@@ -1,0 +1,50 @@
+// lumigrid-server: the game server as a program of its own.
+#include <signal.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "server/game_server.h"
+#include "server/server_options.h"
+
+#ifndef LUMIGRID_CONTENT_DIR
+#define LUMIGRID_CONTENT_DIR "content"
+#endif
+
+int main(int argc, char** argv) {
+    using lg::server::ServerOptions;
+    const auto defaults = ServerOptions::Defaults(std::string(LUMIGRID_CONTENT_DIR) + "/images");
+    const auto parsed = ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    if (!parsed) {
+        std::cerr << "lumigrid-server: " << parsed.error() << "\n(see lumigrid-server --help)\n";
+        return 2;
+    }
+    if (parsed->help) {
+        std::cout << ServerOptions::HelpText(defaults);
+        return 0;
+    }
+
+    // Block the stop signals before any thread starts, so that only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-reply must not end the process.
+    signal(SIGPIPE, SIG_IGN);
+
+    lg::server::GameServer server;
+    std::string error;
+    if (!server.Start(parsed->settings, &error)) {
+        std::cerr << "lumigrid-server: " << error << "\n";
+        return 1;
+    }
+    std::cout << "listening on " << server.BaseUrl() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Where players live. The server talks to storage only through this interface, so a networked
+// database can replace the embedded one without touching the request handling.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/result.h"
+#include "server/protocol.h"
+
+namespace lg::server {
+
+/// The per-category progress counters, entry n-1 for category n.
+using CategoryCounters = std::array<std::int32_t, protocol::kCategoryCount>;
+
+/// One player as stored.
+struct PlayerRecord {
+    std::int64_t id = 0;            ///< Registration order; the last tie-break of the rank list.
+    std::string deviceKey;          ///< DeviceKey() of the device id; the id itself is not kept.
+    std::string name;
+    std::int32_t platformType = 0;
+    std::int64_t point = 0;         ///< Coin credits.
+    std::int32_t level = 0;
+    CategoryCounters counters{};
+    std::int64_t levelSum = 0;      ///< Sum of the counters.
+    std::int64_t rankDateMs = 0;    ///< When levelSum last changed (ms since the epoch, UTC).
+    std::int64_t moreGameCount = 0; ///< Times the player followed the more-games offer.
+
+    bool operator==(const PlayerRecord&) const = default;
+};
+
+/// One row of the rank list.
+struct RankRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::int64_t levelSum = 0;
+    std::int64_t rankDateMs = 0;
+
+    bool operator==(const RankRow&) const = default;
+};
+
+/// A full progress report from the game.
+struct ProgressSave {
+    std::int64_t point = 0;
+    std::int32_t level = 0;
+    CategoryCounters counters{};
+};
+
+/// Outcome of a write addressed to one device.
+enum class WriteOutcome { Created, Updated, UnknownDevice };
+
+/// Player storage. Every operation is safe to call from many threads at once; a write has reached
+/// durable storage when it returns successfully.
+class PlayerStore {
+public:
+    virtual ~PlayerStore() = default;
+
+    /// Creates the player for a device, or refreshes the name of an existing one (Created/Updated).
+    virtual Result<WriteOutcome> Register(const std::string& deviceKey, const std::string& name,
+                                          std::int32_t platformType, std::int64_t nowMs) = 0;
+    /// The player of a device, or nullopt when the device never registered.
+    virtual Result<std::optional<PlayerRecord>> Find(const std::string& deviceKey) = 0;
+    /// Stores point, level and every counter together (Updated), or changes nothing (UnknownDevice).
+    virtual Result<WriteOutcome> SaveProgress(const std::string& deviceKey, const ProgressSave& save,
+                                              std::int64_t nowMs) = 0;
+    virtual Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) = 0;
+    /// Counts one follow of the more-games offer.
+    virtual Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) = 0;
+    /// The best `limit` players: higher level sum first, then the earlier rank date, then the lower id.
+    virtual Result<std::vector<RankRow>> TopRanks(int limit) = 0;
+    /// Every player, by id (for checks and tools; not for request handling).
+    virtual Result<std::vector<PlayerRecord>> AllPlayers() = 0;
+    /// Verifies the storage's own consistency; the error text says what is wrong.
+    virtual Status CheckIntegrity() = 0;
+};
+
+}  // namespace lg::server

@@ -1,0 +1,94 @@
+#pragma once
+// The game server's wire protocol, shared by the server and the game's online client: every path,
+// form field and reply key, spelled once. Header-only and free of dependencies so that the client
+// can include it without pulling in anything of the server.
+//
+// All constants are string literals, so `.data()` of each view is NUL-terminated.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace lg::protocol {
+
+/// Every request and picture lives under this prefix on the server host.
+inline constexpr std::string_view kPathPrefix = "/Lumigrid/";
+
+// Endpoints. Form posts unless noted.
+inline constexpr std::string_view kMakeDeviceIdPath = "/Lumigrid/ws_make_device_id_and.php";
+inline constexpr std::string_view kGetPointPath = "/Lumigrid/ws_get_point_category.php";
+inline constexpr std::string_view kSavePointPath = "/Lumigrid/ws_save_point_category.php";
+inline constexpr std::string_view kSaveNamePath = "/Lumigrid/ws_save_name_only.php";
+/// Plain GET, no fields.
+inline constexpr std::string_view kGetSystemInfoPath = "/Lumigrid/ws_get_system_info_and.php";
+inline constexpr std::string_view kSaveMoreGameTypePath = "/Lumigrid/ws_save_moregame_type.php";
+/// Plain GET, no fields.
+inline constexpr std::string_view kRankPath = "/Lumigrid/ws_rank_db_category.php";
+
+// Notice pictures (plain GET, JPEG), by notice type 0..3.
+inline constexpr std::string_view kImagePathPrefix = "/Lumigrid/Image/";
+inline constexpr std::string_view kImageUpdateFile = "image1_update.jpg";
+inline constexpr std::string_view kImageNoticeFile = "image2_notice.jpg";
+inline constexpr std::string_view kImageBonusFile = "image3_bonus.jpg";
+inline constexpr std::string_view kImageMoreGameFile = "image4_moregame.jpg";
+inline constexpr std::string_view kImageUpdatePath = "/Lumigrid/Image/image1_update.jpg";
+inline constexpr std::string_view kImageNoticePath = "/Lumigrid/Image/image2_notice.jpg";
+inline constexpr std::string_view kImageBonusPath = "/Lumigrid/Image/image3_bonus.jpg";
+inline constexpr std::string_view kImageMoreGamePath = "/Lumigrid/Image/image4_moregame.jpg";
+inline constexpr std::array<std::string_view, 4> kNoticeImageFiles = {
+    kImageUpdateFile, kImageNoticeFile, kImageBonusFile, kImageMoreGameFile};
+inline constexpr std::array<std::string_view, 4> kNoticeImagePaths = {
+    kImageUpdatePath, kImageNoticePath, kImageBonusPath, kImageMoreGamePath};
+
+// Form fields.
+inline constexpr std::string_view kFieldPlatformType = "platform_type";
+inline constexpr std::string_view kFieldDeviceUid = "device_uid";
+/// The point request alone spells the device field with a capital D.
+inline constexpr std::string_view kFieldDeviceUidGetPoint = "Device_uid";
+inline constexpr std::string_view kFieldUserName = "user_name";
+inline constexpr std::string_view kFieldGamePoint = "game_point";
+inline constexpr std::string_view kFieldGameLevel = "game_level";
+
+/// Number of per-category progress counters ("c1" … "c38").
+inline constexpr std::size_t kCategoryCount = 38;
+/// Counter field and reply key names; entry n-1 is category n.
+inline constexpr std::array<std::string_view, kCategoryCount> kCounterFields = {
+    "c1",  "c2",  "c3",  "c4",  "c5",  "c6",  "c7",  "c8",  "c9",  "c10", "c11", "c12", "c13",
+    "c14", "c15", "c16", "c17", "c18", "c19", "c20", "c21", "c22", "c23", "c24", "c25", "c26",
+    "c27", "c28", "c29", "c30", "c31", "c32", "c33", "c34", "c35", "c36", "c37", "c38"};
+
+// Point reply keys (record 0); the counters use kCounterFields.
+inline constexpr std::string_view kKeyName = "name";
+inline constexpr std::string_view kKeyLevel = "level";
+inline constexpr std::string_view kKeyPoint = "point";
+inline constexpr std::string_view kKeyGetBonus = "get_bonus";
+inline constexpr std::string_view kKeyReview = "review";
+inline constexpr std::string_view kKeyMoreGame = "moregame";
+inline constexpr std::string_view kKeyMoreUrl = "moreurl";
+
+// System info reply keys (record 0).
+inline constexpr std::string_view kKeyVersion = "version";
+inline constexpr std::string_view kKeyNotice = "notice";
+inline constexpr std::string_view kKeyEvent1 = "event1";
+inline constexpr std::string_view kKeyFbServer = "fb_server";
+
+// Rank reply keys (one record per row, best first).
+inline constexpr std::string_view kKeyRankName = "name";
+inline constexpr std::string_view kKeyLevelSum = "level_sum";
+inline constexpr std::string_view kKeyDate = "date";
+/// The rank reply never holds more rows than this.
+inline constexpr int kMaxRankRows = 100;
+
+// Acknowledgement of the save requests: [{"result":"ok"}]; a refused request gets an HTTP error
+// status and [{"result":"error","message":"..."}].
+inline constexpr std::string_view kKeyResult = "result";
+inline constexpr std::string_view kKeyMessage = "message";
+inline constexpr std::string_view kResultOk = "ok";
+inline constexpr std::string_view kResultError = "error";
+
+// Limits the server enforces.
+inline constexpr std::size_t kMinDeviceIdLength = 10;
+inline constexpr std::size_t kMaxDeviceIdLength = 128;
+/// Names are 1 to 20 characters (Unicode code points).
+inline constexpr std::size_t kMaxNameLength = 20;
+
+}  // namespace lg::protocol

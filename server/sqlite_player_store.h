@@ -1,0 +1,49 @@
+#pragma once
+// The embedded player store: one SQLite file in WAL mode with full fsync on commit. A single writer
+// thread owns the writing connection and commits the saves that queue up while the disk is busy as
+// one transaction (group commit), so each caller waits for one fsync instead of a queue of them; a
+// pool of reading connections serves lookups and the rank list in parallel with the writer.
+#include <memory>
+#include <string>
+
+#include "server/player_store.h"
+
+namespace lg::server {
+
+/// How to open the embedded store.
+struct SqliteStoreOptions {
+    std::string path;          ///< Database file; created with its schema when missing.
+    int readers = 4;           ///< Reading connections.
+    int busyTimeoutMs = 5000;  ///< How long a connection waits for a lock held by someone else.
+    int maxBatch = 256;        ///< Most writes committed in one transaction.
+};
+
+/// PlayerStore over SQLite.
+class SqlitePlayerStore final : public PlayerStore {
+public:
+    static Result<std::unique_ptr<SqlitePlayerStore>> Open(const SqliteStoreOptions& options);
+    ~SqlitePlayerStore() override;
+    SqlitePlayerStore(const SqlitePlayerStore&) = delete;
+    SqlitePlayerStore& operator=(const SqlitePlayerStore&) = delete;
+
+    Result<WriteOutcome> Register(const std::string& deviceKey, const std::string& name,
+                                  std::int32_t platformType, std::int64_t nowMs) override;
+    Result<std::optional<PlayerRecord>> Find(const std::string& deviceKey) override;
+    Result<WriteOutcome> SaveProgress(const std::string& deviceKey, const ProgressSave& save,
+                                      std::int64_t nowMs) override;
+    Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) override;
+    Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) override;
+    Result<std::vector<RankRow>> TopRanks(int limit) override;
+    Result<std::vector<PlayerRecord>> AllPlayers() override;
+    Status CheckIntegrity() override;
+
+    /// Transactions committed so far (each holds one or more writes).
+    std::int64_t CommitCount() const;
+
+private:
+    struct Impl;
+    explicit SqlitePlayerStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lg::server

@@ -1,0 +1,156 @@
+#pragma once
+// Shared pieces of the server tests: a scratch folder, a server on an ephemeral loopback port
+// with its log captured, and form bodies built exactly as the game's client sends them.
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "server/game_server.h"
+#include "server/player_store.h"
+#include "server/protocol.h"
+
+namespace lg::server::test {
+
+/// A fresh folder under the system temp folder, removed with everything in it at the end.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumigrid-server-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+/// Percent-encodes everything but the unreserved characters, as form encoders do.
+inline std::string FormEscape(const std::string& value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+/// A URL-encoded body of the fields in the given order (duplicates kept, as given).
+inline std::string FormBody(const Fields& fields) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += FormEscape(name) + '=' + FormEscape(value);
+    }
+    return body;
+}
+
+/// The 41 fields of a progress report, in the client's order.
+inline Fields SaveFields(const std::string& device, long long point, int level, const CategoryCounters& counters) {
+    Fields fields = {{std::string(protocol::kFieldDeviceUid), device},
+                     {std::string(protocol::kFieldGamePoint), std::to_string(point)},
+                     {std::string(protocol::kFieldGameLevel), std::to_string(level)}};
+    for (std::size_t i = 0; i < protocol::kCategoryCount; ++i) {
+        fields.emplace_back(std::string(protocol::kCounterFields[i]), std::to_string(counters[i]));
+    }
+    return fields;
+}
+
+inline Fields RegisterFields(const std::string& device, const std::string& name) {
+    return {{std::string(protocol::kFieldPlatformType), "0"},
+            {std::string(protocol::kFieldDeviceUid), device},
+            {std::string(protocol::kFieldUserName), name}};
+}
+
+/// Collects the server's log lines.
+class LogLines {
+public:
+    std::function<void(ServerLogLevel, const std::string&)> Sink() {
+        return [this](ServerLogLevel, const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        };
+    }
+    std::vector<std::string> Lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    bool Has(const std::string& line) const {
+        for (const auto& l : Lines()) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    bool Contains(const std::string& text) const {
+        for (const auto& l : Lines()) {
+            if (l.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+/// A server on a scratch database with a client connected to it.
+class ServerHarness {
+public:
+    explicit ServerHarness(ServerSettings settings = {}) {
+        if (settings.database.empty()) settings.database = dir_.File("players.db");
+        settings.log = log_.Sink();
+        settings_ = settings;
+        std::string error;
+        started_ = server_.Start(settings, &error);
+        EXPECT_TRUE(started_) << error;
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.Port());
+        client_->set_read_timeout(10, 0);
+    }
+
+    GameServer& server() { return server_; }
+    PlayerStore& store() { return *server_.Store(); }
+    httplib::Client& client() { return *client_; }
+    const LogLines& log() const { return log_; }
+    const ScratchDir& dir() const { return dir_; }
+    const ServerSettings& settings() const { return settings_; }
+
+    httplib::Result PostBody(std::string_view path, const std::string& body,
+                             const std::string& type = "application/x-www-form-urlencoded") {
+        return client_->Post(std::string(path), body, type.c_str());
+    }
+    httplib::Result Post(std::string_view path, const Fields& fields) { return PostBody(path, FormBody(fields)); }
+    httplib::Result Get(std::string_view path) { return client_->Get(std::string(path)); }
+
+private:
+    ScratchDir dir_;
+    LogLines log_;
+    ServerSettings settings_;
+    GameServer server_;
+    bool started_ = false;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+}  // namespace lg::server::test
