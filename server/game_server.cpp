@@ -392,6 +392,8 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.http = std::make_unique<HttpServer>();
     const auto threads = static_cast<std::size_t>(std::max(2, settings.threads));
     impl.http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Replies go out as header and body writes; without this each waits for a delayed ACK.
+    impl.http->set_tcp_nodelay(true);
     impl.http->set_payload_max_length(settings.maxBodyBytes);
     impl.http->set_keep_alive_max_count(1000);
     impl.http->set_keep_alive_timeout(std::max(1, settings.keepAliveSeconds));

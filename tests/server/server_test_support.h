@@ -128,6 +128,7 @@ public:
         EXPECT_TRUE(started_) << error;
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.Port());
         client_->set_read_timeout(10, 0);
+        client_->set_tcp_nodelay(true);
     }
 
     GameServer& server() { return server_; }
