@@ -2,7 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -140,7 +142,8 @@ struct GameServer::Impl {
 
     static std::optional<Refusal> ParseForm(const httplib::Request& req, std::optional<FormFields>& out) {
         if (req.has_header("Content-Type")) {
-            const std::string type = req.get_header_value("Content-Type");
+            std::string type = req.get_header_value("Content-Type");
+            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
             if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
                 return Refusal{400, "expected a URL-encoded form"};
             }

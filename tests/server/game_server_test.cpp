@@ -299,6 +299,13 @@ TEST(GameServerPictures, AMissingPicturesFolderServesNotFoundAndSaysSo) {
     EXPECT_EQ(h.Get("/Lumigrid/Image/players.db")->status, 404);
 }
 
+TEST_F(GameServerTest, AcceptsTheFormTypeWithACharsetOrInAnyCase) {
+    Register("device-0000000001", "Ann");
+    const std::string body = FormBody({{"device_uid", "device-0000000001"}, {"user_name", "Bo"}});
+    EXPECT_EQ(h.PostBody(proto::kSaveNamePath, body, "application/x-www-form-urlencoded; charset=UTF-8")->status, 200);
+    EXPECT_EQ(h.PostBody(proto::kSaveNamePath, body, "Application/X-WWW-Form-URLEncoded")->status, 200);
+}
+
 TEST_F(GameServerTest, UnknownPathsAndWrongMethodsAreRefused) {
     EXPECT_EQ(h.Get("/Lumigrid/nothing.php")->status, 404);
     EXPECT_EQ(h.Get("/ws_rank_db_category.php")->status, 404);
