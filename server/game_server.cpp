@@ -1,6 +1,10 @@
 #include "server/game_server.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +42,35 @@ public:
         if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
     }
 };
+
+/// httplib keeps a kept-alive connection's thread waiting for the next request until the client
+/// hangs up or the keep-alive time runs out, so stopping would wait that long for idle clients.
+/// Closing the reading side of this server's connections wakes those threads at once, while a
+/// request being handled still writes its reply. Only sockets whose local port is ours (the
+/// listening one is already closed) are touched.
+void EndIdleConnections(int port) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(dir)) continue;
+        struct stat info {};
+        if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
+        int localPort = -1;
+        if (local.ss_family == AF_INET) localPort = ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+        if (local.ss_family == AF_INET6) localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
+        if (localPort != port) continue;
+        sockaddr_storage peer{};
+        length = sizeof peer;
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+        ::shutdown(static_cast<int>(fd), SHUT_RD);
+    }
+    closedir(dir);
+}
 
 /// A refusal: HTTP status plus the reason for the log and the reply.
 struct Refusal {
@@ -443,6 +476,7 @@ PlayerStore* GameServer::Store() const { return impl_ ? impl_->store.get() : nul
 void GameServer::Stop() {
     if (!impl_) return;
     impl_->http->stop();
+    EndIdleConnections(impl_->port);
     if (impl_->listenThread.joinable()) impl_->listenThread.join();
     impl_->Log(ServerLogLevel::Info, "Stopped");
     impl_.reset();

@@ -38,7 +38,8 @@ struct ServerSettings {
     int keepAliveSeconds = 2;         ///< How long an idle kept-alive connection holds a thread.
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
 
-    /// Where log lines go; empty writes them to stderr.
+    /// Where log lines go ("[GameServer] ..."); empty writes them to stderr. Called from the
+    /// server's own threads, several at once. Device ids appear only as an 8-digit tag.
     std::function<void(ServerLogLevel, const std::string&)> log;
     /// Milliseconds since the epoch (UTC); empty uses the system clock. Tests pin it.
     std::function<std::int64_t()> clockMs;
@@ -62,7 +63,8 @@ public:
     /// "http://host:port", the address the game's client uses.
     std::string BaseUrl() const;
     bool Running() const;
-    /// Stops listening, finishes the requests in progress and closes the store. Safe to repeat.
+    /// Stops listening, ends idle kept-alive connections, finishes the requests in progress and
+    /// closes the store. Safe to repeat.
     void Stop();
     /// The store in use while running (for checks); null when stopped.
     PlayerStore* Store() const;

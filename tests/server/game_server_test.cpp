@@ -510,6 +510,23 @@ TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
     EXPECT_TRUE(log.Has("[GameServer] Listening on " + server.BaseUrl()));
 }
 
+TEST(GameServerLifecycle, StopDoesNotWaitForIdleKeptAliveClients) {
+    test::ScratchDir dir;
+    ServerSettings s;
+    s.database = dir.File("players.db");
+    s.keepAliveSeconds = 3600;  // were Stop to wait for the idle connection, this test would hang
+    s.log = [](ServerLogLevel, const std::string&) {};
+    GameServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(s, &error)) << error;
+    httplib::Client idle("127.0.0.1", server.Port());
+    idle.set_keep_alive(true);
+    ASSERT_EQ(idle.Get(std::string(proto::kGetSystemInfoPath))->status, 200);
+    server.Stop();
+    EXPECT_FALSE(server.Running());
+    EXPECT_FALSE(idle.Get(std::string(proto::kGetSystemInfoPath)));
+}
+
 TEST(GameServerLifecycle, StartFailsCleanlyWithAReason) {
     GameServer server;
     std::string error;
