@@ -1,0 +1,6 @@
+#pragma once
+namespace lg {
+class ISaveable;
+class SaveManager;
+class SaveWriter;
+}  // namespace lg

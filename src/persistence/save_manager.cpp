@@ -1,0 +1,94 @@
+#include "src/persistence/save_manager.h"
+
+#include <set>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
+#include "src/persistence/save_writer.h"
+
+namespace lg {
+
+void SaveManager::Register(ISaveable& saveable) {
+    Entry e{&saveable, nullptr};
+    if (auto* obj = dynamic_cast<Object*>(&saveable)) e.life = obj->refBlock();
+    saveables_.push_back(std::move(e));
+}
+
+std::vector<ISaveable*> SaveManager::saveables() const {
+    std::vector<ISaveable*> out;
+    for (const Entry& e : saveables_) out.push_back(e.saveable);
+    return out;
+}
+
+std::string SaveManager::SaveFilePath() const { return Application::persistentDataPath() + "/save.json"; }
+
+void SaveManager::ReadFileOnce() {
+    if (loadedSave_ || fileHandled_) return;
+    const std::string path = SaveFilePath();
+    if (!FileExists(path)) return;
+    fileHandled_ = true;
+    auto text = ReadTextFile(path);
+    if (!text.ok()) {
+        Log::Error("[SaveManager] " + text.error());
+        return;
+    }
+    auto parsed = JsonNode::Parse(*text);
+    if (parsed.ok() && parsed->IsObject()) {
+        loadedSave_ = *parsed;
+        return;
+    }
+    // Starting from defaults is the only way on, but the next save must not overwrite the only copy.
+    Log::Error("[SaveManager] Save file is damaged, starting without it: " +
+               (parsed.ok() ? std::string("not a JSON object") : parsed.error()));
+    if (auto moved = KeepCorruptFileAside(path); moved.ok())
+        Log::Error("[SaveManager] Damaged save file kept as " + *moved);
+    else
+        Log::Error("[SaveManager] " + moved.error());
+}
+
+std::optional<JsonNode> SaveManager::LoadSave(const ISaveable& saveable) { return LoadSave(saveable.SaveId()); }
+
+std::optional<JsonNode> SaveManager::LoadSave(std::string_view saveId) {
+    ReadFileOnce();
+    if (!loadedSave_ || !loadedSave_->Has(saveId)) return std::nullopt;
+    return (*loadedSave_)[saveId];
+}
+
+Status SaveManager::Save() {
+    // A stray second manager has no saveables; letting it write would empty the file.
+    if (!IsTheInstance()) return Status::Fail("not the SaveManager instance");
+    std::string text = "{";
+    std::set<std::string> ids;
+    bool first = true;
+    for (const Entry& e : saveables_) {
+        if (e.life && !e.life->target) continue;  // its component is gone; nothing to ask
+        const std::string id = e.saveable->SaveId();
+        if (!ids.insert(id).second) {
+            Status st = Status::Fail("Duplicate save id " + id + ", nothing saved");
+            Log::Error("[SaveManager] " + st.error());
+            return st;
+        }
+        if (!first) text.push_back(',');
+        first = false;
+        SaveWriter::WriteString(id, text);
+        text.push_back(':');
+        SaveWriter::Write(e.saveable->Save(), text);
+    }
+    text.push_back('}');
+    Status st = WriteFileAtomic(SaveFilePath(), text);
+    if (!st.ok()) Log::Error("[SaveManager] Cannot write the save file: " + st.error());
+    return st;
+}
+
+void SaveManager::Start() { Log::Info("Save file path: " + SaveFilePath()); }
+
+void SaveManager::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void SaveManager::OnDestroy() { Save(); }
+
+}  // namespace lg

@@ -1,0 +1,60 @@
+#pragma once
+// The save file: one JSON object under the data folder holding the record of every registered
+// saveable by its save id. Read once per launch on the first load; written when the app goes to the
+// background and when this manager is destroyed (the app quits).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/result.h"
+#include "src/persistence/i_saveable.h"
+#include "src/support/singleton_component.h"
+
+namespace lg {
+
+struct RefBlock;
+
+/// Collects the records of all saveables into the save file and hands each its record back.
+class SaveManager : public SingletonComponent<SaveManager> {
+public:
+    /// Appends saveable to the saveables in registration order (no duplicate check). The saveable
+    /// must outlive its registration or be an engine Object (a destroyed one is skipped at save).
+    void Register(ISaveable& saveable);
+
+    /// The record stored under saveable.SaveId(), or nullopt.
+    std::optional<JsonNode> LoadSave(const ISaveable& saveable);
+    /// The record stored under saveId, or nullopt (no file, an unreadable file, or no such key).
+    std::optional<JsonNode> LoadSave(std::string_view saveId);
+
+    /// Writes the save file from all registered saveables. Fails (and writes nothing, keeping the
+    /// previous file) on a duplicate save id or a failed write; the error is also logged.
+    Status Save();
+
+    /// The data folder followed by "/save.json".
+    std::string SaveFilePath() const;
+
+    /// Registered saveables in registration order.
+    std::vector<ISaveable*> saveables() const;
+    /// The parsed save file, once a load has read it.
+    const std::optional<JsonNode>& loadedSave() const { return loadedSave_; }
+
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    struct Entry {
+        ISaveable* saveable;
+        std::shared_ptr<RefBlock> life;  // empty when the saveable is not an engine Object
+    };
+    void ReadFileOnce();
+
+    std::vector<Entry> saveables_;
+    std::optional<JsonNode> loadedSave_;
+    bool fileHandled_ = false;  // a file was found (good or bad): never read again this launch
+};
+
+}  // namespace lg
