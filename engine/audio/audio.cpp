@@ -1,0 +1,29 @@
+#include "engine/audio/audio.h"
+
+#include "engine/audio/headless_audio.h"
+#include "engine/core/engine.h"
+
+namespace lg {
+namespace {
+
+std::unique_ptr<AudioBackend>& Slot() {
+    static std::unique_ptr<AudioBackend> backend;
+    return backend;
+}
+
+}  // namespace
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) { Slot() = std::move(backend); }
+
+AudioBackend& Audio::backend() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<HeadlessAudio>();
+    return *slot;
+}
+
+double Audio::Now() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time() : 0.0;
+}
+
+}  // namespace lg

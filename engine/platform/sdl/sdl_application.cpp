@@ -1,0 +1,52 @@
+#include "engine/platform/sdl/sdl_application.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/system/network_probe.h"
+#include "engine/platform/system/url_opener.h"
+
+namespace lg {
+
+SdlApplication::SdlApplication(SDL_Window* window, Vec2 offscreenSize) : window_(window), offscreenSize_(offscreenSize) {}
+
+bool SdlApplication::OpenURL(const std::string& url) {
+    if (!UrlOpener::IsAllowed(url)) {
+        Log::Warning("[Application] Refused to open a non-web address: " + url);
+        return false;
+    }
+    opened_.push_back(url);
+    if (!launchBrowser_) return true;
+    if (auto st = UrlOpener::Open(url); !st.ok()) {
+        Log::Warning("[Application] " + st.error());
+        return false;
+    }
+    return true;
+}
+
+void SdlApplication::SetKeepAwake(bool keepAwake) {
+    if (keepAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+Vec2 SdlApplication::screenSize() const {
+    if (!window_) return offscreenSize_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Rect SdlApplication::safeArea() const {
+    const Vec2 s = screenSize();
+    return Rect(0, 0, s.x, s.y);
+}
+
+NetworkReachability SdlApplication::internetReachability() const {
+    return NetworkProbe::Check(UrlOpener::HostOf(serverUrl_));
+}
+
+void SdlApplication::MoveToBackground() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
+}  // namespace lg

@@ -1,0 +1,40 @@
+#pragma once
+// Application services on a desktop with SDL: the window's size and safe area (the whole window),
+// the browser for web addresses, network reachability, keep-awake via the screen saver, minimise.
+#include <string>
+#include <vector>
+
+#include "engine/platform/application.h"
+
+struct SDL_Window;
+
+namespace lg {
+
+class SdlApplication : public ApplicationBackend {
+public:
+    /// window may be null (offscreen runs); size is then the offscreen surface's.
+    SdlApplication(SDL_Window* window, Vec2 offscreenSize);
+
+    /// Opens http and https addresses in the browser (xdg-open, no shell); refuses anything else.
+    bool OpenURL(const std::string& url) override;
+    void SetKeepAwake(bool keepAwake) override;
+    Vec2 screenSize() const override;
+    Rect safeArea() const override;
+    NetworkReachability internetReachability() const override;
+    void MoveToBackground() override;
+
+    /// The game server's address; a loopback server is always reachable.
+    void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }
+    /// When false, OpenURL only records the address (screenshots and tests open no browser).
+    void SetLaunchBrowser(bool launch) { launchBrowser_ = launch; }
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+private:
+    SDL_Window* window_;
+    Vec2 offscreenSize_;
+    std::string serverUrl_;
+    bool launchBrowser_ = true;
+    std::vector<std::string> opened_;
+};
+
+}  // namespace lg

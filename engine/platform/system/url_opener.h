@@ -1,0 +1,26 @@
+#pragma once
+// Opens web addresses in the desktop's browser. Only http and https addresses are opened, and the
+// opener is started without a shell, so an address from a server reply cannot run anything.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/result.h"
+
+namespace lg {
+
+class UrlOpener {
+public:
+    /// True for a well-formed http:// or https:// address with a host and no spaces or control
+    /// characters.
+    static bool IsAllowed(std::string_view url);
+    /// The host part of an http(s) address ("" when there is none), without port or brackets.
+    static std::string HostOf(std::string_view url);
+    /// The command line that opens url (xdg-open on Linux).
+    static std::vector<std::string> CommandFor(const std::string& url);
+    /// Checks the address and starts the opener; fails with a reason when the address is refused
+    /// or the opener cannot start.
+    static Status Open(const std::string& url);
+};
+
+}  // namespace lg

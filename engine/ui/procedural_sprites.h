@@ -1,0 +1,55 @@
+#pragma once
+// Sprites a casual game needs before it has art: rounded rectangles and pills for nine-slicing,
+// circles, rings and soft shadows. Drawn on the CPU as white shapes with anti-aliased alpha (tint
+// them with a colour when drawing), so they work the same with a window and headless.
+#include <cstdint>
+#include <vector>
+
+namespace lg {
+
+/// A CPU picture: 8-bit RGBA, straight (not premultiplied) alpha, rows from the top.
+struct RgbaPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+
+    RgbaPixels() = default;
+    RgbaPixels(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
+    std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+/// Nine-slice border in pixels: the parts of the picture that keep their size when stretched.
+struct SliceBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const SliceBorder&) const = default;
+    bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+};
+
+/// A generated picture and its nine-slice border (zero for pictures drawn whole).
+struct GeneratedSprite {
+    RgbaPixels image;
+    SliceBorder border;
+};
+
+/// Draws the shapes. Sizes are in pixels; every shape is white with anti-aliased edges.
+class ProceduralSprites {
+public:
+    /// A rounded rectangle for nine-slicing: corners of `radius` stay round at any size.
+    static GeneratedSprite RoundedRect(int radius);
+    /// A pill (fully rounded ends) of the given height, stretched horizontally by nine-slicing.
+    static GeneratedSprite Pill(int height);
+    /// A filled circle, drawn whole.
+    static GeneratedSprite Circle(int diameter);
+    /// A circle outline of the given line thickness, drawn whole.
+    static GeneratedSprite Ring(int diameter, int thickness);
+    /// A blurred rounded rectangle to put under a panel; `blur` is the soft edge's width and
+    /// `opacity` the alpha at the centre. Nine-sliced, so it fits any panel size.
+    static GeneratedSprite SoftShadow(int radius, int blur, float opacity = 0.5f);
+    /// Alpha coverage (0..1) of a rounded box of half-size (hx, hy) centred at the origin at point
+    /// (px, py): 1 inside, 0 outside, a one-pixel ramp over the edge.
+    static float RoundedBoxCoverage(float px, float py, float hx, float hy, float radius);
+};
+
+}  // namespace lg
