@@ -113,7 +113,6 @@ struct GameServer::Impl {
     std::atomic<int> port{0};
     std::string systemInfoBody;
     std::string images[proto::kNoticeImageFiles.size()];
-    std::mutex stopMutex;
 
     void Log(ServerLogLevel level, const std::string& message) const {
         const std::string line = "[GameServer] " + message;
@@ -165,8 +164,9 @@ struct GameServer::Impl {
 
     void Fail(const httplib::Request& req, httplib::Response& res, const std::string& error,
               std::string_view deviceId) const {
-        Log(ServerLogLevel::Error, "Failed " + LogSafe(req.path, 80) + " for device " + DeviceTag(deviceId) +
-                                       ": " + error);
+        std::string line = "Failed " + LogSafe(req.path, 80);
+        if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
+        Log(ServerLogLevel::Error, line + ": " + error);
         res.status = 500;
         res.set_content(ErrorBody("server error"), kJsonType);
     }
@@ -398,6 +398,10 @@ GameServer::GameServer() = default;
 GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start(const ServerSettings& settings, std::string* error) {
+    if (impl_) {
+        if (error) *error = "server already running";
+        return false;
+    }
     SqliteStoreOptions options;
     options.path = settings.database;
     options.readers = settings.readers;
@@ -411,13 +415,15 @@ bool GameServer::Start(const ServerSettings& settings, std::string* error) {
 }
 
 bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerStore> store, std::string* error) {
+    if (impl_ || !store) {
+        if (error) *error = impl_ ? "server already running" : "no player store";
+        return false;
+    }
     const auto fail = [&](const std::string& why) {
         if (error) *error = why;
         impl_.reset();
         return false;
     };
-    if (impl_) return fail("server already running");
-    if (!store) return fail("no player store");
     impl_ = std::make_unique<Impl>();
     Impl& impl = *impl_;
     impl.settings = settings;

@@ -502,6 +502,11 @@ TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
     server.Stop();  // a second stop is harmless
 
     ASSERT_TRUE(server.Start(s, &error)) << error;
+    const int port = server.Port();
+    EXPECT_FALSE(server.Start(s, &error));  // a running server stays as it is
+    EXPECT_EQ(error, "server already running");
+    ASSERT_TRUE(server.Running());
+    ASSERT_EQ(server.Port(), port);
     httplib::Client c("127.0.0.1", server.Port());
     const auto res = c.Post(std::string(proto::kGetPointPath), "Device_uid=device-0000000001",
                             "application/x-www-form-urlencoded");
@@ -543,6 +548,68 @@ TEST(GameServerLifecycle, StartFailsCleanlyWithAReason) {
     EXPECT_FALSE(server.Start(s, &error));
     EXPECT_EQ(error, "cannot listen on 203.0.113.1");
     EXPECT_FALSE(server.Running());
+}
+
+}  // namespace
+}  // namespace lg::server
+
+namespace lg::server {
+namespace {
+
+/// A store whose every operation fails, as a broken disk would make it.
+class BrokenStore final : public PlayerStore {
+public:
+    Result<WriteOutcome> Register(const std::string&, const std::string&, std::int32_t, std::int64_t) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<std::optional<PlayerRecord>> Find(const std::string&) override {
+        return Result<std::optional<PlayerRecord>>::Fail("disk on fire");
+    }
+    Result<WriteOutcome> SaveProgress(const std::string&, const ProgressSave&, std::int64_t) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<WriteOutcome> SaveName(const std::string&, const std::string&) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<WriteOutcome> RecordMoreGame(const std::string&, std::int64_t) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<std::vector<RankRow>> TopRanks(int) override { return Result<std::vector<RankRow>>::Fail("disk on fire"); }
+    Result<std::vector<PlayerRecord>> AllPlayers() override {
+        return Result<std::vector<PlayerRecord>>::Fail("disk on fire");
+    }
+    Status CheckIntegrity() override { return Status::Fail("disk on fire"); }
+};
+
+TEST(GameServerStoreFailure, IsAServerErrorNeverAnAcknowledgement) {
+    test::LogLines log;
+    ServerSettings s;
+    s.log = log.Sink();
+    GameServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(s, std::make_unique<BrokenStore>(), &error)) << error;
+    httplib::Client c("127.0.0.1", server.Port());
+    const auto post = [&](std::string_view path, const Fields& fields) {
+        return c.Post(std::string(path), FormBody(fields), "application/x-www-form-urlencoded");
+    };
+    const std::string device = "device-0000000001";
+    const httplib::Result replies[] = {
+        post(proto::kMakeDeviceIdPath, RegisterFields(device, "Ann")),
+        post(proto::kGetPointPath, {{"Device_uid", device}}),
+        post(proto::kSavePointPath, SaveFields(device, 1, 1, Counters(1))),
+        post(proto::kSaveNamePath, {{"device_uid", device}, {"user_name", "Bo"}}),
+        post(proto::kSaveMoreGameTypePath, {{"device_uid", device}}),
+        c.Get(std::string(proto::kRankPath)),
+    };
+    for (const auto& res : replies) {
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500);
+        EXPECT_EQ(res->body, R"([{"result":"error","message":"server error"}])");
+    }
+    EXPECT_TRUE(log.Has("[GameServer] Failed /Lumigrid/ws_save_point_category.php for device " + DeviceTag(device) +
+                        ": disk on fire"));
+    EXPECT_TRUE(log.Has("[GameServer] Failed /Lumigrid/ws_rank_db_category.php: disk on fire"));
+    server.Stop();
 }
 
 }  // namespace
