@@ -1,0 +1,138 @@
+#include "src/common/common_mgr.h"
+
+#include <cassert>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/preferences.h"
+#include "src/common/base64.h"
+#include "src/online/data_mgr.h"
+
+namespace lg {
+
+namespace {
+
+Ref<CommonMgr>& InstanceSlot() {
+    static Ref<CommonMgr> slot;
+    return slot;
+}
+
+constexpr int CommonMgr::* kCategoryFields[CommonMgr::kCategoryCount] = {
+    &CommonMgr::CATEGORY_1,  &CommonMgr::CATEGORY_2,  &CommonMgr::CATEGORY_3,  &CommonMgr::CATEGORY_4,
+    &CommonMgr::CATEGORY_5,  &CommonMgr::CATEGORY_6,  &CommonMgr::CATEGORY_7,  &CommonMgr::CATEGORY_8,
+    &CommonMgr::CATEGORY_9,  &CommonMgr::CATEGORY_10, &CommonMgr::CATEGORY_11, &CommonMgr::CATEGORY_12,
+    &CommonMgr::CATEGORY_13, &CommonMgr::CATEGORY_14, &CommonMgr::CATEGORY_15, &CommonMgr::CATEGORY_16,
+    &CommonMgr::CATEGORY_17, &CommonMgr::CATEGORY_18, &CommonMgr::CATEGORY_19, &CommonMgr::CATEGORY_20,
+    &CommonMgr::CATEGORY_21, &CommonMgr::CATEGORY_22, &CommonMgr::CATEGORY_23, &CommonMgr::CATEGORY_24,
+    &CommonMgr::CATEGORY_25, &CommonMgr::CATEGORY_26, &CommonMgr::CATEGORY_27, &CommonMgr::CATEGORY_28,
+    &CommonMgr::CATEGORY_29, &CommonMgr::CATEGORY_30, &CommonMgr::CATEGORY_31, &CommonMgr::CATEGORY_32,
+    &CommonMgr::CATEGORY_33, &CommonMgr::CATEGORY_34, &CommonMgr::CATEGORY_35, &CommonMgr::CATEGORY_36,
+    &CommonMgr::CATEGORY_37, &CommonMgr::CATEGORY_38,
+};
+
+}  // namespace
+
+CommonMgr* CommonMgr::Instance() {
+    Ref<CommonMgr>& slot = InstanceSlot();
+    if (slot && !slot->IsDestroyed()) return slot.get();
+    Engine& engine = Engine::Current();
+    if (CommonMgr* found = engine.FindObjectOfType<CommonMgr>(true)) {
+        slot = Ref<CommonMgr>(found);
+        return found;
+    }
+    CommonMgr& created = engine.CreateObject("CommonMgr").AddComponent<CommonMgr>();
+    slot = Ref<CommonMgr>(&created);
+    created.Init();
+    return &created;
+}
+
+void CommonMgr::Init() {
+    GameObject::DontDestroyOnLoad(gameObject());
+    LoadAllDatas();
+    m_nSDKLevel = GetSDKLevel();
+}
+
+// This build runs on desktop platforms only, where there is no Android API level to read.
+int CommonMgr::GetSDKLevel() const { return kNonAndroidSdkLevel; }
+
+int& CommonMgr::Category(int n) {
+    assert(n >= 1 && n <= kCategoryCount && "category numbers run from 1 to 38");
+    return this->*kCategoryFields[n - 1];
+}
+
+std::string CommonMgr::EncodeCredits(std::int64_t credits) {
+    const auto u = static_cast<std::uint64_t>(credits);
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return Base64Encode(bytes);
+}
+
+std::optional<std::int64_t> CommonMgr::DecodeCredits(std::string_view stored) {
+    auto bytes = Base64Decode(stored);
+    if (!bytes || bytes->size() < 8) return std::nullopt;
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(static_cast<unsigned char>((*bytes)[i])) << (8 * i);
+    return static_cast<std::int64_t>(u);
+}
+
+void CommonMgr::LoadAllDatas() {
+    LoadName();
+    LoadCredits();
+    LoadSoundSetting();
+}
+
+void CommonMgr::SaveAllDatas() {
+    SaveName();
+    SaveCredits();
+    SaveSoundSetting();
+    Preferences::Save();
+}
+
+void CommonMgr::LoadName() {
+    USER_NAME = Preferences::HasKey(USER_NAME_KEY) ? Preferences::GetString(USER_NAME_KEY) : "PLAYER";
+}
+
+void CommonMgr::SaveName() { Preferences::SetString(USER_NAME_KEY, USER_NAME); }
+
+void CommonMgr::LoadCredits() {
+    credits_ = 0;
+    // A damaged entry reads as no entry rather than as some arbitrary balance.
+    if (Preferences::HasKey(CREDITS_KEY))
+        if (auto c = DecodeCredits(Preferences::GetString(CREDITS_KEY))) credits_ = *c;
+}
+
+void CommonMgr::SaveCredits() { Preferences::SetString(CREDITS_KEY, EncodeCredits(credits_)); }
+
+void CommonMgr::LoadSoundSetting() {
+    menuMusic_ = Preferences::HasKey(MENU_MUSIC_KEY) ? Preferences::GetInt(MENU_MUSIC_KEY) : 0;
+    menuSound_ = Preferences::HasKey(MENU_SOUND_KEY) ? Preferences::GetInt(MENU_SOUND_KEY) : 1;
+}
+
+void CommonMgr::SaveSoundSetting() {
+    Preferences::SetInt(MENU_MUSIC_KEY, menuMusic_);
+    Preferences::SetInt(MENU_SOUND_KEY, menuSound_);
+}
+
+void CommonMgr::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (analyticsOnPause)
+            Analytics::LogEvent("Pause", {{USER_NAME, "App Pause SpinTime : Index(True)"}});
+        SaveAllDatas();
+        return;
+    }
+    if (!SystemInfo_Finish) return;
+    if (systemInfoRequest) {
+        StartRoutine(systemInfoRequest());
+    } else if (DataMgr::instance) {
+        StartRoutine(DataMgr::instance->Get_QZ_SystemInfo());
+    } else {
+        Log::Warning("[CommonMgr] No server client to ask for the system info");
+    }
+}
+
+void CommonMgr::OnApplicationQuit() { SaveAllDatas(); }
+
+}  // namespace lg

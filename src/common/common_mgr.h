@@ -1,0 +1,118 @@
+#pragma once
+// The long-lived common manager: the values kept in the preference store (name, credits, two menu
+// sound switches), the run-time record fed by the game server, and the hand-over flags through
+// which the server client's reply handlers tell the game manager that a reply has arrived.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+namespace lg {
+
+/// Shared settings and run-time state; one instance that survives scene loads.
+class CommonMgr : public Component {
+public:
+    /// Store keys of the persistent values.
+    static constexpr const char* USER_NAME_KEY = "USER_NAME_KEY";
+    static constexpr const char* CREDITS_KEY = "CREDITS_KEY";
+    static constexpr const char* MENU_MUSIC_KEY = "MENU_MUSIC_KEY";
+    static constexpr const char* MENU_SOUND_KEY = "MENU_SOUND_KEY";
+    /// What GetSDKLevel reports where there is no Android API level.
+    static constexpr int kNonAndroidSdkLevel = 0;
+    static constexpr int kCategoryCount = 38;
+    static constexpr int kRankRows = 500;
+
+    /// The one CommonMgr: the stored one if it still exists, else one found in the loaded scenes
+    /// (not initialised again), else a new object "CommonMgr" with this component, initialised.
+    static CommonMgr* Instance();
+
+    /// Keeps the object across scene loads, loads the stored values, reads the OS API level.
+    void Init();
+
+    void LoadAllDatas();
+    /// Writes the stored values and flushes the store to disk.
+    void SaveAllDatas();
+    void LoadName();
+    void SaveName();
+    void LoadCredits();
+    void SaveCredits();
+    void LoadSoundSetting();
+    void SaveSoundSetting();
+
+    // Setting these does not write the store.
+    std::int64_t Credits() const { return credits_; }
+    void SetCredits(std::int64_t credits) { credits_ = credits; }
+    int MenuMusic() const { return menuMusic_; }
+    void SetMenuMusic(int on) { menuMusic_ = on; }
+    int MenuSound() const { return menuSound_; }
+    void SetMenuSound(int on) { menuSound_ = on; }
+
+    /// The OS API level on Android; kNonAndroidSdkLevel elsewhere.
+    int GetSDKLevel() const;
+
+    /// Stored form of the credits: Base64 of the 8 bytes of the value, least significant first.
+    static std::string EncodeCredits(std::int64_t credits);
+    /// The credits of a stored text; nullopt when it is not Base64 or holds fewer than 8 bytes.
+    static std::optional<std::int64_t> DecodeCredits(std::string_view stored);
+
+    /// Category progress CATEGORY_n by its number n (1 to 38).
+    int& Category(int n);
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // Persistent (the player's name; the other stored values are behind the accessors above).
+    std::string USER_NAME;
+
+    // Run-time record from the game server.
+    std::string DEVICE_UUID;
+    std::string APP_VERSION_CLIENT = "1002";
+    std::string APP_VERSION_DB = "0";
+    int APP_NOICE_DB = 0;
+    int APP_BONUS_DB = 0;
+    int APP_REVIEW_DB = 0;
+    int APP_MOREAPP_DB = 0;
+    std::string APP_MOREURL_DB;
+    int CATEGORY_1 = 0, CATEGORY_2 = 0, CATEGORY_3 = 0, CATEGORY_4 = 0, CATEGORY_5 = 0, CATEGORY_6 = 0,
+        CATEGORY_7 = 0, CATEGORY_8 = 0, CATEGORY_9 = 0, CATEGORY_10 = 0, CATEGORY_11 = 0, CATEGORY_12 = 0,
+        CATEGORY_13 = 0, CATEGORY_14 = 0, CATEGORY_15 = 0, CATEGORY_16 = 0, CATEGORY_17 = 0, CATEGORY_18 = 0,
+        CATEGORY_19 = 0, CATEGORY_20 = 0, CATEGORY_21 = 0, CATEGORY_22 = 0, CATEGORY_23 = 0, CATEGORY_24 = 0,
+        CATEGORY_25 = 0, CATEGORY_26 = 0, CATEGORY_27 = 0, CATEGORY_28 = 0, CATEGORY_29 = 0, CATEGORY_30 = 0,
+        CATEGORY_31 = 0, CATEGORY_32 = 0, CATEGORY_33 = 0, CATEGORY_34 = 0, CATEGORY_35 = 0, CATEGORY_36 = 0,
+        CATEGORY_37 = 0, CATEGORY_38 = 0;
+    int LEVEL_MY = 0;
+    int FB_SERVER = 0;
+    int FB_HIDE = 0;
+
+    // Hand-over flags between the server client and the game manager.
+    bool internet_connect = false;
+    bool reflash_cash = false;
+    bool SystemInfo_Finish = false;
+    int check_version = 0;
+    bool reflash_rankdb = false;
+
+    // Leaderboard rows by rank position; nullopt: no row there.
+    std::array<std::optional<std::string>, kRankRows> RankName;
+    std::array<std::optional<std::string>, kRankRows> RankLevel;
+    std::array<std::optional<std::string>, kRankRows> RankDate;
+
+    int m_nSDKLevel = 20;
+    /// Sends the "Pause" analytics event when the app goes to the background.
+    bool analyticsOnPause = true;
+
+    /// Makes the system info request run on return to the foreground; the server client's by
+    /// default (tests replace it).
+    std::function<Routine()> systemInfoRequest;
+
+private:
+    std::int64_t credits_ = 0;
+    int menuMusic_ = 0;
+    int menuSound_ = 1;
+};
+
+}  // namespace lg
