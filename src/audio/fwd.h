@@ -1,0 +1,4 @@
+#pragma once
+namespace lg {
+class SoundManager;
+}  // namespace lg

@@ -1,0 +1,7 @@
+#pragma once
+namespace lg {
+struct CategoryInfo;
+struct DifficultyInfo;
+class CategoryTable;
+class GameManager;
+}  // namespace lg

@@ -1,0 +1,6 @@
+#pragma once
+namespace lg {
+class ScreenManager;
+class PopupManager;
+class MainScreen;
+}  // namespace lg

@@ -1,0 +1,7 @@
+#include "src/ui/main_screen.h"
+
+namespace lg {
+
+void MainScreen::UpdateUI() { ++updateRequests_; }
+
+}  // namespace lg
