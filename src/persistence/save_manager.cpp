@@ -1,5 +1,6 @@
 #include "src/persistence/save_manager.h"
 
+#include <filesystem>
 #include <set>
 
 #include "engine/core/files.h"
@@ -83,7 +84,22 @@ Status SaveManager::Save() {
     return st;
 }
 
-void SaveManager::Start() { Log::Info("Save file path: " + SaveFilePath()); }
+void SaveManager::Start() {
+    Log::Info("Save file path: " + SaveFilePath());
+    RemoveStaleTemporaries();
+}
+
+// A save cut short by a crash leaves its temporary file behind; it never became the save file.
+void SaveManager::RemoveStaleTemporaries() {
+    namespace fs = std::filesystem;
+    const fs::path target(SaveFilePath());
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(target.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
+    }
+}
 
 void SaveManager::OnApplicationPause(bool paused) {
     if (paused) Save();

@@ -51,6 +51,7 @@ private:
         std::shared_ptr<RefBlock> life;  // empty when the saveable is not an engine Object
     };
     void ReadFileOnce();
+    void RemoveStaleTemporaries();
 
     std::vector<Entry> saveables_;
     std::optional<JsonNode> loadedSave_;

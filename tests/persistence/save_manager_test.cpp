@@ -236,8 +236,8 @@ TEST_P(FailedWriteTest, KeepsThePreviousFile) {
             rlimit lim{16, 16};
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 10;
         }
+        LogCapture log;  // outlives the engine: its teardown saves (and fails) once more
         Engine engine;
-        LogCapture log;
         auto& m = engine.CreateObject("SaveManager").AddComponent<SaveManager>();
         auto& gm = engine.CreateObject("gm").AddComponent<RecordHolder>(
             "game_manager", Rec(R"({"keys":2,"padding":"well past sixteen bytes"})"));
@@ -338,6 +338,13 @@ TEST(SaveManagerCrashTest, KilledMidSaveAlwaysLeavesAReadableFile) {
         EXPECT_EQ((*parsed)["game_manager"]["saved_boards"].Count(), 400);
     }
     EXPECT_GT(sawFile, kRounds / 2);
+
+    // The next launch clears the temporaries the killed saves left behind.
+    Engine engine;
+    engine.CreateObject("SaveManager").AddComponent<SaveManager>();
+    engine.Step(0.016f);
+    EXPECT_TRUE(data.FilesStartingWith(".save.json.tmp-").empty());
+    EXPECT_TRUE(FileExists(data.File("save.json")));
 }
 
 }  // namespace
