@@ -1,32 +1,27 @@
 #pragma once
 // Shared helpers of the content checks: the shipped category ids and plain line readers.
-#include <array>
 #include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src/game/category_table.h"
+
 namespace lg::content_test {
 
 struct CategoryRow {
-    const char* saveId;
+    std::string saveId;
     int counterMaximum;  // the server counter's cap, which is also the category's level count
 };
 
-// The server's category numbering: row i is counter CATEGORY_(i + 1).
-inline constexpr std::array<CategoryRow, 38> kCategories{{
-    {"animals", 61},       {"art", 27},         {"birds", 79},          {"boats", 52},
-    {"business", 60},      {"careers", 48},     {"carnival", 58},       {"cars", 73},
-    {"clothing", 75},      {"computers", 84},   {"country_names", 48},  {"dentist", 50},
-    {"driving", 52},       {"emotions", 50},    {"family", 54},         {"farm", 49},
-    {"fire_fighting", 51}, {"fish", 55},        {"food", 70},           {"halloween", 53},
-    {"house", 70},         {"kitchen", 69},     {"legal", 39},          {"math", 63},
-    {"measurment", 51},    {"military", 57},    {"money", 70},          {"instruments", 43},
-    {"pirates", 53},       {"plants", 63},      {"restaurant", 52},     {"sports", 62},
-    {"structures", 70},    {"transportation", 58}, {"trees", 63},       {"weapons", 74},
-    {"weather", 64},       {"winter", 65},
-}};
+/// The rows of the server's category table, in its order.
+inline std::vector<CategoryRow> Categories() {
+    std::vector<CategoryRow> rows;
+    for (int i = 0; i < CategoryTable::kCount; ++i)
+        rows.push_back({CategoryTable::SaveId(i), CategoryTable::CounterMaximum(i)});
+    return rows;
+}
 
 inline std::string ContentPath(std::string_view relative) {
     return std::string(LUMIGRID_CONTENT_DIR) + "/" + std::string(relative);

@@ -27,12 +27,12 @@ TEST(GameSettingsTest, CategoriesFollowTheServerTableWithTheirWordFiles) {
     const auto& gm = GameManagerSettings();
     ASSERT_TRUE(gm.is_object()) << "content/game.json has no \"game_manager\" object";
     const auto& infos = gm["categoryInfos"];
-    ASSERT_EQ(infos.size(), kCategories.size());
+    ASSERT_EQ(infos.size(), Categories().size());
     const std::regex colour("#[0-9A-F]{8}");
     std::set<std::string> names;
-    for (size_t i = 0; i < kCategories.size(); ++i) {
+    for (size_t i = 0; i < Categories().size(); ++i) {
         const auto& info = infos[i];
-        const std::string id = kCategories[i].saveId;
+        const std::string id = Categories()[i].saveId;
         SCOPED_TRACE(id);
         EXPECT_EQ(info.value("saveId", ""), id);
         EXPECT_FALSE(info.value("displayName", "").empty());

@@ -69,7 +69,7 @@ bool WellFormed(const std::string& entry) {
 class WordFileTest : public ::testing::TestWithParam<CategoryRow> {
 protected:
     std::vector<std::string> Lines() const {
-        return ReadLines(ContentPath(std::string("words/") + GetParam().saveId + ".txt"));
+        return ReadLines(ContentPath("words/" + GetParam().saveId + ".txt"));
     }
 };
 
@@ -134,12 +134,12 @@ TEST_P(WordFileTest, EveryWordIsSpelledAsInTheDictionary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Categories, WordFileTest, ::testing::ValuesIn(kCategories),
-                         [](const auto& info) { return std::string(info.param.saveId); });
+INSTANTIATE_TEST_SUITE_P(Categories, WordFileTest, ::testing::ValuesIn(Categories()),
+                         [](const auto& info) { return info.param.saveId; });
 
 TEST(WordFolderTest, HoldsExactlyTheCategoryFiles) {
     std::set<std::string> expected{"not_in_dictionary.txt"};
-    for (const auto& row : kCategories) expected.insert(std::string(row.saveId) + ".txt");
+    for (const auto& row : Categories()) expected.insert(row.saveId + ".txt");
     std::set<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(ContentPath("words")))
         found.insert(entry.path().filename().string());
@@ -150,8 +150,8 @@ TEST(WordFolderTest, HoldsExactlyTheCategoryFiles) {
 TEST(ReviewedWordsTest, EachIsMissingFromTheDictionaryAndUsed) {
     ASSERT_TRUE(std::filesystem::exists(kDictionaryPath));
     std::set<std::string> used;
-    for (const auto& row : kCategories)
-        for (const auto& line : ReadLines(ContentPath(std::string("words/") + row.saveId + ".txt")))
+    for (const auto& row : Categories())
+        for (const auto& line : ReadLines(ContentPath("words/" + row.saveId + ".txt")))
             for (const auto& word : SplitWords(line)) used.insert(word);
     ASSERT_FALSE(ReviewedWords().empty());
     for (const auto& word : ReviewedWords()) {
