@@ -1,0 +1,118 @@
+// Time to draw one full frame of a busy game screen with SDL's software renderer on an offscreen
+// surface: a 15 x 15 grid of letter cells (nine-sliced rounded tiles with a letter each), a word
+// list of 16 words on pills, 20 rotated found-word bars, a top bar and a background.
+//
+//   build/bench/bench_render_sdl        warm caches (the steady state of a static screen)
+//   the "cold" cases clear the text cache every frame (what a screen costs the first time)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/sdl/sdl_image_loader.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/ui/procedural_sprites.h"
+
+struct SDL_Texture;
+
+namespace {
+
+using namespace lg;
+
+struct Screen {
+    GeneratedSprite tile = ProceduralSprites::RoundedRect(12);
+    GeneratedSprite pill = ProceduralSprites::Pill(48);
+    GeneratedSprite shadow = ProceduralSprites::SoftShadow(16, 12);
+    std::vector<std::string> words = {"LION",  "TIGER", "ZEBRA", "HIPPO", "CAMEL", "OTTER", "PANDA", "KOALA",
+                                      "MOOSE", "LLAMA", "BISON", "HYENA", "GECKO", "SLOTH", "TAPIR", "EAGLE"};
+
+    void Draw(SdlRenderer& r, float W, float H) {
+        SDL_Texture* tileT = r.textures().Get(&tile, 1, tile.image);
+        SDL_Texture* pillT = r.textures().Get(&pill, 1, pill.image);
+        SDL_Texture* shadowT = r.textures().Get(&shadow, 1, shadow.image);
+        const float s = W / 1080.0f;  // canvas scale
+        r.FillQuad(Quad::FromRect(Rect(0, 0, W, H)), Color::FromBytes(250, 244, 232));
+        // Top bar.
+        r.DrawNineSlice(Quad::FromRect(Rect(0, H - 160 * s, W, 160 * s)), tileT, tile.image.width, tile.image.height,
+                        tile.border, s, Color::FromBytes(86, 98, 246));
+        TextStyle title{"", static_cast<int>(56 * s), Color::White(), 1, 1, false};
+        r.DrawText(Quad::FromRect(Rect(0, H - 160 * s, W, 160 * s)), "Animals - Level 12", title);
+        // Board panel with its shadow.
+        const float cell = 64 * s, gap = 4 * s, board = 15 * (cell + gap);
+        const float bx = (W - board) / 2, by = H - 220 * s - board;
+        r.DrawNineSlice(Quad::FromRect(Rect(bx - 30 * s, by - 30 * s, board + 60 * s, board + 60 * s)), shadowT,
+                        shadow.image.width, shadow.image.height, shadow.border, s, Color::Black());
+        TextStyle letter{"", static_cast<int>(40 * s), Color::FromBytes(50, 50, 70), 1, 1, false};
+        for (int row = 0; row < 15; ++row) {
+            for (int col = 0; col < 15; ++col) {
+                const Rect c(bx + col * (cell + gap), by + row * (cell + gap), cell, cell);
+                r.DrawNineSlice(Quad::FromRect(c), tileT, tile.image.width, tile.image.height, tile.border, s * 0.5f,
+                                Color::White());
+                const char ch[2] = {static_cast<char>('A' + (row * 7 + col * 3) % 26), 0};
+                r.DrawText(Quad::FromRect(c), ch, letter);
+            }
+        }
+        // Found-word bars: pills across the grid, some diagonal.
+        for (int i = 0; i < 20; ++i) {
+            const float len = (3 + i % 5) * (cell + gap);
+            const Rect bar(bx + (i % 7) * (cell + gap), by + (i % 13) * (cell + gap), len, cell * 0.8f);
+            const float angle = (i % 4) * 45.0f;
+            r.DrawNineSlice(Quad::FromRect(bar, angle, {bar.x + cell / 2, bar.y + bar.height / 2}), pillT,
+                            pill.image.width, pill.image.height, pill.border, bar.height / pill.image.height,
+                            Color::FromBytes(255, 120 + i * 6, 90, 150));
+        }
+        // Word list under the board: four columns of pills with the words.
+        TextStyle word{"", static_cast<int>(34 * s), Color::FromBytes(40, 40, 60), 1, 1, false};
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const Rect w(40 * s + (i % 4) * 255 * s, by - 120 * s - (i / 4) * 80 * s, 235 * s, 64 * s);
+            r.DrawNineSlice(Quad::FromRect(w), pillT, pill.image.width, pill.image.height, pill.border,
+                            w.height / pill.image.height, Color::FromBytes(230, 232, 250));
+            r.DrawText(Quad::FromRect(w), words[i], word);
+        }
+    }
+};
+
+void BM_BusyFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const bool cold = state.range(1) != 0;
+    SdlPlatformConfig c;
+    c.offscreen = true;
+    c.audio = false;
+    c.width = width;
+    c.height = width * 16 / 9;
+    auto platform = SdlPlatform::Create(c);
+    if (!platform.ok()) {
+        state.SkipWithError(platform.error().c_str());
+        return;
+    }
+    SdlRenderer& r = (*platform)->renderer();
+    Screen screen;
+    const Vec2 size = r.outputSize();
+    r.Clear(Color::Black());
+    screen.Draw(r, size.x, size.y);  // warm the caches
+    // LUMIGRID_BENCH_PNG=file.png keeps a picture of the screen being measured.
+    if (const char* png = std::getenv("LUMIGRID_BENCH_PNG"); png && *png && !cold) {
+        if (auto px = r.ReadPixels(); px.ok()) SdlImageLoader::SavePng(png, *px);
+    }
+    r.EndFrame();
+    for (auto _ : state) {
+        if (cold) r.texts().EndFrame(-1);
+        r.Clear(Color::Black());
+        screen.Draw(r, size.x, size.y);
+        r.Flush();
+        r.EndFrame();
+    }
+    state.counters["batches"] = r.batches();
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate |
+                                                                               benchmark::Counter::kInvert);
+    state.SetLabel(std::to_string(c.width) + "x" + std::to_string(c.height) + (cold ? " cold text" : " warm"));
+}
+BENCHMARK(BM_BusyFrame)->Args({540, 0})->Args({1080, 0})->Args({540, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

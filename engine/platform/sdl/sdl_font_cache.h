@@ -1,0 +1,42 @@
+#pragma once
+// TrueType fonts through SDL2_ttf, opened once per (font name, pixel size). Font names map to files
+// (content/game.json's "fonts" section); an unknown name uses the default font.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace lg {
+
+class SdlFontCache {
+public:
+    SdlFontCache();
+    ~SdlFontCache();
+    SdlFontCache(const SdlFontCache&) = delete;
+    SdlFontCache& operator=(const SdlFontCache&) = delete;
+
+    /// Names a font file; the name "default" is used for texts whose font is unknown or empty.
+    void SetFontPath(const std::string& name, const std::string& path);
+    /// The file a name resolves to ("" when none is known).
+    std::string PathFor(const std::string& name) const;
+    /// The font at a pixel size (clamped to 1..512); nullptr when no file could be opened.
+    TTF_Font* Get(const std::string& name, int pixelSize);
+
+    /// Width and height of one line of UTF-8 text.
+    Vec2 MeasureLine(const std::string& name, int pixelSize, const std::string& text);
+    /// Distance between baselines.
+    int LineHeight(const std::string& name, int pixelSize);
+
+    /// The first existing file of the usual Debian font packages (Quicksand, then DejaVu Sans).
+    static std::string FindSystemFont();
+
+private:
+    std::map<std::string, std::string> paths_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, bool> reportedMissing_;
+};
+
+}  // namespace lg

@@ -1,0 +1,66 @@
+#pragma once
+// Turns SDL's mouse, touch and keyboard events into the engine's input: pointer down/move/up with
+// stable ids (the mouse is 0, each finger gets the smallest free id from 1), positions in UI pixels
+// (origin lower-left, y up), the back key (Escape, Android back) and typed text. Events are queued
+// as they arrive and handed out during the frame's input phase.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+union SDL_Event;
+
+namespace lg {
+
+/// One pointer event in UI pixels.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Down;
+    int pointerId = 0;
+    Vec2 position;
+};
+
+/// Editing keys that reach a focused text field.
+enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End };
+
+class SdlInput {
+public:
+    struct Sinks {
+        std::function<void(const PointerEvent&)> pointer;
+        std::function<void(const std::string&)> text;
+        std::function<void(EditKey)> editKey;
+    };
+
+    /// The output's height in pixels (to flip y) and the window's size (touch positions are 0..1).
+    void SetOutputSize(Vec2 size) { output_ = size; }
+    /// Queues what the event means; returns true when it was an input event.
+    bool Handle(const SDL_Event& e);
+    /// Hands the queued events to the sinks, in arrival order, and clears the queue.
+    void Dispatch(const Sinks& sinks);
+    /// True once per press of Escape or the back key since the last call.
+    bool TakeBackKey();
+
+    /// Small id for an SDL finger, kept while the finger is down.
+    int FingerId(std::int64_t finger, bool release);
+    std::size_t queued() const { return queue_.size(); }
+
+private:
+    struct Queued {
+        enum class Type { Pointer, Text, Key } type = Type::Pointer;
+        PointerEvent pointer;
+        std::string text;
+        EditKey key = EditKey::Enter;
+    };
+    Vec2 Flip(float x, float y) const { return {x, output_.y - y}; }
+
+    Vec2 output_{540, 960};
+    std::vector<Queued> queue_;
+    std::map<std::int64_t, int> fingers_;
+    bool mouseDown_ = false;
+    bool back_ = false;
+};
+
+}  // namespace lg

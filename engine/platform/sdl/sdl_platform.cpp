@@ -1,0 +1,212 @@
+#include "engine/platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/sdl/sdl_application.h"
+#include "engine/platform/sdl/sdl_audio.h"
+
+namespace lg {
+namespace {
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
+
+void InstallQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
+bool SdlPlatform::QuitSignalled() { return g_quitSignal != 0; }
+
+bool SdlPlatform::DisplayAvailable() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig& config) {
+    using R = Result<std::unique_ptr<SdlPlatform>>;
+    // Our own handlers turn SIGINT/SIGTERM into a clean quit, with or without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    InstallQuitSignals();
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    const int w = std::max(config.width, 1), h = std::max(config.height, 1);
+    if (config.offscreen) {
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) return R::Fail(std::string("SDL_Init: ") + SDL_GetError());
+        p->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!p->surface_) return R::Fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+        p->sdlRenderer_ = SDL_CreateSoftwareRenderer(p->surface_);
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return R::Fail(std::string("SDL_Init: ") + SDL_GetError());
+        p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (!p->window_) return R::Fail(std::string("cannot open a window: ") + SDL_GetError());
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, flags);
+        if (!p->sdlRenderer_) p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+        // The game keeps the screen awake while it runs.
+        SDL_DisableScreenSaver();
+    }
+    if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
+
+    auto app = std::make_unique<SdlApplication>(p->window_, Vec2(static_cast<float>(w), static_cast<float>(h)));
+    p->application_ = app.get();
+    if (config.offscreen) app->SetLaunchBrowser(false);
+    Application::SetBackend(std::move(app));
+
+    if (config.audio) {
+        auto audio = SdlAudio::Open();
+        if (audio.ok()) {
+            Audio::SetBackend(std::move(*audio));
+            p->ownsAudio_ = true;
+        } else {
+            Log::Warning("[SdlPlatform] " + audio.error() + "; sound is off");
+        }
+    }
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (ownsAudio_) Audio::SetBackend(nullptr);
+    // The application backend may point at the window; give Application the headless one back.
+    Application::SetBackend(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Vec2 SdlPlatform::size() const { return renderer_->outputSize(); }
+
+void SdlPlatform::SetTextInput(bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+void SdlPlatform::Attach(Engine& engine) {
+    inputHook_ = engine.AddHook(FramePhase::Input, [this] {
+        input_.SetOutputSize(size());
+        input_.Dispatch(sinks_);
+    });
+    renderHook_ = engine.AddHook(FramePhase::Render, [this] {
+        if (!rendering_) return;
+        renderer_->Clear(clear_);
+        if (drawer_) drawer_(*renderer_);
+        renderer_->Flush();
+    });
+}
+
+void SdlPlatform::Detach(Engine& engine) {
+    engine.RemoveHook(inputHook_);
+    engine.RemoveHook(renderHook_);
+    inputHook_ = renderHook_ = 0;
+}
+
+void SdlPlatform::SetPaused(Engine& engine, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Audio::backend().SetPaused(paused);
+    engine.SendApplicationPause(paused);
+}
+
+void SdlPlatform::PollEvents(Engine& engine) {
+    SDL_Event e;
+    input_.SetOutputSize(size());
+    while (SDL_PollEvent(&e)) {
+        if (input_.Handle(e)) continue;
+        if (e.type == SDL_QUIT) {
+            engine.RequestQuit();
+        } else if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+                case SDL_WINDOWEVENT_CLOSE: engine.RequestQuit(); break;
+                default: break;
+            }
+        }
+    }
+    if (QuitSignalled()) engine.RequestQuit();
+    SetPaused(engine, minimized_ || unfocused_);
+    Application::SetBackKeyDown(input_.TakeBackKey());
+}
+
+void SdlPlatform::Present() {
+    renderer_->EndFrame();
+    if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
+int SdlPlatform::Run(Engine& engine, int maxFrames) {
+    Attach(engine);
+    int frames = 0;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!engine.quitRequested()) {
+        PollEvents(engine);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a debugger, a slow disk) must not turn into one giant step.
+        const float dt = std::min(static_cast<float>(now - last) / static_cast<float>(freq), 0.1f);
+        last = now;
+        rendering_ = !minimized_;
+        Audio::backend().Pump();
+        engine.Step(dt);
+        if (rendering_) Present();
+        if (engine.quitRequested()) break;
+        if (maxFrames > 0 && ++frames >= maxFrames) break;
+        // Frame limiter: sleep away what is left of this frame (a minimised window idles at 10 fps).
+        const int fps = minimized_ ? 10 : (engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60);
+        const double frameTime = 1.0 / fps;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
+    }
+    engine.SendApplicationQuit();
+    Detach(engine);
+    return 0;
+}
+
+Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) {
+    Attach(engine);
+    rendering_ = true;
+    Result<RgbaPixels> last = Result<RgbaPixels>::Fail("no frame was drawn");
+    const int n = std::max(frames, 1);
+    for (int i = 0; i < n && !engine.quitRequested(); ++i) {
+        PollEvents(engine);
+        minimized_ = unfocused_ = false;  // a capture run draws every frame whatever the window does
+        SetPaused(engine, false);
+        Audio::backend().Pump();
+        engine.Step(dt);
+        if (i == n - 1 || engine.quitRequested()) last = renderer_->ReadPixels();
+        Present();
+    }
+    if (engine.quitRequested()) engine.SendApplicationQuit();
+    Detach(engine);
+    return last;
+}
+
+}  // namespace lg

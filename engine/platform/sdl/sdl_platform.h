@@ -1,0 +1,95 @@
+#pragma once
+// The SDL platform: a resizable window (or an offscreen surface with the software renderer when
+// there is no display), the renderer, input, sound, and the main loop that steps the engine in
+// real time at the target frame rate. Minimising or losing focus sends the pause hooks (true, then
+// false on return); closing the window, SIGINT or SIGTERM sends the quit hooks and ends the loop.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/result.h"
+#include "engine/platform/sdl/sdl_input.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace lg {
+
+class Engine;
+class SdlApplication;
+
+struct SdlPlatformConfig {
+    std::string title = "Lumigrid";
+    int width = 540;
+    int height = 960;
+    /// Renders to a surface with the software renderer: no window, no display needed.
+    bool offscreen = false;
+    /// Opens the sound device (headless audio is kept when false or when there is none).
+    bool audio = true;
+    bool vsync = false;
+};
+
+class SdlPlatform {
+public:
+    static Result<std::unique_ptr<SdlPlatform>> Create(const SdlPlatformConfig& config);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    SdlRenderer& renderer() { return *renderer_; }
+    SdlInput& input() { return input_; }
+    /// The application backend installed for this platform (owned by Application).
+    SdlApplication& application() { return *application_; }
+    bool offscreen() const { return window_ == nullptr; }
+    /// Output size in pixels.
+    Vec2 size() const;
+
+    /// What draws a frame: called in the engine's render phase, after the clear.
+    void SetDrawer(std::function<void(SdlRenderer&)> drawer) { drawer_ = std::move(drawer); }
+    /// Where input goes: called in the engine's input phase with the queued events.
+    void SetInputSinks(SdlInput::Sinks sinks) { sinks_ = std::move(sinks); }
+    void SetClearColor(Color c) { clear_ = c; }
+    /// Asks the window for text input (a text field took focus) or stops it.
+    void SetTextInput(bool on);
+
+    /// Steps the engine in real time until it is asked to quit (or after maxFrames frames, when
+    /// positive). Returns the process exit code.
+    int Run(Engine& engine, int maxFrames = 0);
+    /// Steps `frames` frames of fixed dt as fast as possible and returns the last frame's pixels.
+    Result<RgbaPixels> RunFrames(Engine& engine, int frames, float dt);
+
+    /// True once SIGINT or SIGTERM arrived (the loop then quits cleanly).
+    static bool QuitSignalled();
+    /// True when a window could be shown: an X or Wayland display is named, or SDL_VIDEODRIVER
+    /// picks a driver explicitly.
+    static bool DisplayAvailable();
+
+private:
+    SdlPlatform() = default;
+    void Attach(Engine& engine);
+    void Detach(Engine& engine);
+    /// Reads the SDL event queue; returns false when the loop must end.
+    void PollEvents(Engine& engine);
+    void SetPaused(Engine& engine, bool paused);
+    void Present();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    struct SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlApplication* application_ = nullptr;
+    SdlInput input_;
+    SdlInput::Sinks sinks_;
+    std::function<void(SdlRenderer&)> drawer_;
+    Color clear_ = Color::Black();
+    bool minimized_ = false;
+    bool unfocused_ = false;
+    bool paused_ = false;
+    bool ownsAudio_ = false;
+    bool rendering_ = true;
+    int inputHook_ = 0;
+    int renderHook_ = 0;
+};
+
+}  // namespace lg

@@ -1,0 +1,203 @@
+#include "engine/platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lg {
+
+struct SdlRenderer::Batch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* texture = nullptr;
+};
+
+Quad Quad::FromRect(const Rect& r, float degrees, Vec2 pivot) {
+    Quad q;
+    q.p[0] = {r.xMin(), r.yMin()};
+    q.p[1] = {r.xMax(), r.yMin()};
+    q.p[2] = {r.xMax(), r.yMax()};
+    q.p[3] = {r.xMin(), r.yMax()};
+    if (degrees != 0) {
+        const float rad = degrees * 3.14159265358979f / 180.0f;
+        const float c = std::cos(rad), s = std::sin(rad);
+        for (Vec2& v : q.p) {
+            const Vec2 d = v - pivot;
+            v = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+        }
+    }
+    return q;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(renderer, fonts_), textures_(renderer), batch_(std::make_unique<Batch>()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    outputHeight_ = outputSize().y;
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::Clear(Color c) {
+    batch_->vertices.clear();
+    batch_->indices.clear();
+    batches_ = 0;
+    outputHeight_ = outputSize().y;
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_SetRenderDrawColor(renderer_, b(c.r), b(c.g), b(c.b), b(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::Push(SDL_Texture* texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color c) {
+    if (c.a <= 0) return;
+    // Upright, unmirrored rectangles go through SDL's rectangle fills and blits, which the software
+    // renderer does far faster than triangles.
+    if (pos[0].y == pos[1].y && pos[2].y == pos[3].y && pos[0].x == pos[3].x && pos[1].x == pos[2].x &&
+        pos[1].x > pos[0].x && pos[3].y > pos[0].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
+        uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[1].x >= uv[0].x && uv[0].y >= uv[3].y) {
+        DrawRect(texture, pos[0], pos[2], uv[3], uv[1], c);
+        return;
+    }
+    if (texture != batch_->texture && !batch_->vertices.empty()) Flush();
+    batch_->texture = texture;
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const SDL_Color col{b(c.r), b(c.g), b(c.b), b(c.a)};
+    const int base = static_cast<int>(batch_->vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        // UI space has y upwards; SDL's has it downwards.
+        batch_->vertices.push_back(SDL_Vertex{SDL_FPoint{pos[i].x, outputHeight_ - pos[i].y}, col, SDL_FPoint{uv[i].x, uv[i].y}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) batch_->indices.push_back(base + i);
+}
+
+void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 lowerLeft, Vec2 upperRight, Vec2 uvTopLeft, Vec2 uvBottomRight,
+                           Color c) {
+    Flush();
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    // Edges snap to whole pixels one by one, so the pieces of a nine-slice meet without gaps or
+    // double-blended seams.
+    const float x0 = std::round(lowerLeft.x), x1 = std::round(upperRight.x);
+    const float y0 = std::round(outputHeight_ - upperRight.y), y1 = std::round(outputHeight_ - lowerLeft.y);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, b(c.r), b(c.g), b(c.b), b(c.a));
+        SDL_RenderFillRectF(renderer_, &dst);
+        ++batches_;
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float sx = uvTopLeft.x * tw, sy = uvTopLeft.y * th;
+    const float sw = (uvBottomRight.x - uvTopLeft.x) * tw, sh = (uvBottomRight.y - uvTopLeft.y) * th;
+    // Whole source pixels: SDL's blits take an integer source rectangle.
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sx + sw)) - static_cast<int>(std::lround(sx)),
+                       static_cast<int>(std::lround(sy + sh)) - static_cast<int>(std::lround(sy))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureColorMod(texture, b(c.r), b(c.g), b(c.b));
+    SDL_SetTextureAlphaMod(texture, b(c.a));
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    ++batches_;
+}
+
+void SdlRenderer::FillQuad(const Quad& q, Color c) {
+    const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    Push(nullptr, q.p, uv, c);
+}
+
+void SdlRenderer::DrawTexture(const Quad& q, SDL_Texture* texture, Color tint, Rect uv) {
+    if (!texture) return FillQuad(q, tint);
+    // uv.y is from the top of the texture; the quad's p[0] is its bottom-left.
+    const Vec2 t[4] = {{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
+    Push(texture, q.p, t, tint);
+}
+
+void SdlRenderer::DrawNineSlice(const Quad& q, SDL_Texture* texture, int tw, int th, SliceBorder border, float scale,
+                                Color tint) {
+    if (!texture || tw <= 0 || th <= 0) return DrawTexture(q, texture, tint);
+    if (border.IsZero()) return DrawTexture(q, texture, tint);
+    const float W = q.Width(), H = q.Height();
+    if (W <= 0 || H <= 0) return;
+    float l = border.left * scale, r = border.right * scale, b = border.bottom * scale, t = border.top * scale;
+    // Borders wider than the quad shrink together, keeping round corners round.
+    if (l + r > W) {
+        const float k = W / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (b + t > H) {
+        const float k = H / (b + t);
+        b *= k;
+        t *= k;
+    }
+    const float us[4] = {0, l / W, 1 - r / W, 1};
+    const float vs[4] = {0, b / H, 1 - t / H, 1};
+    const float tus[4] = {0, border.left / tw, 1 - border.right / tw, 1};
+    // Texture rows run from the top; v runs up from the bottom.
+    const float tvs[4] = {1, 1 - border.bottom / th, border.top / th, 0};
+    for (int j = 0; j < 3; ++j) {
+        if (vs[j + 1] <= vs[j]) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (us[i + 1] <= us[i]) continue;
+            const Vec2 pos[4] = {q.At(us[i], vs[j]), q.At(us[i + 1], vs[j]), q.At(us[i + 1], vs[j + 1]), q.At(us[i], vs[j + 1])};
+            const Vec2 uv[4] = {{tus[i], tvs[j]}, {tus[i + 1], tvs[j]}, {tus[i + 1], tvs[j + 1]}, {tus[i], tvs[j + 1]}};
+            Push(texture, pos, uv, tint);
+        }
+    }
+}
+
+void SdlRenderer::DrawText(const Quad& box, const std::string& text, const TextStyle& style) {
+    if (text.empty() || style.color.a <= 0) return;
+    const float W = box.Width(), H = box.Height();
+    const int wrap = style.wrap ? static_cast<int>(std::floor(W + 0.5f)) : 0;
+    const auto align = static_cast<SdlTextCache::Align>(std::clamp(style.horizontal, 0, 2));
+    const SdlTextCache::Block& block = texts_.Get(style.font, style.pixelSize, text, wrap, align);
+    if (!block.texture || W <= 0 || H <= 0) return;
+    float x0 = 0;
+    if (style.horizontal == 1) x0 = (W - block.width) / 2;
+    else if (style.horizontal == 2) x0 = W - block.width;
+    float yTop = H;  // distance from the box's bottom to the block's top
+    if (style.vertical == 1) yTop = (H + block.height) / 2;
+    else if (style.vertical == 2) yTop = static_cast<float>(block.height);
+    // Whole pixels keep glyphs crisp when the box is not rotated.
+    x0 = std::round(x0);
+    yTop = std::round(yTop);
+    const float u0 = x0 / W, u1 = (x0 + block.width) / W;
+    const float v1 = yTop / H, v0 = (yTop - block.height) / H;
+    const Quad q{{box.At(u0, v0), box.At(u1, v0), box.At(u1, v1), box.At(u0, v1)}};
+    DrawTexture(q, block.texture, style.color);
+}
+
+void SdlRenderer::Flush() {
+    if (batch_->vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(), static_cast<int>(batch_->vertices.size()),
+                       batch_->indices.data(), static_cast<int>(batch_->indices.size()));
+    ++batches_;
+    batch_->vertices.clear();
+    batch_->indices.clear();
+}
+
+void SdlRenderer::EndFrame() {
+    Flush();
+    texts_.EndFrame();
+    textures_.EndFrame();
+}
+
+Result<RgbaPixels> SdlRenderer::ReadPixels() {
+    Flush();
+    const Vec2 size = outputSize();
+    RgbaPixels out(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (out.empty()) return Result<RgbaPixels>::Fail("renderer has no output");
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.pixels.data(), out.width * 4) != 0)
+        return Result<RgbaPixels>::Fail(std::string("cannot read pixels: ") + SDL_GetError());
+    return out;
+}
+
+}  // namespace lg

@@ -1,0 +1,90 @@
+#pragma once
+// Draws UI primitives with SDL_Renderer: solid and textured quads (any rotation), nine-sliced
+// sprites and text blocks, batched into SDL_RenderGeometry calls per texture. Coordinates are UI
+// pixels: origin at the lower-left of the output, y upwards.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/result.h"
+#include "engine/platform/sdl/sdl_font_cache.h"
+#include "engine/platform/sdl/sdl_text_cache.h"
+#include "engine/platform/sdl/sdl_texture_cache.h"
+#include "engine/ui/procedural_sprites.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace lg {
+
+/// Four corners in UI pixels: bottom-left, bottom-right, top-right, top-left.
+struct Quad {
+    Vec2 p[4];
+    /// A rectangle, rotated by `degrees` counter-clockwise about `pivot` (a point in UI pixels).
+    static Quad FromRect(const Rect& r, float degrees = 0, Vec2 pivot = {0, 0});
+    /// The point at fractions (u across, v up) of the quad.
+    Vec2 At(float u, float v) const { return p[0] + (p[1] - p[0]) * u + (p[3] - p[0]) * v; }
+    float Width() const { return (p[1] - p[0]).Length(); }
+    float Height() const { return (p[3] - p[0]).Length(); }
+};
+
+/// How a text block sits in its box.
+struct TextStyle {
+    std::string font;                // name from the fonts table ("" = default)
+    int pixelSize = 24;
+    Color color = Color::Black();
+    int horizontal = 0;              // 0 left, 1 centre, 2 right
+    int vertical = 0;                // 0 top, 1 middle, 2 bottom
+    bool wrap = true;
+};
+
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    /// Output size in pixels.
+    Vec2 outputSize() const;
+    SdlFontCache& fonts() { return fonts_; }
+    SdlTextCache& texts() { return texts_; }
+    SdlTextureCache& textures() { return textures_; }
+
+    void Clear(Color c);
+    void FillQuad(const Quad& q, Color c);
+    /// Draws a texture (or its uv part: x, y, w, h in 0..1 from the texture's top-left) tinted.
+    void DrawTexture(const Quad& q, SDL_Texture* texture, Color tint, Rect uv = {0, 0, 1, 1});
+    /// Nine-slicing: `border` in texture pixels, drawn at `scale` screen pixels per texture pixel
+    /// (shrunk when the quad is smaller than its borders).
+    void DrawNineSlice(const Quad& q, SDL_Texture* texture, int textureWidth, int textureHeight, SliceBorder border,
+                       float scale, Color tint);
+    /// Text in a box (the quad is the box, rotated with it).
+    void DrawText(const Quad& box, const std::string& text, const TextStyle& style);
+    /// Sends the batched geometry to SDL.
+    void Flush();
+    /// Flushes, then frees cache entries that went unused.
+    void EndFrame();
+    /// Reads the output back (after drawing, before presenting).
+    Result<RgbaPixels> ReadPixels();
+
+    /// Draw calls sent to SDL this frame (batches).
+    int batches() const { return batches_; }
+
+private:
+    void Push(SDL_Texture* texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color c);
+    void DrawRect(SDL_Texture* texture, Vec2 lowerLeft, Vec2 upperRight, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c);
+
+    SDL_Renderer* renderer_;
+    SdlFontCache fonts_;
+    SdlTextCache texts_;
+    SdlTextureCache textures_;
+    struct Batch;  // vertices and indices for one SDL_RenderGeometry call
+    std::unique_ptr<Batch> batch_;
+    float outputHeight_ = 0;
+    int batches_ = 0;
+};
+
+}  // namespace lg
