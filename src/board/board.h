@@ -1,0 +1,78 @@
+#pragma once
+// Board: one word-search puzzle (the letter grid, its words, where each lies, and the player's
+// progress on it) and its JSON record, the one format of level files and saved boards.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/result.h"
+#include "src/board/position.h"
+
+namespace lg {
+
+/// A word-search puzzle. Plain data: held by value or shared through std::shared_ptr<Board>.
+class Board {
+public:
+    /// The eight directions a word can run in; row 0 is the top row.
+    enum class WordDirection {
+        Up = 0,
+        UpRight = 1,
+        Right = 2,
+        DownRight = 3,
+        Down = 4,
+        DownLeft = 5,
+        Left = 6,
+        UpLeft = 7,
+        COUNT = 8,
+    };
+
+    /// Where one word lies: its first letter's cell and the row and column step to the next letter.
+    struct WordPlacement {
+        std::string word;
+        Position startingPosition;
+        int verticalDirection = 0;    // row step, -1 = upwards
+        int horizontalDirection = 0;  // column step, +1 = to the right
+
+        bool operator==(const WordPlacement&) const = default;
+    };
+
+    /// Marks an empty cell while a board is being generated; a finished board has none.
+    static constexpr char BlankChar = '\0';
+
+    Board() = default;
+
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::string> words;
+    std::vector<std::vector<char>> boardCharacters;  // [row][col]
+    std::vector<WordPlacement> wordPlacements;
+    int difficultyIndex = -1;
+    std::set<std::string> foundWords;
+    std::set<char> letterHintsUsed;
+
+    /// The board record, keys in their written order; "difficultyIndex", "foundWords" and
+    /// "letterHintsUsed" only when they hold something.
+    JsonNode ToJson() const;
+
+    /// Replaces this board with the one the record describes. A malformed record (a key of the
+    /// wrong type, an empty cell string, a grid that is not rows x cols, a placement that leaves
+    /// the grid or does not spell its word) fails with a message naming what is wrong and leaves
+    /// this board as it was.
+    Status FromJson(const JsonNode& record);
+
+    /// A new board read from a record; fails as FromJson does.
+    static Result<Board> FromRecord(const JsonNode& record);
+    /// A new board read from the text of a level file or saved board.
+    static Result<Board> FromText(std::string_view text);
+
+    /// "Up", "UpRight", ...; "COUNT" for anything else.
+    static const char* WordDirectionName(WordDirection direction);
+    /// The word as it lies on the grid: spaces are not placed.
+    static std::string LettersOf(std::string_view word);
+
+    bool operator==(const Board&) const = default;
+};
+
+}  // namespace lg

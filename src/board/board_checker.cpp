@@ -1,0 +1,281 @@
+#include "src/board/board_checker.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "src/board/board.h"
+
+namespace lg {
+namespace {
+
+// What the checker reads, kept apart from Board so that a ragged or broken grid can still be
+// examined and every problem reported, not just the first.
+struct Placement {
+    std::string word;
+    int row = 0, col = 0, h = 0, v = 0;
+};
+
+struct Model {
+    int rows = 0, cols = 0;
+    std::vector<std::string> words;
+    std::vector<std::vector<char>> grid;
+    std::vector<Placement> placements;
+    std::vector<std::string> foundWords;
+};
+
+std::string Quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.push_back('"');
+    out.append(s);
+    out.push_back('"');
+    return out;
+}
+
+std::string CellName(int r, int c) { return "row " + std::to_string(r) + ", col " + std::to_string(c); }
+
+std::string Letter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) return std::string("'") + c + "'";
+    if (u == 0) return "no letter";
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "byte 0x%02X", static_cast<unsigned>(u));
+    return buf;
+}
+
+const char* TypeName(const JsonNode& n) {
+    if (n.IsNull()) return "missing";
+    if (n.IsObject()) return "an object";
+    if (n.IsArray()) return "an array";
+    if (n.IsString()) return "text";
+    if (n.IsNumber()) return "a number";
+    if (n.IsBool()) return "a boolean";
+    return "something else";
+}
+
+bool IsNumeric(const JsonNode& n) { return n.IsNumber() || n.IsString(); }
+
+void CheckModel(const Model& m, std::vector<std::string>& problems) {
+    if (m.rows < 1) problems.push_back("grid shape: " + Quoted("rows") + " is " + std::to_string(m.rows) + ", a grid needs at least one row");
+    if (m.cols < 1) problems.push_back("grid shape: " + Quoted("cols") + " is " + std::to_string(m.cols) + ", a grid needs at least one column");
+    if (static_cast<int>(m.grid.size()) != m.rows)
+        problems.push_back("grid shape: " + std::to_string(m.grid.size()) + " rows of letters, but " + Quoted("rows") + " is " +
+                           std::to_string(m.rows));
+    for (std::size_t r = 0; r < m.grid.size(); ++r) {
+        if (static_cast<int>(m.grid[r].size()) != m.cols)
+            problems.push_back("grid shape: row " + std::to_string(r) + " has " + std::to_string(m.grid[r].size()) +
+                               " letters, but " + Quoted("cols") + " is " + std::to_string(m.cols));
+        for (std::size_t c = 0; c < m.grid[r].size(); ++c)
+            if (m.grid[r][c] == Board::BlankChar)
+                problems.push_back("cell " + CellName(static_cast<int>(r), static_cast<int>(c)) + " holds no letter");
+    }
+    auto letterAt = [&](int r, int c, char* out) {
+        if (r < 0 || c < 0 || r >= static_cast<int>(m.grid.size()) || c >= static_cast<int>(m.grid[r].size())) return false;
+        if (r >= m.rows || c >= m.cols) return false;
+        *out = m.grid[r][c];
+        return true;
+    };
+
+    if (m.words.empty()) problems.push_back("the board has no words");
+
+    std::map<std::string, int> listed, placed;
+    for (const auto& w : m.words) ++listed[w];
+    for (const auto& [w, n] : listed)
+        if (n > 1) problems.push_back("word " + Quoted(w) + " is listed " + std::to_string(n) + " times");
+    for (const auto& p : m.placements) ++placed[p.word];
+    for (const auto& [w, n] : listed) {
+        const int count = placed.count(w) ? placed[w] : 0;
+        if (count == 0) problems.push_back("word " + Quoted(w) + " has no placement");
+        else if (count > 1) problems.push_back("word " + Quoted(w) + " has " + std::to_string(count) + " placements");
+    }
+
+    // Which placements cover each cell, and along which line (a direction and its opposite are one line).
+    struct Cover { int placement; int axisR, axisC; };
+    std::map<std::pair<int, int>, std::vector<Cover>> covers;
+
+    for (std::size_t i = 0; i < m.placements.size(); ++i) {
+        const Placement& p = m.placements[i];
+        const std::string name = "placement " + std::to_string(i) + " (" + Quoted(p.word) + ")";
+        if (!listed.count(p.word)) problems.push_back(name + " is for a word that is not in the word list");
+        if (p.h < -1 || p.h > 1 || p.v < -1 || p.v > 1) {
+            problems.push_back(name + " has steps h " + std::to_string(p.h) + ", v " + std::to_string(p.v) +
+                               "; each must be -1, 0 or 1");
+            continue;
+        }
+        if (p.h == 0 && p.v == 0) {
+            problems.push_back(name + " has no direction (h and v are both 0)");
+            continue;
+        }
+        const std::string letters = Board::LettersOf(p.word);
+        if (letters.empty()) {
+            problems.push_back(name + " has no letters");
+            continue;
+        }
+        // One sign per line, so that a word and one running the other way on it compare equal.
+        int axisR = p.v, axisC = p.h;
+        if (axisR < 0 || (axisR == 0 && axisC < 0)) { axisR = -axisR; axisC = -axisC; }
+        const int length = static_cast<int>(letters.size());
+        bool inside = true;
+        for (int k = 0; k < length && inside; ++k) {
+            const int r = p.row + k * p.v, c = p.col + k * p.h;
+            char have = 0;
+            if (!letterAt(r, c, &have)) {
+                problems.push_back(name + " leaves the grid at " + CellName(r, c));
+                inside = false;
+            }
+        }
+        for (int k = 0; k < length && inside; ++k) {
+            const int r = p.row + k * p.v, c = p.col + k * p.h;
+            char have = 0;
+            letterAt(r, c, &have);
+            if (have != letters[k]) {
+                problems.push_back(name + " does not spell its word: " + CellName(r, c) + " holds " + Letter(have) +
+                                   " where the word has " + Letter(letters[k]));
+                break;
+            }
+            covers[{r, c}].push_back(Cover{static_cast<int>(i), axisR, axisC});
+        }
+    }
+
+    std::map<std::pair<int, int>, std::pair<int, int>> reported;  // placement pair -> first shared cell
+    for (const auto& [cell, list] : covers)
+        for (std::size_t a = 0; a < list.size(); ++a)
+            for (std::size_t b = a + 1; b < list.size(); ++b)
+                if (list[a].axisR == list[b].axisR && list[a].axisC == list[b].axisC)
+                    reported.emplace(std::make_pair(list[a].placement, list[b].placement), cell);
+    for (const auto& [pair, cell] : reported)
+        problems.push_back("words " + Quoted(m.placements[pair.first].word) + " and " + Quoted(m.placements[pair.second].word) +
+                           " share " + CellName(cell.first, cell.second) + " along the same line");
+
+    for (const auto& f : m.foundWords)
+        if (!listed.count(f)) problems.push_back("found word " + Quoted(f) + " is not a word of the board");
+}
+
+}  // namespace
+
+std::vector<std::string> BoardChecker::CheckBoard(const Board& board) {
+    Model m;
+    m.rows = board.rows;
+    m.cols = board.cols;
+    m.words = board.words;
+    m.grid = board.boardCharacters;
+    for (const auto& p : board.wordPlacements)
+        m.placements.push_back(Placement{p.word, p.startingPosition.row, p.startingPosition.col, p.horizontalDirection,
+                                         p.verticalDirection});
+    m.foundWords.assign(board.foundWords.begin(), board.foundWords.end());
+    std::vector<std::string> problems;
+    CheckModel(m, problems);
+    return problems;
+}
+
+std::vector<std::string> BoardChecker::CheckText(std::string_view text) {
+    auto json = JsonNode::Parse(text);
+    if (!json) return {"not valid JSON: " + json.error()};
+    return CheckRecord(*json);
+}
+
+std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
+    std::vector<std::string> problems;
+    if (!record.IsObject()) {
+        problems.push_back(std::string("the record is ") + TypeName(record) + ", not a JSON object");
+        return problems;
+    }
+    Model m;
+    auto number = [&](const JsonNode& n, const std::string& what, int def) {
+        if (n.IsNull()) return def;
+        if (!IsNumeric(n)) {
+            problems.push_back(what + " is " + TypeName(n) + ", not a number");
+            return def;
+        }
+        return n.AsInt(def);
+    };
+    auto array = [&](const JsonNode& n, const std::string& what, bool required) {
+        if (n.IsArray()) return true;
+        if (n.IsNull() && !required) return false;
+        problems.push_back(what + " is " + TypeName(n) + ", not an array");
+        return false;
+    };
+    auto text = [&](const JsonNode& n, const std::string& what, std::string* out) {
+        if (n.IsString()) {
+            *out = n.AsString();
+            return true;
+        }
+        problems.push_back(what + " is " + TypeName(n) + ", not text");
+        return false;
+    };
+
+    m.rows = number(record["rows"], Quoted("rows"), 0);
+    m.cols = number(record["cols"], Quoted("cols"), 0);
+    number(record["difficultyIndex"], Quoted("difficultyIndex"), -1);
+
+    const JsonNode words = record["words"];
+    if (array(words, Quoted("words"), true))
+        for (int i = 0; i < words.Count(); ++i) {
+            std::string w;
+            if (text(words[i], Quoted("words") + "[" + std::to_string(i) + "]", &w)) m.words.push_back(std::move(w));
+        }
+
+    const JsonNode grid = record["boardCharacters"];
+    if (array(grid, Quoted("boardCharacters"), true))
+        for (int r = 0; r < grid.Count(); ++r) {
+            const std::string rowName = Quoted("boardCharacters") + "[" + std::to_string(r) + "]";
+            auto& row = m.grid.emplace_back();
+            if (!array(grid[r], rowName, true)) continue;
+            for (int c = 0; c < grid[r].Count(); ++c) {
+                std::string cell;
+                const std::string cellName = "cell " + CellName(r, c);
+                if (!text(grid[r][c], cellName, &cell)) {
+                    row.push_back('?');
+                    continue;
+                }
+                if (cell.size() != 1)
+                    problems.push_back(cellName + " is " + JsonQuote(cell) + ", not one character");
+                row.push_back(cell.empty() ? '?' : cell[0]);
+            }
+        }
+
+    const JsonNode placements = record["wordPlacements"];
+    if (array(placements, Quoted("wordPlacements"), true))
+        for (int i = 0; i < placements.Count(); ++i) {
+            const JsonNode p = placements[i];
+            const std::string name = "placement " + std::to_string(i);
+            if (!p.IsObject()) {
+                problems.push_back(name + " is " + TypeName(p) + ", not an object");
+                continue;
+            }
+            Placement pl;
+            bool ok = text(p["word"], name + " " + Quoted("word"), &pl.word);
+            for (const char* key : {"row", "col", "h", "v"})
+                if (!IsNumeric(p[key])) {
+                    problems.push_back(name + " " + Quoted(key) + " is " + TypeName(p[key]) + ", not a number");
+                    ok = false;
+                }
+            if (!ok) continue;
+            pl.row = p["row"].AsInt();
+            pl.col = p["col"].AsInt();
+            pl.h = p["h"].AsInt();
+            pl.v = p["v"].AsInt();
+            m.placements.push_back(std::move(pl));
+        }
+
+    const JsonNode found = record["foundWords"];
+    if (array(found, Quoted("foundWords"), false))
+        for (int i = 0; i < found.Count(); ++i) {
+            std::string w;
+            if (text(found[i], Quoted("foundWords") + "[" + std::to_string(i) + "]", &w)) m.foundWords.push_back(std::move(w));
+        }
+    const JsonNode hints = record["letterHintsUsed"];
+    if (array(hints, Quoted("letterHintsUsed"), false))
+        for (int i = 0; i < hints.Count(); ++i) {
+            std::string h;
+            const std::string what = Quoted("letterHintsUsed") + "[" + std::to_string(i) + "]";
+            if (text(hints[i], what, &h) && h.size() != 1)
+                problems.push_back(what + " is " + JsonQuote(h) + ", not one character");
+        }
+
+    CheckModel(m, problems);
+    return problems;
+}
+
+}  // namespace lg

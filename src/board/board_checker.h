@@ -1,0 +1,27 @@
+#pragma once
+// BoardChecker: validates board records (level files, saved boards, generated boards) against the
+// rules the game relies on, independently of the reader and of the generator. Each problem comes
+// back as one line of text naming what is wrong.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "src/board/fwd.h"
+
+namespace lg {
+
+/// Placement and record rules of a board, as one independent check.
+class BoardChecker {
+public:
+    /// Problems of a record: its shape and types, then every rule CheckBoard applies.
+    static std::vector<std::string> CheckRecord(const JsonNode& record);
+    /// Problems of the text of a record (a level file).
+    static std::vector<std::string> CheckText(std::string_view text);
+    /// Problems of a board: the grid is rows x cols letters; every word has exactly one placement,
+    /// inside the grid, spelling the word; no two words share a cell along the same line; found
+    /// words are words of the board.
+    static std::vector<std::string> CheckBoard(const Board& board);
+};
+
+}  // namespace lg

@@ -1,0 +1,573 @@
+#include "src/board/board_creator_worker.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define LG_HAVE_EXECINFO 1
+#endif
+
+namespace lg {
+namespace {
+
+constexpr int kRowInc[BoardCreatorWorker::kDirections] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int kColInc[BoardCreatorWorker::kDirections] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+// A list starts small and doubles when full; the capacities it reached are kept for the next
+// attempt, so after the first few attempts nothing grows any more.
+constexpr std::uint16_t kInitialReqCapacity = 6;
+
+bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsTrimmedSpace(s[b])) ++b;
+    while (e > b && IsTrimmedSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// The C++ runtime has no trace of the throw site; the trace of the catching thread still tells
+// which job failed.
+std::string StackTrace() {
+#ifdef LG_HAVE_EXECINFO
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    std::string out;
+    if (char** names = backtrace_symbols(frames, n)) {
+        for (int i = 0; i < n; ++i) {
+            if (i) out += "\n";
+            out += "  at ";
+            out += names[i];
+        }
+        free(names);
+    }
+    return out;
+#else
+    return "  (no stack trace)";
+#endif
+}
+
+int InitialMaxLength(int d, int r, int c, int rows, int cols) {
+    switch (d) {
+        case 0: return r + 1;
+        case 1: return std::min(r + 1, cols - c);
+        case 2: return cols - c;
+        case 3: return std::min(rows - r, cols - c);
+        case 4: return rows - r;
+        case 5: return std::min(rows - r, c + 1);
+        case 6: return c + 1;
+        case 7: return std::min(r + 1, c + 1);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// WorkingBoard
+
+BoardCreatorWorker::WorkingBoard::WorkingBoard(BoardConfig& config, bool longestFirst) : config_(&config) {
+    rows_ = std::max(0, config.rows);
+    cols_ = std::max(0, config.cols);
+    if (rows_ > kMaxSide || cols_ > kMaxSide || static_cast<std::int64_t>(rows_) * cols_ > kMaxCells)
+        throw std::length_error("A board of " + std::to_string(config.rows) + "x" + std::to_string(config.cols) +
+                                " cells is too large; at most " + std::to_string(kMaxSide) +
+                                " rows and columns and " + std::to_string(kMaxCells) + " cells");
+
+    placeWords_.reserve(config.words.size());
+    for (const auto& w : config.words) placeWords_.push_back(Board::LettersOf(w));
+    if (longestFirst) std::reverse(placeWords_.begin(), placeWords_.end());
+    undoRecords_.reserve(static_cast<std::size_t>(rows_) * cols_ * 16);
+
+    initialCells_.resize(static_cast<std::size_t>(rows_) * cols_);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < cols_; ++c) {
+            Cell& cell = initialCells_[static_cast<std::size_t>(r * cols_ + c)];
+            cell.pos = Position(r, c);
+            cell.letter = Board::BlankChar;
+            for (int d = 0; d < kDirections; ++d) {
+                const int len = InitialMaxLength(d, r, c, rows_, cols_);
+                cell.maxWordLength[d] = len;
+                cell.canPlaceWord[d] = len >= 2;
+                cell.letterReqs[d].size = 0;
+                cell.letterReqs[d].capacity = static_cast<std::uint16_t>(std::min<int>(len - 1, kInitialReqCapacity));
+            }
+        }
+    }
+    Layout();
+}
+
+void BoardCreatorWorker::WorkingBoard::Layout() {
+    std::uint32_t offset = 0;
+    for (auto& cell : initialCells_) {
+        for (auto& list : cell.letterReqs) {
+            list.offset = offset;
+            list.size = 0;
+            offset += list.capacity;
+        }
+    }
+    reqPool_.assign(offset, LetterReq{});
+    reqPoolGrew_ = false;
+    cells = initialCells_;
+}
+
+void BoardCreatorWorker::WorkingBoard::Reset() {
+    if (reqPoolGrew_) {
+        // Keep what the lists grew to, packed again, so that later attempts need no growth.
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            for (int d = 0; d < kDirections; ++d)
+                initialCells_[i].letterReqs[d].capacity =
+                    std::max(initialCells_[i].letterReqs[d].capacity, cells[i].letterReqs[d].capacity);
+        Layout();
+    } else {
+        cells = initialCells_;
+    }
+    placedWords.clear();
+    undoRecords_.clear();
+    undoGroups_.clear();
+    startTop_ = 0;
+}
+
+std::span<const BoardCreatorWorker::LetterReq> BoardCreatorWorker::WorkingBoard::LetterReqs(const Cell& cell,
+                                                                                           int direction) const {
+    const LetterReqList& l = cell.letterReqs[static_cast<std::size_t>(direction)];
+    return {reqPool_.data() + l.offset, l.size};
+}
+
+std::span<const BoardCreatorWorker::Undo> BoardCreatorWorker::WorkingBoard::UndoGroup(int index) const {
+    const std::size_t begin = undoGroups_[static_cast<std::size_t>(index)];
+    const std::size_t end = static_cast<std::size_t>(index) + 1 < undoGroups_.size()
+                                ? undoGroups_[static_cast<std::size_t>(index) + 1]
+                                : undoRecords_.size();
+    return {undoRecords_.data() + begin, end - begin};
+}
+
+void BoardCreatorWorker::WorkingBoard::SetLetter(int row, int col, char letter) {
+    Cell& cell = At(row, col);
+    if (cell.letter == letter) return;
+    Record(row, col, 0, BoardCreatorWorker::Undo::Type::Letter, static_cast<unsigned char>(cell.letter));
+    cell.letter = letter;
+}
+
+void BoardCreatorWorker::WorkingBoard::SetCanPlaceWord(int row, int col, int direction, bool canPlace) {
+    Cell& cell = At(row, col);
+    bool& v = cell.canPlaceWord[static_cast<std::size_t>(direction)];
+    if (v == canPlace) return;
+    Record(row, col, direction, BoardCreatorWorker::Undo::Type::CanPlaceWord, v ? 1 : 0);
+    v = canPlace;
+}
+
+void BoardCreatorWorker::WorkingBoard::SetMaxWordLength(int row, int col, int direction, int maxLen) {
+    Cell& cell = At(row, col);
+    int& v = cell.maxWordLength[static_cast<std::size_t>(direction)];
+    if (v == maxLen) return;
+    Record(row, col, direction, BoardCreatorWorker::Undo::Type::MaxWordLength, v);
+    v = maxLen;
+}
+
+void BoardCreatorWorker::WorkingBoard::GrowLetterReqs(LetterReqList& l) {
+    // Move the list to the end of the pool with twice the room; Reset packs it again.
+    const std::uint32_t capacity = std::max<std::uint32_t>(4u, 2u * l.capacity);
+    if (capacity > 0xFFFFu) throw std::length_error("Too many letter requirements in one cell");
+    const std::uint32_t offset = static_cast<std::uint32_t>(reqPool_.size());
+    reqPool_.resize(offset + capacity);
+    std::copy_n(reqPool_.begin() + l.offset, l.size, reqPool_.begin() + offset);
+    l.offset = offset;
+    l.capacity = static_cast<std::uint16_t>(capacity);
+    reqPoolGrew_ = true;
+}
+
+void BoardCreatorWorker::WorkingBoard::BeginUndo() {
+    undoGroups_.push_back(static_cast<std::uint32_t>(undoRecords_.size()));
+}
+
+void BoardCreatorWorker::WorkingBoard::Undo() {
+    if (undoGroups_.empty()) return;
+    const std::size_t begin = undoGroups_.back();
+    undoGroups_.pop_back();
+    // Recording order: each table entry changes at most once per group, so this is exact.
+    for (std::size_t i = begin; i < undoRecords_.size(); ++i) {
+        const BoardCreatorWorker::Undo& u = undoRecords_[i];
+        Cell& cell = At(u.row, u.col);
+        switch (u.type) {
+            case BoardCreatorWorker::Undo::Type::Letter:
+                cell.letter = static_cast<char>(u.obj);
+                break;
+            case BoardCreatorWorker::Undo::Type::CanPlaceWord:
+                cell.canPlaceWord[u.direction] = u.obj != 0;
+                break;
+            case BoardCreatorWorker::Undo::Type::MaxWordLength:
+                cell.maxWordLength[u.direction] = u.obj;
+                break;
+            case BoardCreatorWorker::Undo::Type::LetterReq:
+                --cell.letterReqs[u.direction].size;
+                break;
+        }
+    }
+    undoRecords_.resize(begin);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The job
+
+void BoardCreatorWorker::StartTimer() {
+    if (timerRunning_) return;
+    timerStart_ = std::chrono::steady_clock::now();
+    timerRunning_ = true;
+}
+
+void BoardCreatorWorker::StopTimer() {
+    if (!timerRunning_) return;
+    timerElapsed_ += std::chrono::steady_clock::now() - timerStart_;
+    timerRunning_ = false;
+}
+
+std::int64_t BoardCreatorWorker::ElapsedMilliseconds() const {
+    auto elapsed = timerElapsed_;
+    if (timerRunning_) elapsed += std::chrono::steady_clock::now() - timerStart_;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
+void BoardCreatorWorker::Begin() {
+    timerElapsed_ = {};
+    timerRunning_ = false;
+
+    auto& words = config_.words;
+    // Any order of equal lengths is allowed; a stable sort gives the same order everywhere, so a
+    // seed gives the same board on every platform.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    for (auto& w : words) w = Trim(w);
+    // An entry of nothing but white space cannot be placed nor found; it would only end every
+    // attempt at its first word.
+    words.erase(std::remove_if(words.begin(), words.end(), [](const std::string& w) { return w.empty(); }),
+                words.end());
+}
+
+void BoardCreatorWorker::DoWork() {
+    try {
+        StartTimer();
+        const bool exhaustive = config_.algoTimeoutInMilliseconds <= 0 && config_.numSamplesToGenerate < 1;
+        // A negative budget or count also selects this mode, but then a word without a start
+        // does not fail the attempt, so only the backtracking search proper gets the better order.
+        const bool fullSearch = config_.algoTimeoutInMilliseconds == 0 && config_.numSamplesToGenerate == 0;
+        WorkingBoard workingBoard(config_, fullSearch);
+        if (exhaustive) {
+            bool placed = false;
+            if (fullSearch) {
+                placed = RunFullSearch(workingBoard);
+            } else {
+                InitWorkingBoard(workingBoard);
+                ++attempts_;
+                placed = PlaceNextWord(workingBoard, 0);
+            }
+            if (placed) {
+                auto board = std::make_shared<Board>(CreateBoard(workingBoard));
+                FillBlankSpaces(*board, config_.randomCharacters);
+                completedBoard_ = std::move(board);
+            } else {
+                error_ = "Could not place all the words on the board";
+            }
+        } else {
+            std::shared_ptr<Board> best;
+            for (;;) {
+                if (ElapsedMilliseconds() >= config_.algoTimeoutInMilliseconds &&
+                    attempts_ >= config_.numSamplesToGenerate)
+                    break;
+                // After a stop every further attempt is empty and can never beat the best one,
+                // so leaving now gives the same board without spinning out the budget.
+                if (best && Stopping()) break;
+                InitWorkingBoard(workingBoard);
+                ++attempts_;
+                PlaceNextWord(workingBoard, 0);
+                if (!best || best->words.size() < workingBoard.placedWords.size()) {
+                    best = std::make_shared<Board>(CreateBoard(workingBoard));
+                    if (best->words.size() == config_.words.size()) break;
+                }
+            }
+            if (best) {
+                FillBlankSpaces(*best, config_.randomCharacters);
+                completedBoard_ = std::move(best);
+            } else {
+                error_ = "The time budget ran out before the first placement attempt";
+            }
+        }
+    } catch (const std::exception& e) {
+        completedBoard_.reset();
+        error_ = std::string(e.what()) + "\n" + StackTrace();
+    } catch (...) {
+        completedBoard_.reset();
+        error_ = "Unknown exception\n" + StackTrace();
+    }
+    StopTimer();
+    Stop();
+}
+
+void BoardCreatorWorker::InitWorkingBoard(WorkingBoard& workingBoard) { workingBoard.Reset(); }
+
+namespace {
+
+// 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...
+std::uint64_t Luby(std::uint64_t i) {
+    for (;;) {
+        int k = 1;
+        while (k < 63 && (1ull << k) - 1 < i) ++k;
+        if ((1ull << k) - 1 == i) return 1ull << (k - 1);
+        i -= (1ull << (k - 1)) - 1;
+    }
+}
+
+}  // namespace
+
+bool BoardCreatorWorker::RunFullSearch(WorkingBoard& workingBoard) {
+    const std::uint64_t unit = 16 * std::max<std::uint64_t>(1, workingBoard.placeWords().size());
+    bool placed = false;
+    for (std::uint64_t run = 1;; ++run) {
+        InitWorkingBoard(workingBoard);
+        nodeLimit_ = unit * std::min<std::uint64_t>(Luby(run), 1ull << 40);
+        nodesTried_ = 0;
+        restartRequested_ = false;
+        ++attempts_;
+        placed = PlaceNextWord(workingBoard, 0);
+        if (placed || !restartRequested_ || Stopping()) break;
+    }
+    nodeLimit_ = 0;
+    restartRequested_ = false;
+    // Placed longest first, so the unwinding listed them shortest first; the board lists them
+    // longest first.
+    if (placed) std::reverse(workingBoard.placedWords.begin(), workingBoard.placedWords.end());
+    return placed;
+}
+
+bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex) {
+    if (Stopping() || restartRequested_) return false;
+    const auto& words = workingBoard.placeWords();
+    if (wordIndex >= static_cast<int>(words.size())) return true;
+    if (config_.algoTimeoutInMilliseconds >= 1 && ElapsedMilliseconds() >= config_.algoTimeoutInMilliseconds)
+        return true;
+
+    const std::string& word = words[static_cast<std::size_t>(wordIndex)];
+    auto& pool = workingBoard.startPool_;
+    const std::size_t base = workingBoard.startTop_;
+    const std::size_t room = workingBoard.cells.size() * kDirections;
+    if (workingBoard.startCapacity_ < base + room) {
+        const std::size_t capacity = std::max(base + room, 2 * workingBoard.startCapacity_);
+        auto grown = std::make_unique_for_overwrite<WordStart[]>(capacity);
+        std::copy_n(pool.get(), base, grown.get());
+        pool = std::move(grown);
+        workingBoard.startCapacity_ = capacity;
+    }
+    const int count = CollectWordStarts(workingBoard, word, pool.get() + base);
+    workingBoard.startTop_ = base + static_cast<std::size_t>(count);
+    // Deeper levels may move the pool; positions are kept as indices.
+    struct Release {
+        WorkingBoard& wb;
+        std::size_t top;
+        ~Release() { wb.startTop_ = top; }
+    } release{workingBoard, base};
+
+    for (int k = 0; k < count; ++k) {
+        if (Stopping() || restartRequested_) return false;
+        if (nodeLimit_ != 0 && ++nodesTried_ > nodeLimit_) {
+            restartRequested_ = true;
+            return false;
+        }
+        // Lazy Fisher-Yates: only the starts actually tried cost a draw.
+        const int j = config_.random.Next(k, count);
+        WordStart* starts = pool.get() + base;
+        std::swap(starts[k], starts[j]);
+        const WordStart start = starts[k];
+        const Cell& cell = workingBoard.cells[static_cast<std::size_t>(start.cell)];
+        const Position pos = cell.pos;
+
+        workingBoard.BeginUndo();
+        PlaceWord(workingBoard, word, cell, start.direction);
+        if (PlaceNextWord(workingBoard, wordIndex + 1)) {
+            workingBoard.placedWords.push_back(PlacedWord{word, pos.row, pos.col, start.direction});
+            return true;
+        }
+        workingBoard.Undo();
+    }
+    return config_.algoTimeoutInMilliseconds != 0 || config_.numSamplesToGenerate != 0;
+}
+
+std::vector<BoardCreatorWorker::WordStart> BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard,
+                                                                                       std::string_view word) {
+    std::vector<WordStart> out;
+    GetAllPossibleWordStarts(workingBoard, word, out);
+    return out;
+}
+
+void BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::string_view word,
+                                                  std::vector<WordStart>& out) {
+    out.resize(workingBoard.cells.size() * kDirections);
+    out.resize(static_cast<std::size_t>(CollectWordStarts(workingBoard, word, out.data())));
+}
+
+int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std::string_view word, WordStart* out) const {
+    if (word.empty()) return 0;  // nothing to place
+    const int length = static_cast<int>(word.size());
+    const char first = word[0];
+    const LetterReq* pool = workingBoard.reqPool_.data();
+    const Cell* cells = workingBoard.cells.data();
+    const int cellCount = static_cast<int>(workingBoard.cells.size());
+    int count = 0;
+    for (int i = 0; i < cellCount; ++i) {
+        const Cell& cell = cells[i];
+        if (cell.letter != Board::BlankChar && cell.letter != first) continue;
+        // The two table tests of all eight directions at once; the requirement lists only for
+        // the directions that pass them.
+        unsigned open = 0;
+        for (int d = 0; d < kDirections; ++d)
+            open |= static_cast<unsigned>(cell.canPlaceWord[d] & (length <= cell.maxWordLength[d])) << d;
+        while (open) {
+            const int d = __builtin_ctz(open);
+            open &= open - 1;
+            if (Stopping()) return count;
+            const LetterReqList& list = cell.letterReqs[d];
+            const LetterReq* req = pool + list.offset;
+            const LetterReq* end = req + list.size;
+            for (; req != end; ++req)
+                if (req->index < length && word[req->index] != req->letter) break;
+            if (req == end) out[count++] = WordStart{i, static_cast<WordDirection>(d)};
+        }
+    }
+    return count;
+}
+
+void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::string_view word, const Cell& startingCell,
+                                   WordDirection direction) {
+    int dr = 0, dc = 0;
+    WordDirectionToRowColInc(direction, dr, dc);
+    const int dir = static_cast<int>(direction);
+    const WordDirection opposite = Opposite(direction);
+    const int opp = static_cast<int>(opposite);
+    const Position start = startingCell.pos;
+    const int length = static_cast<int>(word.size());
+
+    for (int i = 0; i < length; ++i) {
+        const int r = start.row + i * dr;
+        const int c = start.col + i * dc;
+        const char letter = word[static_cast<std::size_t>(i)];
+        workingBoard.SetLetter(r, c, letter);
+        // No other word may start on this word's cells along its own line.
+        workingBoard.SetCanPlaceWord(r, c, dir, false);
+        workingBoard.SetCanPlaceWord(r, c, opp, false);
+        for (int e = 0; e < kDirections; ++e)
+            if (e != dir && e != opp) SetLetterReqs(workingBoard, r, c, static_cast<WordDirection>(e), letter);
+    }
+    if (length == 0) return;
+    SetNewMaxLengths(workingBoard, workingBoard.At(start.row, start.col), opposite, direction);
+    const Cell& last = workingBoard.At(start.row + (length - 1) * dr, start.col + (length - 1) * dc);
+    SetNewMaxLengths(workingBoard, last, direction, opposite);
+}
+
+void BoardCreatorWorker::SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction,
+                                       char letter) {
+    int dr = 0, dc = 0;
+    WordDirectionToRowColInc(direction, dr, dc);
+    const int back = static_cast<int>(Opposite(direction));
+    int r = startRow + dr, c = startCol + dc;
+    for (int k = 1; workingBoard.Inside(r, c); ++k, r += dr, c += dc)
+        workingBoard.AddLetterReq(r, c, back, LetterReq{letter, static_cast<std::uint16_t>(k)});
+}
+
+void BoardCreatorWorker::SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell,
+                                          WordDirection moveDirection, WordDirection setDirection) {
+    int dr = 0, dc = 0;
+    WordDirectionToRowColInc(moveDirection, dr, dc);
+    const int set = static_cast<int>(setDirection);
+    const Position start = startingCell.pos;
+    int r = start.row + dr, c = start.col + dc;
+    for (int k = 1; workingBoard.Inside(r, c); ++k, r += dr, c += dc) {
+        // A tighter limit comes from a word in between, which already limits every cell further out.
+        if (workingBoard.At(r, c).maxWordLength[static_cast<std::size_t>(set)] < k) break;
+        workingBoard.SetMaxWordLength(r, c, set, k);
+    }
+}
+
+Board BoardCreatorWorker::CreateBoard(WorkingBoard& workingBoard) {
+    Board board;
+    board.rows = config_.rows;
+    board.cols = config_.cols;
+    board.words.reserve(workingBoard.placedWords.size());
+    board.wordPlacements.reserve(workingBoard.placedWords.size());
+    for (const PlacedWord& p : workingBoard.placedWords) {
+        board.words.emplace_back(p.word);
+        Board::WordPlacement wp;
+        wp.word = std::string(p.word);
+        wp.startingPosition = Position(p.row, p.col);
+        WordDirectionToRowColInc(p.direction, wp.verticalDirection, wp.horizontalDirection);
+        board.wordPlacements.push_back(std::move(wp));
+    }
+    const std::string& alphabet = config_.randomCharacters;
+    board.boardCharacters.resize(static_cast<std::size_t>(workingBoard.rows()));
+    for (int r = 0; r < workingBoard.rows(); ++r) {
+        auto& row = board.boardCharacters[static_cast<std::size_t>(r)];
+        row.reserve(static_cast<std::size_t>(workingBoard.cols()));
+        for (int c = 0; c < workingBoard.cols(); ++c) {
+            char letter = workingBoard.At(r, c).letter;
+            if (letter == Board::BlankChar) {
+                if (alphabet.empty()) throw std::invalid_argument("BoardConfig.randomCharacters is empty");
+                letter = alphabet[static_cast<std::size_t>(config_.random.Next(0, static_cast<int>(alphabet.size())))];
+            }
+            row.push_back(letter);
+        }
+    }
+    return board;
+}
+
+void BoardCreatorWorker::WordDirectionToRowColInc(WordDirection direction, int& rowInc, int& colInc) {
+    const int d = static_cast<int>(direction);
+    if (d < 0 || d >= kDirections) {
+        rowInc = 0;
+        colInc = 0;
+        return;
+    }
+    rowInc = kRowInc[d];
+    colInc = kColInc[d];
+}
+
+void BoardCreatorWorker::FillBlankSpaces(Board& board, const std::string& randomCharacters) {
+    if (randomCharacters.empty()) return;
+    for (auto& row : board.boardCharacters)
+        for (char& ch : row)
+            if (ch == Board::BlankChar)
+                ch = randomCharacters[static_cast<std::size_t>(Random::Range(0, static_cast<int>(randomCharacters.size())))];
+}
+
+std::string BoardCreatorWorker::PrintCells(const WorkingBoard& workingBoard) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(workingBoard.rows() * (workingBoard.cols() + 1)));
+    for (int r = 0; r < workingBoard.rows(); ++r) {
+        for (int c = 0; c < workingBoard.cols(); ++c) {
+            const char letter = workingBoard.At(r, c).letter;
+            out.push_back(letter == Board::BlankChar ? '_' : letter);
+        }
+        out.push_back('\n');
+    }
+    Log::Info(out);
+    return out;
+}
+
+std::string BoardCreatorWorker::PrintLetterReqs(const WorkingBoard& workingBoard) {
+    std::string out;
+    for (const Cell& cell : workingBoard.cells) {
+        for (int d = 0; d < kDirections; ++d) {
+            for (const LetterReq& req : workingBoard.LetterReqs(cell, d)) {
+                out += std::to_string(cell.pos.row) + "," + std::to_string(cell.pos.col) + " " +
+                       Board::WordDirectionName(static_cast<WordDirection>(d)) + " " + std::string(1, req.letter) + " " +
+                       std::to_string(req.index) + "\n";
+            }
+        }
+    }
+    Log::Info(out);
+    return out;
+}
+
+}  // namespace lg

@@ -1,0 +1,213 @@
+#pragma once
+// BoardCreatorWorker: the word placement search. Words are placed one at a time, shortest first,
+// each at a start drawn at random from every start that is legal at that moment. Legality is
+// kept in per-cell, per-direction tables (may a word start here, how long may it be, which letters
+// must it have where), and every change to them goes to an undo log, so a failed branch is
+// rolled back exactly. With no budget and no attempt count the search backtracks until every word
+// is placed or no arrangement exists; otherwise it makes repeated single attempts and keeps the
+// one that placed the most words.
+//
+// This is the hottest code of the game: the tables are fixed arrays of eight, the working board's
+// storage is kept between attempts, and an attempt allocates nothing per cell.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/board/board.h"
+#include "src/board/board_creator.h"
+#include "src/board/worker.h"
+
+namespace lg {
+
+/// The job that turns a BoardCreator::BoardConfig into a Board.
+class BoardCreatorWorker : public Worker {
+public:
+    using WordDirection = Board::WordDirection;
+    using BoardConfig = BoardCreator::BoardConfig;
+    static constexpr int kDirections = 8;
+    /// Largest side the search takes; bigger requests fail with an error.
+    static constexpr int kMaxSide = 1024;
+    static constexpr int kMaxCells = 1 << 20;
+
+    /// A word starting here in this direction, longer than index, must have letter at index.
+    struct LetterReq {
+        char letter = 0;
+        std::uint16_t index = 0;
+    };
+
+    /// Where a cell's requirement list for one direction lives in the working board's pool.
+    struct LetterReqList {
+        std::uint32_t offset = 0;
+        std::uint16_t size = 0;
+        std::uint16_t capacity = 0;
+    };
+
+    /// One cell of the search state.
+    struct Cell {
+        Position pos;
+        char letter = Board::BlankChar;
+        std::array<bool, kDirections> canPlaceWord{};
+        std::array<int, kDirections> maxWordLength{};
+        std::array<LetterReqList, kDirections> letterReqs{};
+    };
+
+    /// One recorded change, replayed by Undo.
+    struct Undo {
+        enum class Type : std::uint8_t { Letter = 0, CanPlaceWord = 1, MaxWordLength = 2, LetterReq = 3 };
+        std::int32_t row = 0;
+        std::int32_t col = 0;
+        std::uint8_t direction = 0;  // 0 for letter changes
+        Type type = Type::Letter;
+        std::int32_t obj = 0;  // the value before the change; unused for LetterReq
+    };
+
+    /// A candidate start: a cell (index into cells, row-major) and a direction.
+    struct WordStart {
+        int cell;
+        WordDirection direction;
+        bool operator==(const WordStart&) const = default;
+    };
+
+    /// A word the search placed: the word as placed, its start cell and direction.
+    struct PlacedWord {
+        std::string_view word;
+        int row = 0;
+        int col = 0;
+        WordDirection direction = WordDirection::Up;
+    };
+
+    /// The search state of one job, rebuilt by InitWorkingBoard for every attempt.
+    class WorkingBoard {
+    public:
+        /// Takes the config's words in order, or in reverse order (longest first) for the full search.
+        explicit WorkingBoard(BoardConfig& config, bool longestFirst = false);
+
+        BoardConfig& config() const { return *config_; }
+        int rows() const { return rows_; }
+        int cols() const { return cols_; }
+        /// The words as they are placed: the config's words without their spaces.
+        const std::vector<std::string>& placeWords() const { return placeWords_; }
+
+        Cell& At(int row, int col) { return cells[static_cast<std::size_t>(row * cols_ + col)]; }
+        const Cell& At(int row, int col) const { return cells[static_cast<std::size_t>(row * cols_ + col)]; }
+        bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+        std::span<const LetterReq> LetterReqs(const Cell& cell, int direction) const;
+
+        void SetLetter(int row, int col, char letter);
+        void SetCanPlaceWord(int row, int col, int direction, bool canPlace);
+        void SetMaxWordLength(int row, int col, int direction, int maxLen);
+        void AddLetterReq(int row, int col, int direction, LetterReq letterReq) {
+            Record(row, col, direction, BoardCreatorWorker::Undo::Type::LetterReq, 0);
+            LetterReqList& l = At(row, col).letterReqs[static_cast<std::size_t>(direction)];
+            if (l.size == l.capacity) GrowLetterReqs(l);
+            reqPool_[l.offset + l.size] = letterReq;
+            ++l.size;
+        }
+        void BeginUndo();
+        void Undo();
+
+        int UndoGroupCount() const { return static_cast<int>(undoGroups_.size()); }
+        std::span<const BoardCreatorWorker::Undo> UndoGroup(int index) const;
+
+        std::vector<Cell> cells;  // rows x cols, row-major
+        std::vector<PlacedWord> placedWords;
+
+    private:
+        friend class BoardCreatorWorker;
+        void Reset();
+        void Layout();
+        void Record(int row, int col, int direction, BoardCreatorWorker::Undo::Type type, int obj) {
+            // Changes made while no group is open are permanent: nothing could roll them back.
+            if (undoGroups_.empty()) return;
+            undoRecords_.push_back(BoardCreatorWorker::Undo{row, col, static_cast<std::uint8_t>(direction), type, obj});
+        }
+        void GrowLetterReqs(LetterReqList& list);
+        std::vector<WordStart>& StartList(int wordIndex);
+
+        BoardConfig* config_;
+        int rows_ = 0;
+        int cols_ = 0;
+        std::vector<std::string> placeWords_;
+        std::vector<Cell> initialCells_;  // a fresh attempt's cells, copied in by Reset
+        std::vector<LetterReq> reqPool_;
+        bool reqPoolGrew_ = false;
+        std::vector<BoardCreatorWorker::Undo> undoRecords_;
+        std::vector<std::uint32_t> undoGroups_;  // start of each open group in undoRecords_
+        // The start lists of the words on the current search path, one after the other: each
+        // level of the recursion takes the room above the level before it.
+        // Not a vector: the room is reserved per level but only the starts found are written.
+        std::unique_ptr<WordStart[]> startPool_;
+        std::size_t startCapacity_ = 0;
+        std::size_t startTop_ = 0;
+    };
+
+    BoardCreatorWorker() = default;
+    explicit BoardCreatorWorker(BoardConfig config) : config_(std::move(config)) {}
+
+    BoardConfig& Config() { return config_; }
+    const BoardConfig& Config() const { return config_; }
+    /// The failure text; empty on success. Read it only once Stopped() is true.
+    const std::string& Error() const { return error_; }
+    /// The result, or nullptr. Read it only once Stopped() is true.
+    const std::shared_ptr<Board>& CompletedBoard() const { return completedBoard_; }
+
+    void InitWorkingBoard(WorkingBoard& workingBoard);
+    bool PlaceNextWord(WorkingBoard& workingBoard, int wordIndex);
+    std::vector<WordStart> GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::string_view word);
+    void GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::string_view word, std::vector<WordStart>& out);
+    void PlaceWord(WorkingBoard& workingBoard, std::string_view word, const Cell& startingCell, WordDirection direction);
+    void SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction, char letter);
+    void SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell, WordDirection moveDirection,
+                          WordDirection setDirection);
+    Board CreateBoard(WorkingBoard& workingBoard);
+    /// GetAllPossibleWordStarts into out, which has room for every cell and direction; returns the count.
+    int CollectWordStarts(const WorkingBoard& workingBoard, std::string_view word, WordStart* out) const;
+
+    static void WordDirectionToRowColInc(WordDirection direction, int& rowInc, int& colInc);
+    static WordDirection Opposite(WordDirection direction) {
+        return static_cast<WordDirection>((static_cast<int>(direction) + 4) % kDirections);
+    }
+    /// Replaces blank cells from the alphabet with the engine's global random source.
+    static void FillBlankSpaces(Board& board, const std::string& randomCharacters);
+    /// One line per row, "_" for an empty cell; also written to the log.
+    static std::string PrintCells(const WorkingBoard& workingBoard);
+    /// "{row},{col} {direction} {letter} {index}" per requirement; also written to the log.
+    static std::string PrintLetterReqs(const WorkingBoard& workingBoard);
+
+    /// Placement attempts DoWork made (runs of the full search, counting its restarts).
+    std::int64_t AttemptCount() const { return attempts_; }
+    /// Whole milliseconds since DoWork started the timer.
+    std::int64_t ElapsedMilliseconds() const;
+
+protected:
+    void Begin() override;
+    void DoWork() override;
+
+private:
+    void StartTimer();
+    void StopTimer();
+    bool RunFullSearch(WorkingBoard& workingBoard);
+
+    // The full search restarts with a fresh random order when a run tries more starts than its
+    // limit (limits follow the Luby sequence), which cuts off the long tail of unlucky orders
+    // while staying complete: a run that ends within its limit has tried every arrangement.
+    std::uint64_t nodeLimit_ = 0;  // 0: no limit
+    std::uint64_t nodesTried_ = 0;
+    bool restartRequested_ = false;
+
+    BoardConfig config_;
+    std::int64_t attempts_ = 0;
+    std::string error_;
+    std::shared_ptr<Board> completedBoard_;
+
+    std::chrono::steady_clock::time_point timerStart_{};
+    std::chrono::steady_clock::duration timerElapsed_{};
+    bool timerRunning_ = false;
+};
+
+}  // namespace lg

@@ -1,0 +1,12 @@
+#pragma once
+// Forward declarations of the board subsystem.
+namespace lg {
+struct Position;
+class Board;
+class BoardChecker;
+class LevelFileWriter;
+class Worker;
+class BoardCreator;
+class BoardCreatorWorker;
+class BoardCreatorBehaviour;
+}  // namespace lg

@@ -1,0 +1,128 @@
+#include "src/board/worker.h"
+
+#include <cassert>
+#include <list>
+#include <thread>
+#include <vector>
+
+namespace lg {
+namespace {
+
+// Every thread a worker started, until it is joined. Finished threads are joined when the next
+// one starts; the rest when the process exits.
+class ThreadList {
+public:
+    ~ThreadList() { StopAndJoinAll(); }
+
+    void Add(std::shared_ptr<Worker> worker) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        PruneLocked();
+        auto& e = entries_.emplace_back();
+        e.worker = worker;
+        e.done = std::make_shared<std::atomic<bool>>(false);
+        e.thread = std::thread([w = std::move(worker), done = e.done]() mutable {
+            w->Run();
+            w.reset();  // the job's state goes with its thread, not with the list
+            done->store(true, std::memory_order_release);
+        });
+    }
+
+    int Running() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int n = 0;
+        for (auto& e : entries_)
+            if (!e.done->load(std::memory_order_acquire)) ++n;
+        return n;
+    }
+
+    void StopAndJoinAll() {
+        std::list<Entry> taken;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            taken.swap(entries_);
+        }
+        for (auto& e : taken)
+            if (auto w = e.worker.lock()) w->Stop();
+        for (auto& e : taken)
+            if (e.thread.joinable()) e.thread.join();
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<Worker> worker;
+        std::shared_ptr<std::atomic<bool>> done;
+        std::thread thread;
+    };
+
+    void PruneLocked() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->done->load(std::memory_order_acquire)) {
+                it->thread.join();  // returns at once: the body has ended
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+};
+
+ThreadList& Threads() {
+    static ThreadList list;
+    return list;
+}
+
+}  // namespace
+
+bool Worker::Stopped() const {
+    std::lock_guard<std::mutex> lock(stopLock_);
+    return stopped_;
+}
+
+float Worker::Progress() const {
+    std::lock_guard<std::mutex> lock(progressLock_);
+    return progress_;
+}
+
+void Worker::SetProgress(float progress) {
+    std::lock_guard<std::mutex> lock(progressLock_);
+    progress_ = progress;
+}
+
+void Worker::StartWorker() {
+    std::shared_ptr<Worker> self = weak_from_this().lock();
+    assert(self && "Worker::StartWorker needs a worker owned by a std::shared_ptr");
+    if (!self) return;
+    Threads().Add(std::move(self));
+}
+
+void Worker::Stop() {
+    std::lock_guard<std::mutex> lock(stopLock_);
+    stopping_.store(true, std::memory_order_release);
+}
+
+void Worker::Run() {
+    try {
+        Begin();
+        while (!Stopping()) DoWork();
+    } catch (...) {
+        // The job failed outside its own guard; the owner still sees it stop.
+    }
+    SetStopped();
+}
+
+void Worker::SetStopped() {
+    {
+        std::lock_guard<std::mutex> lock(stopLock_);
+        stopped_ = true;
+    }
+    if (OnStopped) OnStopped();
+}
+
+int Worker::RunningThreads() { return Threads().Running(); }
+
+void Worker::StopAndJoinAll() { Threads().StopAndJoinAll(); }
+
+}  // namespace lg

@@ -1,0 +1,101 @@
+#include "src/board/board_checker.h"
+
+#include <gtest/gtest.h>
+
+#include "src/board/board.h"
+
+namespace lg {
+namespace {
+
+using Problems = std::vector<std::string>;
+
+// 4x4 grid:   C A T S
+//             O D X Y
+//             W E O Z
+//             Q R S G
+const char kGood[] = R"({"rows":4,"cols":4,"words":["CATS","COW","DOG"],
+  "boardCharacters":[["C","A","T","S"],["O","D","X","Y"],["W","E","O","Z"],["Q","R","S","G"]],
+  "wordPlacements":[{"word":"CATS","row":0,"col":0,"h":1,"v":0},{"word":"COW","row":0,"col":0,"h":0,"v":1},
+                    {"word":"DOG","row":1,"col":1,"h":1,"v":1}]})";
+
+TEST(BoardChecker, AcceptsAGoodRecordAndItsBoard) {
+    EXPECT_EQ(BoardChecker::CheckText(kGood), Problems{});
+    auto board = Board::FromText(kGood);
+    ASSERT_TRUE(board) << board.error();
+    EXPECT_EQ(BoardChecker::CheckBoard(*board), Problems{});
+}
+
+struct Case {
+    const char* name;
+    std::string record;
+    Problems problems;
+};
+
+class BoardCheckerFinds : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BoardCheckerFinds, EachProblemOnALine) { EXPECT_EQ(BoardChecker::CheckText(GetParam().record), GetParam().problems); }
+
+std::string Grid(const char* words, const char* placements, const char* extra = "") {
+    return std::string(R"({"rows":4,"cols":4,"words":)") + words +
+           R"(,"boardCharacters":[["C","A","T","S"],["O","D","X","Y"],["W","E","O","Z"],["Q","R","S","G"]],"wordPlacements":)" + placements +
+           extra + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BoardCheckerFinds,
+    ::testing::Values(
+        Case{"NotJson", "{", {"not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 2: "
+                              "syntax error while parsing object key - unexpected end of input; expected string literal"}},
+        Case{"Shape",
+             R"({"rows":2,"cols":2,"words":["A"],"boardCharacters":[["A","B"],["C"],["D","E"]],
+                 "wordPlacements":[{"word":"A","row":0,"col":0,"h":1,"v":0}]})",
+             {"grid shape: 3 rows of letters, but \"rows\" is 2", "grid shape: row 1 has 1 letters, but \"cols\" is 2"}},
+        Case{"CellNotOneCharacter",
+             R"({"rows":1,"cols":3,"words":["AB"],"boardCharacters":[["A","BC",""]],
+                 "wordPlacements":[{"word":"AB","row":0,"col":0,"h":1,"v":0}]})",
+             {"cell row 0, col 1 is \"BC\", not one character", "cell row 0, col 2 is \"\", not one character"}},
+        Case{"NoPlacement", Grid(R"(["CATS","COW"])", R"([{"word":"CATS","row":0,"col":0,"h":1,"v":0}])"),
+             {"word \"COW\" has no placement"}},
+        Case{"TwoPlacements",
+             Grid(R"(["XY"])", R"([{"word":"XY","row":1,"col":2,"h":1,"v":0},{"word":"XY","row":1,"col":2,"h":1,"v":0}])"),
+             {"word \"XY\" has 2 placements", "words \"XY\" and \"XY\" share row 1, col 2 along the same line"}},
+        Case{"LeavesGrid", Grid(R"(["SYZGQ"])", R"([{"word":"SYZGQ","row":0,"col":3,"h":0,"v":1}])"),
+             {"placement 0 (\"SYZGQ\") leaves the grid at row 4, col 3"}},
+        Case{"DoesNotSpell", Grid(R"(["CAT"])", R"([{"word":"CAT","row":0,"col":0,"h":0,"v":1}])"),
+             {"placement 0 (\"CAT\") does not spell its word: row 1, col 0 holds 'O' where the word has 'A'"}},
+        Case{"SameLine",
+             Grid(R"(["CATS","ATS"])", R"([{"word":"CATS","row":0,"col":0,"h":1,"v":0},{"word":"ATS","row":0,"col":1,"h":1,"v":0}])"),
+             {"words \"CATS\" and \"ATS\" share row 0, col 1 along the same line"}},
+        Case{"SameLineOppositeWay",
+             Grid(R"(["CATS","TAC"])", R"([{"word":"CATS","row":0,"col":0,"h":1,"v":0},{"word":"TAC","row":0,"col":2,"h":-1,"v":0}])"),
+             {"words \"CATS\" and \"TAC\" share row 0, col 0 along the same line"}},
+        Case{"NotInList", Grid(R"(["CATS"])", R"([{"word":"CATS","row":0,"col":0,"h":1,"v":0},{"word":"COW","row":0,"col":0,"h":0,"v":1}])"),
+             {"placement 1 (\"COW\") is for a word that is not in the word list"}},
+        Case{"BadSteps", Grid(R"(["C"])", R"([{"word":"C","row":0,"col":0,"h":0,"v":0}])"),
+             {"placement 0 (\"C\") has no direction (h and v are both 0)"}},
+        Case{"Types", Grid(R"(["CATS",4])", R"([{"word":"CATS","row":"x","col":0,"v":0},"COW"])"),
+             {"\"words\"[1] is a number, not text", "placement 0 \"h\" is missing, not a number",
+              "placement 1 is text, not an object", "word \"CATS\" has no placement"}},
+        Case{"FoundWordUnknown", Grid(R"(["CATS"])", R"([{"word":"CATS","row":0,"col":0,"h":1,"v":0}])", R"(,"foundWords":["DOG"])"),
+             {"found word \"DOG\" is not a word of the board"}},
+        Case{"NoWords", R"({"rows":1,"cols":1,"words":[],"boardCharacters":[["A"]],"wordPlacements":[]})",
+             {"the board has no words"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(BoardChecker, WordsMayCrossAndTouchEndToEnd) {
+    // CA and TS lie end to end on row 0; COW crosses CA on their shared C.
+    const std::string record = Grid(R"(["CA","TS","COW"])",
+                                    R"([{"word":"CA","row":0,"col":0,"h":1,"v":0},{"word":"TS","row":0,"col":2,"h":1,"v":0},
+                                        {"word":"COW","row":0,"col":0,"h":0,"v":1}])");
+    EXPECT_EQ(BoardChecker::CheckText(record), Problems{});
+}
+
+TEST(BoardChecker, BoardWithABlankCell) {
+    auto board = Board::FromText(kGood);
+    ASSERT_TRUE(board);
+    board->boardCharacters[3][0] = Board::BlankChar;
+    EXPECT_EQ(BoardChecker::CheckBoard(*board), Problems{"cell row 3, col 0 holds no letter"});
+}
+
+}  // namespace
+}  // namespace lg

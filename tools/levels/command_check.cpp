@@ -1,0 +1,66 @@
+// check: validates board records (files, or every *.json below a folder) with the board checker.
+#include <ostream>
+
+#include "src/board/board_checker.h"
+#include "tools/levels/command.h"
+#include "tools/levels/command_options.h"
+#include "tools/levels/level_files.h"
+#include "tools/levels/progress_bar.h"
+
+namespace lg {
+namespace {
+
+const char kUsage[] =
+    "Usage: lumigrid-levels check PATH...\n"
+    "\n"
+    "Validates board records: each PATH is a level file or a folder, searched for *.json files.\n"
+    "Prints one line per problem, \"FILE: what is wrong\" (grid shape, a cell that is not one\n"
+    "character, a word without exactly one placement, a placement that leaves the grid or does\n"
+    "not spell its word, two words sharing a cell along the same line). Exits with status 1 when\n"
+    "any file has a problem.\n";
+
+int Run(const std::vector<std::string>& args, CommandContext& ctx) {
+    CommandOptions opt(args, {});
+    if (!opt.ok()) {
+        ctx.err << "check: " << opt.error() << "\n";
+        return 2;
+    }
+    if (opt.positionals().empty()) {
+        ctx.err << "check: give at least one file or folder\n(see lumigrid-levels check --help)\n";
+        return 2;
+    }
+    std::vector<std::string> files;
+    bool bad = false;
+    for (const auto& path : opt.positionals()) {
+        auto expanded = LevelFiles::Expand(path);
+        if (!expanded) {
+            ctx.out << path << ": " << expanded.error() << "\n";
+            bad = true;
+            continue;
+        }
+        files.insert(files.end(), expanded->begin(), expanded->end());
+    }
+    long badFiles = 0;
+    ProgressBar bar(ctx.err, ctx.interactive && files.size() > 200, static_cast<long>(files.size()), "files");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::string> problems;
+        if (auto text = LevelFiles::Read(files[i])) problems = BoardChecker::CheckText(*text);
+        else problems.push_back(text.error());
+        if (!problems.empty()) {
+            bar.Clear();
+            for (const auto& p : problems) ctx.out << files[i] << ": " << p << "\n";
+            ++badFiles;
+        }
+        bar.Update(static_cast<long>(i + 1));
+    }
+    bar.Clear();
+    ctx.err << "checked " << files.size() << (files.size() == 1 ? " file" : " files") << ", " << badFiles
+            << " with problems\n";
+    return bad || badFiles > 0 ? 1 : 0;
+}
+
+const LevelCommand kCommand{"check", "validate board records (files or folders)", kUsage, Run};
+const LevelCommand::Registration kRegistration(kCommand);
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,83 @@
+// show: prints a level file's grid and word list.
+#include <ostream>
+
+#include "src/board/board.h"
+#include "tools/levels/command.h"
+#include "tools/levels/command_options.h"
+#include "tools/levels/level_files.h"
+
+namespace lg {
+namespace {
+
+const char kUsage[] =
+    "Usage: lumigrid-levels show FILE\n"
+    "\n"
+    "Prints the grid of a board record, then its words with the start cell and direction of each.\n";
+
+const char* DirectionName(int v, int h) {
+    static const char* const kNames[3][3] = {{"UpLeft", "Up", "UpRight"}, {"Left", "-", "Right"}, {"DownLeft", "Down", "DownRight"}};
+    if (v < -1 || v > 1 || h < -1 || h > 1) return "?";
+    return kNames[v + 1][h + 1];
+}
+
+int Run(const std::vector<std::string>& args, CommandContext& ctx) {
+    CommandOptions opt(args, {});
+    if (!opt.ok() || opt.positionals().size() != 1) {
+        ctx.err << "show: " << (opt.ok() ? "give exactly one file" : opt.error()) << "\n(see lumigrid-levels show --help)\n";
+        return 2;
+    }
+    const std::string& path = opt.positionals()[0];
+    auto text = LevelFiles::Read(path);
+    if (!text) {
+        ctx.err << path << ": " << text.error() << "\n";
+        return 1;
+    }
+    auto board = Board::FromText(*text);
+    if (!board) {
+        ctx.err << path << ": " << board.error() << "\n";
+        return 1;
+    }
+    const Board& b = *board;
+    ctx.out << path << ": " << b.rows << " x " << b.cols << ", " << b.words.size()
+            << (b.words.size() == 1 ? " word" : " words");
+    if (b.difficultyIndex != -1) ctx.out << ", difficulty " << b.difficultyIndex;
+    ctx.out << "\n\n";
+    for (const auto& row : b.boardCharacters) {
+        ctx.out << "   ";
+        for (char ch : row) ctx.out << ' ' << ch;
+        ctx.out << "\n";
+    }
+    std::size_t width = 4;
+    for (const auto& w : b.words) width = std::max(width, w.size());
+    ctx.out << "\n";
+    for (const auto& w : b.words) {
+        std::string name = w;
+        name.resize(width + 2, ' ');
+        ctx.out << "  " << name;
+        const Board::WordPlacement* placement = nullptr;
+        for (const auto& p : b.wordPlacements)
+            if (p.word == w) {
+                placement = &p;
+                break;
+            }
+        if (placement)
+            ctx.out << "row " << placement->startingPosition.row << ", col " << placement->startingPosition.col << ", "
+                    << DirectionName(placement->verticalDirection, placement->horizontalDirection);
+        else
+            ctx.out << "(no placement)";
+        if (b.foundWords.count(w)) ctx.out << "  found";
+        ctx.out << "\n";
+    }
+    if (!b.letterHintsUsed.empty()) {
+        ctx.out << "\nletter hints:";
+        for (char ch : b.letterHintsUsed) ctx.out << ' ' << ch;
+        ctx.out << "\n";
+    }
+    return 0;
+}
+
+const LevelCommand kCommand{"show", "print a level file's grid and word list", kUsage, Run};
+const LevelCommand::Registration kRegistration(kCommand);
+
+}  // namespace
+}  // namespace lg
