@@ -30,9 +30,9 @@ struct Screen {
                                       "MOOSE", "LLAMA", "BISON", "HYENA", "GECKO", "SLOTH", "TAPIR", "EAGLE"};
 
     void Draw(SdlRenderer& r, float W, float H) {
-        SDL_Texture* tileT = r.textures().Get(&tile, 1, tile.image);
-        SDL_Texture* pillT = r.textures().Get(&pill, 1, pill.image);
-        SDL_Texture* shadowT = r.textures().Get(&shadow, 1, shadow.image);
+        SDL_Texture* tileT = r.textures().Get(1, tile.image);
+        SDL_Texture* pillT = r.textures().Get(2, pill.image);
+        SDL_Texture* shadowT = r.textures().Get(3, shadow.image);
         const float s = W / 1080.0f;  // canvas scale
         r.FillQuad(Quad::FromRect(Rect(0, 0, W, H)), Color::FromBytes(250, 244, 232));
         // Top bar.

@@ -70,7 +70,7 @@ TEST_F(SdlRendererTest, RotatedQuadTurnsAboutItsPivot) {
 TEST_F(SdlRendererTest, NineSliceKeepsCornersRoundAtAnySize) {
     const GeneratedSprite s = ProceduralSprites::RoundedRect(16);
     const RgbaPixels img = Frame([&](SdlRenderer& r) {
-        SDL_Texture* t = r.textures().Get(&s, 1, s.image);
+        SDL_Texture* t = r.textures().Get(1, s.image);
         r.DrawNineSlice(Quad::FromRect(Rect(10, 10, 180, 80)), t, s.image.width, s.image.height, s.border, 1.0f,
                         Color::FromBytes(0, 200, 0));
     });

@@ -36,10 +36,11 @@ std::string SdlFontCache::FindSystemFont() {
     return "";
 }
 
-TTF_Font* SdlFontCache::Get(const std::string& name, int pixelSize) {
+TTF_Font* SdlFontCache::Get(const std::string& name, int pixelSize, int style) {
     pixelSize = std::clamp(pixelSize, 1, 512);
+    style &= TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
     const std::string path = PathFor(name);
-    const auto key = std::make_pair(path, pixelSize);
+    const auto key = std::make_tuple(path, pixelSize, style);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
@@ -52,13 +53,16 @@ TTF_Font* SdlFontCache::Get(const std::string& name, int pixelSize) {
                          (f ? ", using " + fallback : ""));
         }
     }
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        TTF_SetFontStyle(f, style);
+    }
     fonts_[key] = f;
     return f;
 }
 
-Vec2 SdlFontCache::MeasureLine(const std::string& name, int pixelSize, const std::string& text) {
-    TTF_Font* f = Get(name, pixelSize);
+Vec2 SdlFontCache::MeasureLine(const std::string& name, int pixelSize, const std::string& text, int style) {
+    TTF_Font* f = Get(name, pixelSize, style);
     if (!f) return {0, 0};
     int w = 0, h = 0;
     if (!text.empty()) TTF_SizeUTF8(f, text.c_str(), &w, &h);

@@ -3,6 +3,7 @@
 // (content/game.json's "fonts" section); an unknown name uses the default font.
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/math.h"
@@ -22,11 +23,12 @@ public:
     void SetFontPath(const std::string& name, const std::string& path);
     /// The file a name resolves to ("" when none is known).
     std::string PathFor(const std::string& name) const;
-    /// The font at a pixel size (clamped to 1..512); nullptr when no file could be opened.
-    TTF_Font* Get(const std::string& name, int pixelSize);
+    /// The font at a pixel size (clamped to 1..512) and style (bit 1 bold, bit 2 italic, as
+    /// TTF_STYLE_*); nullptr when no file could be opened.
+    TTF_Font* Get(const std::string& name, int pixelSize, int style = 0);
 
     /// Width and height of one line of UTF-8 text.
-    Vec2 MeasureLine(const std::string& name, int pixelSize, const std::string& text);
+    Vec2 MeasureLine(const std::string& name, int pixelSize, const std::string& text, int style = 0);
     /// Distance between baselines.
     int LineHeight(const std::string& name, int pixelSize);
 
@@ -35,7 +37,7 @@ public:
 
 private:
     std::map<std::string, std::string> paths_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> reportedMissing_;
 };
 

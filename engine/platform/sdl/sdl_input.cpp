@@ -29,13 +29,14 @@ bool SdlInput::Handle(const SDL_Event& e) {
             // Touches also arrive as synthetic mouse events; the finger events carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            q.pointer = {mouseDown_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                         Flip(static_cast<float>(e.button.x), static_cast<float>(e.button.y))};
+            mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            q.pointer = {mouseDown_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0, mouse_, {}};
             queue_.push_back(q);
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            q.pointer = {PointerEvent::Kind::Move, 0, Flip(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))};
+            mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            q.pointer = {PointerEvent::Kind::Move, 0, mouse_, {}};
             // Consecutive moves of the same pointer collapse into the latest one.
             if (!queue_.empty() && queue_.back().type == Queued::Type::Pointer &&
                 queue_.back().pointer.kind == PointerEvent::Kind::Move && queue_.back().pointer.pointerId == 0) {
@@ -52,10 +53,16 @@ bool SdlInput::Handle(const SDL_Event& e) {
                              : up                     ? PointerEvent::Kind::Up
                                                       : PointerEvent::Kind::Move;
             q.pointer.pointerId = FingerId(static_cast<std::int64_t>(e.tfinger.fingerId), up);
-            q.pointer.position = Flip(e.tfinger.x * output_.x, e.tfinger.y * output_.y);
+            q.pointer.position = {e.tfinger.x * output_.x, e.tfinger.y * output_.y};
             queue_.push_back(q);
             return true;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            q.pointer = {PointerEvent::Kind::Scroll, 0, mouse_,
+                         {e.wheel.preciseX, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY}};
+            queue_.push_back(q);
+            return true;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
@@ -72,6 +79,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 case SDLK_RIGHT: q.key = EditKey::Right; break;
                 case SDLK_HOME: q.key = EditKey::Home; break;
                 case SDLK_END: q.key = EditKey::End; break;
+                case SDLK_TAB: q.key = EditKey::Tab; break;
                 default: return true;
             }
             queue_.push_back(q);

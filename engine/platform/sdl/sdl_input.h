@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL's mouse, touch and keyboard events into the engine's input: pointer down/move/up with
-// stable ids (the mouse is 0, each finger gets the smallest free id from 1), positions in UI pixels
-// (origin lower-left, y up), the back key (Escape, Android back) and typed text. Events are queued
+// stable ids (the mouse is 0, each finger gets the smallest free id from 1), positions in window
+// pixels (origin top-left, y down, as the EventSystem takes them), wheel scrolls, the back key (Escape, Android back) and typed text. Events are queued
 // as they arrive and handed out during the frame's input phase.
 #include <cstdint>
 #include <functional>
@@ -15,16 +15,18 @@ union SDL_Event;
 
 namespace lg {
 
-/// One pointer event in UI pixels.
+/// One pointer event in window pixels (y down).
 struct PointerEvent {
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Scroll };
     Kind kind = Kind::Down;
     int pointerId = 0;
     Vec2 position;
+    /// Scroll: wheel steps, y up.
+    Vec2 delta;
 };
 
 /// Editing keys that reach a focused text field.
-enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End };
+enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
 
 class SdlInput {
 public:
@@ -34,7 +36,7 @@ public:
         std::function<void(EditKey)> editKey;
     };
 
-    /// The output's height in pixels (to flip y) and the window's size (touch positions are 0..1).
+    /// The window's size in pixels (touch positions arrive as fractions of it).
     void SetOutputSize(Vec2 size) { output_ = size; }
     /// Queues what the event means; returns true when it was an input event.
     bool Handle(const SDL_Event& e);
@@ -54,9 +56,8 @@ private:
         std::string text;
         EditKey key = EditKey::Enter;
     };
-    Vec2 Flip(float x, float y) const { return {x, output_.y - y}; }
-
     Vec2 output_{540, 960};
+    Vec2 mouse_{0, 0};
     std::vector<Queued> queue_;
     std::map<std::int64_t, int> fingers_;
     bool mouseDown_ = false;

@@ -121,11 +121,16 @@ void SdlRenderer::DrawTexture(const Quad& q, SDL_Texture* texture, Color tint, R
 
 void SdlRenderer::DrawNineSlice(const Quad& q, SDL_Texture* texture, int tw, int th, SliceBorder border, float scale,
                                 Color tint) {
-    if (!texture || tw <= 0 || th <= 0) return DrawTexture(q, texture, tint);
-    if (border.IsZero()) return DrawTexture(q, texture, tint);
+    DrawNineSliceScreen(q, texture, tw, th, border,
+                        {border.left * scale, border.bottom * scale, border.right * scale, border.top * scale}, true, tint);
+}
+
+void SdlRenderer::DrawNineSliceScreen(const Quad& q, SDL_Texture* texture, int tw, int th, SliceBorder border,
+                                      SliceBorder screen, bool fillCenter, Color tint) {
+    if (!texture || tw <= 0 || th <= 0 || border.IsZero()) return DrawTexture(q, texture, tint);
     const float W = q.Width(), H = q.Height();
     if (W <= 0 || H <= 0) return;
-    float l = border.left * scale, r = border.right * scale, b = border.bottom * scale, t = border.top * scale;
+    float l = screen.left, r = screen.right, b = screen.bottom, t = screen.top;
     // Borders wider than the quad shrink together, keeping round corners round.
     if (l + r > W) {
         const float k = W / (l + r);
@@ -145,7 +150,7 @@ void SdlRenderer::DrawNineSlice(const Quad& q, SDL_Texture* texture, int tw, int
     for (int j = 0; j < 3; ++j) {
         if (vs[j + 1] <= vs[j]) continue;
         for (int i = 0; i < 3; ++i) {
-            if (us[i + 1] <= us[i]) continue;
+            if (us[i + 1] <= us[i] || (!fillCenter && i == 1 && j == 1)) continue;
             const Vec2 pos[4] = {q.At(us[i], vs[j]), q.At(us[i + 1], vs[j]), q.At(us[i + 1], vs[j + 1]), q.At(us[i], vs[j + 1])};
             const Vec2 uv[4] = {{tus[i], tvs[j]}, {tus[i + 1], tvs[j]}, {tus[i + 1], tvs[j + 1]}, {tus[i], tvs[j + 1]}};
             Push(texture, pos, uv, tint);

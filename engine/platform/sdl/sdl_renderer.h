@@ -61,6 +61,10 @@ public:
     /// (shrunk when the quad is smaller than its borders).
     void DrawNineSlice(const Quad& q, SDL_Texture* texture, int textureWidth, int textureHeight, SliceBorder border,
                        float scale, Color tint);
+    /// Nine-slicing with the border given twice: in texture pixels (`source`) and on screen
+    /// (`screen`, shrunk when the quad is smaller); fillCenter false leaves the middle empty.
+    void DrawNineSliceScreen(const Quad& q, SDL_Texture* texture, int textureWidth, int textureHeight,
+                             SliceBorder source, SliceBorder screen, bool fillCenter, Color tint);
     /// Text in a box (the quad is the box, rotated with it).
     void DrawText(const Quad& box, const std::string& text, const TextStyle& style);
     /// Sends the batched geometry to SDL.

@@ -50,9 +50,9 @@ std::vector<std::string> SdlTextCache::BreakLines(SdlFontCache& fonts, const std
 }
 
 SdlTextCache::Block SdlTextCache::Rasterise(const std::string& font, int pixelSize, const std::string& text,
-                                            int wrapWidth, Align align) {
+                                            int wrapWidth, Align align, int style) {
     Block b;
-    TTF_Font* f = fonts_.Get(font, pixelSize);
+    TTF_Font* f = fonts_.Get(font, pixelSize, style);
     if (!f || text.empty()) return b;
     const std::vector<std::string> lines = BreakLines(fonts_, font, pixelSize, text, wrapWidth);
     const int lineSkip = TTF_FontLineSkip(f);
@@ -96,7 +96,7 @@ SdlTextCache::Block SdlTextCache::Rasterise(const std::string& font, int pixelSi
 }
 
 const SdlTextCache::Block& SdlTextCache::Get(const std::string& font, int pixelSize, const std::string& text,
-                                             int wrapWidth, Align align) {
+                                             int wrapWidth, Align align, int style) {
     std::string key;
     key.reserve(font.size() + text.size() + 24);
     key += font;
@@ -106,11 +106,12 @@ const SdlTextCache::Block& SdlTextCache::Get(const std::string& font, int pixelS
     key += std::to_string(wrapWidth);
     key += '\x1f';
     key += static_cast<char>('0' + static_cast<int>(align));
+    key += static_cast<char>('0' + style);
     key += '\x1f';
     key += text;
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        it = entries_.emplace(std::move(key), Entry{Rasterise(font, pixelSize, text, wrapWidth, align), frame_}).first;
+        it = entries_.emplace(std::move(key), Entry{Rasterise(font, pixelSize, text, wrapWidth, align, style), frame_}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.block;

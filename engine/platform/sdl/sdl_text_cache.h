@@ -31,7 +31,8 @@ public:
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
     /// The block for this text; wrapWidth <= 0 breaks lines only at '\n'.
-    const Block& Get(const std::string& font, int pixelSize, const std::string& text, int wrapWidth, Align align);
+    const Block& Get(const std::string& font, int pixelSize, const std::string& text, int wrapWidth, Align align,
+                     int style = 0);
     /// Splits text into lines the way Get lays it out.
     static std::vector<std::string> BreakLines(SdlFontCache& fonts, const std::string& font, int pixelSize,
                                                const std::string& text, int wrapWidth);
@@ -46,7 +47,8 @@ private:
         Block block;
         std::uint64_t lastUsed = 0;
     };
-    Block Rasterise(const std::string& font, int pixelSize, const std::string& text, int wrapWidth, Align align);
+    Block Rasterise(const std::string& font, int pixelSize, const std::string& text, int wrapWidth, Align align,
+                    int style);
 
     SDL_Renderer* renderer_;
     SdlFontCache& fonts_;

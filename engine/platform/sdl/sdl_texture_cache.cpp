@@ -5,7 +5,9 @@
 namespace lg {
 
 SdlTextureCache::~SdlTextureCache() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : entries_) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    }
 }
 
 SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const RgbaPixels& pixels) {
@@ -19,26 +21,26 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const RgbaPixels& p
     return t;
 }
 
-SDL_Texture* SdlTextureCache::Get(const void* key, std::uint64_t version, const RgbaPixels& pixels) {
-    auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.version == version && it->second.texture) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
-    SDL_Texture* t = Upload(renderer_, pixels);
-    ++uploads_;
-    Entry& e = entries_[key];
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = t;
-    e.version = version;
-    e.lastUsed = frame_;
-    return t;
+SDL_Texture* SdlTextureCache::Get(std::uint64_t key, const RgbaPixels& pixels) {
+    return GetOrMake(key, [&]() -> Result<RgbaPixels> { return pixels; });
 }
 
-void SdlTextureCache::Drop(const void* key) {
+SDL_Texture* SdlTextureCache::GetOrMake(std::uint64_t key, const std::function<Result<RgbaPixels>()>& make) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Entry e;
+        if (auto px = make(); px.ok()) e.texture = Upload(renderer_, *px);
+        ++uploads_;
+        it = entries_.emplace(key, e).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
+void SdlTextureCache::Drop(std::uint64_t key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     entries_.erase(it);
 }
 
@@ -46,7 +48,7 @@ void SdlTextureCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(maxIdleFrames)) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {
             ++it;

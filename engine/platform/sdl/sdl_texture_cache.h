@@ -1,9 +1,11 @@
 #pragma once
-// GPU copies of CPU pictures, keyed by their owner and a version; re-uploaded only when the version
-// changes, dropped when unused for a while.
+// GPU copies of CPU pictures, keyed by a unique id (a sprite's uid); made once, dropped when unused
+// for a while. A picture that cannot be made is remembered as missing, not retried every frame.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
+#include "engine/core/result.h"
 #include "engine/ui/procedural_sprites.h"
 
 struct SDL_Renderer;
@@ -18,14 +20,16 @@ public:
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
-    /// The texture for key's pixels; uploads on first use and whenever version changes.
-    SDL_Texture* Get(const void* key, std::uint64_t version, const RgbaPixels& pixels);
-    /// Forgets the texture of key now (its owner is going away).
-    void Drop(const void* key);
+    /// The texture for key, uploading pixels on first use.
+    SDL_Texture* Get(std::uint64_t key, const RgbaPixels& pixels);
+    /// The texture for key, calling make for its pixels on first use (nullptr when make fails).
+    SDL_Texture* GetOrMake(std::uint64_t key, const std::function<Result<RgbaPixels>()>& make);
+    /// Forgets the texture of key now.
+    void Drop(std::uint64_t key);
     /// Advances the frame counter and frees textures not used for maxIdleFrames frames.
     void EndFrame(int maxIdleFrames = 300);
     std::size_t size() const { return entries_.size(); }
-    /// Uploads so far (tests and benchmarks check that static screens upload nothing).
+    /// Uploads so far (a static screen uploads nothing after its first frame).
     std::uint64_t uploads() const { return uploads_; }
 
     /// Makes a straight-alpha RGBA texture from pixels, blending enabled.
@@ -34,11 +38,10 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
     };
     SDL_Renderer* renderer_;
-    std::unordered_map<const void*, Entry> entries_;
+    std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint64_t frame_ = 0;
     std::uint64_t uploads_ = 0;
 };
