@@ -48,6 +48,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     InstallQuitSignals();
+    g_quitSignal = 0;
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     const int w = std::max(config.width, 1), h = std::max(config.height, 1);
     if (config.offscreen) {
