@@ -43,7 +43,7 @@ struct Recorded {
     std::vector<EditKey> keys;
     SdlInput::Sinks Sinks() {
         return {[this](const PointerEvent& p) { pointers.push_back(p); },
-                [this](const std::string& t) { texts.push_back(t); }, [this](EditKey k) { keys.push_back(k); }};
+                [this](const std::string& t) { texts.push_back(t); }, [this](EditKey k) { keys.push_back(k); }, nullptr};
     }
 };
 

@@ -111,6 +111,7 @@ void SdlInput::Dispatch(const Sinks& sinks) {
                 break;
         }
     }
+    if (sinks.frame) sinks.frame();
 }
 
 bool SdlInput::TakeBackKey() {

@@ -34,6 +34,8 @@ public:
         std::function<void(const PointerEvent&)> pointer;
         std::function<void(const std::string&)> text;
         std::function<void(EditKey)> editKey;
+        /// Called once per frame after the events (to follow text-field focus, for instance).
+        std::function<void()> frame;
     };
 
     /// The window's size in pixels (touch positions arrive as fractions of it).

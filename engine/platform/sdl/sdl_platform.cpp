@@ -58,6 +58,8 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         p->sdlRenderer_ = SDL_CreateSoftwareRenderer(p->surface_);
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return R::Fail(std::string("SDL_Init: ") + SDL_GetError());
+        // SDL starts with text input on; a text field turns it on when it takes focus.
+        SDL_StopTextInput();
         p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!p->window_) return R::Fail(std::string("cannot open a window: ") + SDL_GetError());
@@ -103,6 +105,8 @@ SdlPlatform::~SdlPlatform() {
 Vec2 SdlPlatform::size() const { return renderer_->outputSize(); }
 
 void SdlPlatform::SetTextInput(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
 }

@@ -88,6 +88,7 @@ private:
     bool paused_ = false;
     bool ownsAudio_ = false;
     bool rendering_ = true;
+    bool textInput_ = false;
     int inputHook_ = 0;
     int renderHook_ = 0;
 };
