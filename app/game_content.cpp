@@ -1,0 +1,149 @@
+#include "app/game_content.h"
+
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/text_asset.h"
+#include "src/game/game_manager.h"
+
+namespace lg {
+
+namespace {
+
+constexpr const char* kTag = "[GameContent] ";
+
+std::string JoinPath(const std::string& dir, const std::string& relative) {
+    if (dir.empty()) return relative;
+    if (dir.back() == '/') return dir + relative;
+    return dir + "/" + relative;
+}
+
+void ReadInt(const JsonNode& section, const char* key, int* field) {
+    if (section.Has(key)) *field = section[key].AsInt(*field);
+}
+
+void ReadBool(const JsonNode& section, const char* key, bool* field) {
+    if (section.Has(key)) *field = section[key].AsBool(*field);
+}
+
+void ReadColor(const JsonNode& entry, const char* key, const std::string& where, Color* field) {
+    if (!entry.Has(key)) return;
+    Color parsed;
+    if (Color::Parse(entry[key].AsString(), &parsed))
+        *field = parsed;
+    else
+        Log::Error(std::string(kTag) + where + ": \"" + key + "\" is not a colour: " + entry[key].AsString());
+}
+
+CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& contentDir) {
+    CategoryInfo c;
+    c.displayName = entry["displayName"].AsString();
+    c.saveId = entry["saveId"].AsString();
+    c.icon = entry["icon"].AsString();
+    const std::string where = "category " + std::to_string(index) + " (" + c.saveId + ")";
+    if (c.saveId.empty()) Log::Error(std::string(kTag) + where + " has no \"saveId\"");
+    ReadColor(entry, "categoryColor", where, &c.categoryColor);
+    ReadColor(entry, "categoryIconColor", where, &c.categoryIconColor);
+
+    const std::string wordFile = entry["wordFile"].AsString();
+    if (!wordFile.empty()) c.wordFile = TextAsset::FromFile(JoinPath(contentDir, wordFile));
+    const std::string levelFolder = entry["levelFiles"].AsString();
+    if (!levelFolder.empty()) {
+        const std::string folder = JoinPath(contentDir, levelFolder);
+        for (const std::string& path : ListFiles(folder, ".json")) c.levelFiles.push_back(TextAsset::FromFile(path));
+        if (c.levelFiles.empty()) Log::Error(std::string(kTag) + where + " has no level files in " + folder);
+    }
+
+    const std::string lock = entry["lockType"].AsString("None");
+    if (lock == "None")
+        c.lockType = CategoryInfo::LockType::None;
+    else if (lock == "Coins")
+        c.lockType = CategoryInfo::LockType::Coins;
+    else if (lock == "Keys")
+        c.lockType = CategoryInfo::LockType::Keys;
+    else
+        Log::Error(std::string(kTag) + where + ": unknown \"lockType\" " + lock);
+    c.unlockAmount = entry["unlockAmount"].AsInt();
+    return c;
+}
+
+DifficultyInfo ReadDifficulty(const JsonNode& entry) {
+    DifficultyInfo d;
+    d.name = entry["name"].AsString();
+    d.boardRowSize = entry["boardRowSize"].AsInt();
+    d.boardColumnSize = entry["boardColumnSize"].AsInt();
+    d.maxWords = entry["maxWords"].AsInt();
+    d.maxWordLength = entry["maxWordLength"].AsInt();
+    return d;
+}
+
+}  // namespace
+
+bool GameContent::LoadGameManager(const std::string& contentDir, GameManager& gameManager) {
+    const std::string path = JoinPath(contentDir, "game.json");
+    Result<std::string> text = ReadTextFile(path);
+    if (!text.ok()) {
+        Log::Error(std::string(kTag) + "Could not read " + path + ": " + text.error());
+        return false;
+    }
+    Result<JsonNode> root = JsonNode::Parse(*text);
+    if (!root.ok()) {
+        Log::Error(std::string(kTag) + path + " is not valid JSON: " + root.error());
+        return false;
+    }
+    return ApplyGameManager(*root, contentDir, gameManager);
+}
+
+bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& contentDir, GameManager& gm) {
+    const JsonNode section = root["game_manager"];
+    if (!section.IsObject()) {
+        Log::Error(std::string(kTag) + "game.json has no \"game_manager\" section");
+        return false;
+    }
+    if (section.Has("characters")) gm.characters = section["characters"].AsString();
+    ReadInt(section, "startingCoins", &gm.startingCoins);
+    ReadInt(section, "startingKeys", &gm.startingKeys);
+    ReadInt(section, "numLevelsToAwardCoins", &gm.numLevelsToAwardCoins);
+    ReadInt(section, "coinsToAward", &gm.coinsToAward);
+    ReadInt(section, "coinCostWordHint", &gm.coinCostWordHint);
+    ReadInt(section, "coinCostLetterHint", &gm.coinCostLetterHint);
+    ReadInt(section, "numLevelsBetweenAds", &gm.numLevelsBetweenAds);
+    ReadBool(section, "disableLevelLocking", &gm.disableLevelLocking);
+    ReadBool(section, "awardKeyEveryLevel", &gm.awardKeyEveryLevel);
+    ReadBool(section, "awardCoinsEveryLevel", &gm.awardCoinsEveryLevel);
+
+    if (section.Has("categoryInfos")) {
+        const JsonNode list = section["categoryInfos"];
+        if (!list.IsArray()) {
+            Log::Error(std::string(kTag) + "\"categoryInfos\" is not a list");
+        } else {
+            gm.categoryInfos.clear();
+            for (int i = 0; i < list.Count(); ++i) {
+                if (!list[i].IsObject()) {
+                    Log::Error(std::string(kTag) + "category " + std::to_string(i) + " is not an object");
+                    continue;
+                }
+                gm.categoryInfos.push_back(ReadCategory(list[i], i, contentDir));
+            }
+        }
+    }
+    if (section.Has("difficultyInfos")) {
+        const JsonNode list = section["difficultyInfos"];
+        if (!list.IsArray()) {
+            Log::Error(std::string(kTag) + "\"difficultyInfos\" is not a list");
+        } else {
+            gm.difficultyInfos.clear();
+            for (int i = 0; i < list.Count(); ++i) {
+                if (!list[i].IsObject()) {
+                    Log::Error(std::string(kTag) + "difficulty " + std::to_string(i) + " is not an object");
+                    continue;
+                }
+                gm.difficultyInfos.push_back(ReadDifficulty(list[i]));
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace lg

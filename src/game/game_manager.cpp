@@ -1,0 +1,414 @@
+#include "src/game/game_manager.h"
+
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/application.h"
+#include "src/audio/sound_manager.h"
+#include "src/board/board.h"
+#include "src/common/common_mgr.h"
+#include "src/persistence/save_manager.h"
+#include "src/playfield/character_grid.h"
+#include "src/playfield/word_bottom_cover.h"
+#include "src/playfield/word_list.h"
+#include "src/ui/main_screen.h"
+#include "src/ui/screen_manager.h"
+
+namespace lg {
+
+namespace {
+
+constexpr const char* kGameScreenId = "game";
+constexpr const char* kCoverInvokeName = "DrawWordBottomCover";
+
+std::string RemoveSpaces(std::string_view word) {
+    std::string out;
+    out.reserve(word.size());
+    for (char c : word)
+        if (c != ' ') out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation and first frame
+
+void GameManager::Awake() {
+    // A second manager only warns (in the base); it must not read the save or touch the play field.
+    if (!IsTheInstance()) return;
+    if (characterGrid) characterGrid->Initialize();
+    if (wordList) wordList->Initialize();
+    if (SaveManager* saves = SaveManager::Instance()) saves->Register(*this);
+    if (!LoadSave()) {
+        coins_ = startingCoins;
+        keys_ = startingKeys;
+    }
+    // The countdown starts afresh on every launch, whatever the record held.
+    numLevelsTillAd_ = numLevelsBetweenAds;
+    Application::SetTargetFrameRate(60);
+}
+
+void GameManager::Start() {
+    if (!IsTheInstance()) return;
+    Application::SetKeepAwake(true);
+    // The table is fixed, so it is filled whether or not the connection already ran: a manager
+    // made after the first connection would otherwise file every server counter under "".
+    for (int i = 0; i < CategoryTable::kCount; ++i) ThemeName[static_cast<std::size_t>(i)] = CategoryTable::SaveId(i);
+}
+
+// ---------------------------------------------------------------- level flow
+
+void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
+    const int levelCount = static_cast<int>(category.levelFiles.size());
+    if (levelIndex < 0 || levelIndex >= levelCount) {
+        Log::Error("[GameManager] StartLevel: level index " + std::to_string(levelIndex) + " is outside the " +
+                   std::to_string(levelCount) + " level files of category " + category.saveId);
+        return;
+    }
+    std::shared_ptr<Board> board = GetSavedBoard(category, levelIndex);
+    if (!board) board = LoadLevelFile(category.levelFiles[static_cast<std::size_t>(levelIndex)]);
+    if (!board) return;  // LoadLevelFile said why; the previous game stays as it was
+
+    CategoryInfo active = category;  // category may be the active category itself
+    activeCategoryInfo_ = std::move(active);
+    activeDifficultyIndex_ = -1;
+    activeLevelIndex_ = levelIndex;
+    activeGameMode_ = GameMode::Progress;
+
+    SetupGame(board);
+    // A progress board is played from its level file every time: it never stays in progress.
+    SetBoardInProgress(board, *activeCategoryInfo_, levelIndex);
+    boardsInProgress_.erase(GetSaveKey(*activeCategoryInfo_, levelIndex));
+    ResetWordBottomCover();
+    ShowGameScreen();
+}
+
+void GameManager::StartNextLevel(const CategoryInfo& /*category*/) {}
+
+void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex) {
+    const int difficultyCount = static_cast<int>(difficultyInfos.size());
+    if (difficultyIndex < 0 || difficultyIndex >= difficultyCount) {
+        Log::Error("[GameManager] StartCasual: difficulty index " + std::to_string(difficultyIndex) +
+                   " is outside the " + std::to_string(difficultyCount) + " difficulties");
+        return;
+    }
+    CategoryInfo active = category;
+    activeCategoryInfo_ = std::move(active);
+    activeDifficultyIndex_ = difficultyIndex;
+    activeLevelIndex_ = -1;
+    activeGameMode_ = GameMode::Casual;
+
+    if (characterGrid) characterGrid->Clear();
+    if (wordList) wordList->Clear();
+    GenerateRandomBoard(difficultyInfos[static_cast<std::size_t>(difficultyIndex)]);
+    // The screen comes up at once, empty, with the loading indicator; the board arrives later.
+    ShowGameScreen();
+}
+
+void GameManager::ContinueCasual(const CategoryInfo& category) {
+    std::shared_ptr<Board> board = GetSavedBoard(category, -1);
+    if (!board) {
+        Log::Error("[GameManager] ContinueCasual: There is no saved casual board for category " + category.saveId);
+        return;
+    }
+    CategoryInfo active = category;
+    activeCategoryInfo_ = std::move(active);
+    activeDifficultyIndex_ = board->difficultyIndex;
+    activeLevelIndex_ = -1;
+    activeGameMode_ = GameMode::Casual;
+    SetupGame(board);
+    ShowGameScreen();
+}
+
+bool GameManager::HasSavedCasualBoard(const CategoryInfo& category) { return GetSavedBoard(category, -1) != nullptr; }
+
+void GameManager::SetActiveCategory(const CategoryInfo& category) {
+    CategoryInfo active = category;
+    activeCategoryInfo_ = std::move(active);
+}
+
+std::optional<std::string> GameManager::OnWordSelected(const std::string& selectedWord) {
+    // Keep the board alive even if completing it starts another one.
+    std::shared_ptr<Board> board = activeBoard_;
+    if (!board) return std::nullopt;
+    const std::string reversed(selectedWord.rbegin(), selectedWord.rend());
+    for (const std::string& word : board->words) {
+        if (board->foundWords.count(word) != 0) continue;
+        const std::string candidate = RemoveSpaces(word);
+        if (selectedWord != candidate && reversed != candidate) continue;
+        std::string found = word;
+        board->foundWords.insert(found);
+        if (wordList) wordList->SetWordFound(found);
+        if (board->foundWords.size() == board->words.size()) BoardCompleted();
+        return found;
+    }
+    return std::nullopt;
+}
+
+void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
+    if (!board) {
+        // The search can fail; do not leave the player behind a spinner that never goes away.
+        if (loadingIndicator) loadingIndicator->SetActive(false);
+        Log::Error("[GameManager] No casual board could be generated for category " +
+                   SaveIdOf(ActiveCategoryInfo()));
+        return;
+    }
+    board->difficultyIndex = activeDifficultyIndex_;
+    SetupGame(board);
+    if (activeCategoryInfo_) SetBoardInProgress(board, *activeCategoryInfo_, -1);
+    if (loadingIndicator) loadingIndicator->SetActive(false);
+}
+
+void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const PopupData& /*outData*/) {
+    if (cancelled) {
+        ScreenManager* screens = ScreenManager::Instance();
+        if (!screens || screens->CurrentScreenId() != kGameScreenId) return;
+        UpdateThemeAndLevelByServer();
+        if (m_screenMain) m_screenMain->UpdateUI();
+        screens->Back();
+        return;
+    }
+    if (!activeCategoryInfo_) return;
+    const CategoryInfo category = *activeCategoryInfo_;
+    if (activeGameMode_ == GameMode::Progress)
+        StartLevel(category, activeLevelIndex_ + 1);
+    else
+        StartCasual(category, activeDifficultyIndex_);
+}
+
+void GameManager::ClickedTopButtonBack() {
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!screens || screens->CurrentScreenId() != kGameScreenId) return;
+    UpdateThemeAndLevelByServer();
+    if (m_screenMain) m_screenMain->UpdateUI();
+}
+
+// ---------------------------------------------------------------- steps
+
+std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, int levelIndex) {
+    const std::string key = GetSaveKey(category, levelIndex);
+    if (auto it = boardsInProgress_.find(key); it != boardsInProgress_.end()) return it->second;
+    auto saved = savedBoards_.find(key);
+    if (saved == savedBoards_.end()) return nullptr;
+    const JsonNode record = saved->second;
+    // The record is opened once: a bad one is dropped rather than written back unreadable.
+    savedBoards_.erase(saved);
+    Result<Board> parsed = Board::FromRecord(record);
+    if (!parsed.ok()) {
+        Log::Error("[GameManager] The saved board " + key + " is not a valid board: " + parsed.error());
+        return nullptr;
+    }
+    auto board = std::make_shared<Board>(std::move(*parsed));
+    boardsInProgress_[key] = board;
+    return board;
+}
+
+std::shared_ptr<Board> GameManager::LoadLevelFile(const TextAssetRef& levelFile) {
+    if (!levelFile) {
+        Log::Error("[GameManager] LoadLevelFile: the level file is missing");
+        return nullptr;
+    }
+    Result<Board> parsed = Board::FromText(levelFile->text());
+    if (!parsed.ok()) {
+        const std::string& where = levelFile->path().empty() ? levelFile->name() : levelFile->path();
+        Log::Error("[GameManager] The level file " + where + " is not a valid board: " + parsed.error());
+        return nullptr;
+    }
+    return std::make_shared<Board>(std::move(*parsed));
+}
+
+void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
+    if (!board) return;
+    activeBoard_ = board;
+    if (characterGrid) characterGrid->Setup(board);
+    if (wordList) wordList->Setup(board);
+    // The marks below are placed from the cells' laid-out positions; the grid lays its cells out
+    // in Setup until the UI toolkit offers an immediate layout pass to run here.
+    for (const std::string& word : board->foundWords) {
+        if (characterGrid) characterGrid->SetWordFound(word);
+        if (wordList) wordList->SetWordFound(word);
+    }
+    for (char letter : board->letterHintsUsed)
+        if (characterGrid) characterGrid->ShowLetterHint(letter);
+    activeGameState_ = GameState::BoardActive;
+}
+
+void GameManager::SetBoardInProgress(const std::shared_ptr<Board>& board, const CategoryInfo& category,
+                                     int levelIndex) {
+    boardsInProgress_[GetSaveKey(category, levelIndex)] = board;
+}
+
+std::string GameManager::GetSaveKey(const CategoryInfo& category, int levelIndex) {
+    return category.saveId + "_" + std::to_string(levelIndex);
+}
+
+void GameManager::ShowGameScreen() {
+    --numLevelsTillAd_;
+    if (ScreenManager* screens = ScreenManager::Instance()) screens->Show(kGameScreenId);
+}
+
+void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
+    std::vector<std::string> words;
+    if (activeCategoryInfo_) words = LoadWords(*activeCategoryInfo_, difficulty.maxWordLength);
+
+    // Partial Fisher-Yates: min(maxWords, count) distinct lines in random order.
+    std::vector<std::string> picked;
+    const int count = static_cast<int>(words.size());
+    for (int i = 0; i < count && static_cast<int>(picked.size()) < difficulty.maxWords; ++i) {
+        const int j = Random::Range(i, count);
+        std::swap(words[static_cast<std::size_t>(i)], words[static_cast<std::size_t>(j)]);
+        picked.push_back(words[static_cast<std::size_t>(i)]);
+    }
+
+    BoardCreator::BoardConfig config;
+    config.rows = difficulty.boardRowSize;
+    config.cols = difficulty.boardColumnSize;
+    config.words = std::move(picked);
+    config.randomCharacters = characters;
+
+    activeGameState_ = GameState::GeneratingBoard;
+    if (loadingIndicator) loadingIndicator->SetActive(true);
+    Ref<GameManager> self(this);
+    BoardCreator::Callback delivered = [self](std::shared_ptr<Board> board) {
+        if (self) self->OnCasualBoardCreated(std::move(board));
+    };
+    if (!boardRequester_) {
+        // Until the threaded creator is wired in, a request delivers no board at once.
+        Log::Error("[GameManager] GenerateRandomBoard: there is no board creator to ask");
+        delivered(nullptr);
+        return;
+    }
+    boardRequester_(std::move(config), std::move(delivered));
+}
+
+void GameManager::BoardCompleted() {
+    if (!activeCategoryInfo_) return;
+    const CategoryInfo& category = *activeCategoryInfo_;
+    boardsInProgress_.erase(GetSaveKey(category, activeLevelIndex_));
+    if (activeGameMode_ == GameMode::Progress) lastCompletedLevels_[category.saveId] = activeLevelIndex_;
+
+    const int coinsAwarded = CoinsAwardedFor(activeLevelIndex_);
+    coins_ += coinsAwarded;
+    keys_ += KeysAwardedFor(activeLevelIndex_);
+
+    const bool progress = activeGameMode_ == GameMode::Progress;
+    const bool lastLevel = activeLevelIndex_ >= static_cast<int>(category.levelFiles.size()) - 1;
+    PopupData inData{progress, coinsAwarded, activeLevelIndex_, lastLevel};
+    Ref<GameManager> self(this);
+    if (PopupManager* popups = PopupManager::Instance())
+        popups->Show("level_completed", std::move(inData), [self](bool cancelled, const PopupData& outData) {
+            if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
+        });
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->Play("level-complete");
+}
+
+// ---------------------------------------------------------------- categories and levels
+
+std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, int maxLength) const {
+    std::vector<std::string> words;
+    if (!category.wordFile) return words;
+    const std::string& text = category.wordFile->text();
+    std::unordered_set<std::string> taken;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.pop_back();
+        if (!piece.empty() && static_cast<int>(piece.size()) <= maxLength && taken.insert(piece).second)
+            words.push_back(std::move(piece));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return words;
+}
+
+bool GameManager::IsLevelLocked(const CategoryInfo& category, int levelIndex) const {
+    if (levelIndex <= 0 || disableLevelLocking) return false;
+    auto it = lastCompletedLevels_.find(category.saveId);
+    if (it == lastCompletedLevels_.end()) return true;
+    return it->second + 1 < levelIndex;
+}
+
+bool GameManager::IsLevelCompleted(const CategoryInfo& category, int levelIndex) const {
+    auto it = lastCompletedLevels_.find(category.saveId);
+    return it != lastCompletedLevels_.end() && it->second >= levelIndex;
+}
+
+bool GameManager::AllLevelsComplete(const CategoryInfo& category) const {
+    auto it = lastCompletedLevels_.find(category.saveId);
+    return it != lastCompletedLevels_.end() && it->second >= static_cast<int>(category.levelFiles.size()) - 1;
+}
+
+bool GameManager::IsCategoryLocked(const CategoryInfo& category) const {
+    return category.lockType != CategoryInfo::LockType::None && unlockedCategories_.count(category.saveId) == 0;
+}
+
+bool GameManager::UnlockCategory(const CategoryInfo& /*category*/) {
+    // The chain decides what opens next, from the category being played.
+    const std::string next = CategoryTable::NextInChain(SaveIdOf(ActiveCategoryInfo()));
+    if (!next.empty()) unlockedCategories_.insert(next);
+    return true;
+}
+
+int GameManager::GetCurrentCategoryIndex() const {
+    const int row = CategoryTable::IndexOf(SaveIdOf(ActiveCategoryInfo()));
+    return row < 0 ? 0 : row;
+}
+
+std::string GameManager::SaveIdOf(const CategoryInfo* category) { return category ? category->saveId : std::string(); }
+
+// ---------------------------------------------------------------- coins and keys
+
+int GameManager::CoinsAwardedFor(int levelIndex) const {
+    if (numLevelsToAwardCoins == 0 || awardCoinsEveryLevel) return coinsToAward;
+    return (levelIndex + 1) % numLevelsToAwardCoins == 0 ? coinsToAward : 0;
+}
+
+int GameManager::KeysAwardedFor(int levelIndex) const {
+    if (awardKeyEveryLevel) return 1;
+    const CategoryInfo* category = ActiveCategoryInfo();
+    const int levelCount = category ? static_cast<int>(category->levelFiles.size()) : 0;
+    return levelIndex == levelCount - 1 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- word list cover
+
+void GameManager::ShowWordBottomCover() {
+    wordBottomCoverColor_ = WordBottomCover::ColorAt(Random::Range(0, WordBottomCover::kColorCount));
+    m_nWordBottomCoverAlpha = 0;
+    CancelInvoke(kCoverInvokeName);
+    DrawWordBottomCover();
+    Ref<GameManager> self(this);
+    InvokeRepeating(kCoverInvokeName, WordBottomCover::kStepInterval, WordBottomCover::kStepInterval, [self] {
+        if (self) self->DrawWordBottomCover();
+    });
+}
+
+void GameManager::DrawWordBottomCover() {
+    bool finished = false;
+    m_nWordBottomCoverAlpha = WordBottomCover::NextAlpha(m_nWordBottomCoverAlpha, &finished);
+    wordBottomCoverColor_.a = static_cast<float>(m_nWordBottomCoverAlpha) / 255.0f;
+    if (finished) CancelInvoke(kCoverInvokeName);
+}
+
+void GameManager::ResetWordBottomCover() {
+    wordBottomCoverColor_ = Color::FromBytes(255, 255, 255, 0);
+    CancelInvoke(kCoverInvokeName);
+}
+
+// ---------------------------------------------------------------- server progress
+
+void GameManager::UpdateThemeAndLevelByServer() {
+    // A server counter is the number of levels completed in order, so counter - 1 is the last
+    // completed level index (-1 when none is).
+    CommonMgr* common = CommonMgr::Instance();
+    if (!common) return;
+    for (int i = 0; i < CategoryTable::kCount; ++i)
+        lastCompletedLevels_[ThemeName[static_cast<std::size_t>(i)]] = common->Category(i + 1) - 1;
+}
+
+}  // namespace lg

@@ -1,0 +1,201 @@
+#pragma once
+// GameManager: the centre of the game. Holds the content (categories, difficulties, the coin
+// economy), the state of the game being played (category, level, mode, board), the player's
+// progress (boards in progress, completed levels, unlocked categories, coins, keys) and the level
+// flow: starting a level or a casual board, checking a selected word, completing a board.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/text_asset.h"
+#include "src/board/board_creator.h"
+#include "src/game/category_info.h"
+#include "src/game/category_table.h"
+#include "src/game/difficulty_info.h"
+#include "src/persistence/i_saveable.h"
+#include "src/support/singleton_component.h"
+#include "src/ui/popup_manager.h"
+
+namespace lg {
+
+class Board;
+class CharacterGrid;
+class WordList;
+class MainScreen;
+
+class GameManager : public SingletonComponent<GameManager>, public ISaveable {
+public:
+    enum class GameMode { Casual = 0, Progress = 1 };
+    enum class GameState { None = 0, GeneratingBoard = 1, BoardActive = 2 };
+
+    // ---- Configured with the component (content; no code assigns these) ----
+    /// Alphabet that fills the blank cells of generated boards.
+    std::string characters;
+    /// The categories in display order.
+    std::vector<CategoryInfo> categoryInfos;
+    /// The casual difficulties; a difficulty index is a position here.
+    std::vector<DifficultyInfo> difficultyInfos;
+    int startingCoins = 0;
+    int startingKeys = 0;
+    int numLevelsToAwardCoins = 0;
+    int coinsToAward = 0;
+    int coinCostWordHint = 0;
+    int coinCostLetterHint = 0;
+    int numLevelsBetweenAds = 0;
+    Ref<CharacterGrid> characterGrid;
+    Ref<WordList> wordList;
+    /// Shown while a casual board is being generated.
+    Ref<GameObject> loadingIndicator;
+    bool disableLevelLocking = false;
+    bool awardKeyEveryLevel = false;
+    bool awardCoinsEveryLevel = false;
+    /// The home screen, refreshed after progress changes.
+    Ref<MainScreen> m_screenMain;
+    /// The tinted cover under the word list.
+    Ref<GameObject> m_ImageWordBottomCover;
+
+    /// Category save ids by server category number - 1; filled on the first frame.
+    std::array<std::string, CategoryTable::kCount> ThemeName;
+
+    // ---- Run-time state ----
+    const std::vector<CategoryInfo>& CategoryInfos() const { return categoryInfos; }
+    int CoinCostWordHint() const { return coinCostWordHint; }
+    int CoinCostLetterHint() const { return coinCostLetterHint; }
+
+    /// Category of the current or last game, or nullptr.
+    const CategoryInfo* ActiveCategoryInfo() const { return activeCategoryInfo_ ? &*activeCategoryInfo_ : nullptr; }
+    void SetActiveCategoryInfo(std::optional<CategoryInfo> category) { activeCategoryInfo_ = std::move(category); }
+    int ActiveDifficultyIndex() const { return activeDifficultyIndex_; }
+    void SetActiveDifficultyIndex(int index) { activeDifficultyIndex_ = index; }
+    int ActiveLevelIndex() const { return activeLevelIndex_; }
+    void SetActiveLevelIndex(int index) { activeLevelIndex_ = index; }
+    GameMode ActiveGameMode() const { return activeGameMode_; }
+    void SetActiveGameMode(GameMode mode) { activeGameMode_ = mode; }
+    GameState ActiveGameState() const { return activeGameState_; }
+    void SetActiveGameState(GameState state) { activeGameState_ = state; }
+    const std::shared_ptr<Board>& ActiveBoard() const { return activeBoard_; }
+    void SetActiveBoard(std::shared_ptr<Board> board) { activeBoard_ = std::move(board); }
+
+    /// Boards being played, by save key; written to the save file.
+    std::map<std::string, std::shared_ptr<Board>>& BoardsInProgress() { return boardsInProgress_; }
+    const std::map<std::string, std::shared_ptr<Board>>& BoardsInProgress() const { return boardsInProgress_; }
+    /// Board records read from the save file and not yet opened, by save key.
+    std::map<std::string, JsonNode>& SavedBoards() { return savedBoards_; }
+    const std::map<std::string, JsonNode>& SavedBoards() const { return savedBoards_; }
+    /// Index of the last completed level, by category save id.
+    std::map<std::string, int>& LastCompletedLevels() { return lastCompletedLevels_; }
+    const std::map<std::string, int>& LastCompletedLevels() const { return lastCompletedLevels_; }
+    /// Category save ids unlocked since launch.
+    std::set<std::string>& UnlockedCategories() { return unlockedCategories_; }
+    const std::set<std::string>& UnlockedCategories() const { return unlockedCategories_; }
+
+    int Coins() const { return coins_; }
+    void SetCoins(int coins) { coins_ = coins; }
+    int Keys() const { return keys_; }
+    void SetKeys(int keys) { keys_ = keys; }
+    /// Counts down once per board shown; reset to numLevelsBetweenAds at every launch.
+    int NumLevelsTillAd() const { return numLevelsTillAd_; }
+    void SetNumLevelsTillAd(int n) { numLevelsTillAd_ = n; }
+
+    // ---- Level flow ----
+    void StartLevel(const CategoryInfo& category, int levelIndex);
+    /// Does nothing: how "play" continues a category is not decided yet.
+    void StartNextLevel(const CategoryInfo& category);
+    void StartCasual(const CategoryInfo& category, int difficultyIndex);
+    void ContinueCasual(const CategoryInfo& category);
+    bool HasSavedCasualBoard(const CategoryInfo& category);
+    void SetActiveCategory(const CategoryInfo& category);
+    /// The word check: the board word the selection spells (either direction, spaces of the word
+    /// ignored, case-sensitive), or none. Completes the board when it was the last word.
+    std::optional<std::string> OnWordSelected(const std::string& selectedWord);
+    /// The board creator's delivery; a null board means generation failed.
+    void OnCasualBoardCreated(std::shared_ptr<Board> board);
+    void OnLevelCompletedPopupClosed(bool cancelled, const PopupData& outData);
+    void ClickedTopButtonBack();
+
+    // ---- Steps of the flow ----
+    std::shared_ptr<Board> GetSavedBoard(const CategoryInfo& category, int levelIndex);
+    /// A board read from a level file, or nullptr (logged) when the file is not a valid board.
+    std::shared_ptr<Board> LoadLevelFile(const TextAssetRef& levelFile);
+    void SetupGame(const std::shared_ptr<Board>& board);
+    void SetBoardInProgress(const std::shared_ptr<Board>& board, const CategoryInfo& category, int levelIndex);
+    /// "{saveId}_{levelIndex}"; level index -1 is the category's casual board.
+    static std::string GetSaveKey(const CategoryInfo& category, int levelIndex);
+    void ShowGameScreen();
+    void GenerateRandomBoard(const DifficultyInfo& difficulty);
+    void BoardCompleted();
+
+    // ---- Categories, levels and unlocking ----
+    /// Usable lines of the category's word file: no empty lines, no repeats, none longer than maxLength.
+    std::vector<std::string> LoadWords(const CategoryInfo& category, int maxLength) const;
+    bool IsLevelLocked(const CategoryInfo& category, int levelIndex) const;
+    bool IsLevelCompleted(const CategoryInfo& category, int levelIndex) const;
+    bool AllLevelsComplete(const CategoryInfo& category) const;
+    bool IsCategoryLocked(const CategoryInfo& category) const;
+    /// Unlocks the category after the active one in the chain; always true.
+    bool UnlockCategory(const CategoryInfo& category);
+    /// Row of the active category in the category table; 0 when it is not there.
+    int GetCurrentCategoryIndex() const;
+
+    // ---- Coins ----
+    void GiveCoins(int amount) { coins_ += amount; }
+    /// Coins and keys that completing a board at levelIndex earns (-1: a casual board).
+    int CoinsAwardedFor(int levelIndex) const;
+    int KeysAwardedFor(int levelIndex) const;
+
+    // ---- Word list cover ----
+    /// Starts the cover's fade-in with a newly drawn colour.
+    void ShowWordBottomCover();
+    /// One step of the cover's fade-in.
+    void DrawWordBottomCover();
+    /// The cover image's colour (alpha included).
+    Color WordBottomCoverColor() const { return wordBottomCoverColor_; }
+    int m_nWordBottomCoverAlpha = 0;
+
+    /// Sends a casual board request; the board creator by default. Tests put a fake here.
+    using BoardRequester = std::function<void(BoardCreator::BoardConfig, BoardCreator::Callback)>;
+    void SetBoardRequester(BoardRequester requester) { boardRequester_ = std::move(requester); }
+
+    // ---- Server progress ----
+    /// Rebuilds LastCompletedLevels from the server's per-category counters.
+    void UpdateThemeAndLevelByServer();
+
+    // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
+    std::string SaveId() const override { return "game_manager"; }
+    JsonNode Save() override;
+    /// Reads this manager's record from the save manager and applies it; false without a record.
+    bool LoadSave();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ResetWordBottomCover();
+    static std::string SaveIdOf(const CategoryInfo* category);
+
+    std::optional<CategoryInfo> activeCategoryInfo_;
+    int activeDifficultyIndex_ = -1;
+    int activeLevelIndex_ = -1;
+    GameMode activeGameMode_ = GameMode::Casual;
+    GameState activeGameState_ = GameState::None;
+    std::shared_ptr<Board> activeBoard_;
+    std::map<std::string, std::shared_ptr<Board>> boardsInProgress_;
+    std::map<std::string, JsonNode> savedBoards_;
+    std::map<std::string, int> lastCompletedLevels_;
+    std::set<std::string> unlockedCategories_;
+    int coins_ = 0;
+    int keys_ = 0;
+    int numLevelsTillAd_ = 0;
+    Color wordBottomCoverColor_{1, 1, 1, 0};
+    BoardRequester boardRequester_;
+};
+
+}  // namespace lg

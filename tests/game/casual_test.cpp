@@ -1,0 +1,170 @@
+#include <any>
+#include <set>
+
+#include "engine/core/random.h"
+
+#include "game/game_world.h"
+
+namespace lg::test {
+namespace {
+
+using GameMode = GameManager::GameMode;
+using GameState = GameManager::GameState;
+
+class CasualTest : public GameWorld {};
+
+TEST_F(CasualTest, StartCasualShowsAnEmptyGameScreenWhileTheBoardIsGenerated) {
+    gm->StartLevel(animals(), 0);
+    gm->StartCasual(art(), 1);
+    EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
+    EXPECT_EQ(gm->ActiveDifficultyIndex(), 1);
+    EXPECT_EQ(gm->ActiveLevelIndex(), -1);
+    EXPECT_EQ(gm->ActiveGameMode(), GameMode::Casual);
+    EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
+    EXPECT_TRUE(loading->activeSelf());
+    EXPECT_FALSE(grid->currentBoard());
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
+    EXPECT_EQ(gm->NumLevelsTillAd(), 3);
+}
+
+TEST_F(CasualTest, ACasualBoardLivesInProgressFromArrivalUntilCompletion) {
+    gm->StartCasual(animals(), 1);
+    std::shared_ptr<Board> board = CasualBoard();
+    gm->OnCasualBoardCreated(board);
+    EXPECT_EQ(board->difficultyIndex, 1);
+    EXPECT_EQ(gm->ActiveBoard(), board);
+    EXPECT_EQ(gm->ActiveGameState(), GameState::BoardActive);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_EQ(gm->BoardsInProgress().at("animals_-1"), board);
+    EXPECT_TRUE(gm->HasSavedCasualBoard(animals()));
+    EXPECT_FALSE(gm->HasSavedCasualBoard(art()));
+
+    // Left half played and continued: the same board with what was found.
+    ASSERT_EQ(gm->OnWordSelected("CAT"), "CAT");
+    gm->StartLevel(art(), 0);
+    const int ads = gm->NumLevelsTillAd();
+    gm->ContinueCasual(animals());
+    EXPECT_EQ(gm->ActiveBoard(), board);
+    EXPECT_EQ(gm->ActiveGameMode(), GameMode::Casual);
+    EXPECT_EQ(gm->ActiveDifficultyIndex(), 1);
+    EXPECT_EQ(gm->ActiveLevelIndex(), -1);
+    EXPECT_EQ(gm->NumLevelsTillAd(), ads - 1);
+    EXPECT_EQ(board->foundWords, (std::set<std::string>{"CAT"}));
+
+    ASSERT_EQ(gm->OnWordSelected("DOG"), "DOG");
+    ASSERT_EQ(gm->OnWordSelected("ICECREAM"), "ICE CREAM");
+    EXPECT_FALSE(gm->HasSavedCasualBoard(animals()));
+    EXPECT_TRUE(gm->BoardsInProgress().empty());
+    EXPECT_TRUE(gm->LastCompletedLevels().empty()) << "a casual board is not a level";
+
+    ASSERT_EQ(PopupIds(), (std::vector<std::string>{"level_completed"}));
+    const PopupData& in = popups->showRequests()[0].inData;
+    EXPECT_EQ(std::any_cast<bool>(in[0]), false);
+    EXPECT_EQ(std::any_cast<int>(in[1]), 20) << "every casual board earns the award";
+    EXPECT_EQ(std::any_cast<int>(in[2]), -1);
+    EXPECT_EQ(std::any_cast<bool>(in[3]), false);
+}
+
+TEST_F(CasualTest, TheNextCasualBoardReplacesTheCategorysPreviousOne) {
+    gm->StartCasual(animals(), 0);
+    auto first = CasualBoard();
+    gm->OnCasualBoardCreated(first);
+    gm->StartCasual(animals(), 1);
+    auto second = CasualBoard();
+    gm->OnCasualBoardCreated(second);
+    EXPECT_EQ(gm->BoardsInProgress().size(), 1u);
+    EXPECT_EQ(gm->BoardsInProgress().at("animals_-1"), second);
+}
+
+TEST_F(CasualTest, ClosingThePopupNotCancelledStartsANewBoardOfTheSameDifficulty) {
+    gm->StartCasual(art(), 1);
+    gm->OnCasualBoardCreated(CasualBoard());
+    gm->BoardCompleted();
+    popups->showRequests().at(0).closed(false, {});
+    EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
+    EXPECT_EQ(gm->ActiveDifficultyIndex(), 1);
+    EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
+    EXPECT_TRUE(loading->activeSelf());
+}
+
+TEST_F(CasualTest, ABoardRequestThatDeliversNoBoardHidesTheIndicatorAndIsLogged) {
+    gm->StartCasual(animals(), 0);
+    ASSERT_TRUE(loading->activeSelf());
+    gm->OnCasualBoardCreated(nullptr);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] No casual board could be generated for category animals"));
+    EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
+    EXPECT_TRUE(gm->BoardsInProgress().empty());
+}
+
+TEST_F(CasualTest, ContinueCasualWithoutABoardLogsAndChangesNothing) {
+    gm->StartLevel(art(), 1);
+    gm->ContinueCasual(animals());
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "[GameManager] ContinueCasual: There is no saved casual board for category animals"));
+    EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
+    EXPECT_EQ(gm->ActiveGameMode(), GameMode::Progress);
+    EXPECT_EQ(gm->NumLevelsTillAd(), 4);
+}
+
+TEST_F(CasualTest, AnUnknownDifficultyIsLoggedAndStartsNothing) {
+    gm->StartCasual(animals(), 2);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] StartCasual: difficulty index 2 is outside the 2 difficulties"));
+    EXPECT_EQ(gm->ActiveCategoryInfo(), nullptr);
+    EXPECT_EQ(gm->ActiveGameState(), GameState::None);
+    EXPECT_FALSE(loading->activeSelf());
+}
+
+TEST_F(CasualTest, TheAdCountdownDropsForEveryBoardShown) {
+    EXPECT_EQ(gm->NumLevelsTillAd(), 5);
+    gm->StartLevel(animals(), 0);
+    gm->StartCasual(animals(), 0);
+    gm->OnCasualBoardCreated(CasualBoard());  // arrival shows nothing new
+    gm->ContinueCasual(animals());
+    EXPECT_EQ(gm->NumLevelsTillAd(), 2);
+}
+
+TEST_F(CasualTest, TheRequestPicksDistinctWordsOfTheDifficultyFromTheWordFile) {
+    CategoryInfo c = Category("animals", 1, "CAT\nDOG\nHORSE\nCAT\nBUFFALO\nEMU\r\nOWL\n");
+    gm->difficultyInfos = {DifficultyInfo{"Tiny", 4, 6, 3, 5}, DifficultyInfo{"All", 9, 7, 50, 5}};
+    const std::set<std::string> usable{"CAT", "DOG", "HORSE", "EMU", "OWL"};
+    for (int seed = 1; seed <= 20; ++seed) {
+        Random::InitState(static_cast<std::uint64_t>(seed));
+        boardRequests.clear();
+        gm->StartCasual(c, 0);
+        ASSERT_EQ(boardRequests.size(), 1u);
+        const BoardCreator::BoardConfig& config = boardRequests[0].first;
+        EXPECT_EQ(config.rows, 4);
+        EXPECT_EQ(config.cols, 6);
+        EXPECT_EQ(config.randomCharacters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        ASSERT_EQ(config.words.size(), 3u);
+        const std::set<std::string> picked(config.words.begin(), config.words.end());
+        EXPECT_EQ(picked.size(), 3u) << "a word was picked twice";
+        for (const std::string& w : picked) EXPECT_EQ(usable.count(w), 1u) << w;
+    }
+    boardRequests.clear();
+    gm->StartCasual(c, 1);
+    ASSERT_EQ(boardRequests.size(), 1u);
+    const std::vector<std::string>& all = boardRequests[0].first.words;
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), usable) << "fewer lines than maxWords: all are taken";
+}
+
+TEST_F(CasualTest, TheCreatorsDeliveryBecomesTheActiveBoard) {
+    gm->StartCasual(art(), 0);
+    ASSERT_EQ(boardRequests.size(), 1u);
+    auto board = CasualBoard();
+    boardRequests[0].second(board);
+    EXPECT_EQ(gm->ActiveBoard(), board);
+    EXPECT_EQ(gm->BoardsInProgress().at("art_-1"), board);
+    EXPECT_FALSE(loading->activeSelf());
+}
+
+TEST_F(CasualTest, WithoutABoardCreatorTheRequestFailsVisibly) {
+    gm->SetBoardRequester({});
+    gm->StartCasual(art(), 0);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] GenerateRandomBoard: there is no board creator to ask"));
+    EXPECT_FALSE(loading->activeSelf());
+}
+
+}  // namespace
+}  // namespace lg::test

@@ -1,0 +1,152 @@
+#pragma once
+// A small game world for the game manager tests: the manager wired to a play field, the screen,
+// popup and sound managers, a home screen and a loading indicator, with two categories of
+// in-memory content.
+#include <any>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/text_asset.h"
+#include "engine/platform/application.h"
+#include "src/audio/sound_manager.h"
+#include "src/board/board.h"
+#include "src/board/board_creator.h"
+#include "src/common/common_mgr.h"
+#include "src/game/game_manager.h"
+#include "src/playfield/character_grid.h"
+#include "src/persistence/save_manager.h"
+#include "src/playfield/word_list.h"
+#include "src/ui/main_screen.h"
+#include "src/ui/popup_manager.h"
+#include "src/ui/screen_manager.h"
+
+namespace lg::test {
+
+/// An 8 x 3 board: CAT on the top row, DOG on the middle row, ICE CREAM along the bottom row.
+inline Board ThreeWordBoard() {
+    Board b;
+    b.rows = 3;
+    b.cols = 8;
+    b.words = {"CAT", "DOG", "ICE CREAM"};
+    const char* rows[] = {"CATZZZZZ", "DOGZZZZZ", "ICECREAM"};
+    for (const char* r : rows) b.boardCharacters.emplace_back(r, r + 8);
+    b.wordPlacements = {{"CAT", Position(0, 0), 0, 1}, {"DOG", Position(1, 0), 0, 1}, {"ICE CREAM", Position(2, 0), 0, 1}};
+    return b;
+}
+
+inline TextAssetRef LevelFile(const std::string& name, const Board& board) {
+    return TextAsset::FromString(name, board.ToJson().Dump());
+}
+
+inline CategoryInfo Category(const std::string& saveId, int levelCount, std::string words = "CAT\nDOG\nEMU\n") {
+    CategoryInfo c;
+    c.displayName = saveId;
+    c.saveId = saveId;
+    c.wordFile = TextAsset::FromString(saveId + "_words", std::move(words));
+    for (int i = 0; i < levelCount; ++i)
+        c.levelFiles.push_back(LevelFile(saveId + "_" + std::to_string(i), ThreeWordBoard()));
+    return c;
+}
+
+class GameWorld : public ::testing::Test {
+protected:
+    Engine engine;
+    LogCapture log;
+    GameManager* gm = nullptr;
+    CharacterGrid* grid = nullptr;
+    WordList* words = nullptr;
+    ScreenManager* screens = nullptr;
+    PopupManager* popups = nullptr;
+    SoundManager* sounds = nullptr;
+    SaveManager* saves = nullptr;
+    MainScreen* mainScreen = nullptr;
+    GameObject* loading = nullptr;
+    /// Casual board requests the manager made, in order (the fake board creator).
+    std::vector<std::pair<BoardCreator::BoardConfig, BoardCreator::Callback>> boardRequests;
+
+    /// Content every test starts from; tests change it in Configure before the world is built.
+    virtual void Configure(GameManager& m) {
+        m.characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        m.categoryInfos = {Category("animals", 2), Category("art", 3)};
+        m.difficultyInfos = {DifficultyInfo{"Easy", 5, 5, 3, 5}, DifficultyInfo{"Hard", 8, 8, 6, 8}};
+        m.startingCoins = 100;
+        m.startingKeys = 2;
+        m.numLevelsToAwardCoins = 3;
+        m.coinsToAward = 20;
+        m.coinCostWordHint = 25;
+        m.coinCostLetterHint = 50;
+        m.numLevelsBetweenAds = 5;
+    }
+
+    /// Builds the scene (every component wired before any wakes) and runs the first frame.
+    void Build() {
+        engine.scenes().Register("main", [this](Scene& scene) {
+            GameObject& root = scene.CreateRoot("root");
+            saves = &root.CreateChild("save_manager").AddComponent<SaveManager>();
+            screens = &root.CreateChild("screen_manager").AddComponent<ScreenManager>();
+            popups = &root.CreateChild("popup_manager").AddComponent<PopupManager>();
+            sounds = &root.CreateChild("sound_manager").AddComponent<SoundManager>();
+            mainScreen = &root.CreateChild("main_screen").AddComponent<MainScreen>();
+            grid = &root.CreateChild("character_grid").AddComponent<CharacterGrid>();
+            words = &root.CreateChild("word_list").AddComponent<WordList>();
+            loading = &root.CreateChild("loading_indicator");
+            loading->SetActive(false);
+            gm = &root.CreateChild("game_manager").AddComponent<GameManager>();
+            gm->characterGrid = grid;
+            gm->wordList = words;
+            gm->loadingIndicator = loading;
+            gm->m_screenMain = mainScreen;
+            gm->SetBoardRequester([this](BoardCreator::BoardConfig config, BoardCreator::Callback done) {
+                boardRequests.emplace_back(std::move(config), std::move(done));
+            });
+            Configure(*gm);
+        });
+        engine.scenes().LoadScene("main");
+        engine.Step(1.0f / 60.0f);
+    }
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("lumigrid_game_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Application::SetPersistentDataPath(dataDir.string());
+        BeforeBuild();
+        Build();
+    }
+    void TearDown() override {
+        engine.DestroyAll();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    /// Runs before the world is built (a test that needs a save file writes it here).
+    virtual void BeforeBuild() {}
+    void WriteSaveFile(const std::string& text) { std::ofstream(dataDir / "save.json") << text; }
+
+    std::filesystem::path dataDir;
+
+    const CategoryInfo& animals() const { return gm->categoryInfos[0]; }
+    const CategoryInfo& art() const { return gm->categoryInfos[1]; }
+
+    /// The casual board the creator would deliver.
+    static std::shared_ptr<Board> CasualBoard() { return std::make_shared<Board>(ThreeWordBoard()); }
+
+    std::vector<std::string> PopupIds() const {
+        std::vector<std::string> ids;
+        for (const auto& r : popups->showRequests()) ids.push_back(r.id);
+        return ids;
+    }
+};
+
+}  // namespace lg::test
