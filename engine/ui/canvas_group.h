@@ -1,10 +1,12 @@
 #pragma once
 // CanvasGroup: opacity, interactability and pointer blocking for a subtree; multiplied down the tree.
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace lg {
 
-class CanvasGroup : public Component {
+class GameObject;
+
+class CanvasGroup : public UIBehaviour {
 public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }

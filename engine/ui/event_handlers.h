@@ -1,0 +1,79 @@
+#pragma once
+// Pointer and keyboard handler interfaces. A component implements the ones it wants; the
+// EventSystem finds the first enabled component implementing a handler on the hit object or up
+// its parents, and calls it there.
+#include <string_view>
+
+namespace lg {
+
+struct PointerEventData;
+
+class IEventSystemHandler {
+public:
+    virtual ~IEventSystemHandler() = default;
+};
+
+class IPointerDownHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerDown(PointerEventData& eventData) = 0;
+};
+
+class IPointerUpHandler : public virtual IEventSystemHandler {
+public:
+    /// Sent to the object that took the pointer down, when that pointer goes up (wherever it is).
+    virtual void OnPointerUp(PointerEventData& eventData) = 0;
+};
+
+class IPointerClickHandler : public virtual IEventSystemHandler {
+public:
+    /// Press and release on the same object with no drag in between.
+    virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+
+class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
+public:
+    /// At pointer down, on the object that would take a drag.
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
+class IBeginDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnBeginDrag(PointerEventData& eventData) = 0;
+};
+
+class IDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnDrag(PointerEventData& eventData) = 0;
+};
+
+class IEndDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+class IScrollHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
+class ISelectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnSelect() = 0;
+};
+
+class IDeselectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnDeselect() = 0;
+};
+
+/// Keys the toolkit understands (text fields).
+enum class UIKey { Backspace = 0, Delete = 1, Return = 2, Escape = 3, Left = 4, Right = 5, Home = 6, End = 7, Tab = 8 };
+
+class ITextInputHandler : public virtual IEventSystemHandler {
+public:
+    /// Typed text (UTF-8), for the selected object.
+    virtual void OnTextInput(std::string_view utf8) = 0;
+    virtual void OnKeyDown(UIKey key) = 0;
+};
+
+}  // namespace lg

@@ -1,0 +1,21 @@
+#pragma once
+// LayoutUtility: the minimum, preferred and flexible sizes of an element, from the layout elements
+// on its object (highest priority wins, then the largest value). An inactive element has size 0.
+namespace lg {
+
+class RectTransform;
+
+class LayoutUtility {
+public:
+    static float GetMinSize(const RectTransform& rect, int axis);
+    static float GetPreferredSize(const RectTransform& rect, int axis);
+    static float GetFlexibleSize(const RectTransform& rect, int axis);
+    static float GetMinWidth(const RectTransform& rect) { return GetMinSize(rect, 0); }
+    static float GetPreferredWidth(const RectTransform& rect) { return GetPreferredSize(rect, 0); }
+    static float GetFlexibleWidth(const RectTransform& rect) { return GetFlexibleSize(rect, 0); }
+    static float GetMinHeight(const RectTransform& rect) { return GetMinSize(rect, 1); }
+    static float GetPreferredHeight(const RectTransform& rect) { return GetPreferredSize(rect, 1); }
+    static float GetFlexibleHeight(const RectTransform& rect) { return GetFlexibleSize(rect, 1); }
+};
+
+}  // namespace lg
