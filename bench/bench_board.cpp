@@ -2,7 +2,9 @@
 // game's board sizes, in exhaustive mode (stopped and counted as failed after 5 s) and in attempt
 // mode with the game's 2000 ms budget. Words come from the fixed dictionary pool of the tests.
 //
-//   build/bench/bench_board [--boards=N] [--sizes=8,10,12,15,20] [--modes=exhaustive,attempt]
+//   build/bench/bench_board [--boards=N] [--attempt-boards=N] [--sizes=8,10,12,15,20]
+//                           [--modes=exhaustive,attempt]
+// An attempt-mode board that never gets every word spends the whole 2 s budget, hence fewer of them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,7 @@ struct Figures {
 
 std::vector<std::string> g_pool;
 int g_boards = 200;
+int g_attemptBoards = 50;
 std::vector<int> g_sides;
 std::vector<std::string> g_modes = {"exhaustive", "attempt"};
 std::vector<Figures> g_results;
@@ -84,10 +87,11 @@ void RunSize(benchmark::State& state, Size size, bool exhaustive) {
               std::to_string(size.maxLength);
     f.exhaustive = exhaustive;
     f.goalMedianUs = size.goalMedianUs;
+    const int boards = exhaustive ? g_boards : g_attemptBoards;
     for (auto _ : state) {
         std::vector<double> times;
         int placed = 0;
-        for (int b = 0; b < g_boards; ++b) {
+        for (int b = 0; b < boards; ++b) {
             BoardCreator::BoardConfig config;
             config.rows = config.cols = size.side;
             config.words = PickWords(size, 1000003ull * static_cast<std::uint64_t>(size.side) + static_cast<std::uint64_t>(b));
@@ -102,14 +106,14 @@ void RunSize(benchmark::State& state, Size size, bool exhaustive) {
             if (board && static_cast<int>(board->words.size()) == size.words) ++placed;
             if (board && !lg::BoardChecker::CheckBoard(*board).empty()) ++f.badBoards;
         }
-        f.boards = g_boards;
+        f.boards = boards;
         f.medianUs = Percentile(times, 0.5);
         f.p95Us = Percentile(times, 0.95);
         f.maxUs = Percentile(times, 1.0);
         double sum = 0;
         for (double t : times) sum += t;
         f.meanUs = times.empty() ? 0 : sum / static_cast<double>(times.size());
-        f.placedShare = g_boards ? 100.0 * placed / g_boards : 0;
+        f.placedShare = boards ? 100.0 * placed / boards : 0;
     }
     state.counters["median_us"] = f.medianUs;
     state.counters["p95_us"] = f.p95Us;
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--boards=", 9) == 0) g_boards = std::atoi(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--attempt-boards=", 17) == 0) g_attemptBoards = std::atoi(argv[i] + 17);
         else if (std::strncmp(argv[i], "--sizes=", 8) == 0)
             for (const auto& s : Split(argv[i] + 8)) g_sides.push_back(std::atoi(s.c_str()));
         else if (std::strncmp(argv[i], "--modes=", 8) == 0) g_modes = Split(argv[i] + 8);
@@ -183,15 +188,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nBoard generation, %d boards per size (times per board, one core per board)\n", g_boards);
-    std::printf("%-11s %-14s %11s %11s %11s %11s %9s %12s %s\n", "mode", "size", "median_us", "p95_us", "mean_us", "max_us",
-                "placed_%", "goal_med_us", "");
+    std::printf("\nBoard generation: time per board on one core; exhaustive boards still unsolved after 5 s are\n"
+                "stopped and count as failed; attempt mode runs with the game's 2000 ms budget.\n");
+    std::printf("%-11s %-14s %7s %11s %11s %11s %11s %9s %12s %s\n", "mode", "size", "boards", "median_us", "p95_us",
+                "mean_us", "max_us", "placed_%", "goal_med_us", "");
     for (const auto& f : g_results) {
         std::string verdict;
         if (f.exhaustive) verdict = (f.medianUs <= f.goalMedianUs && f.placedShare >= 99.0) ? "ok" : "MISSED";
         if (f.badBoards) verdict += " (" + std::to_string(f.badBoards) + " boards break a rule!)";
-        std::printf("%-11s %-14s %11.1f %11.1f %11.1f %11.1f %9.1f %12.0f %s\n", f.exhaustive ? "exhaustive" : "attempt",
-                    f.label.c_str(), f.medianUs, f.p95Us, f.meanUs, f.maxUs, f.placedShare, f.goalMedianUs, verdict.c_str());
+        const std::string goal = f.exhaustive ? std::to_string(static_cast<int>(f.goalMedianUs)) : "-";
+        std::printf("%-11s %-14s %7d %11.1f %11.1f %11.1f %11.1f %9.1f %12s %s\n", f.exhaustive ? "exhaustive" : "attempt",
+                    f.label.c_str(), f.boards, f.medianUs, f.p95Us, f.meanUs, f.maxUs, f.placedShare, goal.c_str(),
+                    verdict.c_str());
     }
     return 0;
 }

@@ -5,6 +5,7 @@ struct Position;
 class Board;
 class BoardChecker;
 class LevelFileWriter;
+class WorkerRunner;
 class Worker;
 class BoardCreator;
 class BoardCreatorWorker;

@@ -17,6 +17,15 @@ public:
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
+protected:
+    // The virtual operations, in their slot order: DoWork, Begin, StartWorker, SetStopped.
+    virtual void DoWork() = 0;
+    virtual void Begin() = 0;
+
+public:
+    /// Starts the thread whose body is Run and returns at once.
+    virtual void StartWorker();
+
     /// A stop has been requested (by the owner or by the job itself).
     bool Stopping() const { return stopping_.load(std::memory_order_acquire); }
     /// The thread body has finished; whatever the job wrote before is visible after this reads true.
@@ -24,8 +33,6 @@ public:
     float Progress() const;
     void SetProgress(float progress);
 
-    /// Starts the thread whose body is Run and returns at once.
-    virtual void StartWorker();
     /// Asks the job to stop; waits for nothing.
     void Stop();
     /// The thread body: Begin once, DoWork while not stopping, then SetStopped (also after a throw).
@@ -41,8 +48,6 @@ public:
     static void StopAndJoinAll();
 
 protected:
-    virtual void DoWork() = 0;
-    virtual void Begin() = 0;
     virtual void SetStopped();
 
 private:
