@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the content checks: the shipped category ids and plain line readers.
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace lg::content_test {
 struct CategoryRow {
     std::string saveId;
     int counterMaximum;  // the server counter's cap, which is also the category's level count
+    friend void PrintTo(const CategoryRow& row, std::ostream* os) { *os << row.saveId; }
 };
 
 /// The rows of the server's category table, in its order.

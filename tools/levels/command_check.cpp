@@ -4,6 +4,7 @@
 #include "src/board/board_checker.h"
 #include "tools/levels/command.h"
 #include "tools/levels/command_options.h"
+#include "tools/levels/fairness_check.h"
 #include "tools/levels/level_files.h"
 #include "tools/levels/progress_bar.h"
 
@@ -11,16 +12,20 @@ namespace lg {
 namespace {
 
 const char kUsage[] =
-    "Usage: lumigrid-levels check PATH...\n"
+    "Usage: lumigrid-levels check [--fair [--blocklist FILE]] PATH...\n"
     "\n"
     "Validates board records: each PATH is a level file or a folder, searched for *.json files.\n"
     "Prints one line per problem, \"FILE: what is wrong\" (grid shape, a cell that is not one\n"
     "character, a word without exactly one placement, a placement that leaves the grid or does\n"
     "not spell its word, two words sharing a cell along the same line). Exits with status 1 when\n"
-    "any file has a problem.\n";
+    "any file has a problem.\n"
+    "\n"
+    "  --fair            also require every word to read exactly once on its board and no word of\n"
+    "                    the blocklist to read anywhere, in any of the eight directions\n"
+    "  --blocklist FILE  the blocklist for --fair (default content/blocklist.txt)\n";
 
 int Run(const std::vector<std::string>& args, CommandContext& ctx) {
-    CommandOptions opt(args, {});
+    CommandOptions opt(args, {"blocklist"}, {"fair"});
     if (!opt.ok()) {
         ctx.err << "check: " << opt.error() << "\n";
         return 2;
@@ -28,6 +33,16 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     if (opt.positionals().empty()) {
         ctx.err << "check: give at least one file or folder\n(see lumigrid-levels check --help)\n";
         return 2;
+    }
+    const bool fair = opt.Flag("fair");
+    std::vector<std::string> blocklist;
+    if (fair) {
+        auto loaded = FairnessCheck::LoadBlocklist(opt.Text("blocklist", "content/blocklist.txt"));
+        if (!loaded) {
+            ctx.err << "check: " << loaded.error() << " (give --blocklist FILE)\n";
+            return 2;
+        }
+        blocklist = std::move(*loaded);
     }
     std::vector<std::string> files;
     bool bad = false;
@@ -44,8 +59,12 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     ProgressBar bar(ctx.err, ctx.interactive && files.size() > 200, static_cast<long>(files.size()), "files");
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::vector<std::string> problems;
-        if (auto text = LevelFiles::Read(files[i])) problems = BoardChecker::CheckText(*text);
-        else problems.push_back(text.error());
+        if (auto text = LevelFiles::Read(files[i])) {
+            problems = BoardChecker::CheckText(*text);
+            if (fair && problems.empty()) problems = FairnessCheck::CheckText(*text, blocklist);
+        } else {
+            problems.push_back(text.error());
+        }
         if (!problems.empty()) {
             bar.Clear();
             for (const auto& p : problems) ctx.out << files[i] << ": " << p << "\n";

@@ -1,0 +1,94 @@
+// The fairness rules on small hand-made boards: each case shows one way a board goes wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/board/board.h"
+#include "tools/levels/fairness_check.h"
+
+namespace lg {
+namespace {
+
+struct Placed {
+    std::string word;
+    int row, col, v, h;
+};
+
+Board MakeBoard(const std::vector<std::string>& rows, const std::vector<Placed>& placed) {
+    Board b;
+    b.rows = static_cast<int>(rows.size());
+    b.cols = static_cast<int>(rows[0].size());
+    for (const auto& r : rows) b.boardCharacters.emplace_back(r.begin(), r.end());
+    for (const auto& p : placed) {
+        b.words.push_back(p.word);
+        b.wordPlacements.push_back({p.word, Position(p.row, p.col), p.v, p.h});
+    }
+    return b;
+}
+
+struct FairCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<Placed> placed;
+    std::vector<std::string> blocklist;
+    std::vector<std::string> problems;
+    friend void PrintTo(const FairCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FairnessCheckTest : public ::testing::TestWithParam<FairCase> {};
+
+TEST_P(FairnessCheckTest, ReportsExactlyTheUnfairReadings) {
+    const auto& c = GetParam();
+    EXPECT_EQ(FairnessCheck::Problems(MakeBoard(c.rows, c.placed), c.blocklist), c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FairnessCheckTest,
+    ::testing::Values(
+        FairCase{"Fair", {"CATX", "QDOG", "ZXYW"}, {{"CAT", 0, 0, 0, 1}, {"DOG", 1, 1, 0, 1}}, {"XYZ", "WXYZ"}, {}},
+        FairCase{"SecondCopyInTheFiller",
+                 {"CATX", "QQQQ", "TACQ"},
+                 {{"CAT", 0, 0, 0, 1}},
+                 {},
+                 {"word \"CAT\" can be read 2 times; besides its placement, at row 2, col 2 going Left"}},
+        FairCase{"WordHiddenInALongerWord",
+                 {"TOMCAT", "QQCATQ"},
+                 {{"TOMCAT", 0, 0, 0, 1}, {"CAT", 1, 2, 0, 1}},
+                 {},
+                 {"word \"CAT\" can be read 2 times; besides its placement, at row 0, col 3 going Right"}},
+        FairCase{"PalindromeReadsTwice",
+                 {"RADAR", "QQQQQ"},
+                 {{"RADAR", 0, 0, 0, 1}},
+                 {},
+                 {"word \"RADAR\" can be read 2 times; besides its placement, at row 0, col 4 going Left"}},
+        FairCase{"BlockedWordBackwardsOnADiagonal",
+                 {"ZQQQ", "QYQQ", "QQXQ", "CATW"},
+                 {{"CAT", 3, 0, 0, 1}},
+                 {"WXYZ"},
+                 {"blocked word \"WXYZ\" can be read at row 3, col 3 going UpLeft"}},
+        FairCase{"WordWithASpaceIsReadByItsLetters",
+                 {"HOTDOG", "QQQQQQ", "GODQQQ"},
+                 {{"HOT DOG", 0, 0, 0, 1}, {"GOD", 2, 0, 0, 1}},
+                 {},
+                 {"word \"GOD\" can be read 2 times; besides its placement, at row 0, col 5 going Left"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FairnessCheckTextTest, ReadsALevelFileAndReportsUnreadableOnes) {
+    const std::string level =
+        R"({"rows": 1, "cols": 4, "words": ["CAT"], "boardCharacters": [["C", "A", "T", "C"]],)"
+        R"( "wordPlacements": [{"word": "CAT", "row": 0, "col": 0, "h": 1, "v": 0}]})";
+    EXPECT_TRUE(FairnessCheck::CheckText(level, {"ZZZ"}).empty());
+    EXPECT_EQ(FairnessCheck::CheckText(level, {"TAC"}),
+              std::vector<std::string>{"blocked word \"TAC\" can be read at row 0, col 2 going Left"});
+    ASSERT_EQ(FairnessCheck::CheckText("[1, 2]", {}).size(), 1u);
+    EXPECT_EQ(FairnessCheck::CheckText("[1, 2]", {})[0].rfind("cannot be read as a board: ", 0), 0u);
+}
+
+TEST(FairnessCheckTextTest, BlocklistKeepsWordsAndDropsNotes) {
+    EXPECT_EQ(FairnessCheck::ParseBlocklist("# notes\nABC\r\n\n  DEF  # why\n#GHI\n"),
+              (std::vector<std::string>{"ABC", "DEF"}));
+}
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,139 @@
+// build-content: rebuilds the shipped level files from the manifest, or verifies that the files
+// on disk are exactly what the manifest builds.
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "tools/levels/command.h"
+#include "tools/levels/command_options.h"
+#include "tools/levels/content_builder.h"
+#include "tools/levels/content_manifest.h"
+#include "tools/levels/fairness_check.h"
+#include "tools/levels/level_files.h"
+#include "tools/levels/progress_bar.h"
+#include "tools/levels/word_pool.h"
+
+namespace lg {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kUsage[] =
+    "Usage: lumigrid-levels build-content --manifest FILE [--only ID[,ID...]] [--verify]\n"
+    "\n"
+    "Builds the level files of every category the manifest lists (content/levels_manifest.json):\n"
+    "for each, as many files NNN.json as its \"levels\", into its \"out\" folder, removing any other\n"
+    "*.json there. Sizes and word counts follow the manifest's \"ramp\"; every random choice comes\n"
+    "from the category's \"seed\", so the same manifest and word files always give the same bytes.\n"
+    "Every board is fair: each word reads exactly once, no blocked word reads anywhere.\n"
+    "\n"
+    "  --manifest FILE   the recipe\n"
+    "  --only IDS        build only these categories (save ids, comma separated)\n"
+    "  --verify          write nothing; report each file that differs from the rebuild, is missing,\n"
+    "                    or is not part of it, and exit with status 1 if any does\n";
+
+std::set<std::string> SplitIds(const std::string& text) {
+    std::set<std::string> ids;
+    std::istringstream in(text);
+    std::string id;
+    while (std::getline(in, id, ','))
+        if (!id.empty()) ids.insert(id);
+    return ids;
+}
+
+int Run(const std::vector<std::string>& args, CommandContext& ctx) {
+    CommandOptions opt(args, {"manifest", "only"}, {"verify"});
+    if (!opt.ok() || !opt.Has("manifest") || !opt.positionals().empty()) {
+        ctx.err << "build-content: " << (opt.ok() ? "give --manifest FILE" : opt.error())
+                << "\n(see lumigrid-levels build-content --help)\n";
+        return 2;
+    }
+    auto manifest = ContentManifest::Load(opt.Text("manifest"));
+    if (!manifest) {
+        ctx.err << "build-content: " << manifest.error() << "\n";
+        return 1;
+    }
+    std::vector<std::string> blocklist;
+    if (!manifest->blocklistFile.empty()) {
+        auto loaded = FairnessCheck::LoadBlocklist(manifest->PathOf(manifest->blocklistFile));
+        if (!loaded) {
+            ctx.err << "build-content: " << loaded.error() << "\n";
+            return 1;
+        }
+        blocklist = std::move(*loaded);
+    }
+    const std::set<std::string> only = SplitIds(opt.Text("only"));
+    for (const auto& id : only)
+        if (!manifest->Find(id)) {
+            ctx.err << "build-content: the manifest has no category " << id << "\n";
+            return 2;
+        }
+    const bool verify = opt.Flag("verify");
+
+    long total = 0;
+    for (const auto& c : manifest->categories)
+        if (only.empty() || only.count(c.saveId)) total += c.levels;
+    ProgressBar bar(ctx.err, ctx.interactive, total, "levels");
+    const ContentBuilder builder(*manifest, blocklist);
+    long done = 0, written = 0, differing = 0;
+    for (const auto& category : manifest->categories) {
+        if (!only.empty() && !only.count(category.saveId)) continue;
+        auto words = WordPool::Load(manifest->PathOf(category.wordFile), INT32_MAX);
+        auto files = words ? builder.BuildCategory(category, *words) : Result<std::vector<std::string>>::Fail(words.error());
+        if (!files) {
+            bar.Clear();
+            ctx.err << "build-content: " << files.error() << "\n";
+            return 1;
+        }
+        const fs::path out = manifest->PathOf(category.outDir);
+        std::set<std::string> expected;
+        for (std::size_t i = 0; i < files->size(); ++i) expected.insert(ContentBuilder::FileName(static_cast<int>(i)));
+        std::error_code ec;
+        if (!verify) fs::create_directories(out, ec);
+        // Files the manifest no longer builds would still be read by the game: remove or report them.
+        for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (it->path().extension() != ".json" || expected.count(name)) continue;
+            if (verify) {
+                bar.Clear();
+                ctx.out << it->path().string() << ": not built by the manifest\n";
+                ++differing;
+            } else {
+                fs::remove(it->path(), ec);
+            }
+        }
+        for (std::size_t i = 0; i < files->size(); ++i) {
+            const std::string path = (out / ContentBuilder::FileName(static_cast<int>(i))).string();
+            auto current = LevelFiles::Read(path);
+            const bool same = current && *current == (*files)[i];
+            if (verify && !same) {
+                bar.Clear();
+                ctx.out << path << ": " << (current ? "differs from the rebuild" : "missing") << "\n";
+                ++differing;
+            } else if (!verify && !same) {
+                if (auto status = LevelFiles::Write(path, (*files)[i]); !status) {
+                    bar.Clear();
+                    ctx.err << "build-content: " << status.error() << "\n";
+                    return 1;
+                }
+                ++written;
+            }
+            bar.Update(++done);
+        }
+    }
+    bar.Clear();
+    if (verify) {
+        ctx.out << "verified " << done << " level files, " << differing << " differing\n";
+        return differing > 0 ? 1 : 0;
+    }
+    ctx.out << "built " << done << " level files, " << written << " changed\n";
+    return 0;
+}
+
+const LevelCommand kCommand{"build-content", "rebuild (or --verify) the shipped level files from the manifest", kUsage,
+                            Run};
+const LevelCommand::Registration kRegistration(kCommand);
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,116 @@
+#include "tools/levels/content_manifest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/json.h"
+#include "tools/levels/level_files.h"
+
+namespace lg {
+namespace {
+
+// Nearest integer to p / q (q > 0), halves away from zero; integer arithmetic keeps the plan the
+// same on every machine.
+std::int64_t RoundDiv(std::int64_t p, std::int64_t q) {
+    return p >= 0 ? (2 * p + q) / (2 * q) : -((-2 * p + q) / (2 * q));
+}
+
+int Lerp(int a, int b, std::int64_t num, std::int64_t den) {
+    return a + static_cast<int>(RoundDiv(static_cast<std::int64_t>(b - a) * num, den));
+}
+
+}  // namespace
+
+Result<ContentManifest> ContentManifest::Load(const std::string& path) {
+    auto text = LevelFiles::Read(path);
+    if (!text) return Result<ContentManifest>::Fail("cannot read the manifest " + path);
+    auto dir = std::filesystem::path(path).parent_path().string();
+    auto parsed = Parse(*text, dir.empty() ? "." : dir);
+    if (!parsed) return Result<ContentManifest>::Fail(path + ": " + parsed.error());
+    return parsed;
+}
+
+Result<ContentManifest> ContentManifest::Parse(std::string_view text, const std::string& manifestDir) {
+    using R = Result<ContentManifest>;
+    auto json = JsonNode::Parse(text);
+    if (!json) return R::Fail("not valid JSON: " + json.error());
+    const JsonNode& doc = *json;
+    if (!doc.IsObject()) return R::Fail("the manifest is not a JSON object");
+
+    ContentManifest m;
+    m.contentDir = (std::filesystem::path(manifestDir) / doc["root"].AsString(".")).lexically_normal().string();
+    m.alphabet = doc["alphabet"].AsString();
+    m.blocklistFile = doc["blocklist"].AsString();
+    m.attempts = doc["attempts"].AsInt(0);
+    m.tries = doc["tries"].AsInt(0);
+    if (m.alphabet.empty()) return R::Fail("\"alphabet\" is missing or empty");
+    if (m.attempts < 1 || m.tries < 1) return R::Fail("\"attempts\" and \"tries\" must be at least 1");
+
+    const JsonNode ramp = doc["ramp"];
+    for (int i = 0; i < ramp.Count(); ++i) {
+        const JsonNode p = ramp[i];
+        RampPoint point{p["percent"].AsInt(-1),
+                        {p["rows"].AsInt(0), p["cols"].AsInt(0), p["words"].AsInt(0), p["maxLength"].AsInt(0)}};
+        const std::string name = "ramp point " + std::to_string(i);
+        if (point.plan.rows < 1 || point.plan.cols < 1 || point.plan.words < 1 || point.plan.maxLength < 1)
+            return R::Fail(name + " needs positive \"rows\", \"cols\", \"words\" and \"maxLength\"");
+        if (point.percent < 0 || point.percent > 100 || (!m.ramp.empty() && point.percent <= m.ramp.back().percent))
+            return R::Fail(name + ": \"percent\" must grow from 0 to 100");
+        m.ramp.push_back(point);
+    }
+    if (m.ramp.empty() || m.ramp.front().percent != 0 || m.ramp.back().percent != 100)
+        return R::Fail("\"ramp\" must run from percent 0 to percent 100");
+
+    const JsonNode cats = doc["categories"];
+    std::set<std::string> ids, outs;
+    for (int i = 0; i < cats.Count(); ++i) {
+        const JsonNode c = cats[i];
+        Category cat{c["saveId"].AsString(), c["words"].AsString(), c["out"].AsString(), c["levels"].AsInt(0),
+                     static_cast<std::uint64_t>(c["seed"].AsInt64(0))};
+        if (cat.saveId.empty() || cat.wordFile.empty() || cat.outDir.empty() || cat.levels < 1)
+            return R::Fail("category " + std::to_string(i) + " needs \"saveId\", \"words\", \"out\" and \"levels\" >= 1");
+        if (!ids.insert(cat.saveId).second) return R::Fail("category " + JsonQuote(cat.saveId) + " is listed twice");
+        if (!outs.insert(cat.outDir).second) return R::Fail("two categories write to " + JsonQuote(cat.outDir));
+        m.categories.push_back(std::move(cat));
+    }
+    if (m.categories.empty()) return R::Fail("\"categories\" is missing or empty");
+    return m;
+}
+
+std::vector<ContentManifest::LevelPlan> ContentManifest::Plan(int levelCount) const {
+    std::vector<LevelPlan> plans;
+    for (int i = 0; i < levelCount; ++i) {
+        // Level i sits at i * 100 / (levelCount - 1) percent of the ramp, kept as a fraction.
+        const std::int64_t den = std::max(1, levelCount - 1);
+        const std::int64_t num = static_cast<std::int64_t>(i) * 100;
+        std::size_t k = 0;
+        while (k + 2 < ramp.size() && num > ramp[k + 1].percent * den) ++k;
+        const RampPoint& a = ramp[k];
+        const RampPoint& b = ramp[std::min(k + 1, ramp.size() - 1)];
+        LevelPlan plan = a.plan;
+        if (b.percent > a.percent) {
+            const std::int64_t segNum = num - a.percent * den;
+            const std::int64_t segDen = (b.percent - a.percent) * den;
+            plan.rows = Lerp(a.plan.rows, b.plan.rows, segNum, segDen);
+            plan.cols = Lerp(a.plan.cols, b.plan.cols, segNum, segDen);
+            plan.words = Lerp(a.plan.words, b.plan.words, segNum, segDen);
+            plan.maxLength = Lerp(a.plan.maxLength, b.plan.maxLength, segNum, segDen);
+        }
+        plan.maxLength = std::min(plan.maxLength, std::max(plan.rows, plan.cols));
+        plans.push_back(plan);
+    }
+    return plans;
+}
+
+std::string ContentManifest::PathOf(const std::string& relative) const {
+    return (std::filesystem::path(contentDir) / relative).lexically_normal().string();
+}
+
+const ContentManifest::Category* ContentManifest::Find(std::string_view saveId) const {
+    for (const auto& c : categories)
+        if (c.saveId == saveId) return &c;
+    return nullptr;
+}
+
+}  // namespace lg
