@@ -8,6 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/application.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
@@ -226,8 +229,10 @@ void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     activeBoard_ = board;
     if (characterGrid) characterGrid->Setup(board);
     if (wordList) wordList->Setup(board);
-    // The marks below are placed from the cells' laid-out positions; the grid lays its cells out
-    // in Setup until the UI toolkit offers an immediate layout pass to run here.
+    // The marks below are placed from the cells' laid-out positions, so lay out now.
+    std::vector<Canvas*> canvases;
+    Canvas::RootCanvases(&canvases);
+    for (Canvas* canvas : canvases) LayoutRebuilder::UpdateLayout(canvas->gameObject());
     for (const std::string& word : board->foundWords) {
         if (characterGrid) characterGrid->SetWordFound(word);
         if (wordList) wordList->SetWordFound(word);
@@ -277,7 +282,6 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
         if (self) self->OnCasualBoardCreated(std::move(board));
     };
     if (!boardRequester_) {
-        // Until the threaded creator is wired in, a request delivers no board at once.
         Log::Error("[GameManager] GenerateRandomBoard: there is no board creator to ask");
         delivered(nullptr);
         return;
@@ -378,7 +382,8 @@ int GameManager::KeysAwardedFor(int levelIndex) const {
 // ---------------------------------------------------------------- word list cover
 
 void GameManager::ShowWordBottomCover() {
-    wordBottomCoverColor_ = WordBottomCover::ColorAt(Random::Range(0, WordBottomCover::kColorCount));
+    const Color drawn = WordBottomCover::ColorAt(Random::Range(0, WordBottomCover::kColorCount));
+    if (m_ImageWordBottomCover) m_ImageWordBottomCover->SetColor(drawn);
     m_nWordBottomCoverAlpha = 0;
     CancelInvoke(kCoverInvokeName);
     DrawWordBottomCover();
@@ -391,12 +396,16 @@ void GameManager::ShowWordBottomCover() {
 void GameManager::DrawWordBottomCover() {
     bool finished = false;
     m_nWordBottomCoverAlpha = WordBottomCover::NextAlpha(m_nWordBottomCoverAlpha, &finished);
-    wordBottomCoverColor_.a = static_cast<float>(m_nWordBottomCoverAlpha) / 255.0f;
+    if (m_ImageWordBottomCover) {
+        Color c = m_ImageWordBottomCover->color();
+        c.a = static_cast<float>(m_nWordBottomCoverAlpha) / 255.0f;
+        m_ImageWordBottomCover->SetColor(c);
+    }
     if (finished) CancelInvoke(kCoverInvokeName);
 }
 
 void GameManager::ResetWordBottomCover() {
-    wordBottomCoverColor_ = Color::FromBytes(255, 255, 255, 0);
+    if (m_ImageWordBottomCover) m_ImageWordBottomCover->SetColor(Color::FromBytes(255, 255, 255, 0));
     CancelInvoke(kCoverInvokeName);
 }
 

@@ -30,6 +30,7 @@ class Board;
 class CharacterGrid;
 class WordList;
 class MainScreen;
+class Image;
 
 class GameManager : public SingletonComponent<GameManager>, public ISaveable {
 public:
@@ -60,7 +61,7 @@ public:
     /// The home screen, refreshed after progress changes.
     Ref<MainScreen> m_screenMain;
     /// The tinted cover under the word list.
-    Ref<GameObject> m_ImageWordBottomCover;
+    Ref<Image> m_ImageWordBottomCover;
 
     /// Category save ids by server category number - 1; filled on the first frame.
     std::array<std::string, CategoryTable::kCount> ThemeName;
@@ -156,11 +157,9 @@ public:
     void ShowWordBottomCover();
     /// One step of the cover's fade-in.
     void DrawWordBottomCover();
-    /// The cover image's colour (alpha included).
-    Color WordBottomCoverColor() const { return wordBottomCoverColor_; }
     int m_nWordBottomCoverAlpha = 0;
 
-    /// Sends a casual board request; the board creator by default. Tests put a fake here.
+    /// Sends a casual board request; BoardCreator::CreateBoard by default. Tests put a fake here.
     using BoardRequester = std::function<void(BoardCreator::BoardConfig, BoardCreator::Callback)>;
     void SetBoardRequester(BoardRequester requester) { boardRequester_ = std::move(requester); }
 
@@ -194,8 +193,7 @@ private:
     int coins_ = 0;
     int keys_ = 0;
     int numLevelsTillAd_ = 0;
-    Color wordBottomCoverColor_{1, 1, 1, 0};
-    BoardRequester boardRequester_;
+    BoardRequester boardRequester_ = &BoardCreator::CreateBoard;
 };
 
 }  // namespace lg

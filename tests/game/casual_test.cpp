@@ -1,4 +1,6 @@
 #include <any>
+#include <chrono>
+#include <thread>
 #include <set>
 
 #include "engine/core/random.h"
@@ -159,10 +161,42 @@ TEST_F(CasualTest, TheCreatorsDeliveryBecomesTheActiveBoard) {
     EXPECT_FALSE(loading->activeSelf());
 }
 
-TEST_F(CasualTest, WithoutABoardCreatorTheRequestFailsVisibly) {
+TEST_F(CasualTest, WithoutABoardCreatorTheRequestFailsAndHidesTheIndicator) {
     gm->SetBoardRequester({});
     gm->StartCasual(art(), 0);
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] GenerateRandomBoard: there is no board creator to ask"));
+    EXPECT_FALSE(loading->activeSelf());
+}
+
+}  // namespace
+}  // namespace lg::test
+
+namespace lg::test {
+namespace {
+
+class GeneratedCasualTest : public GameWorld {
+protected:
+    void BeforeBuild() override { fakeBoardCreator = false; }
+};
+
+TEST_F(GeneratedCasualTest, TheBoardCreatorsBoardArrivesOnALaterFrame) {
+    gm->StartCasual(animals(), 0);
+    EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
+    // The search runs on its own thread; frames are stepped until it is delivered (bounded).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (gm->ActiveGameState() != GameState::BoardActive && std::chrono::steady_clock::now() < deadline) {
+        engine.Step(1.0f / 60.0f);
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(gm->ActiveGameState(), GameState::BoardActive);
+    std::shared_ptr<Board> board = gm->ActiveBoard();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->rows, 5);
+    EXPECT_EQ(board->cols, 5);
+    EXPECT_EQ(board->difficultyIndex, 0);
+    EXPECT_EQ(std::set<std::string>(board->words.begin(), board->words.end()),
+              (std::set<std::string>{"CAT", "DOG", "EMU"}));
+    EXPECT_EQ(gm->BoardsInProgress().at("animals_-1"), board);
     EXPECT_FALSE(loading->activeSelf());
 }
 

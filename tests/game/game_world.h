@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/text_asset.h"
 #include "engine/platform/application.h"
+#include "engine/ui/image.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/board/board_creator.h"
@@ -71,6 +72,9 @@ protected:
     SaveManager* saves = nullptr;
     MainScreen* mainScreen = nullptr;
     GameObject* loading = nullptr;
+    Image* cover = nullptr;
+    /// False: casual boards come from the real, threaded board creator.
+    bool fakeBoardCreator = true;
     /// Casual board requests the manager made, in order (the fake board creator).
     std::vector<std::pair<BoardCreator::BoardConfig, BoardCreator::Callback>> boardRequests;
 
@@ -101,12 +105,15 @@ protected:
             words = &root.CreateChild("word_list").AddComponent<WordList>();
             loading = &root.CreateChild("loading_indicator");
             loading->SetActive(false);
+            cover = &root.CreateChild("word_bottom_cover").AddComponent<Image>();
             gm = &root.CreateChild("game_manager").AddComponent<GameManager>();
             gm->characterGrid = grid;
             gm->wordList = words;
             gm->loadingIndicator = loading;
             gm->m_screenMain = mainScreen;
-            gm->SetBoardRequester([this](BoardCreator::BoardConfig config, BoardCreator::Callback done) {
+            gm->m_ImageWordBottomCover = cover;
+            if (fakeBoardCreator)
+                gm->SetBoardRequester([this](BoardCreator::BoardConfig config, BoardCreator::Callback done) {
                 boardRequests.emplace_back(std::move(config), std::move(done));
             });
             Configure(*gm);
@@ -126,6 +133,7 @@ protected:
         Build();
     }
     void TearDown() override {
+        BoardCreator::Stop();
         engine.DestroyAll();
         std::filesystem::remove_all(dataDir);
     }

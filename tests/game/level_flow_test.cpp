@@ -1,7 +1,9 @@
 #include <any>
 
 #include "engine/platform/application.h"
+#include "engine/core/random.h"
 #include "game/game_world.h"
+#include "src/playfield/word_bottom_cover.h"
 
 namespace lg::test {
 namespace {
@@ -223,7 +225,7 @@ TEST_F(LevelFlowTest, StartingALevelResetsTheWordListCover) {
     gm->ShowWordBottomCover();
     EXPECT_EQ(gm->m_nWordBottomCoverAlpha, 5);
     gm->StartLevel(animals(), 0);
-    EXPECT_EQ(gm->WordBottomCoverColor(), Color(1, 1, 1, 0));
+    EXPECT_EQ(cover->color(), Color(1, 1, 1, 0));
     EXPECT_FALSE(gm->IsInvoking("DrawWordBottomCover"));
     for (int i = 0; i < 10; ++i) engine.Step(0.05f);
     EXPECT_EQ(gm->m_nWordBottomCoverAlpha, 5);
@@ -232,11 +234,18 @@ TEST_F(LevelFlowTest, StartingALevelResetsTheWordListCover) {
 TEST_F(LevelFlowTest, TheCoverFadesInToItsFinalAlphaAndStops) {
     Random::InitState(7);
     gm->ShowWordBottomCover();
-    const Color drawn = gm->WordBottomCoverColor();
+    const Color drawn = cover->color();
+    bool fromTable = false;
+    for (int i = 0; i < WordBottomCover::kColorCount; ++i) {
+        Color row = WordBottomCover::ColorAt(i);
+        row.a = 5.0f / 255.0f;
+        fromTable |= row == drawn;
+    }
+    EXPECT_TRUE(fromTable) << drawn.ToHex();
     for (int i = 0; i < 40; ++i) engine.Step(0.05f);
     EXPECT_EQ(gm->m_nWordBottomCoverAlpha, 169);
-    EXPECT_FLOAT_EQ(gm->WordBottomCoverColor().a, 169.0f / 255.0f);
-    EXPECT_EQ(gm->WordBottomCoverColor().r, drawn.r);
+    EXPECT_FLOAT_EQ(cover->color().a, 169.0f / 255.0f);
+    EXPECT_EQ(cover->color().r, drawn.r);
     EXPECT_FALSE(gm->IsInvoking("DrawWordBottomCover"));
 }
 
