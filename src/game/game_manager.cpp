@@ -76,6 +76,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     if (!board) board = LoadLevelFile(category.levelFiles[static_cast<std::size_t>(levelIndex)]);
     if (!board) return;  // LoadLevelFile said why; the previous game stays as it was
 
+    AbandonCasualRequest();
     CategoryInfo active = category;  // category may be the active category itself
     activeCategoryInfo_ = std::move(active);
     activeDifficultyIndex_ = -1;
@@ -118,6 +119,7 @@ void GameManager::ContinueCasual(const CategoryInfo& category) {
         Log::Error("[GameManager] ContinueCasual: There is no saved casual board for category " + category.saveId);
         return;
     }
+    AbandonCasualRequest();
     CategoryInfo active = category;
     activeCategoryInfo_ = std::move(active);
     activeDifficultyIndex_ = board->difficultyIndex;
@@ -163,6 +165,22 @@ void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
     board->difficultyIndex = activeDifficultyIndex_;
     SetupGame(board);
     if (activeCategoryInfo_) SetBoardInProgress(board, *activeCategoryInfo_, -1);
+    if (loadingIndicator) loadingIndicator->SetActive(false);
+}
+
+void GameManager::OnCasualRequestDelivered(std::uint64_t request, std::shared_ptr<Board> board) {
+    if (request != casualRequest_) {
+        Log::Info("[GameManager] A casual board arrived for a game that is no longer played; it is dropped");
+        return;
+    }
+    OnCasualBoardCreated(std::move(board));
+}
+
+void GameManager::AbandonCasualRequest() {
+    if (activeGameState_ != GameState::GeneratingBoard) return;
+    // Without this the late board would replace the level now on the play field.
+    ++casualRequest_;
+    BoardCreator::Stop();
     if (loadingIndicator) loadingIndicator->SetActive(false);
 }
 
@@ -278,8 +296,9 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     activeGameState_ = GameState::GeneratingBoard;
     if (loadingIndicator) loadingIndicator->SetActive(true);
     Ref<GameManager> self(this);
-    BoardCreator::Callback delivered = [self](std::shared_ptr<Board> board) {
-        if (self) self->OnCasualBoardCreated(std::move(board));
+    const std::uint64_t request = ++casualRequest_;
+    BoardCreator::Callback delivered = [self, request](std::shared_ptr<Board> board) {
+        if (self) self->OnCasualRequestDelivered(request, std::move(board));
     };
     if (!boardRequester_) {
         Log::Error("[GameManager] GenerateRandomBoard: there is no board creator to ask");

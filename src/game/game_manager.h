@@ -4,6 +4,7 @@
 // progress (boards in progress, completed levels, unlocked categories, coins, keys) and the level
 // flow: starting a level or a casual board, checking a selected word, completing a board.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -178,6 +179,9 @@ public:
 
 private:
     void ResetWordBottomCover();
+    /// Drops a casual board still being generated when another game starts instead.
+    void AbandonCasualRequest();
+    void OnCasualRequestDelivered(std::uint64_t request, std::shared_ptr<Board> board);
     static std::string SaveIdOf(const CategoryInfo* category);
 
     std::optional<CategoryInfo> activeCategoryInfo_;
@@ -194,6 +198,7 @@ private:
     int keys_ = 0;
     int numLevelsTillAd_ = 0;
     BoardRequester boardRequester_ = &BoardCreator::CreateBoard;
+    std::uint64_t casualRequest_ = 0;  // the request whose board is still wanted
 };
 
 }  // namespace lg

@@ -161,6 +161,34 @@ TEST_F(CasualTest, TheCreatorsDeliveryBecomesTheActiveBoard) {
     EXPECT_FALSE(loading->activeSelf());
 }
 
+TEST_F(CasualTest, ABoardStillOnItsWayWhenALevelStartsIsDropped) {
+    gm->StartCasual(animals(), 0);
+    ASSERT_EQ(boardRequests.size(), 1u);
+    gm->StartLevel(art(), 0);
+    EXPECT_FALSE(loading->activeSelf());
+    const std::shared_ptr<Board> level = gm->ActiveBoard();
+
+    boardRequests[0].second(CasualBoard());
+    EXPECT_EQ(gm->ActiveBoard(), level);
+    EXPECT_EQ(gm->ActiveGameMode(), GameMode::Progress);
+    EXPECT_TRUE(gm->BoardsInProgress().empty());
+    EXPECT_TRUE(log.Has(LogLevel::Info,
+                        "[GameManager] A casual board arrived for a game that is no longer played; it is dropped"));
+}
+
+TEST_F(CasualTest, OnlyTheLatestCasualRequestIsDelivered) {
+    gm->StartCasual(animals(), 0);
+    gm->StartCasual(animals(), 1);
+    ASSERT_EQ(boardRequests.size(), 2u);
+    auto late = CasualBoard();
+    boardRequests[0].second(late);
+    EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
+    auto latest = CasualBoard();
+    boardRequests[1].second(latest);
+    EXPECT_EQ(gm->ActiveBoard(), latest);
+    EXPECT_EQ(latest->difficultyIndex, 1);
+}
+
 TEST_F(CasualTest, WithoutABoardCreatorTheRequestFailsAndHidesTheIndicator) {
     gm->SetBoardRequester({});
     gm->StartCasual(art(), 0);
