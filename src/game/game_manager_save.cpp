@@ -1,11 +1,67 @@
-// Temporary: the game manager's save record until the save manager lands with its own version of
-// this file, which replaces it whole. Until then nothing is read and nothing is written.
+// The game manager's record in the save file ("game_manager"): boards in progress and stored board
+// records not yet opened, level progress, unlocked categories, coins, keys and the ad countdown.
+// Only the boards and the keys are applied when it is read back: level progress and coins come
+// from the game server, unlocked categories last one launch, the countdown restarts every launch.
+#include "src/board/board.h"
 #include "src/game/game_manager.h"
+#include "src/persistence/save_manager.h"
 
 namespace lg {
 
-JsonNode GameManager::Save() { return JsonNode::Object(); }
+namespace {
 
-bool GameManager::LoadSave() { return false; }
+JsonNode KeyedBoard(const std::string& key, const JsonNode& board) {
+    JsonNode e = JsonNode::Object();
+    e.Set("key", key);
+    e.Set("board", board);
+    return e;
+}
+
+}  // namespace
+
+JsonNode GameManager::Save() {
+    JsonNode savedBoards = JsonNode::Array();
+    for (const auto& [key, board] : boardsInProgress_)
+        if (board) savedBoards.Append(KeyedBoard(key, board->ToJson()));
+    // Records nobody opened this launch go back out as they came in.
+    for (const auto& [key, record] : savedBoards_) savedBoards.Append(KeyedBoard(key, record));
+
+    JsonNode lastCompleted = JsonNode::Array();
+    for (const auto& [saveId, index] : lastCompletedLevels_) {
+        JsonNode e = JsonNode::Object();
+        e.Set("key", saveId);
+        e.Set("index", index);
+        lastCompleted.Append(e);
+    }
+
+    JsonNode unlocked = JsonNode::Array();
+    for (const std::string& saveId : unlockedCategories_) unlocked.Append(saveId);
+
+    JsonNode record = JsonNode::Object();
+    record.Set("saved_boards", savedBoards);
+    record.Set("last_completed_levels", lastCompleted);
+    record.Set("unlocked_categories", unlocked);
+    record.Set("coins", coins_);
+    record.Set("keys", keys_);
+    record.Set("num_levels_till_ad", numLevelsTillAd_);
+    return record;
+}
+
+bool GameManager::LoadSave() {
+    SaveManager* saves = SaveManager::Instance();
+    if (!saves) return false;
+    std::optional<JsonNode> record = saves->LoadSave(*this);
+    if (!record) return false;
+
+    const JsonNode boards = (*record)["saved_boards"];
+    for (int i = 0; i < boards.Count(); ++i) {
+        const JsonNode element = boards[i];
+        // Kept unparsed until the board is first asked for; a later element with the same key wins.
+        savedBoards_[element["key"].AsString()] = element["board"].Clone();
+    }
+    keys_ = (*record)["keys"].AsInt();
+    numLevelsTillAd_ = (*record)["num_levels_till_ad"].AsInt();
+    return true;
+}
 
 }  // namespace lg
