@@ -1,0 +1,160 @@
+// Casual difficulties of content/game.json: for each, boards made as the game makes them (the
+// category's words up to the difficulty's length, a partial shuffle of maxWords, the game's
+// 2000 ms attempt-mode search on a thread of its own) from every category's word file. Prints the
+// time per board, the share with every word placed, and the share that a level would reject as
+// unfair (a word readable twice, or a blocked word readable; blocked_% counts the latter alone),
+// which casual boards do not repair.
+//
+//   build/bench/bench_casual_difficulties [--boards=N]   (boards per category and difficulty)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/random.h"
+#include "src/board/board.h"
+#include "src/board/board_creator_worker.h"
+#include "src/board/worker_runner.h"
+#include "tools/levels/fairness_check.h"
+
+namespace {
+
+struct Difficulty {
+    std::string name;
+    int rows = 0, cols = 0, maxWords = 0, maxWordLength = 0;
+};
+
+struct Figures {
+    Difficulty d;
+    int boards = 0, placed = 0, unfair = 0, blocked = 0;
+    double medianUs = 0, p95Us = 0, maxUs = 0;
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// As the game reads a word file for a difficulty: line feeds split, trailing CR/LF dropped, empty
+// and repeated lines skipped, lines longer than maxLength (spaces included) skipped.
+std::vector<std::string> LoadWords(const std::string& text, int maxLength) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        if (line.empty() || static_cast<int>(line.size()) > maxLength || !seen.insert(line).second) continue;
+        out.push_back(line);
+    }
+    return out;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+int g_boards = 20;
+std::vector<std::string> g_wordFiles;
+std::vector<std::string> g_blocklist;
+std::string g_alphabet;
+std::vector<Figures> g_results;
+
+void RunDifficulty(benchmark::State& state, const Difficulty& d) {
+    Figures f;
+    f.d = d;
+    for (auto _ : state) {
+        std::vector<double> times;
+        lg::Rng pick(0xCA5A1ull + static_cast<std::uint64_t>(d.rows));
+        for (std::size_t c = 0; c < g_wordFiles.size(); ++c) {
+            const auto words = LoadWords(g_wordFiles[c], d.maxWordLength);
+            for (int b = 0; b < g_boards; ++b) {
+                std::vector<std::string> pool = words, picked;
+                for (int i = 0; i < static_cast<int>(pool.size()) && static_cast<int>(picked.size()) < d.maxWords; ++i) {
+                    std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(pick.Next(i, static_cast<int>(pool.size())))]);
+                    picked.push_back(pool[static_cast<std::size_t>(i)]);
+                }
+                lg::BoardCreator::BoardConfig config;  // the game's defaults: 2000 ms, attempt mode
+                config.rows = d.rows;
+                config.cols = d.cols;
+                config.words = picked;
+                config.randomCharacters = g_alphabet;
+                config.random.Seed(0xD1FFull * 1000003ull + c * 1009ull + static_cast<std::uint64_t>(b));
+                auto worker = std::make_shared<lg::BoardCreatorWorker>(std::move(config));
+                const auto outcome = lg::WorkerRunner::Run(worker, std::chrono::milliseconds(0));
+                times.push_back(static_cast<double>(outcome.nanoseconds) / 1000.0);
+                const auto& board = worker->CompletedBoard();
+                ++f.boards;
+                if (board && board->words.size() == picked.size()) ++f.placed;
+                if (!board) continue;
+                const auto violations = lg::FairnessCheck::Violations(*board, g_blocklist);
+                if (!violations.empty()) ++f.unfair;
+                if (std::any_of(violations.begin(), violations.end(), [](const auto& v) { return v.blocked; })) ++f.blocked;
+            }
+        }
+        f.medianUs = Percentile(times, 0.5);
+        f.p95Us = Percentile(times, 0.95);
+        f.maxUs = Percentile(times, 1.0);
+    }
+    state.counters["median_us"] = f.medianUs;
+    state.counters["placed_pct"] = f.boards ? 100.0 * f.placed / f.boards : 0;
+    g_results.push_back(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--boards=", 9) == 0) g_boards = std::max(1, std::atoi(argv[i] + 9));
+        else rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+
+    const std::string content = LUMIGRID_CONTENT_DIR;
+    const auto doc = nlohmann::json::parse(Read(content + "/game.json"), nullptr, false);
+    if (!doc.is_object() || !doc.contains("game_manager")) {
+        std::fprintf(stderr, "bench_casual_difficulties: cannot read %s/game.json\n", content.c_str());
+        return 1;
+    }
+    const auto& gm = doc["game_manager"];
+    g_alphabet = gm.value("characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const auto& c : gm["categoryInfos"]) g_wordFiles.push_back(Read(content + "/" + c.value("wordFile", "")));
+    g_blocklist = lg::FairnessCheck::ParseBlocklist(Read(content + "/blocklist.txt"));
+    for (const auto& j : gm["difficultyInfos"]) {
+        Difficulty d{j.value("name", "?"), j.value("boardRowSize", 0), j.value("boardColumnSize", 0), j.value("maxWords", 0),
+                     j.value("maxWordLength", 0)};
+        benchmark::RegisterBenchmark(("CasualBoard/" + d.name).c_str(), [d](benchmark::State& s) { RunDifficulty(s, d); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nCasual boards, %d per category and difficulty, %zu categories (times per board, one thread each)\n",
+                g_boards, g_wordFiles.size());
+    std::printf("%-8s %-14s %8s %11s %11s %11s %9s %9s %10s\n", "name", "size", "boards", "median_us", "p95_us", "max_us",
+                "placed_%", "unfair_%", "blocked_%");
+    for (const auto& f : g_results) {
+        const std::string size = std::to_string(f.d.rows) + "x" + std::to_string(f.d.cols) + "/" + std::to_string(f.d.maxWords) +
+                                 "/<=" + std::to_string(f.d.maxWordLength);
+        const auto pct = [&](int n) { return f.boards ? 100.0 * n / f.boards : 0.0; };
+        std::printf("%-8s %-14s %8d %11.1f %11.1f %11.1f %9.1f %9.1f %10.1f\n", f.d.name.c_str(), size.c_str(), f.boards,
+                    f.medianUs, f.p95Us, f.maxUs, pct(f.placed), pct(f.unfair), pct(f.blocked));
+    }
+    return 0;
+}
