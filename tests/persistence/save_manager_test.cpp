@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <random>
@@ -314,6 +315,7 @@ TEST(SaveManagerCrashTest, KilledMidSaveAlwaysLeavesAReadableFile) {
     for (int round = 0; round < kRounds; ++round) {
         pid_t pid = fork();
         if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test run that died
             Log::SetStderrEnabled(false);
             Engine engine;
             auto& m = engine.CreateObject("SaveManager").AddComponent<SaveManager>();
