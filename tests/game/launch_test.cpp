@@ -31,6 +31,18 @@ TEST_F(RelaunchTest, TheAdCountdownStartsAfreshWhateverWasSaved) {
     EXPECT_EQ(gm->NumLevelsTillAd(), 4);
 }
 
+TEST_F(RelaunchTest, TheHalfPlayedCasualBoardIsContinuedAndCoinsWaitForTheServer) {
+    EXPECT_EQ(gm->Keys(), 7);
+    EXPECT_EQ(gm->Coins(), 0);
+    ASSERT_TRUE(gm->HasSavedCasualBoard(animals()));
+    gm->ContinueCasual(animals());
+    ASSERT_TRUE(gm->ActiveBoard());
+    EXPECT_EQ(gm->ActiveBoard()->foundWords, (std::set<std::string>{"DOG"}));
+    EXPECT_EQ(gm->ActiveGameMode(), GameManager::GameMode::Casual);
+    EXPECT_EQ(gm->NumLevelsTillAd(), 4);
+    EXPECT_EQ(gm->OnWordSelected("DOG"), std::nullopt);
+}
+
 TEST_F(RelaunchTest, TheManagerIsRegisteredWithTheSaveManager) {
     const std::vector<ISaveable*> registered = saves->saveables();
     ASSERT_EQ(registered.size(), 1u);
