@@ -2,8 +2,12 @@
 
 #include <cassert>
 #include <list>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace lg {
 namespace {
@@ -14,17 +18,25 @@ class ThreadList {
 public:
     ~ThreadList() { StopAndJoinAll(); }
 
-    void Add(std::shared_ptr<Worker> worker) {
+    // False when no thread could be started.
+    bool Add(std::shared_ptr<Worker> worker, std::string* error) {
         std::lock_guard<std::mutex> lock(mutex_);
         PruneLocked();
         auto& e = entries_.emplace_back();
         e.worker = worker;
         e.done = std::make_shared<std::atomic<bool>>(false);
-        e.thread = std::thread([w = std::move(worker), done = e.done]() mutable {
-            w->Run();
-            w.reset();  // the job's state goes with its thread, not with the list
-            done->store(true, std::memory_order_release);
-        });
+        try {
+            e.thread = std::thread([w = std::move(worker), done = e.done]() mutable {
+                w->Run();
+                w.reset();  // the job's state goes with its thread, not with the list
+                done->store(true, std::memory_order_release);
+            });
+        } catch (const std::system_error& ex) {
+            entries_.pop_back();
+            *error = ex.what();
+            return false;
+        }
+        return true;
     }
 
     int Running() {
@@ -95,7 +107,12 @@ void Worker::StartWorker() {
     std::shared_ptr<Worker> self = weak_from_this().lock();
     assert(self && "Worker::StartWorker needs a worker owned by a std::shared_ptr");
     if (!self) return;
-    Threads().Add(std::move(self));
+    std::string error;
+    if (!Threads().Add(self, &error)) {
+        // The owner still sees the job end, with nothing done.
+        Log::Error("[Worker] Could not start a thread: " + error);
+        SetStopped();
+    }
 }
 
 void Worker::Stop() {

@@ -125,6 +125,7 @@ TEST(BoardCreatorWorker, PlacingAWordSetsLettersBlocksItsLineAndLimitsTheRest) {
     wb.BeginUndo();
     worker.PlaceWord(wb, "CAT", wb.At(2, 1), WordDirection::Right);
     const int R = 2, L = 6, U = 0, D = 4, DR = 3, UL = 7;
+    LogCapture quiet;
     EXPECT_EQ(BoardCreatorWorker::PrintCells(wb), "_____\n_____\n_CAT_\n_____\n_____\n");
     for (int c = 1; c <= 3; ++c) {
         EXPECT_FALSE(wb.At(2, c).canPlaceWord[R]);
