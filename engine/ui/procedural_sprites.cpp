@@ -37,6 +37,10 @@ RgbaPixels Paint(int w, int h, Fn fn) {
 
 }  // namespace
 
+SpriteRef ProceduralSprites::MakeSprite(const GeneratedSprite& sprite, std::string name) {
+    return Sprite::FromPixels(std::move(name), sprite.image.width, sprite.image.height, sprite.image.pixels, sprite.border);
+}
+
 float ProceduralSprites::RoundedBoxCoverage(float px, float py, float hx, float hy, float radius) {
     return std::clamp(0.5f - RoundedBoxDistance(px, py, hx, hy, radius), 0.0f, 1.0f);
 }

@@ -3,7 +3,10 @@
 // circles, rings and soft shadows. Drawn on the CPU as white shapes with anti-aliased alpha (tint
 // them with a colour when drawing), so they work the same with a window and headless.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/ui/sprite.h"
 
 namespace lg {
 
@@ -21,11 +24,7 @@ struct RgbaPixels {
 };
 
 /// Nine-slice border in pixels: the parts of the picture that keep their size when stretched.
-struct SliceBorder {
-    float left = 0, bottom = 0, right = 0, top = 0;
-    constexpr bool operator==(const SliceBorder&) const = default;
-    bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
-};
+using SliceBorder = SpriteBorder;
 
 /// A generated picture and its nine-slice border (zero for pictures drawn whole).
 struct GeneratedSprite {
@@ -47,6 +46,8 @@ public:
     /// A blurred rounded rectangle to put under a panel; `blur` is the soft edge's width and
     /// `opacity` the alpha at the centre. Nine-sliced, so it fits any panel size.
     static GeneratedSprite SoftShadow(int radius, int blur, float opacity = 0.5f);
+    /// The picture as a sprite for Image / RawImage, its border kept for nine-slicing.
+    static SpriteRef MakeSprite(const GeneratedSprite& sprite, std::string name);
     /// Alpha coverage (0..1) of a rounded box of half-size (hx, hy) centred at the origin at point
     /// (px, py): 1 inside, 0 outside, a one-pixel ramp over the edge.
     static float RoundedBoxCoverage(float px, float py, float hx, float hy, float radius);

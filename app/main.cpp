@@ -1,0 +1,113 @@
+// build/lumigrid: parses the flags, opens the window (or an offscreen surface), loads the fonts
+// content/game.json names, registers the scenes, loads the start scene and runs the main loop.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/app_scenes.h"
+#include "app/font_table.h"
+#include "app/options.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/sdl/sdl_application.h"
+#include "engine/platform/sdl/sdl_draw_list_renderer.h"
+#include "engine/platform/sdl/sdl_event_bridge.h"
+#include "engine/platform/sdl/sdl_font_metrics.h"
+#include "engine/platform/sdl/sdl_image_loader.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font_metrics.h"
+
+namespace {
+
+using namespace lg;
+
+Result<std::unique_ptr<SdlPlatform>> OpenPlatform(const Options& o) {
+    SdlPlatformConfig c;
+    c.width = o.windowWidth;
+    c.height = o.windowHeight;
+    c.audio = !o.mute && o.screenshotPath.empty();
+    const bool capture = !o.screenshotPath.empty();
+    // A screenshot needs no display: without one it is drawn offscreen.
+    c.offscreen = o.offscreen || (capture && !SdlPlatform::DisplayAvailable());
+    auto p = SdlPlatform::Create(c);
+    if (!p.ok() && capture && !c.offscreen) {
+        Log::Warning("[Lumigrid] " + p.error() + "; drawing offscreen");
+        c.offscreen = true;
+        p = SdlPlatform::Create(c);
+    }
+    return p;
+}
+
+int RunGame(const Options& o) {
+    const std::string contentDir = o.contentDir.empty() ? std::string(LUMIGRID_CONTENT_DIR) : o.contentDir;
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+
+    auto platformResult = OpenPlatform(o);
+    if (!platformResult.ok()) {
+        std::fprintf(stderr, "lumigrid: %s\n", platformResult.error().c_str());
+        return 1;
+    }
+    std::unique_ptr<SdlPlatform> platform = std::move(*platformResult);
+    platform->application().SetServerUrl(o.serverUrl);
+
+    SdlRenderer& renderer = platform->renderer();
+    if (auto fonts = FontTable::Load(contentDir + "/game.json", contentDir); fonts.ok()) {
+        for (const auto& [name, path] : *fonts) renderer.fonts().SetFontPath(name, path);
+    } else {
+        Log::Warning("[Lumigrid] No font table: " + fonts.error());
+    }
+    FontMetrics::Install(std::make_shared<SdlFontMetrics>(renderer.fonts()));
+    Canvas::SetScreenSize(platform->size());
+
+    int exitCode = 0;
+    {
+        Engine engine;
+        SdlDrawListRenderer ui(renderer);
+        ui.SetContentDir(contentDir);
+        platform->SetDrawer([&](SdlRenderer&) {
+            Canvas::SetScreenSize(platform->size());
+            ui.DrawAllCanvases();
+        });
+        platform->SetInputSinks(SdlEventBridge::Sinks(*platform));
+
+        AppScenes::Register(engine.scenes(), o);
+        const std::string start = AppScenes::StartScene(o);
+        if (!engine.scenes().IsRegistered(start)) {
+            std::fprintf(stderr, "lumigrid: no scene named '%s'\n", start.c_str());
+            exitCode = 2;
+        } else {
+            engine.scenes().LoadScene(start);
+            if (!o.screenshotPath.empty()) {
+                auto pixels = platform->RunFrames(engine, o.frames, 1.0f / 60.0f);
+                Status written = pixels.ok() ? SdlImageLoader::SavePng(o.screenshotPath, *pixels)
+                                             : Status::Fail(pixels.error());
+                if (!written.ok()) {
+                    std::fprintf(stderr, "lumigrid: screenshot failed: %s\n", written.error().c_str());
+                    exitCode = 1;
+                }
+            } else {
+                exitCode = platform->Run(engine, o.frames);
+            }
+        }
+        engine.DestroyAll();
+    }
+    FontMetrics::Install(nullptr);
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = lg::ParseOptions(argc, argv);
+    if (!options.ok()) {
+        std::fprintf(stderr, "lumigrid: %s\n\n%s", options.error().c_str(), lg::UsageText().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(lg::UsageText().c_str(), stdout);
+        return 0;
+    }
+    return RunGame(*options);
+}

@@ -1,0 +1,109 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace lg {
+namespace {
+
+Status ParseInt(std::string_view text, int min, int max, int* out) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || v < min || v > max)
+        return Status::Fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                            ", got '" + std::string(text) + "'");
+    *out = v;
+    return Status::Ok();
+}
+
+Status NonEmpty(std::string_view text, std::string* out) {
+    if (text.empty()) return Status::Fail("expected a value");
+    *out = std::string(text);
+    return Status::Ok();
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--help", "", "Print this help and exit.", [](Options& o, std::string_view) {
+             o.help = true;
+             return Status::Ok();
+         }},
+        {"--window", "WxH", "Window size in pixels (default 540x960).", [](Options& o, std::string_view v) {
+             const auto x = v.find('x');
+             if (x == std::string_view::npos) return Status::Fail("expected WIDTHxHEIGHT, got '" + std::string(v) + "'");
+             int w = 0, h = 0;
+             if (auto s = ParseInt(v.substr(0, x), 64, 8192, &w); !s.ok()) return s;
+             if (auto s = ParseInt(v.substr(x + 1), 64, 8192, &h); !s.ok()) return s;
+             o.windowWidth = w;
+             o.windowHeight = h;
+             return Status::Ok();
+         }},
+        {"--data-dir", "DIR", "Folder for the save file and preferences (default: XDG data home/lumigrid).",
+         [](Options& o, std::string_view v) { return NonEmpty(v, &o.dataDir); }},
+        {"--content-dir", "DIR", "Folder of game.json, words, levels, images and sounds.",
+         [](Options& o, std::string_view v) { return NonEmpty(v, &o.contentDir); }},
+        {"--screenshot", "FILE.png", "Render offscreen (or in the window when there is a display), write the "
+                                     "last frame as a PNG and exit.",
+         [](Options& o, std::string_view v) { return NonEmpty(v, &o.screenshotPath); }},
+        {"--frames", "N", "Frames to run (fixed 1/60 s steps with --screenshot; default 30 there). Without "
+                          "--screenshot the game quits after N frames.",
+         [](Options& o, std::string_view v) { return ParseInt(v, 1, 1000000, &o.frames); }},
+        {"--server", "URL", "Game server address (default: the embedded local server).",
+         [](Options& o, std::string_view v) { return NonEmpty(v, &o.serverUrl); }},
+        {"--scene", "NAME", "Scene to start with (default: the game's first scene).",
+         [](Options& o, std::string_view v) { return NonEmpty(v, &o.scene); }},
+        {"--offscreen", "", "Never open a window; draw with the software renderer.", [](Options& o, std::string_view) {
+             o.offscreen = true;
+             return Status::Ok();
+         }},
+        {"--mute", "", "Do not open the sound device.", [](Options& o, std::string_view) {
+             o.mute = true;
+             return Status::Ok();
+         }},
+    };
+    return table;
+}
+
+Result<Options> ParseOptions(int argc, const char* const* argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : OptionTable()) {
+            if (s.name == arg) spec = &s;
+        }
+        if (!spec) return Result<Options>::Fail("unknown option '" + std::string(argv[i]) + "'");
+        if (spec->valueName.empty()) {
+            if (inlineValue) return Result<Options>::Fail(std::string(spec->name) + " takes no value");
+        } else if (!inlineValue) {
+            if (i + 1 >= argc) return Result<Options>::Fail(std::string(spec->name) + " needs " + std::string(spec->valueName));
+            value = argv[++i];
+        }
+        if (auto st = spec->apply(o, value); !st.ok()) return Result<Options>::Fail(std::string(spec->name) + ": " + st.error());
+    }
+    if (!o.screenshotPath.empty() && o.frames == 0) o.frames = 30;
+    return o;
+}
+
+std::string UsageText() {
+    std::string out = "Usage: lumigrid [options]\n\nLumigrid, a word-search puzzle game.\n\nOptions:\n";
+    for (const OptionSpec& s : OptionTable()) {
+        std::string left = "  " + std::string(s.name);
+        if (!s.valueName.empty()) left += " " + std::string(s.valueName);
+        if (left.size() < 26) left.resize(26, ' ');
+        else left += "\n" + std::string(26, ' ');
+        out += left + std::string(s.help) + "\n";
+    }
+    return out;
+}
+
+}  // namespace lg

@@ -1,0 +1,43 @@
+#pragma once
+// Command-line options of build/lumigrid. To add a flag: add a field to Options and a row to the
+// table in options.cpp (name, value placeholder, help text, how it sets the field).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/result.h"
+
+namespace lg {
+
+struct Options {
+    bool help = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string dataDir;        // "" = XDG data home / lumigrid
+    std::string contentDir;     // "" = the content folder of the source tree
+    std::string screenshotPath; // "" = no screenshot
+    int frames = 0;             // 0 = run until quit; with a screenshot, 30
+    std::string serverUrl;      // "" = the embedded local server
+    std::string scene;          // "" = the default start scene
+    bool offscreen = false;
+    bool mute = false;
+};
+
+/// One row of the flag table.
+struct OptionSpec {
+    std::string_view name;         // "--window"
+    std::string_view valueName;    // "WxH"; empty for a switch
+    std::string_view help;
+    std::function<Status(Options&, std::string_view value)> apply;
+};
+
+/// Every flag, in the order --help lists them.
+const std::vector<OptionSpec>& OptionTable();
+/// Parses argv[1..]; "--name value" and "--name=value" both work. Fails on an unknown flag, a
+/// missing value or a bad value, naming the flag.
+Result<Options> ParseOptions(int argc, const char* const* argv);
+/// The --help text.
+std::string UsageText();
+
+}  // namespace lg

@@ -1,0 +1,49 @@
+#include "engine/platform/sdl/sdl_event_bridge.h"
+
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/ui/event_system.h"
+
+namespace lg {
+namespace {
+
+UIKey ToUIKey(EditKey k) {
+    switch (k) {
+        case EditKey::Backspace: return UIKey::Backspace;
+        case EditKey::Delete: return UIKey::Delete;
+        case EditKey::Enter: return UIKey::Return;
+        case EditKey::Left: return UIKey::Left;
+        case EditKey::Right: return UIKey::Right;
+        case EditKey::Home: return UIKey::Home;
+        case EditKey::End: return UIKey::End;
+        case EditKey::Tab: return UIKey::Tab;
+    }
+    return UIKey::Return;
+}
+
+}  // namespace
+
+SdlInput::Sinks SdlEventBridge::Sinks(SdlPlatform& platform) {
+    SdlInput::Sinks s;
+    s.pointer = [](const PointerEvent& p) {
+        EventSystem& es = EventSystem::Get();
+        switch (p.kind) {
+            case PointerEvent::Kind::Down: es.PointerDown(p.pointerId, p.position); break;
+            case PointerEvent::Kind::Move: es.PointerMove(p.pointerId, p.position); break;
+            case PointerEvent::Kind::Up: es.PointerUp(p.pointerId, p.position); break;
+            case PointerEvent::Kind::Scroll: es.Scroll(p.position, p.delta); break;
+        }
+    };
+    s.text = [](const std::string& t) {
+        if (EventSystem* es = EventSystem::current()) es->TextInput(t);
+    };
+    s.editKey = [](EditKey k) {
+        if (EventSystem* es = EventSystem::current()) es->KeyDown(ToUIKey(k));
+    };
+    s.frame = [&platform] {
+        EventSystem* es = EventSystem::current();
+        platform.SetTextInput(es && es->wantsTextInput());
+    };
+    return s;
+}
+
+}  // namespace lg
