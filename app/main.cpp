@@ -66,10 +66,7 @@ int RunGame(const Options& o) {
         Engine engine;
         SdlDrawListRenderer ui(renderer);
         ui.SetContentDir(contentDir);
-        platform->SetDrawer([&](SdlRenderer&) {
-            Canvas::SetScreenSize(platform->size());
-            ui.DrawAllCanvases();
-        });
+        platform->SetDrawer([&](SdlRenderer&) { ui.DrawAllCanvases(); });
         platform->SetInputSinks(SdlEventBridge::Sinks(*platform));
 
         AppScenes::Register(engine.scenes(), o);

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/sdl_event_bridge.h"
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 
 namespace lg {
@@ -40,6 +41,8 @@ SdlInput::Sinks SdlEventBridge::Sinks(SdlPlatform& platform) {
         if (EventSystem* es = EventSystem::current()) es->KeyDown(ToUIKey(k));
     };
     s.frame = [&platform] {
+        // The window may have been resized: the canvases lay out against the new size this frame.
+        Canvas::SetScreenSize(platform.size());
         EventSystem* es = EventSystem::current();
         platform.SetTextInput(es && es->wantsTextInput());
     };

@@ -1,6 +1,7 @@
 #pragma once
 // Connects SdlInput to the UI toolkit's EventSystem: pointers, wheel scrolls, typed text and editing
-// keys; and asks SDL for text input while the selected object takes it.
+// keys; keeps the canvases' screen size equal to the window's; and asks SDL for text input while
+// the selected object takes it.
 #include "engine/platform/sdl/sdl_input.h"
 
 namespace lg {

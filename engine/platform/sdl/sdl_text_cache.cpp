@@ -117,6 +117,13 @@ const SdlTextCache::Block& SdlTextCache::Get(const std::string& font, int pixelS
     return it->second.block;
 }
 
+void SdlTextCache::Clear() {
+    for (auto& [k, e] : entries_) {
+        if (e.block.texture) SDL_DestroyTexture(e.block.texture);
+    }
+    entries_.clear();
+}
+
 void SdlTextCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {

@@ -38,6 +38,8 @@ public:
                                                const std::string& text, int wrapWidth);
 
     void EndFrame(int maxIdleFrames = 120);
+    /// Frees every block (the next frame rasterises its texts again).
+    void Clear();
     std::size_t size() const { return entries_.size(); }
     /// Blocks rasterised so far.
     std::uint64_t rasterised() const { return rasterised_; }
