@@ -1,15 +1,516 @@
 #include "src/playfield/character_grid.h"
 
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_event_data.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/shadow.h"
+#include "engine/ui/text.h"
+#include "src/audio/sound_manager.h"
+#include "src/board/board.h"
+#include "src/game/game_manager.h"
+#include "src/playfield/character_grid_item.h"
+#include "src/playfield/grid_geometry.h"
+#include "src/playfield/selected_word.h"
+#include "src/playfield/word_bottom_cover.h"
+#include "src/support/object_pool.h"
+
 namespace lg {
 
-void CharacterGrid::Initialize() {}
+namespace {
+constexpr float kLetterAppearSeconds = 0.5f;
+constexpr float kLetterStartScale = 0.3f;
+constexpr float kFloatingTextRise = 75.0f;
+constexpr float kFloatingTextSeconds = 1.0f;
+constexpr const char* kCoverInvoke = "SetUp_WordBottomCover";
 
-void CharacterGrid::Setup(const std::shared_ptr<Board>& board) { currentBoard_ = board; }
+Color WithAlpha(Color c, float a) {
+    c.a = a;
+    return c;
+}
+}  // namespace
 
-void CharacterGrid::Clear() { currentBoard_.reset(); }
+CharacterGrid::CharacterGrid() = default;
+CharacterGrid::~CharacterGrid() = default;
 
-void CharacterGrid::SetWordFound(const std::string& /*word*/) {}
+// ---------------------------------------------------------------- structure
 
-void CharacterGrid::ShowLetterHint(char /*letterToShow*/) {}
+void CharacterGrid::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    GameObject& self = gameObject();
+
+    // The whole grid area takes the pointer, gaps between cells included.
+    if (!GetComponent<Graphic>()) self.AddComponent<Image>().SetColor(Color(1, 1, 1, 0));
+
+    GameObject& grid = CreateContainer("grid_container");
+    grid.AddComponent<GridLayoutGroup>();
+    grid.AddComponent<CanvasGroup>();
+    gridContainer_ = &grid;
+    gridOverlayContainer_ = &CreateContainer("grid_overlay_container");
+    if (highlightPosition == HighlighPosition::BelowLetters) {
+        GameObject& under = CreateContainer("grid_underlay_container");
+        under.SetAsFirstSibling();  // beneath the letters
+        gridUnderlayContainer_ = &under;
+    }
+    highlighLetterContainer_ = &CreateContainer("highligh_letter_container");
+
+    GameObject& cellTemplate = CreateCharacterGridItem(self);
+    cellTemplate.SetName("template_character_grid_item");
+    cellTemplate.SetActive(false);
+    GameObject& poolParent = ObjectPool::CreatePoolContainer(self, "character_pool");
+    characterPoolContainer_ = &poolParent;
+    GameObject& markTemplate = CreateHighlightLetterImage(self);
+    markTemplate.SetName("template_highlight_letter_image");
+    markTemplate.SetActive(false);
+
+    // Copies are built from the current settings, as the templates above were. The pools belong to
+    // this grid, so `this` outlives every call they make.
+    characterPool_ = std::make_unique<ObjectPool>(
+        [this](GameObject& parent) -> GameObject& { return CreateCharacterGridItem(parent); }, 25, &poolParent);
+    highlightLetterPool_ = std::make_unique<ObjectPool>(
+        [this](GameObject& parent) -> GameObject& { return CreateHighlightLetterImage(parent); }, 1,
+        highlighLetterContainer_.get());
+
+    characterItems_.clear();
+    highlights_.clear();
+
+    Image& selecting = CreateNewHighlight();
+    selecting.gameObject().SetActive(false);
+    selectingHighlight_ = &selecting;
+    selectingPointerId_ = -1;
+}
+
+GameObject& CharacterGrid::CreateContainer(const std::string& name) {
+    GameObject& g = gameObject().CreateChild(name);
+    RectTransform& r = g.rect();
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetSizeDelta({0, 0});
+    r.SetAnchoredPosition({0, 0});
+    return g;
+}
+
+GameObject& CharacterGrid::CreateCharacterGridItem(GameObject& parent) {
+    GameObject& cell = parent.CreateChild("character_grid_item");
+    CharacterGridItem& item = cell.AddComponent<CharacterGridItem>();
+    GameObject& letter = cell.CreateChild("character_text");
+    letter.rect().SetAnchoredPosition(letterOffsetInCell);
+    Text& text = letter.AddComponent<Text>();
+    text.SetFont(letterFont);
+    text.SetFontSize(letterFontSize);
+    text.SetColor(letterColor);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    text.SetRaycastTarget(false);  // the grid itself takes the pointer
+    ContentSizeFitter& fit = letter.AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    item.characterText = &text;
+    return cell;
+}
+
+GameObject& CharacterGrid::CreateHighlightLetterImage(GameObject& parent) {
+    GameObject& mark = parent.CreateChild("highligh_image_obj");
+    Image& image = mark.AddComponent<Image>();
+    image.SetSprite(highlightLetterImage);
+    image.SetColor(highlightLetterColor);
+    image.SetRaycastTarget(false);
+    mark.rect().SetSizeDelta({highlightLetterSize, highlightLetterSize});
+    mark.rect().SetAnchors({0, 1}, {0, 1});
+    return mark;
+}
+
+float CharacterGrid::SetupGridContainer(int rows, int columns) {
+    const Vec2 area = gridContainer_->rect().size();
+    const float s = GridGeometry::CellSide(area.x, area.y, rows, columns, maxCellSize);
+    GridLayoutGroup* layout = gridContainer_->GetComponent<GridLayoutGroup>();
+    layout->SetCellSize({s, s});
+    layout->SetSpacing({0, 0});
+    layout->SetPadding(RectOffset{});
+    layout->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    layout->SetConstraintCount(columns);
+    layout->SetStartCorner(GridLayoutGroup::Corner::UpperLeft);
+    layout->SetStartAxis(GridLayoutGroup::Axis::Horizontal);
+    layout->SetChildAlignment(TextAnchor::MiddleCenter);
+    return s;
+}
+
+// ---------------------------------------------------------------- showing a board
+
+void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
+    if (!initialized_) Initialize();
+    Clear();
+    if (!board) return;
+
+    const float s = SetupGridContainer(board->rows, board->cols);
+    currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
+    currentCellSize_ = s;
+    if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(1);
+
+    const bool canRun = isActiveAndEnabled();
+    const Vec3 scale{currentScale_, currentScale_, 1};
+    for (int i = 0; i < static_cast<int>(board->boardCharacters.size()); ++i) {
+        const std::vector<char>& row = board->boardCharacters[static_cast<std::size_t>(i)];
+        characterItems_.emplace_back();
+        characterItems_.back().reserve(row.size());
+        for (int j = 0; j < static_cast<int>(row.size()); ++j) {
+            GameObject* cell = characterPool_->GetObject(*gridContainer_);
+            if (!cell) continue;
+            CharacterGridItem* item = cell->GetComponent<CharacterGridItem>();
+            item->Row = i;
+            item->Col = j;
+            item->IsHighlighted = false;
+            Text& text = *item->characterText;
+            text.SetText(std::string(1, row[static_cast<std::size_t>(j)]));
+            text.SetColor(WithAlpha(letterColor, 0));
+            text.rectTransform().SetLocalScale(scale);
+            text.rectTransform().SetAnchoredPosition(ScaledLetterOffsetInCell());
+            characterItems_.back().emplace_back(item);
+            if (canRun) letterRoutines_.push_back(StartRoutine(FadeOutCR(&text, GridGeometry::LetterDelay(i, j))));
+        }
+    }
+    currentBoard_ = board;
+
+    // One cover fade per board shown, even when boards follow each other quickly.
+    CancelInvoke(kCoverInvoke);
+    Ref<CharacterGrid> self(this);
+    Invoke(kCoverInvoke, WordBottomCover::kStartDelay, [self] {
+        if (self) self->SetUp_WordBottomCover();
+    });
+}
+
+void CharacterGrid::Clear() {
+    if (!initialized_) return;
+    // A recycled cell must not be driven by the wave of the board it showed before.
+    StopLetterRoutines();
+    characterPool_->ReturnAllObjectsToPool();
+    highlightLetterPool_->ReturnAllObjectsToPool();
+    characterItems_.clear();
+    for (Ref<Image>& bar : highlights_)
+        if (bar) GameObject::Destroy(&bar->gameObject());
+    highlights_.clear();
+    if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(0);
+}
+
+void CharacterGrid::StopLetterRoutines() {
+    for (RoutineId id : letterRoutines_) StopRoutine(id);
+    letterRoutines_.clear();
+}
+
+Routine CharacterGrid::FadeOutCR(Ref<Text> letter, float delay) {
+    co_await WaitSeconds(delay);
+    float t = 0;
+    const Vec3 from{kLetterStartScale, kLetterStartScale, kLetterStartScale};
+    while (t < kLetterAppearSeconds) {
+        if (!letter) co_return;
+        const float a = t / kLetterAppearSeconds;
+        letter->SetColor(WithAlpha(letter->color(), a));
+        letter->rectTransform().SetLocalScale(Vec3::Lerp(from, {currentScale_, currentScale_, 1}, a));
+        t += Time::deltaTime();
+        co_await NextFrame{};
+    }
+}
+
+void CharacterGrid::SetUp_WordBottomCover() {
+    if (GameManager::Exists()) GameManager::Instance()->ShowWordBottomCover();
+}
+
+// ---------------------------------------------------------------- cells and runs
+
+CharacterGridItem* CharacterGrid::ItemAt(Position p) const {
+    if (p.row < 0 || p.row >= static_cast<int>(characterItems_.size())) return nullptr;
+    const auto& row = characterItems_[static_cast<std::size_t>(p.row)];
+    if (p.col < 0 || p.col >= static_cast<int>(row.size())) return nullptr;
+    return row[static_cast<std::size_t>(p.col)].get();
+}
+
+Vec2 CharacterGrid::CellCenter(Position cell) const {
+    const Vec2 area = gridContainer_ ? gridContainer_->rect().size() : Vec2{};
+    const int rows = static_cast<int>(characterItems_.size());
+    const int cols = rows > 0 ? static_cast<int>(characterItems_.front().size()) : 0;
+    return GridGeometry::CellCenter(area.x, area.y, rows, cols, currentCellSize_, cell);
+}
+
+CharacterGridItem* CharacterGrid::GetCharacterItemAtPosition(Vec2 screenPoint) const {
+    if (!gridContainer_ || characterItems_.empty()) return nullptr;
+    const RectTransform& container = gridContainer_->rect();
+    Vec2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, screenPoint, &local)) return nullptr;
+    const Rect r = container.rect();
+    const Vec2 inGrid = local - Vec2{r.xMin(), r.yMax()};  // the grid's frame: top-left origin, y up
+    for (const auto& row : characterItems_)
+        for (const Ref<CharacterGridItem>& item : row) {
+            if (!item) continue;
+            if (GridGeometry::HitsCell(inGrid - CellCenter(item->GetPosition()), currentCellSize_)) return item.get();
+        }
+    return nullptr;
+}
+
+std::string CharacterGrid::GetWord(Position start, Position end) const {
+    std::string word;
+    if (!currentBoard_) return word;
+    const GridRun run = GridGeometry::Walk(start, end);
+    const auto& chars = currentBoard_->boardCharacters;
+    for (int k = 0; k <= run.steps; ++k) {
+        const int r = start.row + k * run.rowStep;
+        const int c = start.col + k * run.colStep;
+        if (r < 0 || r >= static_cast<int>(chars.size())) break;
+        const auto& row = chars[static_cast<std::size_t>(r)];
+        if (c < 0 || c >= static_cast<int>(row.size())) break;
+        word.push_back(row[static_cast<std::size_t>(c)]);
+    }
+    return word;
+}
+
+void CharacterGrid::SetTextColor(Position start, Position end, Color color, bool isHighlighted) {
+    const GridRun run = GridGeometry::Walk(start, end);
+    for (int k = 0; k <= run.steps; ++k) {
+        CharacterGridItem* item = ItemAt(Position(start.row + k * run.rowStep, start.col + k * run.colStep));
+        if (!item) continue;
+        Text* text = item->characterText.get();
+        if (item->IsHighlighted) {
+            if (text) text->SetColor(letterHighlightedColor);
+        } else {
+            if (text) text->SetColor(color);
+            if (isHighlighted) item->IsHighlighted = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- bars
+
+Image& CharacterGrid::CreateNewHighlight() {
+    GameObject* parent = highlightPosition == HighlighPosition::AboveLetters ? gridOverlayContainer_.get()
+                                                                               : gridUnderlayContainer_.get();
+    if (!parent) parent = &gameObject();
+    GameObject& bar = parent->CreateChild("highlight");
+    bar.rect().SetAnchors({0, 1}, {0, 1});
+    Image& image = bar.AddComponent<Image>();
+    image.SetSprite(highlightImage);
+    image.SetType(Image::Type::Sliced);
+    image.SetFillCenter(true);
+    image.SetRaycastTarget(false);
+    AssignHighlighColor(image);
+    // The bar being dragged always draws above the bars of found words.
+    if (selectingHighlight_) selectingHighlight_->gameObject().SetAsLastSibling();
+    return image;
+}
+
+void CharacterGrid::AssignHighlighColor(Image& highlight) {
+    if (highlightColors.empty()) {
+        Log::Error("[CharacterGrid] Highlight Colors is empty.");
+        highlight.SetColor(Color::White());
+        return;
+    }
+    const int index = Random::Range(0, static_cast<int>(highlightColors.size()));
+    highlight.SetColor(highlightColors[static_cast<std::size_t>(index)]);
+}
+
+void CharacterGrid::PositionHighlight(Image& highlight, Position start, Position end) {
+    const float imageHeight = highlightImage ? static_cast<float>(highlightImage->height())
+                                             : currentCellSize_ + ScaledHighlighExtraSize();
+    const BarPlacement bar = GridGeometry::PlaceBar(CellCenter(start), CellCenter(end), currentCellSize_,
+                                                    ScaledHighlighExtraSize(), imageHeight);
+    RectTransform& r = highlight.rectTransform();
+    r.SetSizeDelta(bar.size);
+    r.SetLocalScale(Vec3{bar.scale, bar.scale, 1});
+    r.SetAnchoredPosition(bar.center);
+    r.SetLocalRotation(bar.angle);
+}
+
+Image& CharacterGrid::HighlightWord(Position start, Position end, bool useSelectedColour) {
+    Image& bar = CreateNewHighlight();
+    highlights_.emplace_back(&bar);
+    PositionHighlight(bar, start, end);
+    SetTextColor(start, end, letterHighlightedColor, true);
+    if (useSelectedColour && selectingHighlight_) bar.SetColor(selectingHighlight_->color());
+    return bar;
+}
+
+// ---------------------------------------------------------------- found words and hints
+
+bool CharacterGrid::LocateWord(const std::string& word, Position* start, Position* end) const {
+    if (!currentBoard_) return false;
+    for (const Board::WordPlacement& placement : currentBoard_->wordPlacements) {
+        if (placement.word != word) continue;
+        // The grid holds a word's letters without its spaces, so its end is counted in letters.
+        const int n = static_cast<int>(Board::LettersOf(word).size());
+        if (n <= 0) return false;
+        *start = placement.startingPosition;
+        *end = Position(start->row + (n - 1) * placement.verticalDirection,
+                        start->col + (n - 1) * placement.horizontalDirection);
+        return ItemAt(*start) && ItemAt(*end);
+    }
+    return false;
+}
+
+void CharacterGrid::SetWordFound(const std::string& word) {
+    Position start, end;
+    if (LocateWord(word, &start, &end)) HighlightWord(start, end, false);
+}
+
+void CharacterGrid::ShowWord(Position wordStartPosition, Position wordEndPosition, const std::string& word,
+                             bool useSelectedColor) {
+    Image& bar = HighlightWord(wordStartPosition, wordEndPosition, useSelectedColor);
+    const Vec2 p = CellCenter(wordStartPosition);
+    const Vec2 q = CellCenter(wordEndPosition);
+    const Vec2 mid = p + (q - p) / 2;
+    const Color color = bar.color();
+    Text& label = CreateFloatingText(word, color, mid);
+    if (isActiveAndEnabled()) StartRoutine(FloatAwayCR(&label, mid, color));
+    else GameObject::Destroy(&label.gameObject());
+}
+
+Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Vec2 position) {
+    GameObject* parent = gridOverlayContainer_ ? gridOverlayContainer_.get() : &gameObject();
+    GameObject& g = parent->CreateChild("found_word_floating_text");
+    g.AddComponent<Shadow>();
+    RectTransform& r = g.rect();
+    r.SetAnchors({0, 1}, {0, 1});
+    r.SetAnchoredPosition(position);
+    r.SetLocalScale(Vec3{currentScale_, currentScale_, 1});
+    Text& label = g.AddComponent<Text>();
+    label.SetText(text);
+    label.SetFont(letterFont);
+    label.SetFontSize(letterFontSize);
+    label.SetColor(color);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    label.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    label.SetRaycastTarget(false);
+    ContentSizeFitter& fit = g.AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    return label;
+}
+
+Routine CharacterGrid::FloatAwayCR(Ref<Text> label, Vec2 from, Color color) {
+    // Rises 75 units and fades out over one second, then goes away.
+    float t = 0;
+    for (;;) {
+        if (!label) co_return;
+        const float a = std::min(t / kFloatingTextSeconds, 1.0f);
+        label->rectTransform().SetAnchoredPosition({from.x, from.y + kFloatingTextRise * a});
+        label->SetColor(WithAlpha(color, color.a * (1 - a)));
+        if (t >= kFloatingTextSeconds) break;
+        co_await NextFrame{};
+        t += Time::deltaTime();
+    }
+    GameObject::Destroy(&label->gameObject());
+}
+
+void CharacterGrid::ShowWordHint(const std::string& word) {
+    Position start, end;
+    if (LocateWord(word, &start, &end)) ShowWord(start, end, word, false);
+}
+
+void CharacterGrid::ShowLetterHint(char letterToShow) {
+    if (!currentBoard_ || !highlightLetterPool_) return;
+    const float side = ScaledHightlightLetterSize();
+    const auto& chars = currentBoard_->boardCharacters;
+    for (int i = 0; i < static_cast<int>(chars.size()); ++i)
+        for (int j = 0; j < static_cast<int>(chars[static_cast<std::size_t>(i)].size()); ++j) {
+            if (chars[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != letterToShow) continue;
+            GameObject* mark = highlightLetterPool_->GetObject();
+            if (!mark) continue;
+            mark->rect().SetSizeDelta({side, side});
+            mark->rect().SetAnchoredPosition(CellCenter(Position(i, j)));
+        }
+}
+
+// ---------------------------------------------------------------- pointer input
+
+bool CharacterGrid::BoardIsActive() const {
+    return GameManager::Exists() && GameManager::Instance()->ActiveGameState() == GameManager::GameState::BoardActive;
+}
+
+void CharacterGrid::PlaySound(const std::string& id) const {
+    if (SoundManager::Exists()) SoundManager::Instance()->Play(id);
+}
+
+void CharacterGrid::OnPointerDown(PointerEventData& eventData) {
+    if (selectingPointerId_ != -1) return;  // another finger is selecting
+    if (!BoardIsActive()) return;
+    CharacterGridItem* hit = GetCharacterItemAtPosition(eventData.position);
+    if (!hit) return;
+    isSelecting_ = true;
+    selectingPointerId_ = eventData.pointerId;
+    startCharacter_ = hit;
+    lastEndCharacter_ = hit;
+    if (selectingHighlight_) {
+        AssignHighlighColor(*selectingHighlight_);  // every selection draws a new colour
+        selectingHighlight_->gameObject().SetActive(true);
+    }
+    UpdateSelectingHighlight(eventData.position);
+    UpdateSelectedWord();
+    PlaySound("highlight");
+}
+
+void CharacterGrid::OnInitializePotentialDrag(PointerEventData& eventData) {
+    // The selection follows the finger from the first pixel.
+    eventData.useDragThreshold = false;
+}
+
+void CharacterGrid::OnDrag(PointerEventData& eventData) {
+    if (eventData.pointerId != selectingPointerId_) return;
+    if (!BoardIsActive()) return;
+    UpdateSelectingHighlight(eventData.position);
+    UpdateSelectedWord();
+}
+
+void CharacterGrid::UpdateSelectingHighlight(Vec2 screenPosition) {
+    if (!isSelecting_ || !startCharacter_) return;
+    CharacterGridItem* end = lastEndCharacter_.get();
+    if (CharacterGridItem* hit = GetCharacterItemAtPosition(screenPosition)) {
+        const int cols = static_cast<int>(characterItems_[static_cast<std::size_t>(startCharacter_->Row)].size());
+        const Position snapped = GridGeometry::SnapEnd(startCharacter_->GetPosition(), hit->GetPosition(), cols);
+        if (CharacterGridItem* item = ItemAt(snapped)) end = item;
+    }
+    if (!end) return;
+    const Position start = startCharacter_->GetPosition();
+    if (lastEndCharacter_) SetTextColor(start, lastEndCharacter_->GetPosition(), letterColor, false);
+    if (selectingHighlight_) PositionHighlight(*selectingHighlight_, start, end->GetPosition());
+    SetTextColor(start, end->GetPosition(), letterHighlightedColor, false);
+    if (end != lastEndCharacter_.get()) PlaySound("highlight");
+    lastEndCharacter_ = end;
+}
+
+void CharacterGrid::UpdateSelectedWord() {
+    if (!selectedWord) return;
+    if (startCharacter_ && lastEndCharacter_) {
+        const Color color = selectingHighlight_ ? selectingHighlight_->color() : Color::White();
+        selectedWord->SetSelectedWord(GetWord(startCharacter_->GetPosition(), lastEndCharacter_->GetPosition()), color);
+    } else {
+        selectedWord->Clear();
+    }
+}
+
+void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
+    if (eventData.pointerId != selectingPointerId_) return;
+    if (startCharacter_ && lastEndCharacter_ && BoardIsActive()) {
+        const Position start = startCharacter_->GetPosition();
+        const Position end = lastEndCharacter_->GetPosition();
+        SetTextColor(start, end, letterColor, false);
+        const std::string word = GetWord(start, end);
+        const std::optional<std::string> found = GameManager::Instance()->OnWordSelected(word);
+        if (found && !found->empty()) {
+            ShowWord(start, end, *found, true);
+            PlaySound("word-found");
+        }
+    }
+    isSelecting_ = false;
+    selectingPointerId_ = -1;
+    startCharacter_.reset();
+    lastEndCharacter_.reset();
+    if (selectingHighlight_) selectingHighlight_->gameObject().SetActive(false);
+    if (selectedWord) selectedWord->Clear();
+}
 
 }  // namespace lg

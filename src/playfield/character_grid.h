@@ -2,17 +2,61 @@
 // CharacterGrid: the on-screen letter grid of the game screen. Shows the active board as square
 // cells, lets one finger at a time select straight runs of letters, and keeps the bars of found
 // words and the marks of letter hints.
+//
+// Inside the grid, back to front: the underlay of bars (only when bars go below the letters), the
+// letters, the overlay of bars and floating labels, the letter hint marks.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/sprite.h"
+#include "src/board/position.h"
 
 namespace lg {
 
 class Board;
+class CharacterGridItem;
+class Image;
+class ObjectPool;
+class SelectedWord;
+class Text;
 
-class CharacterGrid : public Component {
+class CharacterGrid : public Component,
+                      public IPointerDownHandler,
+                      public IInitializePotentialDragHandler,
+                      public IDragHandler,
+                      public IPointerUpHandler {
 public:
+    enum class HighlighPosition { AboveLetters = 0, BelowLetters = 1 };
+
+    CharacterGrid();
+    ~CharacterGrid() override;
+
+    // ---- Settings, made with the scene ----
+    /// Largest cell side in UI units; letters have scale 1 at this size.
+    float maxCellSize = 100;
+    Ref<SelectedWord> selectedWord;
+    std::string letterFont;
+    int letterFontSize = 40;
+    Color letterColor = Color::White();
+    Color letterHighlightedColor = Color::White();
+    /// Offset of the letter from the cell centre at scale 1.
+    Vec2 letterOffsetInCell{0, 0};
+    HighlighPosition highlightPosition = HighlighPosition::AboveLetters;
+    /// Nine-sliced picture of a word bar.
+    SpriteRef highlightImage;
+    /// How far a bar reaches beyond the cell centres, at scale 1.
+    float highlightExtraSize = 0;
+    /// Bars take a colour drawn from these.
+    std::vector<Color> highlightColors;
+    SpriteRef highlightLetterImage;
+    float highlightLetterSize = 0;
+    Color highlightLetterColor = Color::White();
+
+    // ---- Operations ----
     /// Builds the fixed structure (containers, templates, pools); call once.
     void Initialize();
     /// Shows a board: lays it out into cells and starts the letters' wave.
@@ -21,13 +65,100 @@ public:
     void Clear();
     /// Marks a word found earlier (a restored board): its bar and letters, no label, no sound.
     void SetWordFound(const std::string& word);
+    /// Marks a word and announces it with a floating label.
+    void ShowWord(Position wordStartPosition, Position wordEndPosition, const std::string& word,
+                  bool useSelectedColor);
+    /// Reveals a word: bar, letters and floating label.
+    void ShowWordHint(const std::string& word);
     /// Marks every cell holding the letter.
     void ShowLetterHint(char letterToShow);
+    /// Starts the word list's bottom cover (the game manager's fade).
+    void SetUp_WordBottomCover();
 
+    /// The cell under a screen point (pixels, y up), or nullptr.
+    CharacterGridItem* GetCharacterItemAtPosition(Vec2 screenPoint) const;
+    /// The board's letters from start to end inclusive, walking the straight run between them.
+    std::string GetWord(Position start, Position end) const;
+    /// Colours the letters of a run; cells already highlighted keep the highlighted colour.
+    void SetTextColor(Position start, Position end, Color color, bool isHighlighted);
+    /// A new bar under the overlay (or underlay), coloured at random.
+    Image& CreateNewHighlight();
+    void AssignHighlighColor(Image& highlight);
+    void PositionHighlight(Image& highlight, Position start, Position end);
+    /// A bar kept over the run (found or revealed word); its letters become highlighted.
+    Image& HighlightWord(Position start, Position end, bool useSelectedColour);
+    /// A label that floats up from position (grid frame) and fades away.
+    Text& CreateFloatingText(const std::string& text, Color color, Vec2 position);
+
+    // ---- Pointer input ----
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnInitializePotentialDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+    void UpdateSelectingHighlight(Vec2 screenPosition);
+    void UpdateSelectedWord();
+
+    // ---- State ----
     const std::shared_ptr<Board>& currentBoard() const { return currentBoard_; }
+    float currentScale() const { return currentScale_; }
+    float currentCellSize() const { return currentCellSize_; }
+    float ScaledHighlighExtraSize() const { return highlightExtraSize * currentScale_; }
+    Vec2 ScaledLetterOffsetInCell() const { return letterOffsetInCell * currentScale_; }
+    float ScaledHightlightLetterSize() const { return highlightLetterSize * currentScale_; }
+    float CellFullWidth() const { return currentCellSize_; }
+    float CellFullHeight() const { return currentCellSize_; }
+    /// characterItems[row][col] for the board shown.
+    const std::vector<std::vector<Ref<CharacterGridItem>>>& characterItems() const { return characterItems_; }
+    /// Bars of found and revealed words.
+    const std::vector<Ref<Image>>& highlights() const { return highlights_; }
+    Image* selectingHighlight() const { return selectingHighlight_.get(); }
+    bool isSelecting() const { return isSelecting_; }
+    int selectingPointerId() const { return selectingPointerId_; }
+    CharacterGridItem* startCharacter() const { return startCharacter_.get(); }
+    CharacterGridItem* lastEndCharacter() const { return lastEndCharacter_.get(); }
+    GameObject* gridContainer() const { return gridContainer_.get(); }
+    GameObject* gridOverlayContainer() const { return gridOverlayContainer_.get(); }
+    GameObject* gridUnderlayContainer() const { return gridUnderlayContainer_.get(); }
+    GameObject* highlighLetterContainer() const { return highlighLetterContainer_.get(); }
+    ObjectPool* characterPool() const { return characterPool_.get(); }
+    ObjectPool* highlightLetterPool() const { return highlightLetterPool_.get(); }
+    /// Centre of a cell in the grid's frame (origin at its top-left corner, y up).
+    Vec2 CellCenter(Position cell) const;
 
 private:
+    GameObject& CreateContainer(const std::string& name);
+    GameObject& CreateCharacterGridItem(GameObject& parent);
+    GameObject& CreateHighlightLetterImage(GameObject& parent);
+    /// Lays the container out for rows x columns and returns the cell side.
+    float SetupGridContainer(int rows, int columns);
+    /// The first placement of the word: its start and end cells; false when none matches.
+    bool LocateWord(const std::string& word, Position* start, Position* end) const;
+    CharacterGridItem* ItemAt(Position p) const;
+    Routine FadeOutCR(Ref<Text> letter, float delay);
+    Routine FloatAwayCR(Ref<Text> label, Vec2 from, Color color);
+    bool BoardIsActive() const;
+    void PlaySound(const std::string& id) const;
+    void StopLetterRoutines();
+
     std::shared_ptr<Board> currentBoard_;
+    bool initialized_ = false;
+    Ref<GameObject> gridContainer_;
+    Ref<GameObject> gridOverlayContainer_;
+    Ref<GameObject> gridUnderlayContainer_;
+    Ref<GameObject> highlighLetterContainer_;
+    Ref<GameObject> characterPoolContainer_;
+    std::unique_ptr<ObjectPool> characterPool_;
+    std::unique_ptr<ObjectPool> highlightLetterPool_;
+    std::vector<std::vector<Ref<CharacterGridItem>>> characterItems_;
+    std::vector<Ref<Image>> highlights_;
+    std::vector<RoutineId> letterRoutines_;
+    float currentScale_ = 1;
+    float currentCellSize_ = 0;
+    Ref<Image> selectingHighlight_;
+    bool isSelecting_ = false;
+    int selectingPointerId_ = -1;
+    Ref<CharacterGridItem> startCharacter_;
+    Ref<CharacterGridItem> lastEndCharacter_;
 };
 
 }  // namespace lg

@@ -2,7 +2,10 @@
 namespace lg {
 class CharacterGrid;
 class CharacterGridItem;
+class GridGeometry;
 class SelectedWord;
+class WordBottomCover;
+class WordFlowLayout;
 class WordList;
 class WordListItem;
 class WordListLayoutGroup;

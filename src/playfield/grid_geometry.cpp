@@ -11,7 +11,7 @@ float GridGeometry::CellSide(float width, float height, int rows, int columns, f
     return std::min({width / static_cast<float>(columns), height / static_cast<float>(rows), maxCellSize});
 }
 
-Vec2 GridGeometry::CellCenter(float width, float height, int rows, int columns, float s, GridCell cell) {
+Vec2 GridGeometry::CellCenter(float width, float height, int rows, int columns, float s, Position cell) {
     // The block is centred in the area; the frame's origin is the area's top-left corner, y up.
     const float left = (width - s * static_cast<float>(columns)) / 2;
     const float top = (height - s * static_cast<float>(rows)) / 2;
@@ -29,7 +29,7 @@ int GridGeometry::AssignKeepSign(int a, int b) {
     return a < 0 ? -m : m;
 }
 
-GridCell GridGeometry::SnapEnd(GridCell start, GridCell hit, int columns) {
+Position GridGeometry::SnapEnd(Position start, Position hit, int columns) {
     int dr = hit.row - start.row;
     int dc = hit.col - start.col;
     if (dc == 0 || dr == 0 || dr == dc) return hit;
@@ -55,7 +55,7 @@ GridCell GridGeometry::SnapEnd(GridCell start, GridCell hit, int columns) {
     return {start.row + dr, start.col + dc};
 }
 
-GridRun GridGeometry::Walk(GridCell start, GridCell end) {
+GridRun GridGeometry::Walk(Position start, Position end) {
     const int dr = end.row - start.row;
     const int dc = end.col - start.col;
     GridRun run;

@@ -3,15 +3,9 @@
 // rule (cell size, cell centres, hit squares, snapping a drag onto a word line, bar placement,
 // the letters' wave) can be checked on its own.
 #include "engine/core/math.h"
+#include "src/board/position.h"
 
 namespace lg {
-
-/// A cell of the board: row 0 is the top row, column 0 the left column.
-struct GridCell {
-    int row = 0;
-    int col = 0;
-    constexpr bool operator==(const GridCell&) const = default;
-};
 
 /// Steps of a straight run from one cell to another.
 struct GridRun {
@@ -35,7 +29,7 @@ public:
     static float CellSide(float width, float height, int rows, int columns, float maxCellSize);
 
     /// Centre of a cell in the grid's frame, for a block of s-sided cells centred in width x height.
-    static Vec2 CellCenter(float width, float height, int rows, int columns, float s, GridCell cell);
+    static Vec2 CellCenter(float width, float height, int rows, int columns, float s, Position cell);
 
     /// True when a point, given relative to a cell's centre, lies in that cell's hit square of side
     /// s. Left and bottom edges belong to the cell, right and top edges do not.
@@ -46,10 +40,10 @@ public:
 
     /// The end cell of a selection pressed on start and dragged over hit: snapped onto one of the
     /// eight word lines through start, then kept inside the board's columns.
-    static GridCell SnapEnd(GridCell start, GridCell hit, int columns);
+    static Position SnapEnd(Position start, Position hit, int columns);
 
     /// Row step, column step and step count of the straight run from start to end.
-    static GridRun Walk(GridCell start, GridCell end);
+    static GridRun Walk(Position start, Position end);
 
     /// Bar over the run from centre p to centre q with cell side c, extra size e and a bar image
     /// of height imageHeight: d + c + e long, c + e thick, centred between p and q.

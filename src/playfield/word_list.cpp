@@ -1,13 +1,86 @@
 #include "src/playfield/word_list.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "src/board/board.h"
+#include "src/playfield/word_list_item.h"
+#include "src/support/object_pool.h"
+
 namespace lg {
 
-void WordList::Initialize() {}
+namespace {
+constexpr float kFadeSeconds = 0.5f;
+}
 
-void WordList::Setup(const std::shared_ptr<Board>& /*board*/) {}
+WordList::WordList() = default;
+WordList::~WordList() = default;
 
-void WordList::Clear() {}
+void WordList::Initialize() {
+    if (wordListItemPool_) return;
+    wordListItemPool_ = std::make_unique<ObjectPool>(wordListItemTemplate, 10, wordListContainer.get());
+    wordListItems_.clear();
+}
 
-void WordList::SetWordFound(const std::string& /*word*/) {}
+void WordList::Setup(const std::shared_ptr<Board>& board) {
+    if (!wordListItemPool_) Initialize();
+    Clear();
+    if (!board) return;
+    for (const std::string& word : board->words) CreateWordListItem(word, *wordListItemPool_);
+    if (isActiveAndEnabled()) fade_ = StartRoutine(FadeIn());
+    else if (wordListOpacityGroup) wordListOpacityGroup->SetAlpha(1);
+}
+
+Routine WordList::FadeIn() {
+    // 0 to 1 in half a second, easing out; the first value shows at once.
+    float t = 0;
+    for (;;) {
+        const float x = t < kFadeSeconds ? t / kFadeSeconds : 1.0f;
+        const float eased = 1 - (1 - x) * (1 - x) * (1 - x);
+        if (wordListOpacityGroup) wordListOpacityGroup->SetAlpha(eased);
+        if (x >= 1) break;
+        co_await NextFrame{};
+        t += Time::deltaTime();
+    }
+    fade_ = 0;
+}
+
+WordListItem* WordList::CreateWordListItem(const std::string& word, ObjectPool& itemPool) {
+    if (wordListItems_.count(word)) {
+        Log::Warning("[WordList] Board contains duplicate words. Word: " + word);
+        return nullptr;
+    }
+    // Each label goes after the ones taken before it, so the list keeps the board's order.
+    GameObject* g = wordListContainer ? itemPool.GetObject(*wordListContainer) : itemPool.GetObject();
+    WordListItem* item = g ? g->GetComponent<WordListItem>() : nullptr;
+    if (!item) {
+        Log::Error("[WordList] The word list item template has no WordListItem");
+        return nullptr;
+    }
+    item->Setup(word);
+    wordListItems_[word] = item;
+    return item;
+}
+
+void WordList::SetWordFound(const std::string& word) {
+    auto it = wordListItems_.find(word);
+    if (it == wordListItems_.end() || !it->second) {
+        Log::Error("[WordList] Word does not exist in the word list: " + word);
+        return;
+    }
+    it->second->SetWordFound();
+}
+
+void WordList::Clear() {
+    if (fade_) {
+        StopRoutine(fade_);
+        fade_ = 0;
+    }
+    if (wordListItemPool_) wordListItemPool_->ReturnAllObjectsToPool();
+    wordListItems_.clear();
+    if (wordListContainer) wordListContainer->rect().SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 0);
+    if (wordListOpacityGroup) wordListOpacityGroup->SetAlpha(0);
+}
 
 }  // namespace lg

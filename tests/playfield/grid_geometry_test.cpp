@@ -7,15 +7,15 @@
 
 namespace lg {
 
-std::ostream& operator<<(std::ostream& os, const GridCell& c) { return os << "(" << c.row << ", " << c.col << ")"; }
+std::ostream& operator<<(std::ostream& os, const Position& c) { return os << "(" << c.row << ", " << c.col << ")"; }
 
 namespace {
 
 struct SnapCase {
-    GridCell start;
-    GridCell hit;
+    Position start;
+    Position hit;
     int columns;
-    GridCell end;
+    Position end;
 };
 
 std::ostream& operator<<(std::ostream& os, const SnapCase& c) {
