@@ -31,6 +31,9 @@ Result<std::unique_ptr<SdlPlatform>> OpenPlatform(const Options& o) {
     const bool capture = !o.screenshotPath.empty();
     // A screenshot needs no display: without one it is drawn offscreen.
     c.offscreen = o.offscreen || (capture && !SdlPlatform::DisplayAvailable());
+    if (!c.offscreen && !SdlPlatform::DisplayAvailable())
+        return Result<std::unique_ptr<SdlPlatform>>::Fail("no display to open a window on (DISPLAY is not set); "
+                                                          "--offscreen or --screenshot FILE.png draw without one");
     auto p = SdlPlatform::Create(c);
     if (!p.ok() && capture && !c.offscreen) {
         Log::Warning("[Lumigrid] " + p.error() + "; drawing offscreen");

@@ -88,6 +88,12 @@ TEST(LumigridProgramTest, HelpListsTheFlagsAndBadFlagsFail) {
     EXPECT_NE(badOut.find("unknown option '--no-such-flag'"), std::string::npos) << badOut;
 }
 
+TEST(LumigridProgramTest, WindowWithoutDisplayFailsWithAReason) {
+    auto [code, out] = Capture("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kProgram + " --frames 1 2>&1");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("no display to open a window on"), std::string::npos) << out;
+}
+
 TEST(LumigridProgramTest, ScreenshotWorksWithNoDisplay) {
     const std::string dir = TempDir();
     const std::string png = dir + "/offscreen.png";

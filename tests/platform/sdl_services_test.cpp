@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_file_info.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -101,6 +102,20 @@ TEST_F(SdlAudioTest, DecodesWavPlaysOverlappingStopsAndDelays) {
     b.Stop();
     EXPECT_FALSE(b.isPlaying());
     EXPECT_FALSE(AudioClip::FromBytes("bad", "not a sound").ok());
+}
+
+TEST_F(SdlAudioTest, OggFileDecodesWithItsLengthAndHeadlessAgrees) {
+    const std::string path = std::string(LUMIGRID_TEST_DATA_DIR) + "/sounds/tone.ogg";
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip.ok()) << clip.error();
+    EXPECT_EQ((*clip)->name(), "tone");
+    EXPECT_NEAR((*clip)->length(), 0.75f, 0.02f);
+    auto bytes = ReadTextFile(path);
+    ASSERT_TRUE(bytes.ok());
+    auto probed = AudioFileInfo::Probe(*bytes);
+    ASSERT_TRUE(probed.ok()) << probed.error();
+    EXPECT_NEAR(probed->lengthSeconds, 0.75, 0.001) << "the headless backend times the same clip alike";
+    EXPECT_EQ(probed->sampleRate, 22050);
 }
 
 }  // namespace
