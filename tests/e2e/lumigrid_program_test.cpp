@@ -25,6 +25,10 @@ std::string TempDir() {
     return dir.string();
 }
 
+// ctest runs these cases in parallel: each starts its display search at its own number, so two
+// xvfb-run calls do not race for the same one.
+std::string DisplaySearchStart() { return std::to_string(100 + ::getpid() % 800); }
+
 // Runs a fixed command line and returns (exit status, stdout).
 std::pair<int, std::string> Capture(const std::string& command) {
     std::string out;
@@ -109,9 +113,9 @@ TEST(LumigridProgramTest, ScreenshotWorksWithNoDisplay) {
 TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheTitleScreen) {
     const std::string dir = TempDir();
     const std::string png = dir + "/window.png";
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-s", "-screen 0 800x1100x24", "env", "SDL_AUDIODRIVER=dummy",
-                                   kProgram, "--window", "480x800", "--data-dir", dir + "/data", "--screenshot", png,
-                                   "--frames", "10"});
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(), "-s", "-screen 0 800x1100x24", "env",
+                                   "SDL_AUDIODRIVER=dummy", kProgram, "--window", "480x800", "--data-dir",
+                                   dir + "/data", "--screenshot", png, "--frames", "10"});
     ASSERT_TRUE(r.ok()) << r.error();
     ASSERT_EQ(*r, 0);
     ExpectTitleScreen(png, 480, 800);
@@ -125,8 +129,8 @@ TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheTitleScreen) {
 
 TEST(LumigridProgramTest, RealTimeLoopQuitsCleanlyAfterItsFrames) {
     const std::string dir = TempDir();
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "env", "SDL_AUDIODRIVER=dummy", kProgram, "--data-dir",
-                                   dir + "/data", "--frames", "20"});
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(), "env", "SDL_AUDIODRIVER=dummy",
+                                   kProgram, "--data-dir", dir + "/data", "--frames", "20"});
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(*r, 0);
     std::filesystem::remove_all(dir);
