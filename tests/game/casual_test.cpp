@@ -24,7 +24,7 @@ TEST_F(CasualTest, StartCasualShowsAnEmptyGameScreenWhileTheBoardIsGenerated) {
     EXPECT_EQ(gm->ActiveGameMode(), GameMode::Casual);
     EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
     EXPECT_TRUE(loading->activeSelf());
-    EXPECT_FALSE(grid->currentBoard());
+    EXPECT_TRUE(grid->characterItems().empty()) << "the grid shows nothing while the board is made";
     EXPECT_EQ(screens->CurrentScreenId(), "game");
     EXPECT_EQ(gm->NumLevelsTillAd(), 3);
 }
