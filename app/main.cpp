@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_scenes.h"
+#include "app/embedded_server.h"
 #include "app/font_table.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
@@ -53,7 +54,13 @@ int RunGame(const Options& o) {
         return 1;
     }
     std::unique_ptr<SdlPlatform> platform = std::move(*platformResult);
-    platform->application().SetServerUrl(o.serverUrl);
+
+    // Without --server the game talks to a server of its own on loopback, so it is online at once.
+    EmbeddedServer embedded;
+    std::string serverUrl = o.serverUrl;
+    if (serverUrl.empty() && embedded.Start(Application::persistentDataPath(), contentDir))
+        serverUrl = embedded.BaseUrl();
+    platform->application().SetServerUrl(serverUrl);
 
     SdlRenderer& renderer = platform->renderer();
     if (auto fonts = FontTable::Load(contentDir + "/game.json", contentDir); fonts.ok()) {
