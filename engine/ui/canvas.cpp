@@ -83,10 +83,11 @@ void Canvas::OnEnable() {
     auto& v = Enabled();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     if (Engine* e = Engine::CurrentOrNull(); e && hookId_ == 0) {
-        Ref<Canvas> self(this);
+        // The hook goes in OnDisable, which always runs before a canvas is destroyed, so `this`
+        // is safe here (and keeps the hook small enough not to allocate when the engine copies it).
         hookEngine_ = e;
-        hookId_ = e->AddHook(FramePhase::Layout, [self] {
-            if (self && self->isRootCanvas()) LayoutRebuilder::UpdateLayout(self->gameObject());
+        hookId_ = e->AddHook(FramePhase::Layout, [this] {
+            if (isRootCanvas()) LayoutRebuilder::UpdateLayout(gameObject());
         });
     }
 }

@@ -12,6 +12,13 @@ DrawQuad DrawContext::MakeQuad(const Rect& local) const {
     q.corners[2] = ToScreen(toCanvas.Apply({r.xMax(), r.yMin()}));
     q.corners[3] = ToScreen(toCanvas.Apply({r.xMin(), r.yMin()}));
     q.center = ToScreen(toCanvas.Apply(r.center()));
+    if (toCanvas.b == 0 && toCanvas.c == 0) {
+        // Not turned (the common case): no trigonometry.
+        q.size = {std::fabs(r.width * toCanvas.a) * canvasScale, std::fabs(r.height * toCanvas.d) * canvasScale};
+        q.angle = toCanvas.a < 0 ? 180.0f : 0.0f;
+        q.flipVertical = toCanvas.a * toCanvas.d < 0;
+        return q;
+    }
     const Vec2 ux = toCanvas.ApplyVector({1, 0});
     const Vec2 uy = toCanvas.ApplyVector({0, 1});
     q.size = {std::fabs(r.width) * ux.Length() * canvasScale, std::fabs(r.height) * uy.Length() * canvasScale};
@@ -36,14 +43,16 @@ Color DrawContext::FinalColor(Color c) const {
     return out;
 }
 
-DrawCommand DrawContext::MakeCommand(DrawCommandType type, const Rect& local, Color c) const {
-    DrawCommand cmd;
+DrawCommand* DrawContext::AppendCommand(DrawList& out, DrawCommandType type, const Rect& local, Color c) const {
+    const Color final = FinalColor(c);
+    if (final.a <= 0) return nullptr;
+    DrawCommand& cmd = out.commands.emplace_back();
     cmd.type = type;
     cmd.quad = MakeQuad(local);
-    cmd.color = FinalColor(c);
+    cmd.color = final;
     cmd.clip = clip;
     cmd.source = source;
-    return cmd;
+    return &cmd;
 }
 
 Vec2 DrawCommand::TextLineOrigin(const TextLine& line) const {

@@ -36,8 +36,9 @@ struct DrawContext {
     float PixelScaleY() const;
     /// The colour to draw a graphic of colour c with: shadow colour if any, group alpha multiplied.
     Color FinalColor(Color c) const;
-    /// A command with the quad, colour, clip and source filled in.
-    DrawCommand MakeCommand(DrawCommandType type, const Rect& local, Color c) const;
+    /// A command with the quad, colour, clip and source filled in, made at the end of `out`;
+    /// nullptr (and nothing added) when it would be invisible.
+    DrawCommand* AppendCommand(DrawList& out, DrawCommandType type, const Rect& local, Color c) const;
 };
 
 }  // namespace lg

@@ -50,8 +50,10 @@ void Image::AppendDrawCommands(const DrawContext& context, DrawList& out) const 
             r.height = h;
         }
     }
-    DrawCommand cmd = context.MakeCommand(DrawCommandType::Image, r, DrawColor());
-    if (cmd.color.a <= 0) return;
+    if (type_ == Type::Sliced && !fillCenter_ && !(sprite_ && sprite_->hasBorder())) return;  // an empty frame of nothing
+    DrawCommand* c = context.AppendCommand(out, DrawCommandType::Image, r, DrawColor());
+    if (!c) return;
+    DrawCommand& cmd = *c;
     cmd.sprite = sprite_.get();
     if (sprite_ && type_ == Type::Sliced && sprite_->hasBorder()) {
         cmd.drawMode = ImageDrawMode::Sliced;
@@ -73,10 +75,7 @@ void Image::AppendDrawCommands(const DrawContext& context, DrawList& out) const 
             sb.bottom *= k;
         }
         cmd.screenBorder = sb;
-    } else if (type_ == Type::Sliced && !fillCenter_ && !sprite_) {
-        return;  // an empty frame with no picture draws nothing
     }
-    out.commands.push_back(cmd);
 }
 
 }  // namespace lg

@@ -21,12 +21,12 @@ void RawImage::SetNativeSize() {
 }
 
 void RawImage::AppendDrawCommands(const DrawContext& context, DrawList& out) const {
-    DrawCommand cmd = context.MakeCommand(DrawCommandType::RawImage, context.rect, DrawColor());
-    if (cmd.color.a <= 0) return;
+    DrawCommand* c = context.AppendCommand(out, DrawCommandType::RawImage, context.rect, DrawColor());
+    if (!c) return;
+    DrawCommand& cmd = *c;
     cmd.sprite = texture_.get();
     // uvRect counts v up from the bottom row; the draw list counts it down from the top.
     cmd.uv = {uvRect_.x, 1 - (uvRect_.y + uvRect_.height), uvRect_.width, uvRect_.height};
-    out.commands.push_back(cmd);
 }
 
 }  // namespace lg

@@ -248,8 +248,9 @@ float Text::preferredHeight() const {
 void Text::AppendDrawCommands(const DrawContext& context, DrawList& out) const {
     const Layout& l = CurrentLayout(context.rect);
     if (l.lines.empty() || displayText().empty()) return;
-    DrawCommand cmd = context.MakeCommand(DrawCommandType::Text, context.rect, DrawColor());
-    if (cmd.color.a <= 0) return;
+    DrawCommand* c = context.AppendCommand(out, DrawCommandType::Text, context.rect, DrawColor());
+    if (!c) return;
+    DrawCommand& cmd = *c;
     cmd.text = displayText();
     cmd.font = font_;
     cmd.fontStyle = fontStyle_;
@@ -259,7 +260,6 @@ void Text::AppendDrawCommands(const DrawContext& context, DrawList& out) const {
     cmd.alignment = alignment_;
     cmd.wrap = hWrap_ == HorizontalWrapMode::Wrap;
     cmd.lines = &l.lines;
-    out.commands.push_back(cmd);
 }
 
 }  // namespace lg

@@ -1,0 +1,185 @@
+#include "engine/ui/input_field.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font_metrics.h"
+
+namespace lg {
+
+namespace {
+
+std::size_t PrevCodePoint(const std::string& s) {
+    if (s.empty()) return 0;
+    std::size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+// Cuts a UTF-8 string to at most n code points.
+void CutTo(std::string& s, int n) {
+    if (n <= 0) return;
+    int count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (count == n) {
+                s.resize(i);
+                return;
+            }
+            ++count;
+        }
+    }
+}
+
+}  // namespace
+
+void InputField::SetText(std::string text) {
+    CutTo(text, characterLimit_);
+    if (text == text_) return;
+    text_ = std::move(text);
+    Refresh();
+    onValueChanged_.Invoke(text_);
+}
+
+void InputField::SetTextWithoutNotify(std::string text) {
+    CutTo(text, characterLimit_);
+    text_ = std::move(text);
+    Refresh();
+}
+
+bool InputField::Accepts(const std::string& current, std::string_view cp) const {
+    if (cp == "\n" || cp == "\r") return lineType_ == LineType::MultiLineNewline;
+    if (static_cast<unsigned char>(cp[0]) < 0x20) return false;
+    const bool ascii = cp.size() == 1;
+    const char c = cp[0];
+    switch (contentType_) {
+        case ContentType::Standard:
+        case ContentType::Password:
+        case ContentType::Name: return true;
+        case ContentType::IntegerNumber: return ascii && ((c >= '0' && c <= '9') || (c == '-' && current.empty()));
+        case ContentType::DecimalNumber:
+            return ascii && ((c >= '0' && c <= '9') || (c == '-' && current.empty()) ||
+                             (c == '.' && current.find('.') == std::string::npos));
+        case ContentType::Alphanumeric:
+            return ascii && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    }
+    return true;
+}
+
+void InputField::OnTextInput(std::string_view utf8) {
+    if (!focused_ || readOnly_ || !IsInteractable()) return;
+    std::string next = text_;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t j = i + 1;
+        while (j < utf8.size() && (static_cast<unsigned char>(utf8[j]) & 0xC0) == 0x80) ++j;
+        const std::string_view cp = utf8.substr(i, j - i);
+        i = j;
+        if (characterLimit_ > 0 && Utf8Length(next) >= characterLimit_) break;
+        if (Accepts(next, cp)) next.append(cp);
+    }
+    if (next == text_) return;
+    text_ = std::move(next);
+    focusTime_ = Engine::Current().time();
+    Refresh();
+    onValueChanged_.Invoke(text_);
+}
+
+void InputField::OnKeyDown(UIKey key) {
+    if (!focused_) return;
+    switch (key) {
+        case UIKey::Backspace:
+            if (!readOnly_ && !text_.empty()) {
+                text_.resize(PrevCodePoint(text_));
+                Refresh();
+                onValueChanged_.Invoke(text_);
+            }
+            break;
+        case UIKey::Return:
+            if (lineType_ == LineType::MultiLineNewline) {
+                OnTextInput("\n");
+            } else {
+                const std::string submitted = text_;
+                onSubmit_.Invoke(submitted);
+                DeactivateInputField();
+            }
+            break;
+        case UIKey::Escape: DeactivateInputField(); break;
+        default: break;
+    }
+}
+
+void InputField::OnPointerDown(PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (!IsInteractable()) return;
+    ActivateInputField();
+}
+
+void InputField::ActivateInputField() {
+    if (!IsInteractable()) return;
+    EventSystem& es = EventSystem::Get();
+    if (es.currentSelectedGameObject() != &gameObject()) es.SetSelectedGameObject(&gameObject());
+    else OnSelect();
+}
+
+void InputField::OnSelect() {
+    if (focused_) return;
+    focused_ = true;
+    focusTime_ = Engine::CurrentOrNull() ? Engine::Current().time() : 0;
+    Refresh();
+}
+
+void InputField::OnDeselect() { EndEdit(); }
+
+void InputField::EndEdit() {
+    if (!focused_) return;
+    focused_ = false;
+    Refresh();
+    const std::string ended = text_;
+    onEndEdit_.Invoke(ended);
+}
+
+void InputField::DeactivateInputField() {
+    if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == &gameObject())
+        es->SetSelectedGameObject(nullptr);  // sends OnDeselect, which ends the edit
+    else
+        EndEdit();
+}
+
+void InputField::Start() { Refresh(); }
+
+void InputField::Update() {
+    if (!focused_) return;
+    bool visible = true;
+    if (caretBlinkRate_ > 0) {
+        const double t = Engine::Current().time() - focusTime_;
+        visible = std::fmod(t * caretBlinkRate_, 1.0) < 0.5;
+    }
+    if (visible != caretVisible_) Refresh();
+}
+
+void InputField::OnDisable() {
+    Selectable::OnDisable();
+    if (focused_) DeactivateInputField();
+}
+
+void InputField::Refresh() {
+    bool caret = false;
+    if (focused_) {
+        caret = true;
+        if (caretBlinkRate_ > 0 && Engine::CurrentOrNull()) {
+            const double t = Engine::Current().time() - focusTime_;
+            caret = std::fmod(t * caretBlinkRate_, 1.0) < 0.5;
+        }
+    }
+    caretVisible_ = caret;
+    std::string shown;
+    if (contentType_ == ContentType::Password) shown.assign(static_cast<std::size_t>(Utf8Length(text_)), '*');
+    else shown = text_;
+    if (caret) shown += '|';
+    if (Text* t = textComponent_.get()) t->SetText(shown);
+    if (Graphic* p = placeholder_.get()) p->SetEnabled(text_.empty() && !focused_);
+}
+
+}  // namespace lg
