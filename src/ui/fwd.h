@@ -3,4 +3,9 @@ namespace lg {
 class ScreenManager;
 class PopupManager;
 class MainScreen;
+class UIAnimation;
+class UIBase;
+class ToggleSlider;
+class ToggleSliderHandle;
+class LoadingTextAnimation;
 }  // namespace lg
