@@ -56,10 +56,14 @@ DrawCommand* DrawContext::AppendCommand(DrawList& out, DrawCommandType type, con
 }
 
 Vec2 DrawCommand::TextLineOrigin(const TextLine& line) const {
-    // Along the quad's own x (top edge) and down its left edge, turned by `angle` clockwise.
+    // Along the quad's own top edge and down its own left edge (mirrored and turned quads too).
+    const float dx = line.x * pixelScale, dy = line.y * pixelScale;
+    const Vec2 right = quad.corners[1] - quad.corners[0];
+    const Vec2 down = quad.corners[3] - quad.corners[0];
+    const float rl = right.Length(), dl = down.Length();
+    if (rl > 0 && dl > 0) return quad.corners[0] + right * (dx / rl) + down * (dy / dl);
     const float r = quad.angle * 3.14159265358979323846f / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
-    const float dx = line.x * pixelScale, dy = line.y * pixelScale;
     return {quad.corners[0].x + dx * cs - dy * sn, quad.corners[0].y + dx * sn + dy * cs};
 }
 

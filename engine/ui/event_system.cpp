@@ -107,7 +107,7 @@ Vec2 EventSystem::ScreenToWindow(Vec2 s) { return {s.x, Canvas::screenSize().y -
 
 void EventSystem::RaycastAll(Vec2 screenPosition, std::vector<GameObject*>* out) {
     out->clear();
-    std::vector<Canvas*> canvases;
+    static thread_local std::vector<Canvas*> canvases;
     Canvas::RootCanvases(&canvases);
     for (Canvas* c : canvases) {
         const float sf = c->scaleFactor();

@@ -15,6 +15,8 @@ public:
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint);
     /// A local point of the element on screen.
     static Vec2 LocalPointToScreenPoint(const RectTransform& rect, Vec2 localPoint);
+    /// The screen box (pixels, y up) that holds the element's rectangle, turned or not.
+    static Rect ScreenRect(const RectTransform& rect);
     /// The element's pivot on screen.
     static Vec2 WorldToScreenPoint(const RectTransform& rect) { return LocalPointToScreenPoint(rect, {0, 0}); }
 };

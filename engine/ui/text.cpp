@@ -81,6 +81,18 @@ void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
     Changed();
 }
 
+void Text::SetAlignment(TextAnchor a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    Changed();
+}
+
+void Text::SetVerticalOverflow(VerticalWrapMode m) {
+    if (m == vWrap_) return;
+    vWrap_ = m;
+    Changed();
+}
+
 void Text::SetLineSpacing(float s) {
     if (s == lineSpacing_) return;
     lineSpacing_ = s;

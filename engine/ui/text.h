@@ -27,12 +27,12 @@ public:
     FontStyle fontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle s);
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    void SetAlignment(TextAnchor a);
     HorizontalWrapMode horizontalOverflow() const { return hWrap_; }
     void SetHorizontalOverflow(HorizontalWrapMode m);
     /// Truncate drops the lines that do not fit the height; Overflow (the default) keeps them.
     VerticalWrapMode verticalOverflow() const { return vWrap_; }
-    void SetVerticalOverflow(VerticalWrapMode m) { vWrap_ = m; }
+    void SetVerticalOverflow(VerticalWrapMode m);
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float s);
     bool supportRichText() const { return richText_; }

@@ -113,5 +113,66 @@ TEST_F(EventSystemTest, NegativePointerIdIsRefused) {
     EXPECT_FALSE(EventSystem::Get().IsPointerDown(-1));
 }
 
+TEST_F(EventSystemTest, HandlersAreFoundUpTheParentsAndTurnedTargetsHitByShape) {
+    GameObject& canvas = MakeCanvas(engine);
+    GameObject& row = MakeBox(canvas, "row", {500, 500}, {400, 40});
+    row.AddComponent<Recorder>();
+    row.rect().SetLocalRotation(90);  // now 40 wide and 400 tall
+    GameObject& icon = row.CreateChild("icon");
+    icon.rect().SetSizeDelta({20, 20});
+    icon.AddComponent<Image>();  // a target without handlers: the row takes its events
+    GameObject& label = row.CreateChild("label");
+    label.AddComponent<Image>().SetRaycastTarget(false);  // not a pointer target at all
+    EventSystem& es = EventSystem::Get();
+    EXPECT_EQ(EventSystem::Raycast({500, 500}), &icon);
+    EXPECT_EQ(EventSystem::Raycast({500, 680}), &row);
+    EXPECT_EQ(EventSystem::Raycast({680, 500}), nullptr) << "outside the turned row";
+    es.PointerDown(3, W(500, 500));
+    es.PointerUp(3, W(500, 500));
+    EXPECT_EQ(log, (std::vector<std::string>{"row:down:3", "row:up:3", "row:click:3"}));
+}
+
+TEST_F(EventSystemTest, HigherSortingOrderCanvasIsOnTop) {
+    GameObject& front = MakeCanvas(engine, "front");
+    front.GetComponent<Canvas>()->SetSortingOrder(10);
+    GameObject& back = engine.CreateObject("back");
+    back.AddComponent<Canvas>();
+    GameObject& popup = MakeBox(front, "popup", {500, 500}, {100, 100});
+    MakeBox(back, "screen", {500, 500}, {100, 100});
+    EXPECT_EQ(EventSystem::Raycast({500, 500}), &popup);
+    std::vector<GameObject*> all;
+    EventSystem::RaycastAll({500, 500}, &all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->name(), "screen");
+}
+
+TEST_F(EventSystemTest, SmallMovesStayAPressAndCancelEndsWithoutClick) {
+    GameObject& canvas = MakeCanvas(engine);
+    MakeBox(canvas, "box", {500, 500}, {300, 300}).AddComponent<Recorder>();
+    EventSystem& es = EventSystem::Get();
+    es.SetPixelDragThreshold(10);
+    es.PointerDown(0, W(500, 500));
+    es.PointerMove(0, W(505, 505));  // under the threshold
+    es.PointerUp(0, W(505, 505));
+    es.PointerDown(1, W(500, 500));
+    es.PointerMove(1, W(500, 530));
+    es.PointerCancel(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"box:down:0", "box:up:0", "box:click:0", "box:down:1", "box:begin:1",
+                                             "box:drag:1", "box:up:1", "box:end:1"}));
+    EXPECT_FALSE(es.IsPointerDown(1));
+}
+
+TEST_F(EventSystemTest, ReleaseElsewhereIsNoClickButStillAnUp) {
+    GameObject& canvas = MakeCanvas(engine);
+    MakeBox(canvas, "a", {200, 200}, {100, 100}).AddComponent<Recorder>();
+    MakeBox(canvas, "b", {800, 800}, {100, 100}).AddComponent<Recorder>();
+    EventSystem& es = EventSystem::Get();
+    es.SetPixelDragThreshold(10000);  // no drag at all
+    es.PointerDown(0, W(200, 200));
+    es.PointerMove(0, W(800, 800));
+    es.PointerUp(0, W(800, 800));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:down:0", "a:up:0"}));
+}
+
 }  // namespace
 }  // namespace lg

@@ -103,6 +103,8 @@ TEST(RectTransformTest, ScreenPointToLocalThroughScaleAndRotation) {
     EXPECT_NEAR(local.x, 20, 1e-3);
     EXPECT_NEAR(local.y, 0, 1e-3);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(a.rect(), {320, 500}));
+    // 200 x 100 local units at scale 2, turned a quarter, half a pixel per canvas unit: 100 x 200 pixels.
+    EXPECT_EQ(RectTransformUtility::ScreenRect(a.rect()), Rect(270, 380, 100, 200));
     Canvas::SetScreenSize({1080, 1920});
 }
 
