@@ -83,19 +83,32 @@ GameObject& Engine::CreateObject(std::string name) {
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<HookEntry>(HookEntry{nextHookId_, phase, std::move(hook)}));
     return nextHookId_++;
 }
 
 void Engine::RemoveHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& h) { return h.id == id; }),
-                 hooks_.end());
+    // A hook may remove hooks while hooks run: mark now, compact when no walk is under way.
+    for (auto& h : hooks_)
+        if (h->id == id) h->removed = true;
+    if (hookDepth_ == 0)
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const auto& h) { return h->removed; }),
+                     hooks_.end());
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    auto snapshot = hooks_;
-    for (auto& h : snapshot)
-        if (h.phase == phase) h.fn();
+    // Walk by index: hooks added during the walk wait for the next frame, nothing is copied.
+    ++hookDepth_;
+    const std::size_t n = hooks_.size();
+    for (std::size_t i = 0; i < n && i < hooks_.size(); ++i) {
+        HookEntry* h = hooks_[i].get();  // stable even if the call adds hooks
+        if (h->removed || h->phase != phase) continue;
+        h->fn();
+    }
+    --hookDepth_;
+    if (hookDepth_ == 0)
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const auto& h) { return h->removed; }),
+                     hooks_.end());
 }
 
 void Engine::Step(float dt) {

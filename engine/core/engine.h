@@ -93,6 +93,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     void RunHooks(FramePhase phase);
@@ -121,8 +122,9 @@ private:
     RoutineEntry* running_ = nullptr;
     std::uint64_t nextRoutineId_ = 1;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
-    std::vector<HookEntry> hooks_;
+    std::vector<std::unique_ptr<HookEntry>> hooks_;
     int nextHookId_ = 1;
+    int hookDepth_ = 0;
     Engine* previous_ = nullptr;
 };
 

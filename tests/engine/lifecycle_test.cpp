@@ -150,3 +150,27 @@ TEST_F(LifecycleTest, SiblingOrderAndReparenting) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST(EngineHooksTest, HooksRunInPhaseOrderAndMayAddOrRemoveHooks) {
+    Engine engine;
+    std::vector<std::string> calls;
+    int late = 0;
+    int selfId = 0;
+    engine.AddHook(FramePhase::Render, [&] { calls.push_back("render"); });
+    selfId = engine.AddHook(FramePhase::Layout, [&] {
+        calls.push_back("layout");
+        engine.AddHook(FramePhase::Layout, [&] { ++late; });
+        engine.RemoveHook(selfId);
+    });
+    engine.AddHook(FramePhase::Input, [&] { calls.push_back("input"); });
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"input", "layout", "render", "input", "render"}));
+    EXPECT_EQ(late, 1) << "a hook added during a walk first runs on the next frame";
+}
+
+}  // namespace
+}  // namespace lg
