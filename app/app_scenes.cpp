@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include "app/game_scene.h"
 #include "app/options.h"
 #include "app/title_demo_scene.h"
 #include "engine/core/scene.h"
@@ -7,12 +8,16 @@
 namespace lg {
 
 void AppScenes::Register(SceneManager& scenes, const Options& options) {
-    (void)options;
     scenes.Register(TitleDemoScene::kName, [](Scene& scene) { TitleDemoScene::Build(scene); });
+    const std::string contentDir = options.contentDir.empty() ? std::string(LUMIGRID_CONTENT_DIR) : options.contentDir;
+    scenes.Register(GameScene::kName, [contentDir, level = options.levelFile, autoplay = options.autoplay](Scene& scene) {
+        GameScene::Build(scene, contentDir, level, autoplay);
+    });
 }
 
 std::string AppScenes::StartScene(const Options& options) {
     if (!options.scene.empty()) return options.scene;
+    if (!options.levelFile.empty()) return GameScene::kName;
     // Until the game's own scenes exist, the title screen demo is what opens.
     return TitleDemoScene::kName;
 }

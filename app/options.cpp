@@ -62,6 +62,13 @@ const std::vector<OptionSpec>& OptionTable() {
              o.mute = true;
              return Status::Ok();
          }},
+        {"--level", "FILE", "Open a level file (a board record) straight on the game screen.",
+         [](Options& o, std::string_view v) { return NonEmpty(v, &o.levelFile); }},
+        {"--autoplay", "", "On the game screen, find every word by dragging across it, about one a second.",
+         [](Options& o, std::string_view) {
+             o.autoplay = true;
+             return Status::Ok();
+         }},
     };
     return table;
 }

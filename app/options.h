@@ -22,6 +22,8 @@ struct Options {
     std::string scene;          // "" = the default start scene
     bool offscreen = false;
     bool mute = false;
+    std::string levelFile;      // "" = none; a level file opens on the game screen
+    bool autoplay = false;      // the game screen finds its words by itself
 };
 
 /// One row of the flag table.

@@ -246,10 +246,14 @@ CharacterGridItem* CharacterGrid::GetCharacterItemAtPosition(Vec2 screenPoint) c
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, screenPoint, &local)) return nullptr;
     const Rect r = container.rect();
     const Vec2 inGrid = local - Vec2{r.xMin(), r.yMax()};  // the grid's frame: top-left origin, y up
+    const int rows = static_cast<int>(characterItems_.size());
+    const int cols = static_cast<int>(characterItems_.front().size());
     for (const auto& row : characterItems_)
         for (const Ref<CharacterGridItem>& item : row) {
             if (!item) continue;
-            if (GridGeometry::HitsCell(inGrid - CellCenter(item->GetPosition()), currentCellSize_)) return item.get();
+            const Vec2 centre =
+                GridGeometry::CellCenter(r.width, r.height, rows, cols, currentCellSize_, item->GetPosition());
+            if (GridGeometry::HitsCell(inGrid - centre, currentCellSize_)) return item.get();
         }
     return nullptr;
 }

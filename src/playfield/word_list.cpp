@@ -51,8 +51,9 @@ WordListItem* WordList::CreateWordListItem(const std::string& word, ObjectPool& 
         Log::Warning("[WordList] Board contains duplicate words. Word: " + word);
         return nullptr;
     }
-    // Each label goes after the ones taken before it, so the list keeps the board's order.
-    GameObject* g = wordListContainer ? itemPool.GetObject(*wordListContainer) : itemPool.GetObject();
+    // The pool hands out its copies in creation order and leaves them where they are, so the labels
+    // in use come first under the container, in the board's order, and the parked ones after them.
+    GameObject* g = itemPool.GetObject();
     WordListItem* item = g ? g->GetComponent<WordListItem>() : nullptr;
     if (!item) {
         Log::Error("[WordList] The word list item template has no WordListItem");

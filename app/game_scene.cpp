@@ -1,0 +1,252 @@
+#include "app/game_scene.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "app/auto_player.h"
+#include "app/game_screen_settings.h"
+#include "app/level_preview.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/shadow.h"
+#include "engine/ui/text.h"
+#include "src/audio/sound_manager.h"
+#include "src/game/game_manager.h"
+#include "src/playfield/character_grid.h"
+#include "src/playfield/selected_word.h"
+#include "src/playfield/word_list.h"
+#include "src/playfield/word_list_item.h"
+#include "src/playfield/word_list_layout_group.h"
+
+namespace lg {
+namespace {
+
+void Stretch(GameObject& g, Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0}) {
+    RectTransform& r = g.rect();
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetPivot({0.5f, 0.5f});
+    r.SetOffsetMin(offsetMin);
+    r.SetOffsetMax(offsetMax);
+}
+
+GameObject& Place(GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+    GameObject& g = parent.CreateChild(name);
+    RectTransform& r = g.rect();
+    r.SetAnchors(anchor, anchor);
+    r.SetPivot(pivot);
+    r.SetAnchoredPosition(position);
+    r.SetSizeDelta(size);
+    return g;
+}
+
+/// A picture that only decorates: it never takes the pointer.
+Image& Decor(GameObject& g, const std::string& sprite, Color color) {
+    Image& image = g.AddComponent<Image>();
+    image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
+    if (image.sprite() && image.sprite()->hasBorder()) image.SetType(Image::Type::Sliced);
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Text& Label(GameObject& g, const std::string& font, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+    Text& t = g.AddComponent<Text>();
+    t.SetFont(font);
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
+HorizontalLayoutGroup& Hug(GameObject& g, int left, int right, int top, int bottom) {
+    HorizontalLayoutGroup& h = g.AddComponent<HorizontalLayoutGroup>();
+    h.SetPadding(RectOffset{left, right, top, bottom});
+    h.SetChildAlignment(TextAnchor::MiddleCenter);
+    h.SetChildControlWidth(true);
+    h.SetChildControlHeight(true);
+    h.SetChildForceExpandWidth(false);
+    h.SetChildForceExpandHeight(false);
+    ContentSizeFitter& fit = g.AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    return h;
+}
+
+/// One word label: a chip hugging the word, with a strike-through shown once it is found.
+Prefab WordItemTemplate(const GameScreenSettings& s) {
+    return [s](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("word_list_item");
+        Decor(g, s.wordItemImage, s.wordItemColor);
+        Hug(g, s.wordItemPadding.left, s.wordItemPadding.right, s.wordItemPadding.top, s.wordItemPadding.bottom);
+        WordListItem& item = g.AddComponent<WordListItem>();
+        GameObject& word = g.CreateChild("word_text");
+        item.wordText = &Label(word, s.wordFont, s.wordFontSize, s.wordTextColor);
+        GameObject& strike = g.CreateChild("found_indicator");
+        strike.AddComponent<LayoutElement>().SetIgnoreLayout(true);
+        RectTransform& r = strike.rect();
+        r.SetAnchors({0, 0.5f}, {1, 0.5f});
+        r.SetPivot({0.5f, 0.5f});
+        r.SetSizeDelta({-static_cast<float>(s.wordItemPadding.left), s.foundIndicatorThickness});
+        r.SetAnchoredPosition({0, 0});
+        Decor(strike, "pill", s.foundIndicatorColor);
+        strike.SetActive(false);
+        item.foundIndicator = &strike;
+        return g;
+    };
+}
+
+}  // namespace
+
+std::string GameScene::TitleOf(const std::string& levelFile) {
+    std::string stem = std::filesystem::path(levelFile).stem().string();
+    bool wordStart = true;
+    for (char& c : stem) {
+        if (c == '_' || c == '-') {
+            c = ' ';
+            wordStart = true;
+        } else if (wordStart) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            wordStart = false;
+        }
+    }
+    return stem;
+}
+
+GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenSettings& s) {
+    GameScreenParts parts;
+    GameObject& screen = parent.CreateChild("game_screen");
+    Stretch(screen);
+    parts.root = &screen;
+
+    GameObject& background = screen.CreateChild("background");
+    Stretch(background);
+    Decor(background, "none", s.background);
+
+    // Header: the board's name and how many words are found.
+    GameObject& header = screen.CreateChild("header");
+    header.rect().SetAnchors({0, 1}, {1, 1});
+    header.rect().SetPivot({0.5f, 1});
+    header.rect().SetSizeDelta({0, s.headerHeight});
+    header.rect().SetAnchoredPosition({0, 0});
+    GameObject& title = Place(header, "title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, s.titleFontSize * 1.3f});
+    parts.title = &Label(title, s.titleFont, s.titleFontSize, s.ink);
+    GameObject& counter = Place(header, "counter", {0.5f, 1}, {0.5f, 1}, {0, -60 - s.titleFontSize * 1.4f},
+                                {1000, s.counterFontSize * 1.3f});
+    Color soft = s.ink;
+    soft.a *= 0.6f;
+    parts.counter = &Label(counter, s.titleFont, s.counterFontSize, soft);
+
+    // The play area between the header and the word list holds the grid panel, centred.
+    GameObject& play = screen.CreateChild("play_area");
+    Stretch(play, {0, s.wordListBottom + s.wordListHeight}, {0, -s.headerHeight});
+    GameObject& shadow = Place(play, "grid_panel_shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12},
+                               {s.panelSize + 60, s.panelSize + 60});
+    Decor(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120));
+    GameObject& panel = Place(play, "grid_panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {s.panelSize, s.panelSize});
+    Decor(panel, s.panelImage, s.panelColor);
+
+    GameObject& gridObject = panel.CreateChild("character_grid");
+    Stretch(gridObject, {s.panelPadding, s.panelPadding}, {-s.panelPadding, -s.panelPadding});
+    CharacterGrid& grid = gridObject.AddComponent<CharacterGrid>();
+    grid.maxCellSize = s.maxCellSize;
+    grid.letterFont = s.letterFont;
+    grid.letterFontSize = s.letterFontSize;
+    grid.letterColor = s.letterColor;
+    grid.letterHighlightedColor = s.letterHighlightedColor;
+    grid.letterOffsetInCell = s.letterOffsetInCell;
+    grid.highlightPosition =
+        s.highlightBelowLetters ? CharacterGrid::HighlighPosition::BelowLetters : CharacterGrid::HighlighPosition::AboveLetters;
+    grid.highlightImage = GameScreenSettings::ResolveSprite(s.highlightImage);
+    grid.highlightExtraSize = s.highlightExtraSize;
+    grid.highlightColors = s.highlightColors;
+    grid.highlightLetterImage = GameScreenSettings::ResolveSprite(s.highlightLetterImage);
+    grid.highlightLetterSize = s.highlightLetterSize;
+    grid.highlightLetterColor = s.highlightLetterColor;
+    parts.characterGrid = &grid;
+
+    // The word list on its panel; the cover between them is tinted by the game manager.
+    GameObject& listPanel = Place(screen, "word_list_panel", {0.5f, 0}, {0.5f, 0}, {0, s.wordListBottom},
+                                  {s.wordListWidth, s.wordListHeight});
+    Decor(listPanel, s.wordListPanelImage, s.wordListPanelColor);
+    GameObject& cover = listPanel.CreateChild("word_bottom_cover");
+    Stretch(cover);
+    parts.wordBottomCover = &Decor(cover, s.coverImage, Color::FromBytes(255, 255, 255, 0));
+    GameObject& listObject = listPanel.CreateChild("word_list");
+    Stretch(listObject);
+    WordList& list = listObject.AddComponent<WordList>();
+    list.wordListOpacityGroup = &listObject.AddComponent<CanvasGroup>();
+    GameObject& container = Place(listObject, "word_list_container", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    WordListLayoutGroup& flow = container.AddComponent<WordListLayoutGroup>();
+    flow.spacing = s.wordListSpacing;
+    flow.rows = s.wordListRows;
+    flow.SetPadding(RectOffset{s.wordListPadding.left, s.wordListPadding.right, s.wordListPadding.top,
+                               s.wordListPadding.bottom});
+    ContentSizeFitter& fit = container.AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    list.wordListContainer = &container;
+    list.wordListItemTemplate = WordItemTemplate(s);
+    parts.wordList = &list;
+
+    // The label of the selection in progress, over the header's lower edge.
+    GameObject& selectedObject = Place(screen, "selected_word", {0.5f, 1}, {0.5f, 0.5f}, {0, -s.selectedWordTop},
+                                       {0, s.selectedWordHeight});
+    SelectedWord& selected = selectedObject.AddComponent<SelectedWord>();
+    GameObject& pill = Place(selectedObject, "selected_word_container", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    const int vertical = std::max(0, static_cast<int>((s.selectedWordHeight - s.selectedWordFontSize * 1.2f) / 2));
+    Hug(pill, s.selectedWordPadding, s.selectedWordPadding, vertical, vertical);
+    selected.selectedWordBkgImage = &Decor(pill, s.selectedWordImage, Color::White());
+    GameObject& selectedText = pill.CreateChild("selected_word_text");
+    selected.selectedWordText = &Label(selectedText, s.selectedWordFont, s.selectedWordFontSize, s.selectedWordTextColor);
+    selected.selectedWordContainer = &pill;
+    pill.SetActive(false);
+    grid.selectedWord = &selected;
+    parts.selectedWord = &selected;
+
+    // Shown over the grid once every word is found.
+    GameObject& banner = Place(screen, "complete_banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Hug(banner, 70, 70, 30, 30);
+    Decor(banner, "pill", s.completeColor);
+    banner.AddComponent<Shadow>().SetEffectDistance({0, -8});
+    GameObject& bannerText = banner.CreateChild("complete_text");
+    Label(bannerText, s.titleFont, s.completeFontSize, Color::White()).SetText(s.completeText);
+    banner.SetActive(false);
+    parts.completeBanner = &banner;
+    return parts;
+}
+
+void GameScene::Build(Scene& scene, const std::string& contentDir, const std::string& levelFile, bool autoplay) {
+    const GameScreenSettings settings = GameScreenSettings::Load(contentDir);
+    GameObject& root = scene.CreateRoot("Canvas");
+    root.AddComponent<Canvas>();
+    const GameScreenParts parts = BuildGameScreen(root, settings);
+
+    scene.CreateRoot("sound_manager").AddComponent<SoundManager>();
+    GameObject& managerObject = scene.CreateRoot("game_manager");
+    GameManager& manager = managerObject.AddComponent<GameManager>();
+    manager.characterGrid = parts.characterGrid;
+    manager.wordList = parts.wordList;
+    manager.m_ImageWordBottomCover = parts.wordBottomCover;
+
+    const std::string file = levelFile.empty() ? contentDir + "/" + kDefaultLevel : levelFile;
+    parts.title->SetText(TitleOf(file));
+    LevelPreview& preview = managerObject.AddComponent<LevelPreview>();
+    preview.levelFile = file;
+    preview.gameManager = &manager;
+    preview.title = parts.title;
+    preview.counter = parts.counter;
+    preview.completeBanner = parts.completeBanner;
+
+    if (autoplay) managerObject.AddComponent<AutoPlayer>().characterGrid = parts.characterGrid;
+}
+
+}  // namespace lg

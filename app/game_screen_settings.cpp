@@ -1,0 +1,166 @@
+#include "app/game_screen_settings.h"
+
+#include <map>
+
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/ui/procedural_sprites.h"
+
+namespace lg {
+namespace {
+
+constexpr const char* kTag = "[GameScreenSettings] ";
+
+void ReadFloat(const JsonNode& n, const char* key, float* out) {
+    if (n.Has(key)) *out = n[key].AsFloat(*out);
+}
+void ReadInt(const JsonNode& n, const char* key, int* out) {
+    if (n.Has(key)) *out = n[key].AsInt(*out);
+}
+void ReadString(const JsonNode& n, const char* key, std::string* out) {
+    if (n.Has(key)) *out = n[key].AsString(*out);
+}
+void ReadColor(const JsonNode& n, const char* key, Color* out) {
+    if (!n.Has(key)) return;
+    Color c;
+    if (Color::Parse(n[key].AsString(), &c)) *out = c;
+    else Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
+}
+void ReadColors(const JsonNode& n, const char* key, std::vector<Color>* out) {
+    if (!n.Has(key)) return;
+    out->clear();
+    const JsonNode list = n[key];
+    for (int i = 0; i < list.Count(); ++i) {
+        Color c;
+        if (Color::Parse(list[i].AsString(), &c)) out->push_back(c);
+        else Log::Warning(std::string(kTag) + "Bad colour in " + key + ": " + list[i].AsString());
+    }
+}
+void ReadVec2(const JsonNode& n, const char* key, Vec2* out) {
+    if (!n.Has(key)) return;
+    const JsonNode v = n[key];
+    *out = {v[0].AsFloat(out->x), v[1].AsFloat(out->y)};
+}
+/// [left, right, top, bottom].
+void ReadMargins(const JsonNode& n, const char* key, GameScreenSettings::Margins* out) {
+    if (!n.Has(key)) return;
+    const JsonNode v = n[key];
+    *out = {v[0].AsInt(out->left), v[1].AsInt(out->right), v[2].AsInt(out->top), v[3].AsInt(out->bottom)};
+}
+
+}  // namespace
+
+GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
+    GameScreenSettings s;
+    s.highlightColors = {Color::FromBytes(255, 138, 101), Color::FromBytes(255, 183, 77),
+                         Color::FromBytes(77, 182, 172), Color::FromBytes(100, 181, 246)};
+    const JsonNode root = gameJson["game_screen"];
+    if (!root.IsObject()) {
+        Log::Warning(std::string(kTag) + "game.json has no \"game_screen\" section; using the defaults");
+        return s;
+    }
+    ReadColor(root, "background", &s.background);
+    ReadColor(root, "ink", &s.ink);
+
+    const JsonNode header = root["header"];
+    ReadFloat(header, "height", &s.headerHeight);
+    ReadString(header, "font", &s.titleFont);
+    ReadInt(header, "titleFontSize", &s.titleFontSize);
+    ReadInt(header, "counterFontSize", &s.counterFontSize);
+
+    const JsonNode sel = root["selectedWord"];
+    ReadString(sel, "font", &s.selectedWordFont);
+    ReadInt(sel, "fontSize", &s.selectedWordFontSize);
+    ReadColor(sel, "textColor", &s.selectedWordTextColor);
+    ReadString(sel, "image", &s.selectedWordImage);
+    ReadFloat(sel, "top", &s.selectedWordTop);
+    ReadFloat(sel, "height", &s.selectedWordHeight);
+    ReadInt(sel, "padding", &s.selectedWordPadding);
+
+    const JsonNode grid = root["grid"];
+    ReadString(grid, "panelImage", &s.panelImage);
+    ReadString(grid, "panelShadowImage", &s.panelShadowImage);
+    ReadColor(grid, "panelColor", &s.panelColor);
+    ReadFloat(grid, "panelSize", &s.panelSize);
+    ReadFloat(grid, "panelPadding", &s.panelPadding);
+    ReadFloat(grid, "maxCellSize", &s.maxCellSize);
+    ReadString(grid, "letterFont", &s.letterFont);
+    ReadInt(grid, "letterFontSize", &s.letterFontSize);
+    ReadColor(grid, "letterColor", &s.letterColor);
+    ReadColor(grid, "letterHighlightedColor", &s.letterHighlightedColor);
+    ReadVec2(grid, "letterOffsetInCell", &s.letterOffsetInCell);
+    if (grid.Has("highlightPosition")) {
+        const std::string where = grid["highlightPosition"].AsString();
+        if (where == "BelowLetters") s.highlightBelowLetters = true;
+        else if (where == "AboveLetters") s.highlightBelowLetters = false;
+        else Log::Warning(std::string(kTag) + "Bad highlightPosition: " + where);
+    }
+    ReadString(grid, "highlightImage", &s.highlightImage);
+    ReadFloat(grid, "highlightExtraSize", &s.highlightExtraSize);
+    ReadColors(grid, "highlightColors", &s.highlightColors);
+    ReadString(grid, "highlightLetterImage", &s.highlightLetterImage);
+    ReadFloat(grid, "highlightLetterSize", &s.highlightLetterSize);
+    ReadColor(grid, "highlightLetterColor", &s.highlightLetterColor);
+
+    const JsonNode list = root["wordList"];
+    ReadFloat(list, "height", &s.wordListHeight);
+    ReadFloat(list, "bottom", &s.wordListBottom);
+    ReadFloat(list, "width", &s.wordListWidth);
+    ReadString(list, "panelImage", &s.wordListPanelImage);
+    ReadColor(list, "panelColor", &s.wordListPanelColor);
+    ReadString(list, "coverImage", &s.coverImage);
+    ReadInt(list, "rows", &s.wordListRows);
+    ReadInt(list, "spacing", &s.wordListSpacing);
+    ReadMargins(list, "padding", &s.wordListPadding);
+    ReadString(list, "itemImage", &s.wordItemImage);
+    ReadColor(list, "itemColor", &s.wordItemColor);
+    ReadMargins(list, "itemPadding", &s.wordItemPadding);
+    ReadString(list, "font", &s.wordFont);
+    ReadInt(list, "fontSize", &s.wordFontSize);
+    ReadColor(list, "textColor", &s.wordTextColor);
+    ReadColor(list, "foundIndicatorColor", &s.foundIndicatorColor);
+    ReadFloat(list, "foundIndicatorThickness", &s.foundIndicatorThickness);
+
+    const JsonNode done = root["complete"];
+    ReadString(done, "text", &s.completeText);
+    ReadInt(done, "fontSize", &s.completeFontSize);
+    ReadColor(done, "color", &s.completeColor);
+    return s;
+}
+
+GameScreenSettings GameScreenSettings::Load(const std::string& contentDir) {
+    const std::string path = contentDir + "/game.json";
+    auto text = ReadTextFile(path);
+    if (!text.ok()) {
+        Log::Warning(std::string(kTag) + "Cannot read " + path + ": " + text.error());
+        return FromJson(JsonNode());
+    }
+    auto json = JsonNode::Parse(*text);
+    if (!json.ok()) {
+        Log::Warning(std::string(kTag) + "Cannot parse " + path + ": " + json.error());
+        return FromJson(JsonNode());
+    }
+    return FromJson(*json);
+}
+
+SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
+    static std::map<std::string, SpriteRef> made;
+    if (name.empty() || name == "none") return nullptr;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    SpriteRef sprite;
+    if (name == "round") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::RoundedRect(28), name);
+    else if (name == "pill") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Pill(64), name);
+    else if (name == "circle") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Circle(128), name);
+    else if (name == "ring") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Ring(128, 14), name);
+    else if (name == "shadow")
+        sprite = ProceduralSprites::MakeSprite(ProceduralSprites::SoftShadow(28, 18, 0.35f), name);
+    else {
+        Log::Warning(std::string(kTag) + "Unknown sprite: " + name);
+        return nullptr;
+    }
+    made[name] = sprite;
+    return sprite;
+}
+
+}  // namespace lg

@@ -1,0 +1,130 @@
+// Plays a whole level with --autoplay in a real X window under xvfb-run and checks from the
+// screenshot that the found words' bars are drawn on the grid and the board shows as complete.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+#include "engine/platform/sdl/sdl_image_loader.h"
+#include "engine/platform/system/process_launcher.h"
+
+namespace lg {
+namespace {
+
+const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
+const std::string kContent = LUMIGRID_CONTENT_DIR;
+
+std::string TempDir() {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lumigrid_autoplay_" + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::vector<Rgb> GameScreenColours(const char* group, const char* key) {
+    std::vector<Rgb> out;
+    auto text = ReadTextFile(kContent + "/game.json");
+    if (!text.ok()) return out;
+    auto json = JsonNode::Parse(*text);
+    if (!json.ok()) return out;
+    const JsonNode list = (*json)["game_screen"][group][key];
+    for (int i = 0; i < list.Count(); ++i) {
+        Color c;
+        if (Color::Parse(list[i].AsString(), &c))
+            out.push_back({static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                           static_cast<int>(c.b * 255 + 0.5f)});
+    }
+    return out;
+}
+
+bool Near(const std::uint8_t* p, const Rgb& c) {
+    return std::abs(p[0] - c.r) <= 8 && std::abs(p[1] - c.g) <= 8 && std::abs(p[2] - c.b) <= 8;
+}
+
+/// Share of the pixels of the grid panel (the middle of the screen) in any of the colours.
+double ShareInGrid(const RgbaPixels& img, const std::vector<Rgb>& colours) {
+    long hits = 0, n = 0;
+    for (int y = img.height * 22 / 100; y < img.height * 68 / 100; ++y)
+        for (int x = img.width * 8 / 100; x < img.width * 92 / 100; ++x) {
+            ++n;
+            const std::uint8_t* p = img.At(x, y);
+            for (const Rgb& c : colours)
+                if (Near(p, c)) {
+                    ++hits;
+                    break;
+                }
+        }
+    return n ? static_cast<double>(hits) / n : 0;
+}
+
+Result<RgbaPixels> Play(const std::string& dir, const std::string& level, bool autoplay, int frames) {
+    const std::string png = dir + (autoplay ? "/autoplay.png" : "/still.png");
+    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 800x1100x24", "env", "SDL_AUDIODRIVER=dummy",
+                                     kProgram, "--window", "540x960", "--data-dir", dir + "/data", "--level",
+                                     kContent + "/levels/samples/" + level, "--screenshot", png, "--frames",
+                                     std::to_string(frames)};
+    if (autoplay) args.push_back("--autoplay");
+    auto r = ProcessLauncher::Run(args);
+    if (!r.ok()) return Result<RgbaPixels>::Fail(r.error());
+    if (*r != 0) return Result<RgbaPixels>::Fail("lumigrid exited with " + std::to_string(*r));
+    return SdlImageLoader::LoadFile(png);
+}
+
+TEST(AutoplayTest, LevelAndAutoplayFlags) {
+    const char* argv[] = {"lumigrid", "--level", "content/levels/samples/pets_5x5.json", "--autoplay"};
+    auto o = ParseOptions(4, argv);
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_EQ(o->levelFile, "content/levels/samples/pets_5x5.json");
+    EXPECT_TRUE(o->autoplay);
+    const char* none[] = {"lumigrid"};
+    EXPECT_FALSE(ParseOptions(1, none)->autoplay);
+    const char* bad[] = {"lumigrid", "--level"};
+    EXPECT_EQ(ParseOptions(2, bad).error(), "--level needs FILE");
+}
+
+TEST(AutoplayTest, WholeLevelPlaysItselfAndItsBarsAreDrawn) {
+    const std::vector<Rgb> bars = GameScreenColours("grid", "highlightColors");
+    ASSERT_FALSE(bars.empty()) << "game.json names the bar colours";
+    const std::string dir = TempDir();
+
+    // Four words: the wave takes about two seconds, then a word a second; 9 s at 60 frames a second.
+    auto played = Play(dir, "pets_5x5.json", true, 540);
+    ASSERT_TRUE(played.ok()) << played.error();
+    auto still = Play(dir, "pets_5x5.json", false, 540);
+    ASSERT_TRUE(still.ok()) << still.error();
+    EXPECT_EQ(played->width, 540);
+    EXPECT_EQ(played->height, 960);
+
+    const double withBars = ShareInGrid(*played, bars);
+    const double without = ShareInGrid(*still, bars);
+    EXPECT_LT(without, 0.002) << "no bars before any word is found";
+    // Four bars of three or four cells, each cell about 100 x 100 pixels here.
+    EXPECT_GT(withBars, 0.08) << "the found words' bars cover much of the grid";
+
+    // The complete banner is drawn in its own colour over the grid.
+    auto textJson = ReadTextFile(kContent + "/game.json");
+    ASSERT_TRUE(textJson.ok());
+    Color banner;
+    ASSERT_TRUE(Color::Parse((*JsonNode::Parse(*textJson))["game_screen"]["complete"]["color"].AsString(), &banner));
+    const std::vector<Rgb> bannerColour = {{static_cast<int>(banner.r * 255 + 0.5f),
+                                            static_cast<int>(banner.g * 255 + 0.5f),
+                                            static_cast<int>(banner.b * 255 + 0.5f)}};
+    EXPECT_GT(ShareInGrid(*played, bannerColour), 0.01) << "the board shows that it is complete";
+    EXPECT_LT(ShareInGrid(*still, bannerColour), 0.001);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lg
