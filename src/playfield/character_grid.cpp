@@ -22,6 +22,7 @@
 #include "src/playfield/selected_word.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/support/object_pool.h"
+#include "src/ui/ui_animation.h"
 
 namespace lg {
 
@@ -369,8 +370,11 @@ void CharacterGrid::ShowWord(Position wordStartPosition, Position wordEndPositio
     const Vec2 mid = p + (q - p) / 2;
     const Color color = bar.color();
     Text& label = CreateFloatingText(word, color, mid);
-    if (isActiveAndEnabled()) StartRoutine(FloatAwayCR(&label, mid, color));
-    else GameObject::Destroy(&label.gameObject());
+    // Rises 75 units and fades out over one second; gone when the fade ends.
+    UIAnimation::PositionY(label.rectTransform(), mid.y, mid.y + kFloatingTextRise, kFloatingTextSeconds).Play();
+    UIAnimation& fade = UIAnimation::Color(label, color, WithAlpha(color, 0), kFloatingTextSeconds);
+    fade.OnAnimationFinished = [](GameObject& g) { GameObject::Destroy(&g); };
+    fade.Play();
 }
 
 Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Vec2 position) {
@@ -393,21 +397,6 @@ Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Ve
     fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     return label;
-}
-
-Routine CharacterGrid::FloatAwayCR(Ref<Text> label, Vec2 from, Color color) {
-    // Rises 75 units and fades out over one second, then goes away.
-    float t = 0;
-    for (;;) {
-        if (!label) co_return;
-        const float a = std::min(t / kFloatingTextSeconds, 1.0f);
-        label->rectTransform().SetAnchoredPosition({from.x, from.y + kFloatingTextRise * a});
-        label->SetColor(WithAlpha(color, color.a * (1 - a)));
-        if (t >= kFloatingTextSeconds) break;
-        co_await NextFrame{};
-        t += Time::deltaTime();
-    }
-    GameObject::Destroy(&label->gameObject());
 }
 
 void CharacterGrid::ShowWordHint(const std::string& word) {

@@ -135,7 +135,6 @@ private:
     bool LocateWord(const std::string& word, Position* start, Position* end) const;
     CharacterGridItem* ItemAt(Position p) const;
     Routine FadeOutCR(Ref<Text> letter, float delay);
-    Routine FloatAwayCR(Ref<Text> label, Vec2 from, Color color);
     bool BoardIsActive() const;
     void PlaySound(const std::string& id) const;
     void StopLetterRoutines();

@@ -1,12 +1,12 @@
 #include "src/playfield/word_list.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "src/board/board.h"
 #include "src/playfield/word_list_item.h"
 #include "src/support/object_pool.h"
+#include "src/ui/ui_animation.h"
 
 namespace lg {
 
@@ -28,22 +28,11 @@ void WordList::Setup(const std::shared_ptr<Board>& board) {
     Clear();
     if (!board) return;
     for (const std::string& word : board->words) CreateWordListItem(word, *wordListItemPool_);
-    if (isActiveAndEnabled()) fade_ = StartRoutine(FadeIn());
-    else if (wordListOpacityGroup) wordListOpacityGroup->SetAlpha(1);
-}
-
-Routine WordList::FadeIn() {
-    // 0 to 1 in half a second, easing out; the first value shows at once.
-    float t = 0;
-    for (;;) {
-        const float x = t < kFadeSeconds ? t / kFadeSeconds : 1.0f;
-        const float eased = 1 - (1 - x) * (1 - x) * (1 - x);
-        if (wordListOpacityGroup) wordListOpacityGroup->SetAlpha(eased);
-        if (x >= 1) break;
-        co_await NextFrame{};
-        t += Time::deltaTime();
+    if (wordListOpacityGroup) {
+        UIAnimation& fade = UIAnimation::Alpha(*wordListOpacityGroup, 0, 1, kFadeSeconds);
+        fade.style = UIAnimation::Style::EaseOut;
+        fade.Play();
     }
-    fade_ = 0;
 }
 
 WordListItem* WordList::CreateWordListItem(const std::string& word, ObjectPool& itemPool) {
@@ -74,10 +63,6 @@ void WordList::SetWordFound(const std::string& word) {
 }
 
 void WordList::Clear() {
-    if (fade_) {
-        StopRoutine(fade_);
-        fade_ = 0;
-    }
     if (wordListItemPool_) wordListItemPool_->ReturnAllObjectsToPool();
     wordListItems_.clear();
     if (wordListContainer) wordListContainer->rect().SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 0);

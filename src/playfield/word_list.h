@@ -44,11 +44,8 @@ public:
     ObjectPool* wordListItemPool() const { return wordListItemPool_.get(); }
 
 private:
-    Routine FadeIn();
-
     std::unique_ptr<ObjectPool> wordListItemPool_;
     std::map<std::string, Ref<WordListItem>> wordListItems_;
-    RoutineId fade_ = 0;
 };
 
 }  // namespace lg

@@ -123,6 +123,17 @@ TEST_F(CharacterGridTest, ClearEmptiesTheGridAndTheNextSetupReusesTheCells) {
     EXPECT_EQ(grid->gridContainer()->GetChild(13), &Cell(1, 3).gameObject());
 }
 
+TEST_F(CharacterGridTest, ANewBoardDuringTheWaveStartsItsOwnWaveOnTheRecycledCells) {
+    Show(TenByTen());
+    Run(0.2f);
+    Show(TenByTen());
+    // The first board's wave would have lit (0, 0) 0.3 s after it was shown, 0.1 s from now.
+    Run(0.25f);
+    EXPECT_EQ(LetterColor(0, 0).a, 0);
+    Run(0.08f);
+    EXPECT_GT(LetterColor(0, 0).a, 0);
+}
+
 TEST_F(CharacterGridTest, DragSnapsTheEndAndShowsTheRunWithItsLetters) {
     ShowTenByTen();
     Down(0, Position(2, 2));

@@ -32,6 +32,9 @@ TEST_F(WordListTest, SetupShowsOneLabelPerWordInBoardOrderAndFadesIn) {
     list->Setup(FiveWords());
     EXPECT_EQ(ShownWords(), (std::vector<std::string>{"OWL", "CAT", "BEE", "DOG", "EMU"}));
     EXPECT_EQ(list->wordListItems().size(), 5u);
+    // The labels in use come first under the container, the parked ones after them.
+    for (int i = 0; i < list->wordListContainer->childCount(); ++i)
+        EXPECT_EQ(list->wordListContainer->GetChild(i)->activeSelf(), i < 5) << i;
     for (const auto& [word, item] : list->wordListItems()) EXPECT_FALSE(item->IsFound()) << word;
     EXPECT_EQ(list->wordListOpacityGroup->alpha(), 0);
     Run(0.25f);
