@@ -102,6 +102,18 @@ std::string FormatDate(std::int64_t ms) {
 
 std::string Str(std::string_view key) { return std::string(key); }
 
+/// httplib takes a route as a regular expression; ours are literal paths, whose dots must match
+/// only a dot.
+std::string Route(std::string_view path) {
+    static constexpr std::string_view kSpecial = ".^$|()[]{}*+?\\";
+    std::string pattern;
+    for (const char c : path) {
+        if (kSpecial.find(c) != std::string_view::npos) pattern.push_back('\\');
+        pattern.push_back(c);
+    }
+    return pattern;
+}
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -335,10 +347,10 @@ struct GameServer::Impl {
     void Routes() {
         using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
         const auto post = [&](std::string_view path, Handler handler) {
-            http->Post(Str(path), [this, handler](const httplib::Request& req, httplib::Response& res) {
+            http->Post(Route(path), [this, handler](const httplib::Request& req, httplib::Response& res) {
                 (this->*handler)(req, res);
             });
-            http->Get(Str(path), [](const httplib::Request&, httplib::Response& res) {
+            http->Get(Route(path), [](const httplib::Request&, httplib::Response& res) {
                 res.status = 405;
                 res.set_header("Allow", "POST");
                 res.set_content(ErrorBody("use POST"), kJsonType);
@@ -351,8 +363,8 @@ struct GameServer::Impl {
         post(proto::kSaveMoreGameTypePath, &Impl::SaveMoreGame);
 
         const auto getOnly = [&](std::string_view path, httplib::Server::Handler handler) {
-            http->Get(Str(path), std::move(handler));
-            http->Post(Str(path), [](const httplib::Request&, httplib::Response& res) {
+            http->Get(Route(path), std::move(handler));
+            http->Post(Route(path), [](const httplib::Request&, httplib::Response& res) {
                 res.status = 405;
                 res.set_header("Allow", "GET");
                 res.set_content(ErrorBody("use GET"), kJsonType);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/json.h"
@@ -161,16 +162,63 @@ TEST_F(GameServerTest, SaveNameChangesOnlyTheName) {
 }
 
 TEST_F(GameServerTest, HostileNamesAreStoredAndReturnedLiterally) {
-    const std::string names[] = {"'); DROP TABLE p;--", "\" OR \"1\"=\"1", "<b>%s%n</b>", "a&b=c+d%20"};
+    // Names of at most 20 characters that would break a query or a reply built by pasting text.
+    const std::string names[] = {"'); DROP TABLE p;--", "');DROP TABLE x;--", "' OR 1=1 --", "\" OR \"1\"=\"1",
+                                 "\"}],[{\"name\":\"x\\", "\\u0000\\n\\\"", "<b>%s%n</b>", "a&b=c+d%20"};
+    std::multiset<std::string> expected;
     int n = 0;
     for (const auto& name : names) {
-        const std::string device = "device-hostile-" + std::to_string(n++);
-        Register(device, name);
-        EXPECT_EQ(Records(GetPoint(device))[0]["name"].AsString(), name);
+        // One player registers with the name, another takes it later as a new nickname.
+        const std::string registered = "device-hostile-r" + std::to_string(n);
+        const std::string renamed = "device-hostile-s" + std::to_string(n++);
+        Register(registered, name);
+        Register(renamed, "Plain");
+        ASSERT_EQ(h.Post(proto::kSaveNamePath, {{"device_uid", renamed}, {"user_name", name}})->status, 200) << name;
+        EXPECT_EQ(Records(GetPoint(registered))[0]["name"].AsString(), name);
+        EXPECT_EQ(Records(GetPoint(renamed))[0]["name"].AsString(), name);
+        expected.insert(name);
+        expected.insert(name);
     }
-    EXPECT_EQ(h.store().AllPlayers()->size(), 4u);
+    EXPECT_EQ(h.store().AllPlayers()->size(), 2 * std::size(names));
     const JsonNode rank = Records(h.Get(proto::kRankPath));
-    EXPECT_EQ(rank.Count(), 4);
+    std::multiset<std::string> listed;
+    for (int i = 0; i < rank.Count(); ++i) listed.insert(rank[i]["name"].AsString());
+    EXPECT_EQ(listed, expected);
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST_F(GameServerTest, ValuesAtTheEdgesOfTheRulesAreAcceptedAndReturnedExactly) {
+    struct Edge {
+        std::string device;
+        std::string name;
+        long long point;
+        int level;
+        int counter;
+    };
+    const Edge edges[] = {
+        {"0123456789", "A", 0, 0, 0},
+        {Repeat("!~", 64), std::string(20, 'n'), INT64_MAX, INT32_MAX, INT32_MAX},
+        {"device-edge-0003", Repeat("\xc3\xa9", 20), INT64_MIN, 1058, 1},
+        {"device-edge-0004", Repeat("\xf0\x9f\xa6\x8a", 20), -1, 1, 0},
+    };
+    for (const Edge& e : edges) {
+        Register(e.device, e.name);
+        CategoryCounters c;
+        c.fill(e.counter);
+        Save(e.device, e.point, e.level, c);
+        const JsonNode r = Records(GetPoint(e.device))[0];
+        EXPECT_EQ(r["name"].AsString(), e.name) << e.device;
+        EXPECT_EQ(r["point"].AsString(), std::to_string(e.point)) << e.device;
+        EXPECT_EQ(r["level"].AsInt(), e.level) << e.device;
+        EXPECT_EQ(r["c1"].AsInt(), e.counter) << e.device;
+        EXPECT_EQ(r["c38"].AsInt(), e.counter) << e.device;
+    }
+    EXPECT_EQ(h.store().AllPlayers()->size(), std::size(edges));
 }
 
 TEST_F(GameServerTest, MoreGameFollowsAreCounted) {
@@ -317,6 +365,22 @@ TEST_F(GameServerTest, UnknownPathsAndWrongMethodsAreRefused) {
     EXPECT_EQ(post->get_header_value("Allow"), "GET");
 }
 
+TEST_F(GameServerTest, OnlyTheExactPathsAreAnswered) {
+    // A path that differs from one of ours in a single character is unknown, whatever the method,
+    // even where the character is the dot before the extension.
+    std::vector<std::string_view> paths = {proto::kMakeDeviceIdPath, proto::kGetPointPath,   proto::kSavePointPath,
+                                           proto::kSaveNamePath,     proto::kGetSystemInfoPath, proto::kRankPath,
+                                           proto::kSaveMoreGameTypePath};
+    paths.insert(paths.end(), proto::kNoticeImagePaths.begin(), proto::kNoticeImagePaths.end());
+    for (const std::string_view path : paths) {
+        std::string nearMiss(path);
+        nearMiss[nearMiss.rfind('.')] = 'X';
+        EXPECT_EQ(h.Get(nearMiss)->status, 404) << nearMiss;
+        EXPECT_EQ(h.PostBody(nearMiss, "")->status, 404) << nearMiss;
+        EXPECT_NE(h.Get(path)->status, 404) << path;
+    }
+}
+
 TEST_F(GameServerTest, OversizedBodiesAndAddressesAreRefused) {
     Register("device-0000000001", "Ann");
     const std::string before = DumpPlayers(h.settings().database);
@@ -395,6 +459,10 @@ std::vector<BadRequest> BadRequests() {
         {"save_c12_twice", proto::kSavePointPath, FormBody(Twice(KnownSave(), "c12", "99"))},
         {"save_capital_device_field", proto::kSavePointPath,
          FormBody(Twice(Without(KnownSave(), "device_uid"), "Device_uid", kKnown))},
+        {"register_capital_device_field", proto::kMakeDeviceIdPath,
+         FormBody({{"platform_type", "0"}, {"Device_uid", kStranger}, {"user_name", "A"}})},
+        {"save_name_capital_device_field", proto::kSaveNamePath, FormBody({{"Device_uid", kKnown}, {"user_name", "Bo"}})},
+        {"moregame_capital_device_field", proto::kSaveMoreGameTypePath, FormBody({{"Device_uid", kKnown}})},
         {"save_name_no_device", proto::kSaveNamePath, FormBody({{"user_name", "Bo"}})},
         {"moregame_no_device", proto::kSaveMoreGameTypePath, ""},
         // Numbers.
