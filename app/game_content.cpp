@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/text_asset.h"
+#include "src/board/board_fairness.h"
 #include "src/game/game_manager.h"
 
 namespace lg {
@@ -102,6 +103,14 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         return false;
     }
     if (section.Has("characters")) gm.characters = section["characters"].AsString();
+    if (section.Has("blocklist")) {
+        // Without its list casual boards still get every word once; the rest of the content stands.
+        const std::string path = JoinPath(contentDir, section["blocklist"].AsString());
+        if (Result<std::string> list = ReadTextFile(path); list.ok())
+            gm.blocklist = BoardFairness::ParseBlocklist(*list);
+        else
+            Log::Error(std::string(kTag) + "Could not read the blocklist " + path + ": " + list.error());
+    }
     ReadInt(section, "startingCoins", &gm.startingCoins);
     ReadInt(section, "startingKeys", &gm.startingKeys);
     ReadInt(section, "numLevelsToAwardCoins", &gm.numLevelsToAwardCoins);

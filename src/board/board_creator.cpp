@@ -72,6 +72,10 @@ void BoardCreator::OnBoardWorkerFinished() {
     std::shared_ptr<Board> board = s.boardCreatorWorker->CompletedBoard();
     const std::string error = s.boardCreatorWorker->Error();
     if (!error.empty()) Log::Error(error);
+    // A board that could not be mended is still a playable board: better than none.
+    if (board && !s.boardCreatorWorker->FairnessProblem().empty())
+        Log::Info("[BoardCreator] Could not make the board fair; delivering it as it is: " +
+                  s.boardCreatorWorker->FairnessProblem());
     Stop();
     // A copy: the callback may well start the next request, which replaces the stored one.
     Callback callback = s.onFinishedCallback;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
         int numSamplesToGenerate = 0;
         /// Every random choice of the search; seeded from the clock unless the caller seeds it.
         Rng random{ClockSeed()};
+        /// When set, even to an empty list, the finished board is made fair on the worker thread:
+        /// words no board can hold fairly are left out, and filler letters are redrawn until
+        /// every word reads once and none of these words reads anywhere (BoardFairness), placing
+        /// the words again when crossing words spell the fault. A board still unfair after those
+        /// bounded tries is delivered as it is, and the delivery logs why. Unset: no such pass.
+        std::optional<std::vector<std::string>> blocklist;
 
         static std::uint64_t ClockSeed();
     };

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "src/board/board_fairness.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -247,6 +248,8 @@ void BoardCreatorWorker::Begin() {
     // attempt at its first word.
     words.erase(std::remove_if(words.begin(), words.end(), [](const std::string& w) { return w.empty(); }),
                 words.end());
+    // A word that no arrangement can show fairly would make every board of it unfair.
+    if (config_.blocklist) words = BoardFairness::FairWords(words, *config_.blocklist);
 }
 
 void BoardCreatorWorker::DoWork() {
@@ -269,12 +272,14 @@ void BoardCreatorWorker::DoWork() {
             if (placed) {
                 auto board = std::make_shared<Board>(CreateBoard(workingBoard));
                 FillBlankSpaces(*board, config_.randomCharacters);
+                if (config_.blocklist) MakeFair(*board);
                 completedBoard_ = std::move(board);
             } else {
                 error_ = "Could not place all the words on the board";
             }
         } else {
             std::shared_ptr<Board> best;
+            int fairArrangements = 0;
             for (;;) {
                 if (ElapsedMilliseconds() >= config_.algoTimeoutInMilliseconds &&
                     attempts_ >= config_.numSamplesToGenerate)
@@ -285,13 +290,23 @@ void BoardCreatorWorker::DoWork() {
                 InitWorkingBoard(workingBoard);
                 ++attempts_;
                 PlaceNextWord(workingBoard, 0);
-                if (!best || best->words.size() < workingBoard.placedWords.size()) {
+                const std::size_t placed = workingBoard.placedWords.size();
+                const bool full = placed == config_.words.size();
+                // Ties keep the earlier attempt, except that a full arrangement replaces one whose
+                // crossing words spell something the filler repair cannot mend.
+                const bool again = full && best && best->words.size() == placed && !fairnessProblem_.empty();
+                if (!best || best->words.size() < placed || again) {
                     best = std::make_shared<Board>(CreateBoard(workingBoard));
-                    if (best->words.size() == config_.words.size()) break;
+                    if (!full) continue;
+                    if (!config_.blocklist) break;
+                    FillBlankSpaces(*best, config_.randomCharacters);
+                    if (MakeFair(*best) || ++fairArrangements >= kFairArrangements) break;
                 }
             }
             if (best) {
                 FillBlankSpaces(*best, config_.randomCharacters);
+                // A full board has had its repair; one that holds fewer words gets it here.
+                if (config_.blocklist && best->words.size() < config_.words.size()) MakeFair(*best);
                 completedBoard_ = std::move(best);
             } else {
                 error_ = "The time budget ran out before the first placement attempt";
@@ -309,6 +324,19 @@ void BoardCreatorWorker::DoWork() {
 }
 
 void BoardCreatorWorker::InitWorkingBoard(WorkingBoard& workingBoard) { workingBoard.Reset(); }
+
+bool BoardCreatorWorker::MakeFair(Board& board) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto repaired = BoardFairness::Repair(board, *config_.blocklist, config_.randomCharacters, config_.random);
+    repairNanoseconds_ +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    fairnessProblem_.clear();
+    if (!repaired.fair) {
+        const auto problems = BoardFairness::Describe(repaired.left);
+        fairnessProblem_ = problems.empty() ? "the board is not fair" : problems.front();
+    }
+    return repaired.fair;
+}
 
 namespace {
 

@@ -33,6 +33,9 @@ public:
     /// Largest side the search takes; bigger requests fail with an error.
     static constexpr int kMaxSide = 1024;
     static constexpr int kMaxCells = 1 << 20;
+    /// With the fairness pass, the most arrangements of every word the search tries (within its
+    /// budget) for one that the filler repair can make fair.
+    static constexpr int kFairArrangements = 20;
 
     /// A word starting here in this direction, longer than index, must have letter at index.
     struct LetterReq {
@@ -179,6 +182,12 @@ public:
     /// "{row},{col} {direction} {letter} {index}" per requirement; also written to the log.
     static std::string PrintLetterReqs(const WorkingBoard& workingBoard);
 
+    /// When the config asks for a fair board and the repair could not make it one: the first
+    /// problem left (BoardFairness::Describe); empty otherwise. Read it only once Stopped() is true.
+    const std::string& FairnessProblem() const { return fairnessProblem_; }
+    /// Time the fairness repairs took, in nanoseconds (0 without the pass).
+    std::int64_t RepairNanoseconds() const { return repairNanoseconds_; }
+
     /// Placement attempts DoWork made (runs of the full search, counting its restarts).
     std::int64_t AttemptCount() const { return attempts_; }
     /// Whole milliseconds since DoWork started the timer.
@@ -192,6 +201,8 @@ private:
     void StartTimer();
     void StopTimer();
     bool RunFullSearch(WorkingBoard& workingBoard);
+    /// The fairness repair of a finished board; false when it is left unfair.
+    bool MakeFair(Board& board);
 
     // The full search restarts with a fresh random order when a run tries more starts than its
     // limit (limits follow the Luby sequence), which cuts off the long tail of unlucky orders
@@ -204,6 +215,8 @@ private:
     std::int64_t attempts_ = 0;
     std::string error_;
     std::shared_ptr<Board> completedBoard_;
+    std::string fairnessProblem_;
+    std::int64_t repairNanoseconds_ = 0;
 
     std::chrono::steady_clock::time_point timerStart_{};
     std::chrono::steady_clock::duration timerElapsed_{};

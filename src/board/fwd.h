@@ -10,4 +10,5 @@ class Worker;
 class BoardCreator;
 class BoardCreatorWorker;
 class BoardCreatorBehaviour;
+class BoardFairness;
 }  // namespace lg

@@ -292,6 +292,7 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     config.cols = difficulty.boardColumnSize;
     config.words = std::move(picked);
     config.randomCharacters = characters;
+    config.blocklist = blocklist;
 
     activeGameState_ = GameState::GeneratingBoard;
     if (loadingIndicator) loadingIndicator->SetActive(true);

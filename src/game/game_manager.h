@@ -41,6 +41,8 @@ public:
     // ---- Configured with the component (content; no code assigns these) ----
     /// Alphabet that fills the blank cells of generated boards.
     std::string characters;
+    /// Words no casual board may show; casual boards are also mended so each word reads once.
+    std::vector<std::string> blocklist;
     /// The categories in display order.
     std::vector<CategoryInfo> categoryInfos;
     /// The casual difficulties; a difficulty index is a position here.

@@ -164,6 +164,24 @@ TEST_F(GameContentTest, BadEntriesAreLoggedAndTheRestIsRead) {
     EXPECT_EQ(gm.difficultyInfos[0].name, "Kept");
 }
 
+// Casual boards are checked against the blocklist the game.json names; without it they still
+// read every word once, and the rest of the content stands.
+TEST_F(GameContentTest, ReadsTheBlocklistAndKeepsGoingWithoutIt) {
+    Write("game.json", R"({"game_manager": {"blocklist": "lists/blocked.txt", "startingCoins": 5}})");
+    Write("lists/blocked.txt", "# notes\nBAD\n\n  DAB  # backwards\n");
+    GameManager& gm = Manager();
+    ASSERT_TRUE(GameContent::LoadGameManager(dir.string(), gm));
+    EXPECT_EQ(gm.blocklist, (std::vector<std::string>{"BAD", "DAB"}));
+
+    Write("game.json", R"({"game_manager": {"blocklist": "lists/missing.txt", "startingCoins": 6}})");
+    GameManager& other = Manager();
+    ASSERT_TRUE(GameContent::LoadGameManager(dir.string(), other));
+    EXPECT_TRUE(other.blocklist.empty());
+    EXPECT_EQ(other.startingCoins, 6);
+    EXPECT_TRUE(log.Contains("[GameContent] Could not read the blocklist " + (dir / "lists/missing.txt").string()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 }  // namespace
 }  // namespace lg
 

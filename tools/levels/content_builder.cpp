@@ -10,8 +10,8 @@
 #include "src/board/board.h"
 #include "src/board/board_checker.h"
 #include "src/board/board_creator_worker.h"
+#include "src/board/board_fairness.h"
 #include "src/board/level_file_writer.h"
-#include "tools/levels/fairness_check.h"
 
 namespace lg {
 namespace {
@@ -146,37 +146,8 @@ Result<std::vector<std::string>> ContentBuilder::BuildCategory(const ContentMani
 // blocked word. Fails when a violation lies wholly on placed letters: crossing words spell it, and
 // only another arrangement helps.
 bool ContentBuilder::MakeFair(Board& board, std::uint64_t seed) const {
-    std::vector<std::vector<bool>> placed(static_cast<std::size_t>(board.rows),
-                                          std::vector<bool>(static_cast<std::size_t>(board.cols), false));
-    for (const auto& p : board.wordPlacements) {
-        const int len = static_cast<int>(Board::LettersOf(p.word).size());
-        for (int k = 0; k < len; ++k)
-            placed[static_cast<std::size_t>(p.startingPosition.row + k * p.verticalDirection)]
-                  [static_cast<std::size_t>(p.startingPosition.col + k * p.horizontalDirection)] = true;
-    }
     Rng rng(seed);
-    const int alphabetSize = static_cast<int>(manifest_.alphabet.size());
-    for (int round = 0; round < 100; ++round) {
-        const auto violations = FairnessCheck::Violations(board, blocklist_);
-        if (violations.empty()) return true;
-        for (const auto& v : violations) {
-            const auto& r = v.reading;
-            const int len = static_cast<int>(Board::LettersOf(v.word).size());
-            std::vector<std::pair<int, int>> free;
-            for (int k = 0; k < len; ++k)
-                if (!placed[static_cast<std::size_t>(r.row + k * r.dr)][static_cast<std::size_t>(r.col + k * r.dc)])
-                    free.push_back({r.row + k * r.dr, r.col + k * r.dc});
-            if (free.empty()) return false;
-            const auto [row, col] = free[static_cast<std::size_t>(rng.Next(static_cast<int>(free.size())))];
-            char& cell = board.boardCharacters[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-            const char old = cell;
-            for (int guard = 0; guard < 16 && (cell == old || alphabetSize == 1); ++guard) {
-                cell = manifest_.alphabet[static_cast<std::size_t>(rng.Next(alphabetSize))];
-                if (alphabetSize == 1) break;
-            }
-        }
-    }
-    return false;
+    return BoardFairness::Repair(board, blocklist_, manifest_.alphabet, rng).fair;
 }
 
 }  // namespace lg
