@@ -262,7 +262,11 @@ void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
 
 void GameManager::SetBoardInProgress(const std::shared_ptr<Board>& board, const CategoryInfo& category,
                                      int levelIndex) {
-    boardsInProgress_[GetSaveKey(category, levelIndex)] = board;
+    const std::string key = GetSaveKey(category, levelIndex);
+    boardsInProgress_[key] = board;
+    // A stored record under the same key that nobody opened is the board this one replaces; kept,
+    // it would be written after this board and win when the file is read back.
+    savedBoards_.erase(key);
 }
 
 std::string GameManager::GetSaveKey(const CategoryInfo& category, int levelIndex) {

@@ -166,6 +166,47 @@ TEST_F(GameProgressRecordTest, UnopenedStoredBoardSurvivesASecondLaunch) {
     EXPECT_TRUE(gm->HasSavedCasualBoard(animals()));
 }
 
+// A stored casual board that was never opened this launch must give way to the category's next
+// casual board: it would otherwise be written after it and, read back later, replace it.
+class NewCasualBoardOverStoredOneTest : public GameProgressRecordTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewCasualBoardOverStoredOneTest, OnlyTheNewBoardIsKept) {
+    const bool completeTheNewBoard = GetParam();
+    Launch();
+    gm->StartCasual(animals(), 0);
+    gm->OnCasualBoardCreated(CasualBoard());
+    ASSERT_EQ(gm->OnWordSelected("CAT"), "CAT");
+    Quit();
+
+    Launch();  // the stored board is not opened: a new casual game starts instead
+    ASSERT_EQ(gm->SavedBoards().count("animals_-1"), 1u);
+    gm->StartCasual(animals(), 0);
+    gm->OnCasualBoardCreated(CasualBoard());
+    ASSERT_EQ(gm->OnWordSelected("DOG"), "DOG");
+    if (completeTheNewBoard) {
+        ASSERT_EQ(gm->OnWordSelected("CAT"), "CAT");
+        ASSERT_EQ(gm->OnWordSelected("ICECREAM"), "ICE CREAM");
+        EXPECT_FALSE(gm->HasSavedCasualBoard(animals()));
+    }
+    Quit();
+
+    JsonNode saved = SavedRecord()["saved_boards"];
+    Launch();
+    if (completeTheNewBoard) {
+        EXPECT_EQ(saved.Count(), 0);
+        EXPECT_FALSE(gm->HasSavedCasualBoard(animals()));
+    } else {
+        ASSERT_EQ(saved.Count(), 1);
+        EXPECT_EQ(saved[0]["board"]["foundWords"].Dump(), R"(["DOG"])");
+        gm->ContinueCasual(animals());
+        ASSERT_TRUE(gm->ActiveBoard());
+        EXPECT_EQ(gm->ActiveBoard()->foundWords, (std::set<std::string>{"DOG"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NewBoard, NewCasualBoardOverStoredOneTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Completed") : std::string("HalfPlayed"); });
+
 TEST_F(GameProgressRecordTest, OnlyBoardsAndKeysAreAppliedOnLoad) {
     data.Write("save.json",
                R"({"game_manager":{"saved_boards":[],"last_completed_levels":[{"key":"animals","index":1}],)"
