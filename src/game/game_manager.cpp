@@ -168,8 +168,13 @@ void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
     if (loadingIndicator) loadingIndicator->SetActive(false);
 }
 
-void GameManager::OnCasualRequestDelivered(std::uint64_t request, std::shared_ptr<Board> board) {
-    if (request != casualRequest_) {
+void GameManager::OnCasualRequestDelivered(std::uint64_t request, const std::string& category,
+                                           std::shared_ptr<Board> board) {
+    const bool latest = request == casualRequest_;
+    // The player may have gone back and picked another category meanwhile: filed under that one,
+    // this category's words would become the other's casual board.
+    if (!latest || SaveIdOf(ActiveCategoryInfo()) != category) {
+        if (latest && loadingIndicator) loadingIndicator->SetActive(false);
         Log::Info("[GameManager] A casual board arrived for a game that is no longer played; it is dropped");
         return;
     }
@@ -302,8 +307,9 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     if (loadingIndicator) loadingIndicator->SetActive(true);
     Ref<GameManager> self(this);
     const std::uint64_t request = ++casualRequest_;
-    BoardCreator::Callback delivered = [self, request](std::shared_ptr<Board> board) {
-        if (self) self->OnCasualRequestDelivered(request, std::move(board));
+    BoardCreator::Callback delivered = [self, request, category = SaveIdOf(ActiveCategoryInfo())](
+                                           std::shared_ptr<Board> board) {
+        if (self) self->OnCasualRequestDelivered(request, category, std::move(board));
     };
     if (!boardRequester_) {
         Log::Error("[GameManager] GenerateRandomBoard: there is no board creator to ask");

@@ -183,7 +183,7 @@ private:
     void ResetWordBottomCover();
     /// Drops a casual board still being generated when another game starts instead.
     void AbandonCasualRequest();
-    void OnCasualRequestDelivered(std::uint64_t request, std::shared_ptr<Board> board);
+    void OnCasualRequestDelivered(std::uint64_t request, const std::string& category, std::shared_ptr<Board> board);
     static std::string SaveIdOf(const CategoryInfo* category);
 
     std::optional<CategoryInfo> activeCategoryInfo_;

@@ -176,6 +176,36 @@ TEST_F(CasualTest, ABoardStillOnItsWayWhenALevelStartsIsDropped) {
                         "[GameManager] A casual board arrived for a game that is no longer played; it is dropped"));
 }
 
+TEST_F(CasualTest, ABoardArrivingAfterThePlayerTurnedToAnotherCategoryIsNotFiledUnderIt) {
+    struct Case {
+        const char* tappedMeanwhile;
+        bool delivered;
+    } cases[] = {{"art", false}, {"animals", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tappedMeanwhile);
+        gm->BoardsInProgress().clear();
+        boardRequests.clear();
+        log.Clear();
+        gm->StartCasual(animals(), 0);
+        const std::shared_ptr<Board> before = gm->ActiveBoard();
+        // Back to the menus while the board is made, then a category row is tapped.
+        gm->SetActiveCategory(std::string(c.tappedMeanwhile) == "art" ? art() : animals());
+        auto board = CasualBoard();
+        ASSERT_EQ(boardRequests.size(), 1u);
+        boardRequests[0].second(board);
+        EXPECT_FALSE(loading->activeSelf());
+        if (c.delivered) {
+            EXPECT_EQ(gm->ActiveBoard(), board);
+            EXPECT_EQ(gm->BoardsInProgress().at("animals_-1"), board);
+        } else {
+            EXPECT_EQ(gm->ActiveBoard(), before);
+            EXPECT_TRUE(gm->BoardsInProgress().empty()) << "the animals board must not become art's casual board";
+            EXPECT_TRUE(log.Has(LogLevel::Info,
+                                "[GameManager] A casual board arrived for a game that is no longer played; it is dropped"));
+        }
+    }
+}
+
 TEST_F(CasualTest, OnlyTheLatestCasualRequestIsDelivered) {
     gm->StartCasual(animals(), 0);
     gm->StartCasual(animals(), 1);
