@@ -13,6 +13,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
+#include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
@@ -287,13 +288,18 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     std::vector<std::string> words;
     if (activeCategoryInfo_) words = LoadWords(*activeCategoryInfo_, difficulty.maxWordLength);
 
-    // Partial Fisher-Yates: min(maxWords, count) distinct lines in random order.
+    // Partial Fisher-Yates: min(maxWords, count) distinct lines in random order. Casual boards
+    // are made fair (see the board config below), so a line that could never share it fairly with those already
+    // picked (it hides in one, one hides in it, a palindrome, a blocked word) is passed over and
+    // the draw goes on, instead of the worker dropping it and the board coming up short.
     std::vector<std::string> picked;
     const int count = static_cast<int>(words.size());
     for (int i = 0; i < count && static_cast<int>(picked.size()) < difficulty.maxWords; ++i) {
         const int j = Random::Range(i, count);
         std::swap(words[static_cast<std::size_t>(i)], words[static_cast<std::size_t>(j)]);
-        picked.push_back(words[static_cast<std::size_t>(i)]);
+        const std::string& candidate = words[static_cast<std::size_t>(i)];
+        picked.push_back(candidate);
+        if (BoardFairness::FairWords(picked, blocklist).size() != picked.size()) picked.pop_back();
     }
 
     BoardCreator::BoardConfig config;

@@ -89,6 +89,10 @@ TEST_F(ShippedCasualFairnessTest, SeededBoardsAtEveryDifficultyAreFair) {
             ASSERT_EQ(boardRequests.size(), 1u);
             BoardCreator::BoardConfig config = std::move(boardRequests[0].first);
             config.random.Seed(seed);
+            // The pick passes over words that could not share the board fairly, so a full word
+            // file still gives a full board.
+            EXPECT_EQ(static_cast<int>(config.words.size()), gm->difficultyInfos[d].maxWords);
+            EXPECT_EQ(BoardFairness::FairWords(config.words, blocklist), config.words);
             // Every picked word that some board can hold fairly is on the board.
             std::set<std::string> expected;
             for (const auto& w : BoardFairness::FairWords(config.words, blocklist)) expected.insert(Board::LettersOf(w));
