@@ -16,8 +16,7 @@ void ToggleSlider::Start() {
     // Code that set the switch before it started (a settings popup filling itself in) keeps its
     // value; otherwise the default applies and is announced.
     if (setBeforeStart_) {
-        PlaceHandle(isOn_ ? TrackWidth() / 2 : -TrackWidth() / 2);
-        SetLook(isOn_ ? 1.0f : 0.0f);
+        MoveHandle(isOn_, false);
         return;
     }
     SetToggle(defaultIsOn, false);
@@ -30,8 +29,16 @@ void ToggleSlider::SetToggle(bool on, bool animate) {
         auto cb = OnValueChanged;
         cb(on);
     }
+    MoveHandle(on, animate);
+}
+
+float ToggleSlider::HandleTarget(bool on) const {
     const float w = TrackWidth();
-    const float target = on ? w / 2 : -w / 2;
+    return on ? w / 2 : -w / 2;
+}
+
+void ToggleSlider::MoveHandle(bool on, bool animate) {
+    const float target = HandleTarget(on);
     if (animate && handleAnimSpeed > 0 && handle) {
         UIAnimation& a = UIAnimation::PositionX(*handle, target, handleAnimSpeed);
         a.style = UIAnimation::Style::EaseOut;
@@ -44,6 +51,11 @@ void ToggleSlider::SetToggle(bool on, bool animate) {
         };
         a.Play();
     } else {
+        // A slide still running would carry the handle off to the side it was heading for.
+        if (handle)
+            if (UIAnimation* slide = UIAnimation::GetAnimation(handle->gameObject(), UIAnimation::Type::PositionX))
+                slide->DestroyAnimation();
+        isHandleAnimating = false;
         PlaceHandle(target);
         SetLook(on ? 1.0f : 0.0f);
     }
@@ -104,6 +116,8 @@ void ToggleSlider::OnPointerUp(PointerEventData& e) {
     const float x = TrackX(e);
     if (x > 0 && !isOn_) SetToggle(true, true);
     else if (x <= 0 && isOn_) SetToggle(false, true);
+    else if (handleFollowsMouse && handle && handle->anchoredPosition().x != HandleTarget(isOn_))
+        MoveHandle(isOn_, true);  // let go on its own side: back to its end, nothing to announce
 }
 
 }  // namespace lg

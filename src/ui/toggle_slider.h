@@ -52,6 +52,10 @@ private:
     float TrackWidth() const;
     /// The pointer's x on the track, clamped to the track.
     float TrackX(const PointerEventData& eventData) const;
+    /// The handle's x at the on or off end of the track.
+    float HandleTarget(bool on) const;
+    /// Slides (or places) the handle at that end and sets the look, without announcing anything.
+    void MoveHandle(bool on, bool animate);
     void SetLook(float s);
     void PlaceHandle(float x);
     void Follow(float x);

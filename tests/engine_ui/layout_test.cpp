@@ -156,6 +156,28 @@ TEST(LayoutTest, WrappedTextHeightFollowsTheWidthSetFirst) {
     EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(label.rect()), 240);
 }
 
+TEST(LayoutTest, FittedColumnOfWrappedTextTakesItsHeightFromTheWidthsJustSet) {
+    // The column reports its height from its texts' heights, which depend on the widths it gives
+    // them: the widths must be set before the heights are asked for, or one pass sizes it wrong.
+    Engine engine;
+    GameObject& canvas = MakeCanvas(engine);
+    GameObject& column = Container(canvas, {200, 10});
+    VerticalLayoutGroup& v = column.AddComponent<VerticalLayoutGroup>();
+    v.SetChildForceExpandHeight(false);
+    column.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    for (int i = 0; i < 2; ++i) {
+        GameObject& label = column.CreateChild("label");
+        label.rect().SetSizeDelta({100, 100});  // narrower than the column until laid out
+        Text& t = label.AddComponent<Text>();
+        t.SetFontSize(20);                       // 10 per letter, 24 per line
+        t.SetText("AAAA BBBB CCCC DDDD EEEE");  // two lines at 200, three at 100
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(column.rect());
+    EXPECT_FLOAT_EQ(column.rect().rect().height, 96);
+    EXPECT_FLOAT_EQ(column.GetChild(1)->rect().rect().height, 48);
+    EXPECT_EQ(TopLeft(*column.GetChild(1)), Vec2(0, 48));
+}
+
 TEST(LayoutTest, HorizontalGroupSharesSpareRoomByFlexibleWidth) {
     Engine engine;
     GameObject& canvas = MakeCanvas(engine);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -128,6 +129,55 @@ TEST_F(ToggleSliderTest, ReleasedOnTheSameSideNotifiesNothing) {
     Frames(6);
     EXPECT_TRUE(changes.empty());
     EXPECT_FALSE(slider->IsOn());
+}
+
+// Let go on the side it already is on: nothing is announced, and a handle that followed the
+// finger slides back to its end of the track instead of resting part way along it.
+struct SameSideCase {
+    const char* name;
+    bool on;
+    float down, move, up;  // track x of the press, a drag and the release
+};
+
+class SameSideRelease : public ToggleSliderTest, public ::testing::WithParamInterface<SameSideCase> {};
+
+TEST_P(SameSideRelease, NotifiesNothingAndTheHandleGoesBackToItsEnd) {
+    const SameSideCase& c = GetParam();
+    slider->SetToggle(c.on, false);
+    changes.clear();
+    es->PointerDown(1, Track(c.down));
+    es->PointerMove(1, Track(c.move));
+    es->PointerUp(1, Track(c.up));
+    EXPECT_FALSE(slider->isHandleMoving);
+    Frames(6);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(slider->IsOn(), c.on);
+    EXPECT_FLOAT_EQ(HandleX(), c.on ? 100 : -100);
+    EXPECT_FALSE(slider->isHandleAnimating);
+    EXPECT_EQ(handleImage->color(), c.on ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(onText->color().a, c.on ? 1 : 0);
+    EXPECT_FLOAT_EQ(offText->color().a, c.on ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameSideRelease,
+                         ::testing::Values(SameSideCase{"off_pressed_on_the_handle", false, -90, -60, -30},
+                                           SameSideCase{"off_dragged_along_the_track", false, -40, -10, -10},
+                                           SameSideCase{"on_dragged_along_the_track", true, 40, 10, 5},
+                                           SameSideCase{"on_released_at_its_end", true, 100, 100, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToggleSliderTest, InstantSetDuringASlideStopsTheSlide) {
+    slider->Toggle();  // slides towards on
+    Frames(1);
+    ASSERT_TRUE(slider->isHandleAnimating);
+    slider->SetToggle(false, false);
+    EXPECT_FALSE(slider->isHandleAnimating);
+    EXPECT_FLOAT_EQ(HandleX(), -100);
+    Frames(6);
+    EXPECT_FLOAT_EQ(HandleX(), -100) << "the handle stays where the value puts it";
+    EXPECT_EQ(handleImage->color(), Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(onText->color().a, 0);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ToggleSliderTest, PressOnTheTrackMovesTheHandleUnderTheFinger) {
