@@ -4,7 +4,7 @@
 // case measures the frames of the letters' wave right after a board is shown, and a third the
 // Setup of a board itself. Goal: under 0.5 ms a frame on one core.
 //
-//   build/bench/bench_playfield [--benchmark_min_time=2s]
+//   build/bench/bench_playfield [--benchmark_min_time=2]
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -57,6 +57,27 @@ TEST(CharacterGridStructureTest, BarsBelowTheLettersGetAnUnderlayDrawnFirst) {
     EXPECT_EQ(grid.selectingHighlight()->gameObject().parent(), grid.gridUnderlayContainer());
 }
 
+/// The same play field with the bars drawn beneath the letters.
+class CharacterGridBarsBelowTest : public PlayfieldFixture {
+protected:
+    CharacterGridBarsBelowTest() : PlayfieldFixture(CharacterGrid::HighlighPosition::BelowLetters) {}
+};
+
+TEST_F(CharacterGridBarsBelowTest, FoundBarGoesUnderTheLettersAndItsLabelAboveThem) {
+    Show(TenByTen());
+    Run(2.5f);
+    Drag(0, Position(0, 0), Position(0, 2));  // CAT
+    ASSERT_EQ(grid->highlights().size(), 1u);
+    GameObject* under = grid->gridUnderlayContainer();
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(grid->gameObject().GetChild(0), under);  // drawn before the letters
+    EXPECT_EQ(grid->highlights()[0]->gameObject().parent(), under);
+    // The dragged bar stays above the bars of found words.
+    EXPECT_EQ(under->GetChild(under->childCount() - 1), &grid->selectingHighlight()->gameObject());
+    EXPECT_EQ(CountActive(grid->gridOverlayContainer(), "found_word_floating_text"), 1);
+    EXPECT_EQ(under->FindChild("found_word_floating_text"), nullptr);
+}
+
 TEST_F(CharacterGridTest, TenByTenInNineHundredBySevenHundredGetsSeventyUnitCellsCentredAcross) {
     Show(TenByTen());
     engine.Step(kDt);  // the layout pass places the cells
@@ -84,6 +105,28 @@ TEST_F(CharacterGridTest, SmallBoardGetsTheLargestCellAndLettersAtScaleOne) {
     const Vec3 s = Cell(3, 4).characterText->rectTransform().localScale();
     EXPECT_NEAR(s.x, 1, 0.03);
     EXPECT_NEAR(s.z, 1, 1e-5);
+}
+
+TEST_F(CharacterGridTest, LetterOffsetBarExtraSizeAndLabelScaleFollowTheCellSize) {
+    grid->highlightExtraSize = 24;
+    grid->letterOffsetInCell = {12, -6};
+    ShowTenByTen();
+    const float k = 70.0f / 120.0f;
+    const Vec2 offset = Cell(4, 4).characterText->rectTransform().anchoredPosition();
+    EXPECT_FLOAT_EQ(offset.x, 12 * k);
+    EXPECT_FLOAT_EQ(offset.y, -6 * k);
+    Down(0, Position(0, 0));
+    Move(0, Position(0, 2));
+    const RectTransform& bar = grid->selectingHighlight()->rectTransform();
+    EXPECT_NEAR(bar.sizeDelta().y, 40, 1e-4);  // the picture's own height, scaled to the thickness
+    EXPECT_NEAR(bar.sizeDelta().x * bar.localScale().x, 2 * 70 + 70 + 24 * k, 1e-3);
+    EXPECT_NEAR(bar.sizeDelta().y * bar.localScale().y, 70 + 24 * k, 1e-3);
+    Up(0, Position(0, 2));
+    GameObject* label = grid->gridOverlayContainer()->FindChild("found_word_floating_text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->rect().localScale().x, k);
+    EXPECT_FLOAT_EQ(label->rect().localScale().y, k);
+    EXPECT_EQ(label->GetComponent<Text>()->fontSize(), grid->letterFontSize);
 }
 
 TEST_F(CharacterGridTest, FirstLetterAppearsAfterThreeTenthsAndTheLastStartsAtAboutOnePointSevenFive) {

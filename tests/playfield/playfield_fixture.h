@@ -76,7 +76,8 @@ class PlayfieldFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 0.01f;
 
-    PlayfieldFixture() {
+    explicit PlayfieldFixture(
+        CharacterGrid::HighlighPosition barsAt = CharacterGrid::HighlighPosition::AboveLetters) {
         Log::SetStderrEnabled(false);
         Random::InitState(7);
         canvasObject = &engine.CreateObject("canvas");
@@ -86,6 +87,7 @@ protected:
         gridObject.rect().SetSizeDelta({900, 700});
         grid = &gridObject.AddComponent<CharacterGrid>();
         grid->maxCellSize = 120;
+        grid->highlightPosition = barsAt;
         grid->letterFont = "default";
         grid->letterFontSize = 60;
         grid->letterColor = Color::FromBytes(40, 40, 60);

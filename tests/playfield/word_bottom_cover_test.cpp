@@ -22,9 +22,12 @@ TEST(WordBottomCoverTest, FadeReaches169AfterThirtyFourStepsAndStops) {
 }
 
 TEST(WordBottomCoverTest, ColourTableRowsAreTransparent) {
-    EXPECT_EQ(WordBottomCover::ColorAt(0), Color::FromBytes(193, 60, 248, 0));
-    EXPECT_EQ(WordBottomCover::ColorAt(3), Color::FromBytes(13, 188, 31, 0));
-    EXPECT_EQ(WordBottomCover::ColorAt(8), Color::FromBytes(108, 168, 31, 0));
+    const int table[WordBottomCover::kColorCount][3] = {
+        {193, 60, 248}, {253, 89, 89}, {60, 210, 248}, {13, 188, 31}, {167, 0, 217},
+        {248, 157, 60}, {60, 92, 248}, {128, 128, 128}, {108, 168, 31},
+    };
+    for (int i = 0; i < WordBottomCover::kColorCount; ++i)
+        EXPECT_EQ(WordBottomCover::ColorAt(i), Color::FromBytes(table[i][0], table[i][1], table[i][2], 0)) << i;
 }
 
 }  // namespace
