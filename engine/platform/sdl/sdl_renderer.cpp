@@ -7,6 +7,12 @@
 
 namespace lg {
 
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
 struct SdlRenderer::Batch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -49,61 +55,87 @@ void SdlRenderer::Clear(Color c) {
     batch_->indices.clear();
     batches_ = 0;
     outputHeight_ = outputSize().y;
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetRenderDrawColor(renderer_, b(c.r), b(c.g), b(c.b), b(c.a));
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::Push(SDL_Texture* texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color c) {
     if (c.a <= 0) return;
-    // Upright, unmirrored rectangles go through SDL's rectangle fills and blits, which the software
-    // renderer does far faster than triangles.
-    if (pos[0].y == pos[1].y && pos[2].y == pos[3].y && pos[0].x == pos[3].x && pos[1].x == pos[2].x &&
-        pos[1].x > pos[0].x && pos[3].y > pos[0].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
-        uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[1].x >= uv[0].x && uv[0].y >= uv[3].y) {
-        DrawRect(texture, pos[0], pos[2], uv[3], uv[1], c);
-        return;
+    // UI space has y upwards; SDL's has it downwards.
+    SDL_FPoint xy[4];
+    for (int i = 0; i < 4; ++i) xy[i] = SDL_FPoint{pos[i].x, outputHeight_ - pos[i].y};
+    const float x0 = std::min({xy[0].x, xy[1].x, xy[2].x, xy[3].x}), x1 = std::max({xy[0].x, xy[1].x, xy[2].x, xy[3].x});
+    const float y0 = std::min({xy[0].y, xy[1].y, xy[2].y, xy[3].y}), y1 = std::max({xy[0].y, xy[1].y, xy[2].y, xy[3].y});
+    bool axisAligned = true;
+    for (const SDL_FPoint& v : xy) axisAligned = axisAligned && (v.x == x0 || v.x == x1) && (v.y == y0 || v.y == y1);
+    // SDL's software renderer turns any pair of triangles that covers an upright rectangle into a
+    // blit from the texture coordinates at its top-left to those at its bottom-right, which is only
+    // right when the texture runs along the same axes. A picture turned a quarter (a vertical word's
+    // bar) would come out unturned, so those are handled here and never reach SDL as a quad.
+    bool shareVertices = true;
+    if (axisAligned) {
+        if (x1 <= x0 || y1 <= y0) return;  // no area
+        // Corner slots: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right (y down).
+        int at[4] = {-1, -1, -1, -1};
+        for (int i = 0; i < 4; ++i) at[(xy[i].x == x1 ? 1 : 0) + (xy[i].y == y1 ? 2 : 0)] = i;
+        const bool rectangle = at[0] >= 0 && at[1] >= 0 && at[2] >= 0 && at[3] >= 0;
+        if (rectangle && uv[at[0]].x == uv[at[2]].x && uv[at[1]].x == uv[at[3]].x && uv[at[0]].y == uv[at[1]].y &&
+            uv[at[2]].y == uv[at[3]].y) {
+            // u follows x and v follows y: a blit (mirrored when they run backwards), which the
+            // software renderer also does far faster than triangles.
+            DrawRect(texture, {x0, y0}, {x1, y1}, uv[at[0]], uv[at[3]], c);
+            return;
+        }
+        shareVertices = false;  // triangles with no corner in common are never read as a blit
     }
     if (texture != batch_->texture && !batch_->vertices.empty()) Flush();
     batch_->texture = texture;
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    const SDL_Color col{b(c.r), b(c.g), b(c.b), b(c.a)};
+    const SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     const int base = static_cast<int>(batch_->vertices.size());
-    for (int i = 0; i < 4; ++i) {
-        // UI space has y upwards; SDL's has it downwards.
-        batch_->vertices.push_back(SDL_Vertex{SDL_FPoint{pos[i].x, outputHeight_ - pos[i].y}, col, SDL_FPoint{uv[i].x, uv[i].y}});
+    auto vertex = [&](int i) { return SDL_Vertex{xy[i], col, SDL_FPoint{uv[i].x, uv[i].y}}; };
+    if (shareVertices) {
+        for (int i = 0; i < 4; ++i) batch_->vertices.push_back(vertex(i));
+        for (int i : {0, 1, 2, 0, 2, 3}) batch_->indices.push_back(base + i);
+    } else {
+        int n = 0;
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            batch_->vertices.push_back(vertex(i));
+            batch_->indices.push_back(base + n++);
+        }
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) batch_->indices.push_back(base + i);
 }
 
-void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 lowerLeft, Vec2 upperRight, Vec2 uvTopLeft, Vec2 uvBottomRight,
+void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight, Vec2 uvTopLeft, Vec2 uvBottomRight,
                            Color c) {
     Flush();
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     // Edges snap to whole pixels one by one, so the pieces of a nine-slice meet without gaps or
     // double-blended seams.
-    const float x0 = std::round(lowerLeft.x), x1 = std::round(upperRight.x);
-    const float y0 = std::round(outputHeight_ - upperRight.y), y1 = std::round(outputHeight_ - lowerLeft.y);
+    const float x0 = std::round(topLeft.x), x1 = std::round(bottomRight.x);
+    const float y0 = std::round(topLeft.y), y1 = std::round(bottomRight.y);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!texture) {
-        SDL_SetRenderDrawColor(renderer_, b(c.r), b(c.g), b(c.b), b(c.a));
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
         SDL_RenderFillRectF(renderer_, &dst);
         ++batches_;
         return;
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const float sx = uvTopLeft.x * tw, sy = uvTopLeft.y * th;
-    const float sw = (uvBottomRight.x - uvTopLeft.x) * tw, sh = (uvBottomRight.y - uvTopLeft.y) * th;
+    // Texture coordinates running backwards mean a mirrored picture.
+    const int flip = (uvBottomRight.x < uvTopLeft.x ? SDL_FLIP_HORIZONTAL : 0) |
+                     (uvBottomRight.y < uvTopLeft.y ? SDL_FLIP_VERTICAL : 0);
     // Whole source pixels: SDL's blits take an integer source rectangle.
-    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                       static_cast<int>(std::lround(sx + sw)) - static_cast<int>(std::lround(sx)),
-                       static_cast<int>(std::lround(sy + sh)) - static_cast<int>(std::lround(sy))};
+    const int sx0 = static_cast<int>(std::lround(std::min(uvTopLeft.x, uvBottomRight.x) * tw));
+    const int sx1 = static_cast<int>(std::lround(std::max(uvTopLeft.x, uvBottomRight.x) * tw));
+    const int sy0 = static_cast<int>(std::lround(std::min(uvTopLeft.y, uvBottomRight.y) * th));
+    const int sy1 = static_cast<int>(std::lround(std::max(uvTopLeft.y, uvBottomRight.y) * th));
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (src.w <= 0 || src.h <= 0) return;
-    SDL_SetTextureColorMod(texture, b(c.r), b(c.g), b(c.b));
-    SDL_SetTextureAlphaMod(texture, b(c.a));
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(c.a));
+    if (flip == 0) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++batches_;
 }
 

@@ -79,7 +79,8 @@ public:
 
 private:
     void Push(SDL_Texture* texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color c);
-    void DrawRect(SDL_Texture* texture, Vec2 lowerLeft, Vec2 upperRight, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c);
+    /// An upright rectangle in SDL's pixels (y down) as a blit; uv corners reversed mirror it.
+    void DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c);
 
     SDL_Renderer* renderer_;
     SdlFontCache fonts_;
