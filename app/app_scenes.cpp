@@ -2,6 +2,7 @@
 
 #include "app/game_scene.h"
 #include "app/options.h"
+#include "app/play_scene.h"
 #include "app/title_demo_scene.h"
 #include "engine/core/scene.h"
 
@@ -13,13 +14,15 @@ void AppScenes::Register(SceneManager& scenes, const Options& options) {
     scenes.Register(GameScene::kName, [contentDir, level = options.levelFile, autoplay = options.autoplay](Scene& scene) {
         GameScene::Build(scene, contentDir, level, autoplay);
     });
+    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay](Scene& scene) {
+        PlayScene::Build(scene, contentDir, autoplay);
+    });
 }
 
 std::string AppScenes::StartScene(const Options& options) {
     if (!options.scene.empty()) return options.scene;
     if (!options.levelFile.empty()) return GameScene::kName;
-    // Until the game's own scenes exist, the title screen demo is what opens.
-    return TitleDemoScene::kName;
+    return PlayScene::kName;
 }
 
 }  // namespace lg

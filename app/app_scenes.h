@@ -12,7 +12,7 @@ struct Options;
 class AppScenes {
 public:
     static void Register(SceneManager& scenes, const Options& options);
-    /// --scene when given, else the game's first scene.
+    /// --scene when given, else the level preview for --level, else the game.
     static std::string StartScene(const Options& options);
 };
 

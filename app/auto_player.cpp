@@ -5,7 +5,9 @@
 #include <map>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -24,7 +26,38 @@ Vec2 AutoPlayer::WindowPointOf(Position cell) const {
 }
 
 Routine AutoPlayer::Play() {
+    if (playButton) {
+        co_await PlayGame();
+        co_return;
+    }
     co_await WaitSeconds(startDelay);
+    co_await PlayBoard();
+}
+
+Routine AutoPlayer::PlayGame() {
+    co_await WaitSeconds(menuDelay);
+    co_await Press(playButton);
+    // Held, so that the next board can never take its address.
+    std::shared_ptr<Board> played;
+    for (;;) {
+        Ref<CharacterGrid> grid = characterGrid;
+        // A board other than the one just played: the level Play or Next started.
+        co_await WaitUntil([grid, played] { return !grid || (grid->currentBoard() && grid->currentBoard() != played); });
+        if (!characterGrid) co_return;
+        played = characterGrid->currentBoard();
+        co_await WaitSeconds(startDelay);
+        co_await PlayBoard();
+        if (!characterGrid || characterGrid->currentBoard() != played) co_return;
+        if (played->foundWords.size() != played->words.size()) co_return;  // gave up on a word: stay here
+        Ref<Button> next = nextButton;
+        co_await WaitUntil([next] { return !next || next->gameObject().activeInHierarchy(); });
+        co_await WaitSeconds(panelDelay);
+        if (!nextButton || !nextButton->gameObject().activeInHierarchy()) co_return;
+        co_await Press(nextButton);
+    }
+}
+
+Routine AutoPlayer::PlayBoard() {
     std::map<std::string, int> tries;
     for (;;) {
         if (!characterGrid || !characterGrid->gridContainer()) co_return;
@@ -63,6 +96,17 @@ Routine AutoPlayer::Play() {
         if (!board->foundWords.count(word)) Log::Warning("[AutoPlayer] The drag over " + word + " found nothing");
         co_await WaitSeconds(pause);
     }
+}
+
+Routine AutoPlayer::Press(Ref<Button> button) {
+    if (!button) co_return;
+    const Vec2 at = EventSystem::ScreenToWindow(RectTransformUtility::ScreenRect(button->rectTransform()).center());
+    EventSystem& events = EventSystem::Get();
+    events.PointerDown(pointerId, at);
+    co_await WaitSeconds(0.08f);
+    events.PointerUp(pointerId, at);
+    ++buttonsPressed_;
+    Log::Info("[AutoPlayer] Pressed " + (button ? button->gameObject().name() : std::string("a button")));
 }
 
 }  // namespace lg

@@ -1,6 +1,7 @@
 #pragma once
-// A title screen built from the UI toolkit and generated sprites: what build/lumigrid shows until
-// the game's own scenes are registered. Screenshot tests look for its colours.
+// The title screen on its own, its buttons only logging: what --scene title_demo shows.
+// Screenshot tests look for its colours.
+#include "app/title_screen.h"
 #include "engine/core/math.h"
 
 namespace lg {
@@ -11,8 +12,8 @@ class TitleDemoScene {
 public:
     static constexpr const char* kName = "title_demo";
     /// Colours the screenshot test checks for.
-    static constexpr Color kBackground = Color::FromBytes(255, 244, 230);
-    static constexpr Color kPrimary = Color::FromBytes(91, 108, 246);
+    static constexpr Color kBackground = TitleScreen::kBackground;
+    static constexpr Color kPrimary = TitleScreen::kPrimary;
 
     static void Build(Scene& scene);
 };

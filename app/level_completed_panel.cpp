@@ -1,0 +1,84 @@
+#include "app/level_completed_panel.h"
+
+#include <any>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "src/common/common_mgr.h"
+#include "src/game/category_table.h"
+#include "src/game/game_manager.h"
+
+namespace lg {
+
+namespace {
+
+template <class T>
+T Arg(const PopupData& data, std::size_t i, T fallback) {
+    if (i >= data.size()) return fallback;
+    if (const T* v = std::any_cast<T>(&data[i])) return *v;
+    return fallback;
+}
+
+}  // namespace
+
+void LevelCompletedPanel::Start() {
+    if (panel && !open_) panel->SetActive(false);
+    Ref<LevelCompletedPanel> self(this);
+    if (nextButton) nextButton->onClick().AddListener([self] {
+        if (self) self->ClickedNext();
+    });
+    if (homeButton) homeButton->onClick().AddListener([self] {
+        if (self) self->ClickedHome();
+    });
+}
+
+void LevelCompletedPanel::Update() {
+    if (open_) return;
+    PopupManager* popups = PopupManager::Instance();
+    if (!popups) return;
+    if (const PopupManager::ShowRequest* request = popups->OpenRequest(kPopupId)) Open(request->inData);
+}
+
+void LevelCompletedPanel::Open(const PopupData& inData) {
+    const bool progress = Arg<bool>(inData, 0, false);
+    const int coins = Arg<int>(inData, 1, 0);
+    const int levelIndex = Arg<int>(inData, 2, -1);
+    const bool lastLevel = Arg<bool>(inData, 3, false);
+    open_ = true;
+    if (gameManager) RaiseCategoryCounter(*gameManager, levelIndex);
+
+    if (titleText)
+        titleText->SetText(progress && levelIndex >= 0 ? "Level " + std::to_string(levelIndex + 1) + " complete!"
+                                                        : std::string("Board complete!"));
+    if (coinsText) coinsText->SetText("+" + std::to_string(coins));
+    // Past the last level there is no next one to start.
+    if (nextButton) nextButton->gameObject().SetActive(!(progress && lastLevel));
+    if (panel) panel->SetActive(true);
+    Log::Info("[LevelCompletedPanel] Level " + std::to_string(levelIndex + 1) + " complete, " + std::to_string(coins) +
+              " coins awarded");
+}
+
+void LevelCompletedPanel::ClickedNext() { CloseWith(false); }
+void LevelCompletedPanel::ClickedHome() { CloseWith(true); }
+
+void LevelCompletedPanel::CloseWith(bool cancelled) {
+    if (!open_) return;
+    open_ = false;
+    if (panel) panel->SetActive(false);
+    // Hidden first: the callback may start the next level, whose completion opens the panel again.
+    if (PopupManager* popups = PopupManager::Instance()) popups->Close(kPopupId, cancelled);
+}
+
+void LevelCompletedPanel::RaiseCategoryCounter(GameManager& gameManager, int completedLevelIndex) {
+    CommonMgr* common = CommonMgr::Instance();
+    if (!common) return;
+    const int row = gameManager.GetCurrentCategoryIndex();
+    int& counter = common->Category(row + 1);
+    if (counter - 1 < completedLevelIndex) ++counter;
+    if (counter > CategoryTable::CounterMaximum(row)) counter = CategoryTable::CounterMaximum(row);
+}
+
+}  // namespace lg

@@ -1,0 +1,120 @@
+// Plays the game as a player would, in a real X window under xvfb-run: from a fresh data folder
+// build/lumigrid opens on the title, --autoplay presses Play, plays the first level of the first
+// category, presses Next on the level completed panel and goes on with the second level. The
+// screenshot must show the game screen with found-word bars and neither the title nor the panel;
+// the save file written at exit must hold the completed level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+#include "engine/platform/sdl/sdl_image_loader.h"
+#include "engine/platform/system/process_launcher.h"
+
+namespace lg {
+namespace {
+
+const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
+const std::string kContent = LUMIGRID_CONTENT_DIR;
+
+std::string TempDir() {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lumigrid_flow_" + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// Apart from the other xvfb tests' display numbers, so parallel runs do not race for one.
+std::string DisplaySearchStart() { return std::to_string(1000 + ::getpid() % 800); }
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb ToRgb(const Color& c) {
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+bool Near(const std::uint8_t* p, const Rgb& c, int tolerance) {
+    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
+}
+
+/// Share of the pixels in the box (fractions of the picture) near any of the colours.
+double Share(const RgbaPixels& img, const std::vector<Rgb>& colours, double x0, double y0, double x1, double y1,
+             int tolerance = 8) {
+    long hits = 0, n = 0;
+    for (int y = static_cast<int>(img.height * y0); y < static_cast<int>(img.height * y1); ++y)
+        for (int x = static_cast<int>(img.width * x0); x < static_cast<int>(img.width * x1); ++x) {
+            ++n;
+            const std::uint8_t* p = img.At(x, y);
+            for (const Rgb& c : colours)
+                if (Near(p, c, tolerance)) {
+                    ++hits;
+                    break;
+                }
+        }
+    return n ? static_cast<double>(hits) / n : 0;
+}
+
+TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
+    auto json = ReadTextFile(kContent + "/game.json");
+    ASSERT_TRUE(json.ok()) << json.error();
+    auto root = JsonNode::Parse(*json);
+    ASSERT_TRUE(root.ok());
+    std::vector<Rgb> bars;
+    const JsonNode list = (*root)["game_screen"]["grid"]["highlightColors"];
+    for (int i = 0; i < list.Count(); ++i) {
+        Color c;
+        if (Color::Parse(list[i].AsString(), &c)) bars.push_back(ToRgb(c));
+    }
+    ASSERT_FALSE(bars.empty()) << "game.json names the bar colours";
+
+    const std::string dir = TempDir();
+    const std::string png = dir + "/flow.png";
+    // About 0.8 s on the title, 2.2 s of letter wave and a word a second for four words, a second
+    // on the panel, then the second level's wave and two of its words: 12.5 s of game time.
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(), "-s", "-screen 0 800x1100x24", "env",
+                                   "SDL_AUDIODRIVER=dummy", kProgram, "--window", "540x960", "--data-dir",
+                                   dir + "/data", "--autoplay", "--screenshot", png, "--frames", "750"});
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(*r, 0);
+    auto img = SdlImageLoader::LoadFile(png);
+    ASSERT_TRUE(img.ok()) << img.error();
+    EXPECT_EQ(img->width, 540);
+    EXPECT_EQ(img->height, 960);
+
+    // The grid panel is white and holds found-word bars.
+    const double white = Share(*img, {{255, 255, 255}}, 0.1, 0.22, 0.9, 0.68, 4);
+    const double withBars = Share(*img, bars, 0.08, 0.22, 0.92, 0.68);
+    EXPECT_GT(white, 0.3) << "the grid's white panel is on screen";
+    EXPECT_GT(withBars, 0.04) << "found words' bars are drawn on the grid";
+    // Neither the title's Play button nor the panel's Next button (the same blue) is on screen,
+    // and the panel's dim backdrop does not darken the header.
+    EXPECT_LT(Share(*img, {{91, 108, 246}}, 0, 0, 1, 1, 6), 0.001) << "no title and no level completed panel";
+    EXPECT_GT(Share(*img, {{255, 244, 230}}, 0.05, 0.115, 0.95, 0.135, 6), 0.9) << "the cream background is not dimmed";
+    // The top bar's coin is drawn.
+    EXPECT_GT(Share(*img, {{255, 193, 59}, {232, 150, 30}}, 0.7, 0, 1, 0.1, 10), 0.01) << "the coins in the top bar";
+
+    // The save file written at exit holds the first level as completed.
+    auto save = ReadTextFile(dir + "/data/save.json");
+    ASSERT_TRUE(save.ok()) << save.error();
+    auto parsed = JsonNode::Parse(*save);
+    ASSERT_TRUE(parsed.ok()) << *save;
+    const JsonNode levels = (*parsed)["game_manager"]["last_completed_levels"];
+    int animals = -2;
+    for (int i = 0; i < levels.Count(); ++i)
+        if (levels[i]["key"].AsString() == "animals") animals = levels[i]["index"].AsInt();
+    EXPECT_EQ(animals, 0) << *save;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lg
