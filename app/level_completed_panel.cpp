@@ -54,6 +54,7 @@ void LevelCompletedPanel::Open(const PopupData& inData) {
         titleText->SetText(progress && levelIndex >= 0 ? "Level " + std::to_string(levelIndex + 1) + " complete!"
                                                         : std::string("Board complete!"));
     if (coinsText) coinsText->SetText("+" + std::to_string(coins));
+    if (captionText && gameManager) captionText->SetText(CoinsCaption(*gameManager, coins));
     // Past the last level there is no next one to start.
     if (nextButton) nextButton->gameObject().SetActive(!(progress && lastLevel));
     if (panel) panel->SetActive(true);
@@ -70,6 +71,13 @@ void LevelCompletedPanel::CloseWith(bool cancelled) {
     if (panel) panel->SetActive(false);
     // Hidden first: the callback may start the next level, whose completion opens the panel again.
     if (PopupManager* popups = PopupManager::Instance()) popups->Close(kPopupId, cancelled);
+}
+
+std::string LevelCompletedPanel::CoinsCaption(const GameManager& gm, int coinsAwarded) {
+    if (coinsAwarded > 0) return "coins won";
+    if (!gm.awardCoinsEveryLevel && gm.numLevelsToAwardCoins > 1 && gm.coinsToAward > 0)
+        return "coins every " + std::to_string(gm.numLevelsToAwardCoins) + " levels";
+    return "coins";
 }
 
 void LevelCompletedPanel::RaiseCategoryCounter(GameManager& gameManager, int completedLevelIndex) {

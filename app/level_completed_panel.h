@@ -4,6 +4,8 @@
 // the level and the coins awarded, records the completion in the category's server counter as
 // the popup does, and offers Next (closes it not cancelled: the next level) and Home (closes it
 // cancelled: back to the home screen). After a category's last level only Home is offered.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "src/ui/popup_manager.h"
@@ -23,6 +25,8 @@ public:
     Ref<GameObject> panel;
     Ref<Text> titleText;
     Ref<Text> coinsText;
+    /// Under the coins: what they are, or how often they come when none came this time.
+    Ref<Text> captionText;
     Ref<Button> nextButton;
     Ref<Button> homeButton;
 
@@ -33,6 +37,8 @@ public:
     /// Raises the active category's server counter for a completed level index, at most one step
     /// and never past the row's maximum (the counter counts the levels completed in order).
     static void RaiseCategoryCounter(GameManager& gameManager, int completedLevelIndex);
+    /// "coins won", or for none "coins every 2 levels" when the award comes every few levels.
+    static std::string CoinsCaption(const GameManager& gameManager, int coinsAwarded);
 
     void Start() override;
     void Update() override;

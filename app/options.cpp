@@ -52,7 +52,7 @@ const std::vector<OptionSpec>& OptionTable() {
          [](Options& o, std::string_view v) { return ParseInt(v, 1, 1000000, &o.frames); }},
         {"--server", "URL", "Game server address (default: the embedded local server).",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.serverUrl); }},
-        {"--scene", "NAME", "Scene to start with (default: the game's first scene).",
+        {"--scene", "NAME", "Scene to start with: game (the default), game_screen (the level preview of --level) or title_demo.",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.scene); }},
         {"--offscreen", "", "Never open a window; draw with the software renderer.", [](Options& o, std::string_view) {
              o.offscreen = true;
@@ -64,7 +64,7 @@ const std::vector<OptionSpec>& OptionTable() {
          }},
         {"--level", "FILE", "Open a level file (a board record) straight on the game screen.",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.levelFile); }},
-        {"--autoplay", "", "On the game screen, find every word by dragging across it, about one a second.",
+        {"--autoplay", "", "Play by itself: press Play, find every word by dragging across it (about one a second) and press Next, level after level; with --level, find the words of that board.",
          [](Options& o, std::string_view) {
              o.autoplay = true;
              return Status::Ok();

@@ -146,6 +146,7 @@ struct PanelParts {
     Ref<GameObject> root;
     Ref<Text> title;
     Ref<Text> coins;
+    Ref<Text> caption;
     Ref<Button> next;
     Ref<Button> home;
 };
@@ -181,7 +182,7 @@ PanelParts BuildLevelCompletedPanel(GameObject& canvas, const GameScreenSettings
     GameObject& caption = Place(card, "reward_caption", {0.5f, 1}, {0.5f, 0.5f}, {0, -430}, {800, 60});
     Color soft = s.ink;
     soft.a = 0.6f;
-    Words(caption, s.titleFont, 40, soft, "coins");
+    parts.caption = &Words(caption, s.titleFont, 40, soft, "coins");
 
     parts.next = &PillButton(card, "next_button", "Next", {0, -130}, {600, 140}, s.completeColor, Color::White(),
                              s.titleFont);
@@ -240,6 +241,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     completed.panel = panel.root;
     completed.titleText = panel.title;
     completed.coinsText = panel.coins;
+    completed.captionText = panel.caption;
     completed.nextButton = panel.next;
     completed.homeButton = panel.home;
 

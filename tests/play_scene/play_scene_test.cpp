@@ -153,6 +153,7 @@ TEST_F(PlaySceneTest, NextPlaysTheFollowingLevelsAndHomeKeepsTheProgress) {
     EXPECT_TRUE(Shown("level_completed"));
     EXPECT_EQ(TextOf(panel->titleText), "Level 1 complete!");
     EXPECT_EQ(TextOf(panel->coinsText), "+" + std::to_string(gm->CoinsAwardedFor(0)));
+    EXPECT_EQ(TextOf(panel->captionText), LevelCompletedPanel::CoinsCaption(*gm, gm->CoinsAwardedFor(0)));
     EXPECT_EQ(CommonMgr::Instance()->CATEGORY_1, 1) << "the completion is counted as the popup counts it";
     EXPECT_TRUE(panel->nextButton->gameObject().activeInHierarchy());
 
@@ -279,6 +280,20 @@ TEST(TitleMenuNextLevel, FirstLevelNeitherCompletedNorLocked) {
     }
     c.levelFiles.clear();
     EXPECT_EQ(TitleMenu::NextLevelToPlay(gm, c), -1);
+}
+
+TEST(LevelCompletedCaption, SaysHowOftenCoinsComeWhenNoneCame) {
+    Engine engine;
+    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
+    gm.coinsToAward = 25;
+    gm.numLevelsToAwardCoins = 2;
+    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 25), "coins won");
+    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 0), "coins every 2 levels");
+    gm.numLevelsToAwardCoins = 1;
+    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 0), "coins");
+    gm.numLevelsToAwardCoins = 3;
+    gm.coinsToAward = 0;
+    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 0), "coins");
 }
 
 TEST(LevelCompletedCounter, RaisesOneStepAndStopsAtTheRowsMaximum) {
