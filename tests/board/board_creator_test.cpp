@@ -126,6 +126,52 @@ TEST_F(BoardCreatorTest, AFailedRequestLogsItsErrorAndDeliversNoBoard) {
     EXPECT_FALSE(BoardCreator::IsRunning());
 }
 
+// A request made during a frame (a tap reaches the game from the input phase) whose worker is
+// done before that frame's updates still arrives in the next frame, through the new poller only.
+struct MidFrameCase {
+    const char* name;
+    bool earlierRequestRunning;
+};
+
+class BoardCreatorMidFrame : public BoardCreatorTest, public ::testing::WithParamInterface<MidFrameCase> {};
+
+TEST_P(BoardCreatorMidFrame, ARequestMadeDuringAFrameArrivesInTheNextOne) {
+    int oldCalls = 0, calls = 0;
+    if (GetParam().earlierRequestRunning) {
+        // Fifteen six-letter words never fit a 6x6 grid: the full search runs until abandoned.
+        auto endless = Easy(std::vector<std::string>(15, "AAAAAA"));
+        endless.rows = endless.cols = 6;
+        endless.algoTimeoutInMilliseconds = 0;
+        BoardCreator::CreateBoard(std::move(endless), [&](std::shared_ptr<Board>) { ++oldCalls; });
+        engine_.Step(kFrame);  // its poller has started and polls every frame
+        ASSERT_TRUE(BoardCreator::IsRunning());
+    }
+    bool finishedInFrame = false;
+    const int hook = engine_.AddHook(FramePhase::Input, [&] {
+        BoardCreator::CreateBoard(Easy({}), [&](std::shared_ptr<Board> board) {
+            ++calls;
+            EXPECT_TRUE(board);
+        });
+        finishedInFrame = WaitUntilFinished();
+    });
+    engine_.Step(kFrame);
+    engine_.RemoveHook(hook);
+    ASSERT_TRUE(finishedInFrame);
+    EXPECT_EQ(calls, 0) << "delivered in the frame of the request";
+    EXPECT_TRUE(BoardCreator::IsRunning());
+    engine_.Step(kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(oldCalls, 0);
+    EXPECT_FALSE(BoardCreator::IsRunning());
+    engine_.Step(kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(GameObject::Find("board_creator_behaviour"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, BoardCreatorMidFrame,
+                         ::testing::Values(MidFrameCase{"Idle", false}, MidFrameCase{"ReplacingARunningOne", true}),
+                         [](const ::testing::TestParamInfo<MidFrameCase>& info) { return std::string(info.param.name); });
+
 TEST_F(BoardCreatorTest, TheCallbackMayStartTheNextRequest) {
     int calls = 0;
     std::function<void(std::shared_ptr<Board>)> again = [&](std::shared_ptr<Board> board) {
