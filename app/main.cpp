@@ -11,6 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/curl/curl_http.h"
+#include "engine/platform/http.h"
 #include "engine/platform/sdl/sdl_application.h"
 #include "engine/platform/sdl/sdl_draw_list_renderer.h"
 #include "engine/platform/sdl/sdl_event_bridge.h"
@@ -61,6 +63,9 @@ int RunGame(const Options& o) {
     if (serverUrl.empty() && embedded.Start(Application::persistentDataPath(), contentDir))
         serverUrl = embedded.BaseUrl();
     platform->application().SetServerUrl(serverUrl);
+    // Real transfers, all to that one server; a silent server fails a request after 15 s.
+    Http::SetBackend(std::make_unique<CurlHttp>(15, 5));
+    Http::SetBaseUrl(serverUrl);
 
     SdlRenderer& renderer = platform->renderer();
     if (auto fonts = FontTable::Load(contentDir + "/game.json", contentDir); fonts.ok()) {
@@ -100,6 +105,8 @@ int RunGame(const Options& o) {
         }
         engine.DestroyAll();
     }
+    // Transfers end before the embedded server stops.
+    Http::ResetBackend();
     FontMetrics::Install(nullptr);
     return exitCode;
 }

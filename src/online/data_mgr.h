@@ -1,6 +1,10 @@
 #pragma once
-// Client of the game server. Only the system info request exists so far; the rest of the client
-// arrives with the online work.
+// The game server client. Each request is a routine that sends one HTTP request, waits for it and
+// hands the reply to a handler; the handlers only write the common manager's fields and raise its
+// flags, which the game manager polls every frame.
+#include <cstdint>
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -11,13 +15,36 @@ namespace lg {
 class DataMgr : public Component {
 public:
     DataMgr();
+    /// Records the device id in the common manager.
+    void Awake() override;
 
     /// The live client, empty when there is none.
     static Ref<DataMgr> instance;
 
-    /// Asks the server for its version and notice record; a not yet started routine that the
-    /// caller runs on one of its own components.
+    // Requests: each returns a routine that has not started; the caller runs it on one of its own
+    // components. Form values are read when the routine starts, except the point of Save_QZ_Point.
+    /// Registers the device and name; on success runs Get_QZ_Point on this component.
+    Routine MakeDeviceId();
+    /// Fetches the player's record (DispGetQZPoint).
+    Routine Get_QZ_Point();
+    /// Reports credits, level and the 38 category counters; the reply is logged.
+    Routine Save_QZ_Point(std::int64_t point);
+    /// Reports the player's name; the reply is logged.
+    Routine Save_QZ_Name();
+    /// Asks for the version and notice record (DispGetQZSystemInfo).
     Routine Get_QZ_SystemInfo();
+    /// Asks for the leaderboard (DispGetQZRankNoWeb).
+    Routine Get_QZ_RankNoWeb();
+    /// Tells the server the more-games offer was taken; the reply is ignored.
+    Routine Save_QZ_MoreGameType();
+
+    // Reply handlers (reply body text).
+    void DispGetQZPoint(const std::string& text);
+    void DispGetQZSystemInfo(const std::string& text);
+    void DispGetQZRankNoWeb(const std::string& text);
+
+    /// Decimal 32-bit integer of a text (surrounding blanks and a sign allowed); 0 otherwise.
+    static int ParseInt32(const std::string& text);
 };
 
 }  // namespace lg

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/headless/headless_http.h"
+#include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "persistence/data_folder.h"
 #include "src/common/base64.h"
@@ -246,13 +248,22 @@ TEST_F(CommonMgrTest, ReturningAsksForSystemInfoOnlyAfterTheFirstRequest) {
 }
 
 TEST_F(CommonMgrTest, ReturningUsesTheServerClient) {
+    auto backend = std::make_unique<HeadlessHttp>();
+    HeadlessHttp* http = backend.get();
+    Http::SetBackend(std::move(backend));
+    Http::SetBaseUrl("http://127.0.0.1:9");
+    http->SetReply("/Lumigrid/ws_get_system_info_and.php", {200, R"([{"version":"1002"}])", ""});
     engine.CreateObject("DataMgr").AddComponent<DataMgr>();
     CommonMgr* c = CommonMgr::Instance();
     c->SystemInfo_Finish = true;
+    c->check_version = 2;
     LogCapture log;
     engine.SendApplicationPause(false);
     engine.Step(0.016f);
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(http->RequestsTo("/Lumigrid/ws_get_system_info_and.php").size(), 1u);
+    Http::ResetBackend();
+    Http::SetBaseUrl("");
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "engine/platform/http.h"
+
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless/headless_http.h"
+
+
+namespace lg {
+
+namespace {
+
+struct HttpState {
+    std::unique_ptr<HttpBackend> backend = std::make_unique<HeadlessHttp>();
+    std::string baseUrl;
+    // Engines with a polling input hook. Each token lives inside its hook, so it expires with that
+    // engine (a later engine at the same address gets a hook of its own).
+    std::vector<std::pair<Engine*, std::weak_ptr<int>>> hooked;
+};
+
+HttpState& State() {
+    static HttpState s;
+    return s;
+}
+
+const std::string kEmpty;
+
+bool HasControlOrSpace(std::string_view s) {
+    for (unsigned char c : s)
+        if (c <= 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+std::shared_ptr<HttpTransfer> MakeTransfer(HttpTransfer::Method method, std::string_view path) {
+    auto t = std::make_shared<HttpTransfer>();
+    t->method = method;
+    t->path = std::string(path);
+    return t;
+}
+
+}  // namespace
+
+void HttpTransfer::Finish(int httpStatus, std::string replyText, std::string errorText) {
+    if (done) return;
+    status = httpStatus;
+    text = std::move(replyText);
+    error = std::move(errorText);
+    done = true;
+}
+
+const std::string& HttpRequest::error() const { return transfer_ ? transfer_->error : kEmpty; }
+const std::string& HttpRequest::text() const { return transfer_ ? transfer_->text : kEmpty; }
+
+void Http::SetBackend(std::unique_ptr<HttpBackend> backend) {
+    State().backend = backend ? std::move(backend) : std::make_unique<HeadlessHttp>();
+}
+
+HttpBackend& Http::backend() { return *State().backend; }
+
+void Http::ResetBackend() { SetBackend(nullptr); }
+
+void Http::SetBaseUrl(std::string_view url) {
+    std::string& base = State().baseUrl;
+    base.clear();
+    const bool http = url.starts_with("http://") || url.starts_with("https://");
+    if (url.empty()) return;
+    if (!http || HasControlOrSpace(url)) {
+        Log::Warning("[Http] Not a server address: " + std::string(url));
+        return;
+    }
+    while (url.ends_with('/')) url.remove_suffix(1);
+    base = std::string(url);
+}
+
+const std::string& Http::baseUrl() { return State().baseUrl; }
+
+bool Http::IsSafePath(std::string_view path) {
+    if (path.size() < 2 || path[0] != '/' || path[1] == '/') return false;
+    if (path.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : path)
+        if (!(std::isalnum(c) || c == '/' || c == '_' || c == '-' || c == '.' || c == '~')) return false;
+    return true;
+}
+
+std::string Http::UrlEncode(std::string_view text) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string Http::EncodeForm(const std::vector<HttpField>& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out.push_back('&');
+        out += UrlEncode(name);
+        out.push_back('=');
+        out += UrlEncode(value);
+    }
+    return out;
+}
+
+HttpRequest Http::Get(std::string_view path) { return Send(MakeTransfer(HttpTransfer::Method::Get, path)); }
+
+HttpRequest Http::PostForm(std::string_view path, std::vector<HttpField> fields) {
+    auto t = MakeTransfer(HttpTransfer::Method::PostForm, path);
+    t->body = EncodeForm(fields);
+    t->fields = std::move(fields);
+    return Send(std::move(t));
+}
+
+HttpRequest Http::Send(std::shared_ptr<HttpTransfer> t) {
+    const std::string& base = State().baseUrl;
+    // The game talks to its own server only: a bare path is all a caller can name.
+    if (base.empty()) {
+        t->Finish(0, "", "no game server configured");
+        return HttpRequest(std::move(t));
+    }
+    if (!IsSafePath(t->path)) {
+        t->Finish(0, "", "refused address: " + t->path);
+        return HttpRequest(std::move(t));
+    }
+    t->url = base + t->path;
+    EnsurePolled();
+    State().backend->Start(t);
+    return HttpRequest(std::move(t));
+}
+
+void Http::Poll() { State().backend->Poll(); }
+
+void Http::EnsurePolled() {
+    HttpState& s = State();
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return;
+    std::erase_if(s.hooked, [](const auto& h) { return h.second.expired(); });
+    for (const auto& h : s.hooked)
+        if (h.first == engine) return;
+    auto token = std::make_shared<int>(0);
+    s.hooked.emplace_back(engine, token);
+    engine->AddHook(FramePhase::Input, [token] { Http::Poll(); });
+}
+
+}  // namespace lg

@@ -1,0 +1,108 @@
+// The client against the real game server on an ephemeral loopback port, through the curl backend.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/platform/curl/curl_http.h"
+#include "online/online_test_support.h"
+#include "server/game_server.h"
+#include "server/protocol.h"
+
+namespace lg::test {
+namespace {
+
+class RealServerTest : public FakeServerTest {
+protected:
+    RealServerTest() {
+        server::ServerSettings settings;
+        settings.database = data.File("server.sqlite");
+        settings.threads = 4;
+        settings.readers = 1;
+        settings.version = "1003";
+        settings.log = [](server::ServerLogLevel, const std::string&) {};
+        std::string error;
+        if (!server.Start(settings, &error)) ADD_FAILURE() << error;
+        Http::SetBackend(std::make_unique<CurlHttp>(5, 2));
+        Http::SetBaseUrl(server.BaseUrl());
+        http = nullptr;
+    }
+    ~RealServerTest() override {
+        Http::ResetBackend();
+        server.Stop();
+    }
+
+    /// Steps frames until done holds; false after a generous wall-clock bound.
+    bool StepUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine.Step(kDt);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    server::GameServer server;
+};
+
+TEST_F(RealServerTest, StartUpChainRegistersAndFetchesTheRecord) {
+    common->USER_NAME = "Kit";
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    EXPECT_TRUE(common->reflash_cash);
+    EXPECT_EQ(common->USER_NAME, "Kit");
+    EXPECT_EQ(common->CATEGORY_1, 0);
+
+    runner->StartRoutine(dataMgr->Get_QZ_SystemInfo());
+    ASSERT_TRUE(StepUntil([&] { return common->check_version == 1; }));
+    EXPECT_EQ(common->APP_VERSION_DB, "1003");
+}
+
+TEST_F(RealServerTest, SavedProgressComesBackInTheRecord) {
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    common->CATEGORY_1 = 2;
+    common->CATEGORY_38 = 5;
+    LogCapture log;
+    runner->StartRoutine(dataMgr->Save_QZ_Point(340));
+    ASSERT_TRUE(StepUntil([&] { return log.Contains(R"("result":"ok")"); }));
+
+    common->CATEGORY_1 = 0;
+    common->CATEGORY_38 = 0;
+    common->SetCredits(0);
+    common->internet_connect = false;
+    runner->StartRoutine(dataMgr->Get_QZ_Point());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    EXPECT_EQ(common->Credits(), 340);
+    EXPECT_EQ(common->CATEGORY_1, 2);
+    EXPECT_EQ(common->CATEGORY_38, 5);
+}
+
+TEST_F(RealServerTest, RankListHoldsTheRegisteredPlayer) {
+    common->USER_NAME = "Rae";
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    runner->StartRoutine(dataMgr->Get_QZ_RankNoWeb());
+    ASSERT_TRUE(StepUntil([&] { return common->reflash_rankdb; }));
+    EXPECT_EQ(common->RankName[0], "Rae");
+}
+
+TEST_F(RealServerTest, AStoppedServerIsAnErrorAndNoRecordRequest) {
+    server.Stop();
+    LogCapture log;
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& line : log.Lines())
+            if (line.level == LogLevel::Error && line.message.starts_with("Error : ")) return true;
+        return false;
+    }));
+    Steps(3);
+    EXPECT_FALSE(common->internet_connect);
+}
+
+}  // namespace
+}  // namespace lg::test
