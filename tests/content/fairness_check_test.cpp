@@ -6,26 +6,13 @@
 
 #include "src/board/board.h"
 #include "tools/levels/fairness_check.h"
+#include "board/board_fixture.h"
 
 namespace lg {
 namespace {
 
-struct Placed {
-    std::string word;
-    int row, col, v, h;
-};
-
-Board MakeBoard(const std::vector<std::string>& rows, const std::vector<Placed>& placed) {
-    Board b;
-    b.rows = static_cast<int>(rows.size());
-    b.cols = static_cast<int>(rows[0].size());
-    for (const auto& r : rows) b.boardCharacters.emplace_back(r.begin(), r.end());
-    for (const auto& p : placed) {
-        b.words.push_back(p.word);
-        b.wordPlacements.push_back({p.word, Position(p.row, p.col), p.v, p.h});
-    }
-    return b;
-}
+using testing_board::MakeBoard;
+using testing_board::Placed;
 
 struct FairCase {
     const char* name;

@@ -1,0 +1,28 @@
+#pragma once
+// Hand-made boards for board and level-file tests: rows of letters and the placements on them.
+#include <string>
+#include <vector>
+
+#include "src/board/board.h"
+
+namespace lg::testing_board {
+
+struct Placed {
+    std::string word;
+    int row, col, v, h;
+};
+
+/// A board from its rows of letters and its placements, words listed in placement order.
+inline Board MakeBoard(const std::vector<std::string>& rows, const std::vector<Placed>& placed) {
+    Board b;
+    b.rows = static_cast<int>(rows.size());
+    b.cols = static_cast<int>(rows[0].size());
+    for (const auto& r : rows) b.boardCharacters.emplace_back(r.begin(), r.end());
+    for (const auto& p : placed) {
+        b.words.push_back(p.word);
+        b.wordPlacements.push_back({p.word, Position(p.row, p.col), p.v, p.h});
+    }
+    return b;
+}
+
+}  // namespace lg::testing_board
