@@ -1,14 +1,13 @@
 // Plays a whole level with --autoplay in a real X window under xvfb-run and checks from the
 // screenshot that the found words' bars are drawn on the grid and the board shows as complete.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "e2e/e2e_fixture.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/math.h"
@@ -18,20 +17,7 @@
 namespace lg {
 namespace {
 
-const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
-const std::string kContent = LUMIGRID_CONTENT_DIR;
-
-std::string TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lumigrid_autoplay_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-struct Rgb {
-    int r, g, b;
-};
+using namespace testing_e2e;
 
 std::vector<Rgb> GameScreenColours(const char* group, const char* key) {
     std::vector<Rgb> out;
@@ -42,31 +28,14 @@ std::vector<Rgb> GameScreenColours(const char* group, const char* key) {
     const JsonNode list = (*json)["game_screen"][group][key];
     for (int i = 0; i < list.Count(); ++i) {
         Color c;
-        if (Color::Parse(list[i].AsString(), &c))
-            out.push_back({static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-                           static_cast<int>(c.b * 255 + 0.5f)});
+        if (Color::Parse(list[i].AsString(), &c)) out.push_back(ToRgb(c));
     }
     return out;
 }
 
-bool Near(const std::uint8_t* p, const Rgb& c) {
-    return std::abs(p[0] - c.r) <= 8 && std::abs(p[1] - c.g) <= 8 && std::abs(p[2] - c.b) <= 8;
-}
-
 /// Share of the pixels of the grid panel (the middle of the screen) in any of the colours.
 double ShareInGrid(const RgbaPixels& img, const std::vector<Rgb>& colours) {
-    long hits = 0, n = 0;
-    for (int y = img.height * 22 / 100; y < img.height * 68 / 100; ++y)
-        for (int x = img.width * 8 / 100; x < img.width * 92 / 100; ++x) {
-            ++n;
-            const std::uint8_t* p = img.At(x, y);
-            for (const Rgb& c : colours)
-                if (Near(p, c)) {
-                    ++hits;
-                    break;
-                }
-        }
-    return n ? static_cast<double>(hits) / n : 0;
+    return Share(img, colours, 0.08, 0.22, 0.92, 0.68);
 }
 
 Result<RgbaPixels> Play(const std::string& dir, const std::string& level, bool autoplay, int frames) {
@@ -97,7 +66,7 @@ TEST(AutoplayTest, LevelAndAutoplayFlags) {
 TEST(AutoplayTest, WholeLevelPlaysItselfAndItsBarsAreDrawn) {
     const std::vector<Rgb> bars = GameScreenColours("grid", "highlightColors");
     ASSERT_FALSE(bars.empty()) << "game.json names the bar colours";
-    const std::string dir = TempDir();
+    const std::string dir = TempDir("lumigrid_autoplay_");
 
     // Four words: the wave takes about two seconds, then a word a second; 9 s at 60 frames a second.
     auto played = Play(dir, "pets_5x5.json", true, 540);
@@ -118,9 +87,7 @@ TEST(AutoplayTest, WholeLevelPlaysItselfAndItsBarsAreDrawn) {
     ASSERT_TRUE(textJson.ok());
     Color banner;
     ASSERT_TRUE(Color::Parse((*JsonNode::Parse(*textJson))["game_screen"]["complete"]["color"].AsString(), &banner));
-    const std::vector<Rgb> bannerColour = {{static_cast<int>(banner.r * 255 + 0.5f),
-                                            static_cast<int>(banner.g * 255 + 0.5f),
-                                            static_cast<int>(banner.b * 255 + 0.5f)}};
+    const std::vector<Rgb> bannerColour = {ToRgb(banner)};
     EXPECT_GT(ShareInGrid(*played, bannerColour), 0.01) << "the board shows that it is complete";
     EXPECT_LT(ShareInGrid(*still, bannerColour), 0.001);
     std::filesystem::remove_all(dir);

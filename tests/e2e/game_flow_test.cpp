@@ -4,13 +4,12 @@
 // screenshot must show the game screen with found-word bars and neither the title nor the panel;
 // the save file written at exit must hold the completed level.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_fixture.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/math.h"
@@ -20,49 +19,10 @@
 namespace lg {
 namespace {
 
-const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
-const std::string kContent = LUMIGRID_CONTENT_DIR;
-
-std::string TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lumigrid_flow_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+using namespace testing_e2e;
 
 // Apart from the other xvfb tests' display numbers, so parallel runs do not race for one.
-std::string DisplaySearchStart() { return std::to_string(1000 + ::getpid() % 800); }
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb ToRgb(const Color& c) {
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
-}
-
-bool Near(const std::uint8_t* p, const Rgb& c, int tolerance) {
-    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
-}
-
-/// Share of the pixels in the box (fractions of the picture) near any of the colours.
-double Share(const RgbaPixels& img, const std::vector<Rgb>& colours, double x0, double y0, double x1, double y1,
-             int tolerance = 8) {
-    long hits = 0, n = 0;
-    for (int y = static_cast<int>(img.height * y0); y < static_cast<int>(img.height * y1); ++y)
-        for (int x = static_cast<int>(img.width * x0); x < static_cast<int>(img.width * x1); ++x) {
-            ++n;
-            const std::uint8_t* p = img.At(x, y);
-            for (const Rgb& c : colours)
-                if (Near(p, c, tolerance)) {
-                    ++hits;
-                    break;
-                }
-        }
-    return n ? static_cast<double>(hits) / n : 0;
-}
+constexpr int kDisplayBase = 1000;
 
 TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
     auto json = ReadTextFile(kContent + "/game.json");
@@ -77,11 +37,11 @@ TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
     }
     ASSERT_FALSE(bars.empty()) << "game.json names the bar colours";
 
-    const std::string dir = TempDir();
+    const std::string dir = TempDir("lumigrid_flow_");
     const std::string png = dir + "/flow.png";
     // About 0.8 s on the title, 2.2 s of letter wave and a word a second for four words, a second
     // on the panel, then the second level's wave and two of its words: 12.5 s of game time.
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(), "-s", "-screen 0 800x1100x24", "env",
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24", "env",
                                    "SDL_AUDIODRIVER=dummy", kProgram, "--window", "540x960", "--data-dir",
                                    dir + "/data", "--autoplay", "--screenshot", png, "--frames", "750"});
     ASSERT_TRUE(r.ok()) << r.error();

@@ -9,25 +9,17 @@
 #include <string>
 
 #include "app/options.h"
+#include "e2e/e2e_fixture.h"
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/system/process_launcher.h"
 
 namespace lg {
 namespace {
 
-const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
+using namespace testing_e2e;
 
-std::string TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lumigrid_e2e_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-// ctest runs these cases in parallel: each starts its display search at its own number, so two
-// xvfb-run calls do not race for the same one.
-std::string DisplaySearchStart() { return std::to_string(100 + ::getpid() % 800); }
+// Each case starts its display search at its own number; the other xvfb test files start elsewhere.
+constexpr int kDisplayBase = 100;
 
 // Runs a fixed command line and returns (exit status, stdout).
 std::pair<int, std::string> Capture(const std::string& command) {
@@ -46,10 +38,6 @@ struct PictureFacts {
     double primaryShare = 0;     // pixels within 6 of the Play button's colour
 };
 
-bool Near(const std::uint8_t* p, int r, int g, int b) {
-    return std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
-}
-
 PictureFacts Inspect(const RgbaPixels& img) {
     PictureFacts f;
     double sum = 0, sum2 = 0;
@@ -61,8 +49,8 @@ PictureFacts Inspect(const RgbaPixels& img) {
             const double grey = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
             sum += grey;
             sum2 += grey * grey;
-            bg += Near(p, 255, 244, 230);
-            primary += Near(p, 91, 108, 246);
+            bg += Near(p, {255, 244, 230}, 6);
+            primary += Near(p, {91, 108, 246}, 6);
         }
     }
     const double mean = sum / n;
@@ -99,7 +87,7 @@ TEST(LumigridProgramTest, WindowWithoutDisplayFailsWithAReason) {
 }
 
 TEST(LumigridProgramTest, ScreenshotWorksWithNoDisplay) {
-    const std::string dir = TempDir();
+    const std::string dir = TempDir("lumigrid_e2e_");
     const std::string png = dir + "/offscreen.png";
     auto r = ProcessLauncher::Run({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
                                    "SDL_AUDIODRIVER=dummy", kProgram, "--data-dir", dir + "/data", "--screenshot",
@@ -111,9 +99,9 @@ TEST(LumigridProgramTest, ScreenshotWorksWithNoDisplay) {
 }
 
 TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheTitleScreen) {
-    const std::string dir = TempDir();
+    const std::string dir = TempDir("lumigrid_e2e_");
     const std::string png = dir + "/window.png";
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(), "-s", "-screen 0 800x1100x24", "env",
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24", "env",
                                    "SDL_AUDIODRIVER=dummy", kProgram, "--window", "480x800", "--data-dir",
                                    dir + "/data", "--screenshot", png, "--frames", "10"});
     ASSERT_TRUE(r.ok()) << r.error();
@@ -128,8 +116,8 @@ TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheTitleScreen) {
 }
 
 TEST(LumigridProgramTest, RealTimeLoopQuitsCleanlyAfterItsFrames) {
-    const std::string dir = TempDir();
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(), "env", "SDL_AUDIODRIVER=dummy",
+    const std::string dir = TempDir("lumigrid_e2e_");
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "env", "SDL_AUDIODRIVER=dummy",
                                    kProgram, "--data-dir", dir + "/data", "--frames", "20"});
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(*r, 0);
