@@ -1,5 +1,6 @@
 #include "app/game_content.h"
 
+#include "app/json_fields.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -20,13 +21,8 @@ std::string JoinPath(const std::string& dir, const std::string& relative) {
     return dir + "/" + relative;
 }
 
-void ReadInt(const JsonNode& section, const char* key, int* field) {
-    if (section.Has(key)) *field = section[key].AsInt(*field);
-}
-
-void ReadBool(const JsonNode& section, const char* key, bool* field) {
-    if (section.Has(key)) *field = section[key].AsBool(*field);
-}
+using json_fields::ReadBool;
+using json_fields::ReadInt;
 
 void ReadColor(const JsonNode& entry, const char* key, const std::string& where, Color* field) {
     if (!entry.Has(key)) return;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/json_fields.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -12,15 +13,10 @@ namespace {
 
 constexpr const char* kTag = "[GameScreenSettings] ";
 
-void ReadFloat(const JsonNode& n, const char* key, float* out) {
-    if (n.Has(key)) *out = n[key].AsFloat(*out);
-}
-void ReadInt(const JsonNode& n, const char* key, int* out) {
-    if (n.Has(key)) *out = n[key].AsInt(*out);
-}
-void ReadString(const JsonNode& n, const char* key, std::string* out) {
-    if (n.Has(key)) *out = n[key].AsString(*out);
-}
+using json_fields::ReadFloat;
+using json_fields::ReadInt;
+using json_fields::ReadString;
+
 void ReadColor(const JsonNode& n, const char* key, Color* out) {
     if (!n.Has(key)) return;
     Color c;

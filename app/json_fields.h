@@ -1,0 +1,23 @@
+#pragma once
+// Reading optional fields of game.json sections into settings: a key that is absent keeps the
+// field's value, and a value of the wrong kind reads as that value too.
+#include <string>
+
+#include "engine/core/json.h"
+
+namespace lg::json_fields {
+
+inline void ReadInt(const JsonNode& n, const char* key, int* out) {
+    if (n.Has(key)) *out = n[key].AsInt(*out);
+}
+inline void ReadFloat(const JsonNode& n, const char* key, float* out) {
+    if (n.Has(key)) *out = n[key].AsFloat(*out);
+}
+inline void ReadBool(const JsonNode& n, const char* key, bool* out) {
+    if (n.Has(key)) *out = n[key].AsBool(*out);
+}
+inline void ReadString(const JsonNode& n, const char* key, std::string* out) {
+    if (n.Has(key)) *out = n[key].AsString(*out);
+}
+
+}  // namespace lg::json_fields
