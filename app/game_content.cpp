@@ -1,5 +1,7 @@
 #include "app/game_content.h"
 
+#include <vector>
+
 #include "app/json_fields.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
@@ -75,6 +77,26 @@ DifficultyInfo ReadDifficulty(const JsonNode& entry) {
     return d;
 }
 
+/// A present list replaces the configured one; entries that are not objects are logged and skipped.
+template <typename T, typename ReadEntry>
+void ReadEntries(const JsonNode& section, const char* key, const char* entryName, std::vector<T>* out,
+                 ReadEntry read) {
+    if (!section.Has(key)) return;
+    const JsonNode list = section[key];
+    if (!list.IsArray()) {
+        Log::Error(std::string(kTag) + "\"" + key + "\" is not a list");
+        return;
+    }
+    out->clear();
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!list[i].IsObject()) {
+            Log::Error(std::string(kTag) + entryName + " " + std::to_string(i) + " is not an object");
+            continue;
+        }
+        out->push_back(read(list[i], i));
+    }
+}
+
 }  // namespace
 
 bool GameContent::LoadGameManager(const std::string& contentDir, GameManager& gameManager) {
@@ -118,36 +140,10 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     ReadBool(section, "awardKeyEveryLevel", &gm.awardKeyEveryLevel);
     ReadBool(section, "awardCoinsEveryLevel", &gm.awardCoinsEveryLevel);
 
-    if (section.Has("categoryInfos")) {
-        const JsonNode list = section["categoryInfos"];
-        if (!list.IsArray()) {
-            Log::Error(std::string(kTag) + "\"categoryInfos\" is not a list");
-        } else {
-            gm.categoryInfos.clear();
-            for (int i = 0; i < list.Count(); ++i) {
-                if (!list[i].IsObject()) {
-                    Log::Error(std::string(kTag) + "category " + std::to_string(i) + " is not an object");
-                    continue;
-                }
-                gm.categoryInfos.push_back(ReadCategory(list[i], i, contentDir));
-            }
-        }
-    }
-    if (section.Has("difficultyInfos")) {
-        const JsonNode list = section["difficultyInfos"];
-        if (!list.IsArray()) {
-            Log::Error(std::string(kTag) + "\"difficultyInfos\" is not a list");
-        } else {
-            gm.difficultyInfos.clear();
-            for (int i = 0; i < list.Count(); ++i) {
-                if (!list[i].IsObject()) {
-                    Log::Error(std::string(kTag) + "difficulty " + std::to_string(i) + " is not an object");
-                    continue;
-                }
-                gm.difficultyInfos.push_back(ReadDifficulty(list[i]));
-            }
-        }
-    }
+    ReadEntries(section, "categoryInfos", "category", &gm.categoryInfos,
+                [&](const JsonNode& entry, int i) { return ReadCategory(entry, i, contentDir); });
+    ReadEntries(section, "difficultyInfos", "difficulty", &gm.difficultyInfos,
+                [](const JsonNode& entry, int) { return ReadDifficulty(entry); });
     return true;
 }
 
