@@ -10,6 +10,7 @@
 #include "src/common/common_mgr.h"
 #include "src/game/category_table.h"
 #include "src/game/game_manager.h"
+#include "src/online/data_mgr.h"
 
 namespace lg {
 
@@ -49,6 +50,7 @@ void LevelCompletedPanel::Open(const PopupData& inData) {
     const bool lastLevel = Arg<bool>(inData, 3, false);
     open_ = true;
     if (gameManager) RaiseCategoryCounter(*gameManager, levelIndex);
+    ReportProgress();
 
     if (titleText)
         titleText->SetText(progress && levelIndex >= 0 ? "Level " + std::to_string(levelIndex + 1) + " complete!"
@@ -60,6 +62,16 @@ void LevelCompletedPanel::Open(const PopupData& inData) {
     if (panel) panel->SetActive(true);
     Log::Info("[LevelCompletedPanel] Level " + std::to_string(levelIndex + 1) + " complete, " + std::to_string(coins) +
               " coins awarded");
+}
+
+void LevelCompletedPanel::ReportProgress() {
+    // The credits and every counter, the one just raised included; a failure is only logged and
+    // the counter goes again with the next report.
+    if (!DataMgr::instance) {
+        Log::Warning("[LevelCompletedPanel] No server client; the progress is not reported");
+        return;
+    }
+    StartRoutine(DataMgr::instance->Save_QZ_Point(CommonMgr::Instance()->Credits()));
 }
 
 void LevelCompletedPanel::ClickedNext() { CloseWith(false); }

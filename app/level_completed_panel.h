@@ -2,8 +2,9 @@
 // LevelCompletedPanel: the app's stand-in for the "level_completed" popup until the popups arrive
 // with the menus. When the game manager asks the popup manager for it, the panel comes up with
 // the level and the coins awarded, records the completion in the category's server counter as
-// the popup does, and offers Next (closes it not cancelled: the next level) and Home (closes it
-// cancelled: back to the home screen). After a category's last level only Home is offered.
+// the popup does, reports the credits and counters to the game server, and offers Next (closes it
+// not cancelled: the next level) and Home (closes it cancelled: back to the home screen). After a
+// category's last level only Home is offered.
 #include <string>
 
 #include "engine/core/component.h"
@@ -45,6 +46,8 @@ public:
 
 private:
     void Open(const PopupData& inData);
+    /// Sends the credits and the category counters to the game server.
+    void ReportProgress();
     void CloseWith(bool cancelled);
 
     bool open_ = false;

@@ -22,6 +22,7 @@
 #include "src/audio/sound_manager.h"
 #include "src/board/board_creator_behaviour.h"
 #include "src/common/common_mgr.h"
+#include "src/online/data_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
@@ -202,6 +203,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     scene.CreateRoot("save_manager").AddComponent<SaveManager>();
     CommonMgr& common = scene.CreateRoot("CommonMgr").AddComponent<CommonMgr>();
     common.Init();
+    scene.CreateRoot("DataMgr").AddComponent<DataMgr>();
     scene.CreateRoot("board_creator_behaviour").AddComponent<BoardCreatorBehaviour>();
     ScreenManager& screenManager = scene.CreateRoot("screen_manager").AddComponent<ScreenManager>();
     screenManager.homeScreenId = "main";

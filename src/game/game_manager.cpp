@@ -62,6 +62,12 @@ void GameManager::Start() {
     // The table is fixed, so it is filled whether or not the connection already ran: a manager
     // made after the first connection would otherwise file every server counter under "".
     for (int i = 0; i < CategoryTable::kCount; ++i) ThemeName[static_cast<std::size_t>(i)] = CategoryTable::SaveId(i);
+    StartServerConnection();
+}
+
+void GameManager::Update() {
+    if (!IsTheInstance()) return;
+    PollServerFlags();
 }
 
 // ---------------------------------------------------------------- level flow

@@ -32,6 +32,7 @@ class CharacterGrid;
 class WordList;
 class MainScreen;
 class Image;
+class CommonMgr;
 
 class GameManager : public SingletonComponent<GameManager>, public ISaveable {
 public:
@@ -170,6 +171,18 @@ public:
     /// Rebuilds LastCompletedLevels from the server's per-category counters.
     void UpdateThemeAndLevelByServer();
 
+    // ---- Start-up connection and server sync; in game_manager_online.cpp ----
+    /// The first frame's connection block: runs while the run has no server record yet.
+    void StartServerConnection();
+    /// The network is reachable: registers the device, which fetches the player's record.
+    void InternetConnectSuccess();
+    /// No network: the game stays offline (the error popup that quits is not built yet).
+    void InternetConnectFail();
+    /// Once per frame: acts on the hand-over flags the server client's replies raise.
+    void PollServerFlags();
+    /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
+    static int ChooseNotice(const CommonMgr& common);
+
     // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
     std::string SaveId() const override { return "game_manager"; }
     JsonNode Save() override;
@@ -178,6 +191,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void ResetWordBottomCover();

@@ -24,12 +24,16 @@ void HeadlessHttp::Poll() {
         }
     }
     for (auto& p : due) {
-        auto found = replies_.find(p.transfer->path);
-        if (found == replies_.end()) {
-            p.transfer->Finish(0, "", "no reply scripted for " + p.transfer->path);
-            continue;
+        std::optional<HttpFakeReply> answer = responder ? responder(*p.transfer) : std::nullopt;
+        if (!answer) {
+            auto found = replies_.find(p.transfer->path);
+            if (found == replies_.end()) {
+                p.transfer->Finish(0, "", "no reply scripted for " + p.transfer->path);
+                continue;
+            }
+            answer = found->second;
         }
-        const HttpFakeReply& r = found->second;
+        const HttpFakeReply& r = *answer;
         std::string error = r.error;
         if (error.empty() && (r.status < 200 || r.status >= 300)) error = "HTTP status " + std::to_string(r.status);
         p.transfer->Finish(r.error.empty() ? r.status : 0, r.body, error);

@@ -2,8 +2,10 @@
 // Headless HTTP: no network. Replies are scripted per path; every request is recorded so tests can
 // read what was sent. A transfer finishes on the poll `delayPolls` frames after it was started
 // (1: the next frame's input phase), unless held.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     /// Transfers started but not finished.
     int pendingCount() const { return static_cast<int>(pending_.size()); }
 
+    /// Asked first when a transfer finishes (a fake server with state); nullopt falls back to the
+    /// scripted replies.
+    std::function<std::optional<HttpFakeReply>(const HttpTransfer&)> responder;
     /// Polls a transfer waits before it finishes.
     int delayPolls = 1;
     /// While true nothing finishes (a slow server).

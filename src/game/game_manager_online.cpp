@@ -1,0 +1,96 @@
+// GameManager's side of the start-up connection: on the first frame it registers the device with
+// the game server (which fetches the player's record), then each frame it acts on the flags the
+// server client's replies raise. The loading panel, the notice panel, the name row, the error popup
+// and the leaderboard screen are not built yet; the places where they appear are logged.
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "src/common/common_mgr.h"
+#include "src/game/game_manager.h"
+#include "src/online/data_mgr.h"
+#include "src/ui/main_screen.h"
+
+namespace lg {
+
+namespace {
+
+std::optional<std::int64_t> DecimalVersion(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void GameManager::StartServerConnection() {
+    CommonMgr* common = CommonMgr::Instance();
+    // Once a run has the server's record, later loads of the scene keep it.
+    if (!common || common->internet_connect) return;
+    Log::Info("[GameManager] Connecting to the game server");  // the loading panel shows here
+    if (Application::internetReachability() != NetworkReachability::NotReachable) {
+        InternetConnectSuccess();
+    } else {
+        common->internet_connect = false;
+        InternetConnectFail();
+    }
+}
+
+void GameManager::InternetConnectSuccess() {
+    if (!DataMgr::instance) {
+        Log::Warning("[GameManager] No server client; playing offline");
+        return;
+    }
+    StartRoutine(DataMgr::instance->MakeDeviceId());
+}
+
+void GameManager::InternetConnectFail() {
+    // The error popup whose only button quits comes with the message popup; until then the game
+    // plays on offline.
+    Log::Warning("[GameManager] Internet connection failed. Please, check internet and try again.");
+}
+
+void GameManager::PollServerFlags() {
+    CommonMgr* common = CommonMgr::Instance();
+    if (!common) return;
+    if (common->reflash_cash) {
+        common->reflash_cash = false;
+        if (!common->SystemInfo_Finish) {
+            common->SystemInfo_Finish = true;
+            if (DataMgr::instance) StartRoutine(DataMgr::instance->Get_QZ_SystemInfo());
+        }
+    }
+    if (common->check_version == 1) {
+        common->check_version = 2;
+        // The server's balance stands in for whatever was counted before it arrived.
+        coins_ = static_cast<std::int32_t>(common->Credits());
+        UpdateThemeAndLevelByServer();
+        if (m_screenMain) m_screenMain->UpdateUI();
+        Log::Info("[GameManager] Synchronised with the game server");  // the loading panel hides here
+        if (const int notice = ChooseNotice(*common); notice >= 0)
+            Log::Info("[GameManager] Notice " + std::to_string(notice) + " is due; the notice panel comes later");
+    }
+    if (common->reflash_rankdb) {
+        common->reflash_rankdb = false;
+        Log::Info("[GameManager] Leaderboard received; the leaderboard screen comes later");
+    }
+}
+
+int GameManager::ChooseNotice(const CommonMgr& common) {
+    if (common.APP_VERSION_DB != common.APP_VERSION_CLIENT) {
+        const auto server = DecimalVersion(common.APP_VERSION_DB);
+        const auto client = DecimalVersion(common.APP_VERSION_CLIENT);
+        return server && client && *server > *client ? 0 : -1;
+    }
+    if (common.APP_NOICE_DB != 0) return 1;
+    if (common.APP_BONUS_DB != 0) return 2;
+    if (common.APP_MOREAPP_DB == 1 || common.APP_MOREAPP_DB == 2) return 3;
+    return -1;
+}
+
+}  // namespace lg

@@ -1,0 +1,55 @@
+// The whole program with its embedded game server: a first run completes the first level (the
+// level completed panel reports the raised counter), and a second run with the same data folder
+// takes the progress back from the server at start-up, so Play starts the second level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/platform/system/process_launcher.h"
+
+namespace lg {
+namespace {
+
+const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
+
+std::string TempDir() {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumigrid_restart_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+/// Runs the game offscreen in real time for some frames with autoplay; its log goes to logFile.
+std::string RunGame(const std::string& dataDir, const std::string& logFile, int frames) {
+    // The shell only redirects the log; every value reaches the program as an argument of its own.
+    auto r = ProcessLauncher::Run({"env", "SDL_AUDIODRIVER=dummy", "LG_LOG=" + logFile, "sh", "-c",
+                                   "exec \"$0\" \"$@\" 2>\"$LG_LOG\"", kProgram, "--offscreen", "--mute", "--window",
+                                   "540x960", "--data-dir", dataDir, "--autoplay", "--frames", std::to_string(frames)});
+    if (!r.ok()) return "launch failed: " + r.error();
+    if (*r != 0) return "exit status " + std::to_string(*r);
+    auto text = ReadTextFile(logFile);
+    return text.ok() ? *text : "no log: " + text.error();
+}
+
+TEST(RestartProgressTest, PlayStartsTheLevelAfterTheOneCompletedBeforeTheRestart) {
+    const std::string dir = TempDir();
+    // About 0.8 s on the title, 2.2 s of letter wave, a word a second for four words, then the
+    // panel: 9 s of frames at 60 a second.
+    const std::string first = RunGame(dir + "/data", dir + "/first.log", 540);
+    EXPECT_NE(first.find("[GameManager] Synchronised with the game server"), std::string::npos) << first;
+    EXPECT_NE(first.find("[TitleMenu] Play animals level 1"), std::string::npos) << first;
+    EXPECT_NE(first.find("[LevelCompletedPanel] Level 1 complete"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"([{"result":"ok"}])"), std::string::npos) << "the progress report was taken\n" << first;
+
+    // Play is pressed after 0.8 s; the sync takes a few frames.
+    const std::string second = RunGame(dir + "/data", dir + "/second.log", 90);
+    EXPECT_NE(second.find("[GameManager] Synchronised with the game server"), std::string::npos) << second;
+    EXPECT_NE(second.find("[TitleMenu] Play animals level 2"), std::string::npos) << second;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lg

@@ -1,0 +1,277 @@
+// The game scene's start-up sync with the game server, headless, against a small fake server that
+// keeps one player's record: the first frame registers the device, the record and the system info
+// follow, then the server's credits become the coins and its counters the level progress; a
+// completed level reports the raised counter, so a relaunch continues after it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/level_completed_panel.h"
+#include "app/play_scene.h"
+#include "app/title_menu.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/headless/headless_application.h"
+#include "engine/platform/headless/headless_http.h"
+#include "engine/platform/http.h"
+#include "engine/platform/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "server/protocol.h"
+#include "src/board/board.h"
+#include "src/common/common_mgr.h"
+#include "src/game/game_manager.h"
+#include "src/ui/main_screen.h"
+
+namespace lg {
+namespace {
+
+const std::string kContent = LUMIGRID_CONTENT_DIR;
+constexpr float kFrame = 1.0f / 60;
+
+/// One player's record, answered the way the game server answers.
+struct FakeGameServer {
+    std::int64_t point = 0;
+    std::array<int, 38> counters{};
+    std::string version = "1002";
+    bool failPoint = false;
+    int savePoints = 0;
+    std::string lastGamePoint;
+
+    std::optional<HttpFakeReply> Answer(const HttpTransfer& t) {
+        auto field = [&t](std::string_view name) -> std::string {
+            for (const auto& [k, v] : t.fields)
+                if (k == name) return v;
+            return "";
+        };
+        if (t.path == protocol::kMakeDeviceIdPath) return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
+        if (t.path == protocol::kGetPointPath) {
+            if (failPoint) return HttpFakeReply{0, "", "Connection refused"};
+            std::string r = R"([{"name":"PLAYER","level":"0","point":")" + std::to_string(point) + "\"";
+            for (int i = 0; i < 38; ++i) r += ",\"c" + std::to_string(i + 1) + "\":\"" + std::to_string(counters[i]) + "\"";
+            return HttpFakeReply{200, r + "}]", ""};
+        }
+        if (t.path == protocol::kSavePointPath) {
+            ++savePoints;
+            lastGamePoint = field("game_point");
+            point = std::stoll(lastGamePoint);
+            for (int i = 0; i < 38; ++i) counters[i] = std::stoi(field(protocol::kCounterFields[i]));
+            return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
+        }
+        if (t.path == protocol::kGetSystemInfoPath)
+            return HttpFakeReply{200, R"([{"version":")" + version + R"(","notice":"0","event1":"0","fb_server":"0"}])", ""};
+        return std::nullopt;
+    }
+};
+
+class PlaySceneOnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("lumigrid_play_online_" + std::to_string(::getpid()) + "_" + info->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Application::SetPersistentDataPath(dataDir.string());
+        Preferences::Reload();
+        Log::SetStderrEnabled(false);
+        Canvas::SetScreenSize({540, 960});
+        Http::SetBaseUrl("http://127.0.0.1:9");
+    }
+    void TearDown() override {
+        Quit();
+        Http::ResetBackend();
+        Http::SetBaseUrl("");
+        Application::SetBackend(std::make_unique<HeadlessApplication>());
+        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
+        Log::SetStderrEnabled(true);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    void Launch() {
+        auto backend = std::make_unique<HeadlessHttp>();
+        http = backend.get();
+        http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
+        Http::SetBackend(std::move(backend));
+        engine = std::make_unique<Engine>();
+        log = std::make_unique<LogCapture>();
+        engine->scenes().Register(PlayScene::kName, [](Scene& s) { PlayScene::Build(s, kContent, false); });
+        engine->scenes().LoadScene(PlayScene::kName);
+        Step();
+        gm = GameManager::Instance();
+        menu = engine->FindObjectOfType<TitleMenu>();
+        panel = engine->FindObjectOfType<LevelCompletedPanel>();
+        mainScreen = engine->FindObjectOfType<MainScreen>(true);
+        ASSERT_TRUE(gm && menu && panel && mainScreen);
+    }
+    void Quit() {
+        if (!engine) return;
+        engine->SendApplicationQuit();
+        engine->DestroyAll();
+        log.reset();
+        engine.reset();
+        Preferences::Reload();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
+    }
+    void FindAllWords() {
+        const std::shared_ptr<Board> board = gm->ActiveBoard();
+        ASSERT_TRUE(board);
+        for (const std::string& word : board->words) {
+            std::string letters;
+            for (char c : word)
+                if (c != ' ') letters.push_back(c);
+            ASSERT_EQ(gm->OnWordSelected(letters), word);
+        }
+        Step();
+    }
+    std::size_t Sent(std::string_view path) const { return http->RequestsTo(std::string(path)).size(); }
+
+    std::filesystem::path dataDir;
+    FakeGameServer server;
+    HeadlessHttp* http = nullptr;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<LogCapture> log;
+    GameManager* gm = nullptr;
+    TitleMenu* menu = nullptr;
+    LevelCompletedPanel* panel = nullptr;
+    MainScreen* mainScreen = nullptr;
+};
+
+TEST_F(PlaySceneOnlineTest, TheFirstFrameRegistersAndEachReplyLeadsToTheNextRequest) {
+    server.point = 120;
+    server.counters[0] = 3;
+    Launch();
+    EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), 1u);
+    EXPECT_EQ(Sent(protocol::kGetPointPath), 0u);
+    Step();  // device id reply: the record is asked for
+    EXPECT_EQ(Sent(protocol::kGetPointPath), 1u);
+    Step();  // record reply: flags up
+    EXPECT_TRUE(CommonMgr::Instance()->internet_connect);
+    EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the coins wait for the system info";
+    Step();  // the poll asks for the system info
+    EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u);
+    const int refreshes = mainScreen->updateRequests();
+    Step(2);  // its reply, then the poll applies the record
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_EQ(gm->Coins(), 120);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
+    EXPECT_EQ(gm->LastCompletedLevels().at("winter"), -1);
+    EXPECT_EQ(mainScreen->updateRequests(), refreshes + 1);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[GameManager] Synchronised with the game server"));
+    Step(30);
+    EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u) << "asked once per run";
+    EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), 1u);
+    EXPECT_EQ(menu->footer->text(), "Next up: Animals, level 4");
+}
+
+TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(gm->Coins(), 80);
+    menu->playButton->Press();
+    Step();
+    ASSERT_EQ(gm->ActiveLevelIndex(), 0);
+    FindAllWords();
+    ASSERT_TRUE(panel->isOpen());
+    ASSERT_EQ(Sent(protocol::kSavePointPath), 1u);
+    const HttpTransfer& save = *http->RequestsTo(std::string(protocol::kSavePointPath)).front();
+    ASSERT_EQ(save.fields.size(), 41u);
+    EXPECT_EQ(save.fields[1], (HttpField{"game_point", "80"}));
+    EXPECT_EQ(save.fields[3], (HttpField{"c1", "1"}));
+    Step();
+    EXPECT_EQ(server.counters[0], 1);
+    EXPECT_TRUE(log->Has(LogLevel::Info, R"([{"result":"ok"}])"));
+
+    panel->nextButton->Press();
+    Step();
+    ASSERT_EQ(gm->ActiveLevelIndex(), 1);
+    FindAllWords();
+    EXPECT_GT(gm->Coins(), 80) << "the second level's award raises the coins";
+    ASSERT_EQ(Sent(protocol::kSavePointPath), 2u);
+    const HttpTransfer& second = *http->RequestsTo(std::string(protocol::kSavePointPath)).back();
+    // An award changes the coins only; the report carries the credits the server gave.
+    EXPECT_EQ(second.fields[1], (HttpField{"game_point", "80"}));
+    EXPECT_EQ(second.fields[3], (HttpField{"c1", "2"}));
+}
+
+TEST_F(PlaySceneOnlineTest, ARelaunchPlaysOnAfterTheLevelTheServerKept) {
+    Launch();
+    Step(5);
+    menu->playButton->Press();
+    Step();
+    FindAllWords();
+    Step(2);
+    ASSERT_EQ(server.counters[0], 1);
+    panel->homeButton->Press();
+    Step();
+    Quit();
+
+    Launch();
+    Step(5);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+    EXPECT_EQ(menu->footer->text(), "Next up: Animals, level 2");
+    menu->playButton->Press();
+    Step();
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[TitleMenu] Play animals level 2"));
+    EXPECT_EQ(gm->ActiveLevelIndex(), 1);
+}
+
+TEST_F(PlaySceneOnlineTest, AFailedRecordRequestStopsTheChainAndKeepsTheLocalCounts) {
+    server.failPoint = true;
+    server.point = 999;
+    Launch();
+    Step(10);
+    EXPECT_TRUE(log->Has(LogLevel::Error, "Error : Connection refused"));
+    EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 0u);
+    EXPECT_FALSE(CommonMgr::Instance()->internet_connect);
+    EXPECT_EQ(gm->Coins(), gm->startingCoins);
+    EXPECT_TRUE(gm->LastCompletedLevels().empty());
+    EXPECT_FALSE(log->Has(LogLevel::Info, "[GameManager] Synchronised with the game server"));
+}
+
+TEST_F(PlaySceneOnlineTest, NoNetworkSendsNothing) {
+    auto app = std::make_unique<HeadlessApplication>();
+    app->reachability = NetworkReachability::NotReachable;
+    Application::SetBackend(std::move(app));
+    Launch();
+    Step(5);
+    EXPECT_TRUE(http->requests().empty());
+    EXPECT_TRUE(log->Has(LogLevel::Warning,
+                         "[GameManager] Internet connection failed. Please, check internet and try again."));
+}
+
+TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {
+    struct Case {
+        std::string client, server;
+        int notice, bonus, moreGame;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"1002", "1003", 0, 0, 0, 0}, {"1002", "1001", 1, 5, 1, -1}, {"1002", "", 1, 0, 0, -1},
+        {"1002", "abc", 1, 0, 0, -1}, {"1002", "1002", 1, 5, 1, 1},  {"1002", "1002", 0, 5, 1, 2},
+        {"1002", "1002", 0, 0, 1, 3}, {"1002", "1002", 0, 0, 2, 3},  {"1002", "1002", 0, 0, 3, -1},
+    };
+    Engine engine;
+    CommonMgr& c = engine.CreateObject("c").AddComponent<CommonMgr>();
+    for (const Case& k : cases) {
+        c.APP_VERSION_CLIENT = k.client;
+        c.APP_VERSION_DB = k.server;
+        c.APP_NOICE_DB = k.notice;
+        c.APP_BONUS_DB = k.bonus;
+        c.APP_MOREAPP_DB = k.moreGame;
+        EXPECT_EQ(GameManager::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
+    }
+}
+
+}  // namespace
+}  // namespace lg
