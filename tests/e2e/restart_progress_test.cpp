@@ -2,25 +2,18 @@
 // level completed panel reports the raised counter), and a second run with the same data folder
 // takes the progress back from the server at start-up, so Play starts the second level.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "e2e/e2e_fixture.h"
 #include "engine/core/files.h"
 #include "engine/platform/system/process_launcher.h"
 
 namespace lg {
 namespace {
 
-const std::string kProgram = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid";
-
-std::string TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumigrid_restart_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+using testing_e2e::kProgram;
 
 /// Runs the game offscreen in real time for some frames with autoplay; its log goes to logFile.
 std::string RunGame(const std::string& dataDir, const std::string& logFile, int frames) {
@@ -35,7 +28,7 @@ std::string RunGame(const std::string& dataDir, const std::string& logFile, int 
 }
 
 TEST(RestartProgressTest, PlayStartsTheLevelAfterTheOneCompletedBeforeTheRestart) {
-    const std::string dir = TempDir();
+    const std::string dir = testing_e2e::TempDir("lumigrid_restart_");
     // About 0.8 s on the title, 2.2 s of letter wave, a word a second for four words, then the
     // panel: 9 s of frames at 60 a second.
     const std::string first = RunGame(dir + "/data", dir + "/first.log", 540);
