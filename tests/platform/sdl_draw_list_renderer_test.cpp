@@ -16,6 +16,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
+#include "platform/offscreen_config.h"
 
 namespace lg {
 namespace {
@@ -24,12 +25,7 @@ namespace {
 class SdlDrawListRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlPlatformConfig c;
-        c.offscreen = true;
-        c.audio = false;
-        c.width = 200;
-        c.height = 200;
-        auto p = SdlPlatform::Create(c);
+        auto p = SdlPlatform::Create(testing_platform::OffscreenConfig(200, 200));
         ASSERT_TRUE(p.ok()) << p.error();
         platform = std::move(*p);
         FontMetrics::Install(std::make_shared<SdlFontMetrics>(platform->renderer().fonts()));

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "platform/offscreen_config.h"
 
 namespace lg {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 class SdlEventBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlPlatformConfig c;
-        c.offscreen = true;
-        c.audio = false;
-        c.width = 540;
-        c.height = 960;
-        auto p = SdlPlatform::Create(c);
+        auto p = SdlPlatform::Create(testing_platform::OffscreenConfig(540, 960));
         ASSERT_TRUE(p.ok()) << p.error();
         platform = std::move(*p);
         platform->SetInputSinks(SdlEventBridge::Sinks(*platform));

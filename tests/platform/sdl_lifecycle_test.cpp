@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "platform/offscreen_config.h"
 
 namespace lg {
 namespace {
@@ -22,12 +23,7 @@ public:
 class SdlLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlPlatformConfig c;
-        c.offscreen = true;
-        c.audio = false;
-        c.width = 64;
-        c.height = 64;
-        auto p = SdlPlatform::Create(c);
+        auto p = SdlPlatform::Create(testing_platform::OffscreenConfig(64, 64));
         ASSERT_TRUE(p.ok()) << p.error();
         platform = std::move(*p);
         recorder = &engine.CreateObject("recorder").AddComponent<Recorder>();

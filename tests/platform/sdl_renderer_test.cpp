@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/ui/procedural_sprites.h"
+#include "platform/offscreen_config.h"
 
 struct SDL_Texture;
 
@@ -15,12 +16,7 @@ namespace {
 class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlPlatformConfig c;
-        c.offscreen = true;
-        c.audio = false;
-        c.width = 200;
-        c.height = 100;
-        auto p = SdlPlatform::Create(c);
+        auto p = SdlPlatform::Create(testing_platform::OffscreenConfig(200, 100));
         ASSERT_TRUE(p.ok()) << p.error();
         platform = std::move(*p);
     }

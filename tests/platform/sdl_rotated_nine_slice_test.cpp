@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/procedural_sprites.h"
+#include "platform/offscreen_config.h"
 
 struct SDL_Texture;
 
@@ -32,12 +33,7 @@ constexpr int kEdge = 2;
 class SdlRotatedNineSliceTest : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override {
-        SdlPlatformConfig c;
-        c.offscreen = true;
-        c.audio = false;
-        c.width = kSize;
-        c.height = kSize;
-        auto p = SdlPlatform::Create(c);
+        auto p = SdlPlatform::Create(testing_platform::OffscreenConfig(kSize, kSize));
         ASSERT_TRUE(p.ok()) << p.error();
         platform = std::move(*p);
         platform->SetClearColor(Color::FromBytes(0, 0, 0));
