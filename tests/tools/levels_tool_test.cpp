@@ -1,4 +1,4 @@
-#include "tools/levels/command.h"
+#include "tools/level_tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CommandContext ctx{in, out, err, false};
-    const int status = RunLevelTool(args, ctx);
-    return {status, out.str(), err.str()};
-}
+using namespace testing_tools;
 
 std::string Pool() { return std::string(LUMIGRID_TEST_DATA_DIR) + "/board/dictionary_words.txt"; }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 class LevelsTool : public ::testing::Test {
 protected:
