@@ -21,6 +21,7 @@
 #include "src/board/board_checker.h"
 #include "src/board/board_creator_worker.h"
 #include "src/board/worker_runner.h"
+#include "board/board_fixture.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ std::vector<int> g_sides;
 std::vector<std::string> g_modes = {"exhaustive", "attempt"};
 std::vector<Figures> g_results;
 
-std::vector<std::string> LoadPool() {
-    std::ifstream in(std::string(LUMIGRID_TEST_DATA_DIR) + "/board/dictionary_words.txt");
-    std::vector<std::string> words;
-    for (std::string w; std::getline(in, w);)
-        if (!w.empty()) words.push_back(w);
-    return words;
-}
+using lg::testing_board::LoadPool;
 
 std::vector<std::string> PickWords(const Size& size, std::uint64_t seed) {
     std::vector<const std::string*> fit;

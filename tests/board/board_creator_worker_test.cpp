@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "src/board/board_checker.h"
+#include "board/board_fixture.h"
 
 namespace lg {
 namespace {
@@ -51,13 +52,7 @@ std::shared_ptr<BoardCreatorWorker> RunJob(BoardCreator::BoardConfig config) {
     return worker;
 }
 
-std::vector<std::string> LoadPool() {
-    std::ifstream in(std::string(LUMIGRID_TEST_DATA_DIR) + "/board/dictionary_words.txt");
-    std::vector<std::string> words;
-    for (std::string w; std::getline(in, w);)
-        if (!w.empty()) words.push_back(w);
-    return words;
-}
+using testing_board::LoadPool;
 
 // Cells to the edge of the grid, the cell itself included, by walking.
 int CellsToEdge(int rows, int cols, int r, int c, int d) {

@@ -1,5 +1,7 @@
 #pragma once
-// Hand-made boards for board and level-file tests: rows of letters and the placements on them.
+// Hand-made boards for board and level-file tests (rows of letters and the placements on them),
+// and the dictionary word pool the board search tests and benchmark draw from.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,15 @@ inline Board MakeBoard(const std::vector<std::string>& rows, const std::vector<P
         b.wordPlacements.push_back({p.word, Position(p.row, p.col), p.v, p.h});
     }
     return b;
+}
+
+/// The words of tests/data/board/dictionary_words.txt, one a line, blank lines left out.
+inline std::vector<std::string> LoadPool() {
+    std::ifstream in(std::string(LUMIGRID_TEST_DATA_DIR) + "/board/dictionary_words.txt");
+    std::vector<std::string> words;
+    for (std::string w; std::getline(in, w);)
+        if (!w.empty()) words.push_back(w);
+    return words;
 }
 
 }  // namespace lg::testing_board

@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "src/board/board.h"
 #include "src/board/board_creator_worker.h"
+#include "board/board_fixture.h"
 
 namespace lg {
 namespace {
@@ -241,13 +242,7 @@ private:
     std::vector<std::vector<Undo>> undos_;
 };
 
-std::vector<std::string> LoadPool() {
-    std::ifstream in(std::string(LUMIGRID_TEST_DATA_DIR) + "/board/dictionary_words.txt");
-    std::vector<std::string> words;
-    for (std::string w; std::getline(in, w);)
-        if (!w.empty()) words.push_back(w);
-    return words;
-}
+using testing_board::LoadPool;
 
 struct Mode {
     const char* name;
