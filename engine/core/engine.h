@@ -101,7 +101,6 @@ private:
     void RunRoutines();
     void RunInvokes();
     void FlushDestroyed();
-    void DestroyNow(GameObject* g);
     void TearDownComponent(Component* c);
     void ResumeEntry(std::size_t index);
     void SweepDeadRoutines();

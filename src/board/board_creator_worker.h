@@ -130,7 +130,6 @@ public:
             undoRecords_.push_back(BoardCreatorWorker::Undo{row, col, static_cast<std::uint8_t>(direction), type, obj});
         }
         void GrowLetterReqs(LetterReqList& list);
-        std::vector<WordStart>& StartList(int wordIndex);
 
         BoardConfig* config_;
         int rows_ = 0;
