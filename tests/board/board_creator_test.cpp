@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "src/board/board.h"
 #include "src/board/board_creator_behaviour.h"
+#include "board/board_fixture.h"
 
 namespace lg {
 namespace {
@@ -22,15 +22,7 @@ BoardCreator::BoardConfig Easy(std::vector<std::string> words) {
     return c;
 }
 
-// Waits for the worker's thread, not for a time: the delivery itself is then tested by frames.
-bool WaitUntilFinished() {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!BoardCreator::IsFinished()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using testing_board::WaitUntilFinished;
 
 class BoardCreatorTest : public ::testing::Test {
 protected:

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -269,14 +267,7 @@ TEST(FairnessPassWorkerTest, CrossingWordsThatSpellABlockedWordArePlacedAgain) {
 // ---------------------------------------------------------------------------------------------
 // Delivery through the board creator
 
-bool WaitUntilFinished() {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!BoardCreator::IsFinished()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using testing_board::WaitUntilFinished;
 
 class FairnessDeliveryTest : public ::testing::Test {
 protected:

@@ -1,11 +1,15 @@
 #pragma once
 // Hand-made boards for board and level-file tests (rows of letters and the placements on them),
-// and the dictionary word pool the board search tests and benchmark draw from.
+// the dictionary word pool the board search tests and benchmark draw from, and a wait for the
+// board creator's thread.
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "src/board/board.h"
+#include "src/board/board_creator.h"
 
 namespace lg::testing_board {
 
@@ -34,6 +38,16 @@ inline std::vector<std::string> LoadPool() {
     for (std::string w; std::getline(in, w);)
         if (!w.empty()) words.push_back(w);
     return words;
+}
+
+// Waits for the worker's thread, not for a time: the delivery itself is then tested by frames.
+inline bool WaitUntilFinished() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!BoardCreator::IsFinished()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 }  // namespace lg::testing_board
