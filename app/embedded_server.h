@@ -14,7 +14,9 @@ public:
     EmbeddedServer();
     ~EmbeddedServer();
     /// Starts on 127.0.0.1 with a free port; the database lives in dataDir, pictures come from
-    /// contentDir/images. False (logged) when it cannot start; the game then runs offline.
+    /// contentDir/images. New players start with contentDir/game.json's "game_manager"."startingCoins"
+    /// as their credits (0, with a warning, when that is missing or not a whole number of at least 0).
+    /// False (logged) when it cannot start; the game then runs offline.
     bool Start(const std::string& dataDir, const std::string& contentDir);
     void Stop();
     /// "http://127.0.0.1:PORT", or empty when not running.

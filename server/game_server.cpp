@@ -252,7 +252,8 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return Refuse(req, res, *refusal, device);
-        auto outcome = store->Register(DeviceKey(device), name, static_cast<std::int32_t>(platform), Now());
+        auto outcome = store->Register(DeviceKey(device), name, static_cast<std::int32_t>(platform), Now(),
+                                       settings.newPlayerPoint);
         if (!outcome) return Fail(req, res, outcome.error(), device);
         if (*outcome == WriteOutcome::Created) Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
         res.set_content(OkBody(), kJsonType);

@@ -31,6 +31,9 @@ struct ServerSettings {
     int review = 0;
     int moreGame = 0;                 ///< 1 or 2: the game shows the more-games picture.
     std::string moreUrl;              ///< Where more-games mode 1 sends the player.
+    /// Coin credits a newly registered player starts with; the game takes its coins from these at
+    /// its first sync, so this is where a starting balance for new players comes from.
+    std::int64_t newPlayerPoint = 0;
 
     int threads = 16;                 ///< Connections served at once.
     int readers = 4;                  ///< Database reading connections.

@@ -57,9 +57,11 @@ class PlayerStore {
 public:
     virtual ~PlayerStore() = default;
 
-    /// Creates the player for a device, or refreshes the name of an existing one (Created/Updated).
+    /// Creates the player for a device with newPlayerPoint coin credits, or refreshes only the name
+    /// of an existing one, whose point stays as saved (Created/Updated).
     virtual Result<WriteOutcome> Register(const std::string& deviceKey, const std::string& name,
-                                          std::int32_t platformType, std::int64_t nowMs) = 0;
+                                          std::int32_t platformType, std::int64_t nowMs,
+                                          std::int64_t newPlayerPoint = 0) = 0;
     /// The player of a device, or nullopt when the device never registered.
     virtual Result<std::optional<PlayerRecord>> Find(const std::string& deviceKey) = 0;
     /// Stores point, level and every counter together (Updated), or changes nothing (UnknownDevice).

@@ -1,5 +1,6 @@
 #include "server/server_options.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -57,6 +58,8 @@ const std::vector<Option>& Options() {
         Number("moregame", "\"moregame\": 1 or 2 shows the more-games picture", &ServerSettings::moreGame,
                INT32_MIN, INT32_MAX),
         Text("moreurl", "URL", "\"moreurl\": where more-games mode 1 sends the player", &ServerSettings::moreUrl),
+        Number("new_player_point", "coin credits a newly registered player starts with",
+               &ServerSettings::newPlayerPoint, 0, INT64_MAX),
         Number("threads", "connections served at once", &ServerSettings::threads, 2, 1024),
         Number("readers", "database reading connections", &ServerSettings::readers, 1, 256),
         Number("busy_timeout_ms", "how long to wait for a database lock", &ServerSettings::busyTimeoutMs, 0,

@@ -220,8 +220,8 @@ struct SqlitePlayerStore::Impl {
         const Item items[] = {
             {registerUpdate, "UPDATE players SET name = ?2, updated = ?3 WHERE device_key = ?1"},
             {registerInsert,
-             "INSERT INTO players (device_key, name, platform_type, rank_date, created, updated)"
-             " VALUES (?1, ?2, ?3, ?4, ?4, ?4)"},
+             "INSERT INTO players (device_key, name, platform_type, point, rank_date, created, updated)"
+             " VALUES (?1, ?2, ?3, ?5, ?4, ?4, ?4)"},
             {saveProgress, saveSql},
             {saveName, "UPDATE players SET name = ?2 WHERE device_key = ?1"},
             {moreGame,
@@ -396,7 +396,8 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteS
 }
 
 Result<WriteOutcome> SqlitePlayerStore::Register(const std::string& deviceKey, const std::string& name,
-                                                 std::int32_t platformType, std::int64_t nowMs) {
+                                                 std::int32_t platformType, std::int64_t nowMs,
+                                                 std::int64_t newPlayerPoint) {
     return impl_->Submit([&](Impl& impl) -> Result<WriteOutcome> {
         impl.registerUpdate.Bind(1, deviceKey);
         impl.registerUpdate.Bind(2, name);
@@ -407,6 +408,7 @@ Result<WriteOutcome> SqlitePlayerStore::Register(const std::string& deviceKey, c
         impl.registerInsert.Bind(2, name);
         impl.registerInsert.Bind(3, platformType);
         impl.registerInsert.Bind(4, nowMs);
+        impl.registerInsert.Bind(5, newPlayerPoint);
         return impl.Step(impl.registerInsert, WriteOutcome::Created);
     });
 }

@@ -27,7 +27,8 @@ public:
     SqlitePlayerStore& operator=(const SqlitePlayerStore&) = delete;
 
     Result<WriteOutcome> Register(const std::string& deviceKey, const std::string& name,
-                                  std::int32_t platformType, std::int64_t nowMs) override;
+                                  std::int32_t platformType, std::int64_t nowMs,
+                                  std::int64_t newPlayerPoint = 0) override;
     Result<std::optional<PlayerRecord>> Find(const std::string& deviceKey) override;
     Result<WriteOutcome> SaveProgress(const std::string& deviceKey, const ProgressSave& save,
                                       std::int64_t nowMs) override;

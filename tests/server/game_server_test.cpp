@@ -151,6 +151,34 @@ TEST_F(GameServerTest, RegisteringAgainRefreshesTheNameAndKeepsProgress) {
     EXPECT_TRUE(h.log().Has("[GameServer] New player, device " + DeviceTag("device-0000000001")));
 }
 
+TEST(GameServerStartingPoint, ANewPlayerGetsTheConfiguredPointAndARenameKeepsTheSavedOne) {
+    EXPECT_EQ(ServerSettings{}.newPlayerPoint, 0);
+    ServerSettings settings;
+    settings.newPlayerPoint = 50;
+    ServerHarness h{settings};
+    const auto post = [&](std::string_view path, const Fields& fields) {
+        const auto res = h.Post(path, fields);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+    };
+    const auto point = [&](const std::string& device) {
+        return Records(h.Post(proto::kGetPointPath, {{std::string(proto::kFieldDeviceUidGetPoint), device}}))[0]
+            ["point"]
+                .AsString();
+    };
+    post(proto::kMakeDeviceIdPath, RegisterFields("device-0000000001", "Ann"));
+    post(proto::kMakeDeviceIdPath, RegisterFields("device-0000000002", "Bo"));
+    EXPECT_EQ(point("device-0000000001"), "50");
+    EXPECT_EQ((*h.store().Find(DeviceKey("device-0000000001")))->point, 50);
+
+    // Spending coins, then starting the game again (which registers again), keeps what was saved.
+    post(proto::kSavePointPath, SaveFields("device-0000000001", 3, 1, Counters(0)));
+    post(proto::kMakeDeviceIdPath, RegisterFields("device-0000000001", "Annie"));
+    post(proto::kMakeDeviceIdPath, RegisterFields("device-0000000002", "Bob"));
+    EXPECT_EQ(point("device-0000000001"), "3");
+    EXPECT_EQ(point("device-0000000002"), "50");
+}
+
 TEST_F(GameServerTest, SaveNameChangesOnlyTheName) {
     Register("device-0000000001", "Ann");
     Save("device-0000000001", 40, 2, Counters(5));
@@ -627,7 +655,8 @@ namespace {
 /// A store whose every operation fails, as a broken disk would make it.
 class BrokenStore final : public PlayerStore {
 public:
-    Result<WriteOutcome> Register(const std::string&, const std::string&, std::int32_t, std::int64_t) override {
+    Result<WriteOutcome> Register(const std::string&, const std::string&, std::int32_t, std::int64_t,
+                                  std::int64_t) override {
         return Result<WriteOutcome>::Fail("disk on fire");
     }
     Result<std::optional<PlayerRecord>> Find(const std::string&) override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -21,12 +22,14 @@ TEST(ServerOptions, DefaultsListenOnLoopbackWithAFileInTheWorkingFolder) {
     EXPECT_EQ(parsed->settings.database, "lumigrid-server.db");
     EXPECT_EQ(parsed->settings.imagesDir, "/pictures");
     EXPECT_EQ(parsed->settings.version, "1002");
+    EXPECT_EQ(parsed->settings.newPlayerPoint, 0);
 }
 
 TEST(ServerOptions, FlagsTakeTheirValueEitherWay) {
     const auto parsed = ServerOptions::Parse({"--port", "8080", "--host=0.0.0.0", "--database", "/data/p.db",
                                               "--version=1003", "--notice", "1", "--bonus=-2", "--moreurl",
-                                              "https://example.org/?a=b", "--threads", "64"},
+                                              "https://example.org/?a=b", "--threads", "64",
+                                              "--new_player_point=9223372036854775807"},
                                              kDefaults);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     const ServerSettings& s = parsed->settings;
@@ -38,13 +41,15 @@ TEST(ServerOptions, FlagsTakeTheirValueEitherWay) {
     EXPECT_EQ(s.bonus, -2);
     EXPECT_EQ(s.moreUrl, "https://example.org/?a=b");
     EXPECT_EQ(s.threads, 64);
+    EXPECT_EQ(s.newPlayerPoint, INT64_MAX);
 }
 
 TEST(ServerOptions, AConfigFileSetsValuesAndFlagsOverrideIt) {
     test::ScratchDir dir;
     const std::string path = dir.File("server.json");
     std::ofstream(path) << R"({"port": 9000, "database": "from-config.db", "version": "1005",
-                              "moregame": "2", "event1": 3, "images": "/srv/pictures"})";
+                              "moregame": "2", "event1": 3, "images": "/srv/pictures",
+                              "new_player_point": 50})";
     // The flag comes before --config on the command line and still wins.
     const auto parsed = ServerOptions::Parse({"--version", "1006", "--config", path}, kDefaults);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
@@ -55,6 +60,7 @@ TEST(ServerOptions, AConfigFileSetsValuesAndFlagsOverrideIt) {
     EXPECT_EQ(s.moreGame, 2);
     EXPECT_EQ(s.event1, 3);
     EXPECT_EQ(s.imagesDir, "/srv/pictures");
+    EXPECT_EQ(s.newPlayerPoint, 50);
 }
 
 struct BadArgs {
@@ -77,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--port", "70000"}, "port must be a whole number from 0 to 65535"},
                       BadArgs{{"--port", "80x"}, "port must be a whole number from 0 to 65535"},
                       BadArgs{{"--threads", "1"}, "threads must be a whole number from 2 to 1024"},
+                      BadArgs{{"--new_player_point", "-1"},
+                              "new_player_point must be a whole number from 0 to 9223372036854775807"},
                       BadArgs{{"serve"}, "unexpected argument \"serve\""},
                       BadArgs{{"--config", "/nonexistent/server.json"},
                               "cannot read config file /nonexistent/server.json"}));
@@ -99,7 +107,7 @@ TEST(ServerOptions, HelpListsEverySetting) {
     for (const char* flag : {"--config", "--host", "--port", "--database", "--images", "--version", "--notice",
                              "--event1", "--fb_server", "--bonus", "--review", "--moregame", "--moreurl",
                              "--threads", "--readers", "--busy_timeout_ms", "--keep_alive_s", "--max_body",
-                             "--help"}) {
+                             "--new_player_point", "--help"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
     EXPECT_NE(help.find("(default: 127.0.0.1)"), std::string::npos);

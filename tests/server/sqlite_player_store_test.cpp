@@ -77,6 +77,30 @@ TEST(SqlitePlayerStore, RegistersSavesAndFindsAPlayer) {
     EXPECT_EQ((*found)->moreGameCount, 1);
 }
 
+TEST(SqlitePlayerStore, ANewPlayerStartsWithTheGivenPointAndRegisteringAgainKeepsTheSavedOne) {
+    ScratchDir dir;
+    auto store = OpenStore(dir.File("p.db"));
+    int n = 0;
+    for (const std::int64_t start : {std::int64_t{0}, std::int64_t{50}, INT64_MAX}) {
+        SCOPED_TRACE(start);
+        const std::string fresh = DeviceKey("device-start-" + std::to_string(n++));
+        const std::string saved = DeviceKey("device-start-" + std::to_string(n++));
+        ASSERT_EQ(*store->Register(fresh, "New", 0, 1, start), WriteOutcome::Created);
+        ASSERT_EQ(*store->Register(saved, "Old", 0, 1, start), WriteOutcome::Created);
+        EXPECT_EQ((*store->Find(fresh))->point, start);
+        EXPECT_EQ((*store->Find(saved))->point, start);
+
+        // A name refresh with a different starting point changes neither the untouched nor the saved point.
+        store->SaveProgress(saved, {7, 1, Counters(0)}, 2);
+        EXPECT_EQ(*store->Register(fresh, "Newer", 0, 3, start + (start == INT64_MAX ? -1 : 1)),
+                  WriteOutcome::Updated);
+        EXPECT_EQ(*store->Register(saved, "Older", 0, 3, 999), WriteOutcome::Updated);
+        EXPECT_EQ((*store->Find(fresh))->point, start);
+        EXPECT_EQ((*store->Find(saved))->point, 7);
+        EXPECT_EQ((*store->Find(saved))->name, "Older");
+    }
+}
+
 TEST(SqlitePlayerStore, RankDateMovesOnlyWhenTheLevelSumChanges) {
     ScratchDir dir;
     auto store = OpenStore(dir.File("p.db"));
