@@ -37,6 +37,21 @@ Color WithAlpha(Color c, float a) {
     c.a = a;
     return c;
 }
+
+/// A letter-style label sized to its text; the grid itself takes the pointer.
+Text& AddLetterLabel(GameObject& g, const std::string& font, int fontSize, Color color) {
+    Text& text = g.AddComponent<Text>();
+    text.SetFont(font);
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    text.SetRaycastTarget(false);
+    ContentSizeFitter& fit = g.AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    return text;
+}
 }  // namespace
 
 CharacterGrid::CharacterGrid() = default;
@@ -104,17 +119,7 @@ GameObject& CharacterGrid::CreateCharacterGridItem(GameObject& parent) {
     CharacterGridItem& item = cell.AddComponent<CharacterGridItem>();
     GameObject& letter = cell.CreateChild("character_text");
     letter.rect().SetAnchoredPosition(letterOffsetInCell);
-    Text& text = letter.AddComponent<Text>();
-    text.SetFont(letterFont);
-    text.SetFontSize(letterFontSize);
-    text.SetColor(letterColor);
-    text.SetAlignment(TextAnchor::MiddleCenter);
-    text.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
-    text.SetRaycastTarget(false);  // the grid itself takes the pointer
-    ContentSizeFitter& fit = letter.AddComponent<ContentSizeFitter>();
-    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
-    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
-    item.characterText = &text;
+    item.characterText = &AddLetterLabel(letter, letterFont, letterFontSize, letterColor);
     return cell;
 }
 
@@ -385,17 +390,8 @@ Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Ve
     r.SetAnchors({0, 1}, {0, 1});
     r.SetAnchoredPosition(position);
     r.SetLocalScale(Vec3{currentScale_, currentScale_, 1});
-    Text& label = g.AddComponent<Text>();
+    Text& label = AddLetterLabel(g, letterFont, letterFontSize, color);
     label.SetText(text);
-    label.SetFont(letterFont);
-    label.SetFontSize(letterFontSize);
-    label.SetColor(color);
-    label.SetAlignment(TextAnchor::MiddleCenter);
-    label.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
-    label.SetRaycastTarget(false);
-    ContentSizeFitter& fit = g.AddComponent<ContentSizeFitter>();
-    fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
-    fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     return label;
 }
 
