@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -158,7 +159,9 @@ TEST_F(GameScreenTest, AutoplayFindsEveryWordAndTheBoardShowsComplete) {
 }
 
 TEST_F(GameScreenTest, BrokenLevelFileIsReportedOnScreen) {
-    const std::string path = std::filesystem::temp_directory_path() / "lumigrid_broken_level.json";
+    // Named after the process: another run of the suite on this machine removes its own copy.
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("lumigrid_broken_level_" + std::to_string(::getpid()) + ".json");
     ASSERT_TRUE(WriteFileAtomic(path, "{\"rows\": 2, \"cols\": 2, \"boardCharacters\": [[\"A\"]]}").ok());
     LogCapture log;
     Open(path, false);
