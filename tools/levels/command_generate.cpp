@@ -13,6 +13,7 @@
 #include "tools/levels/command_options.h"
 #include "tools/levels/level_files.h"
 #include "tools/levels/progress_bar.h"
+#include "tools/levels/seed_streams.h"
 #include "tools/levels/word_pool.h"
 
 namespace lg {
@@ -39,16 +40,7 @@ const char kUsage[] =
     "  --alphabet LETTERS    letters that fill the free cells (default A to Z)\n"
     "  --prefix NAME         file name prefix (default \"level_\")\n";
 
-std::uint64_t Mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-std::uint64_t SeedFor(std::uint64_t seed, std::uint64_t board, std::uint64_t attempt, std::uint64_t stream) {
-    return Mix(Mix(Mix(Mix(seed) ^ board) ^ attempt) ^ stream);
-}
+using seed_streams::SeedFor;
 
 int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     CommandOptions opt(args, {"words", "rows", "cols", "words-per-board", "max-length", "count", "seed", "out",

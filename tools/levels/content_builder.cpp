@@ -12,21 +12,15 @@
 #include "src/board/board_creator_worker.h"
 #include "src/board/board_fairness.h"
 #include "src/board/level_file_writer.h"
+#include "tools/levels/seed_streams.h"
 
 namespace lg {
 namespace {
 
-std::uint64_t Mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 // One independent stream per (category seed, level, try, purpose).
 std::uint64_t SeedFor(std::uint64_t seed, int level, int attempt, int purpose) {
-    return Mix(Mix(Mix(Mix(seed) ^ static_cast<std::uint64_t>(level)) ^ static_cast<std::uint64_t>(attempt)) ^
-               static_cast<std::uint64_t>(purpose));
+    return seed_streams::SeedFor(seed, static_cast<std::uint64_t>(level), static_cast<std::uint64_t>(attempt),
+                                 static_cast<std::uint64_t>(purpose));
 }
 
 struct Entry {
