@@ -84,18 +84,18 @@ Result<Options> ParseOptions(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const OptionSpec& s : OptionTable()) {
-            if (s.name == arg) spec = &s;
+            if (s.name == arg) option = &s;
         }
-        if (!spec) return Result<Options>::Fail("unknown option '" + std::string(argv[i]) + "'");
-        if (spec->valueName.empty()) {
-            if (inlineValue) return Result<Options>::Fail(std::string(spec->name) + " takes no value");
+        if (!option) return Result<Options>::Fail("unknown option '" + std::string(argv[i]) + "'");
+        if (option->valueName.empty()) {
+            if (inlineValue) return Result<Options>::Fail(std::string(option->name) + " takes no value");
         } else if (!inlineValue) {
-            if (i + 1 >= argc) return Result<Options>::Fail(std::string(spec->name) + " needs " + std::string(spec->valueName));
+            if (i + 1 >= argc) return Result<Options>::Fail(std::string(option->name) + " needs " + std::string(option->valueName));
             value = argv[++i];
         }
-        if (auto st = spec->apply(o, value); !st.ok()) return Result<Options>::Fail(std::string(spec->name) + ": " + st.error());
+        if (auto st = option->apply(o, value); !st.ok()) return Result<Options>::Fail(std::string(option->name) + ": " + st.error());
     }
     if (!o.screenshotPath.empty() && o.frames == 0) o.frames = 30;
     return o;
