@@ -150,8 +150,18 @@ public:
     /// Row of the active category in the category table; 0 when it is not there.
     int GetCurrentCategoryIndex() const;
 
-    // ---- Coins ----
+    // ---- Coins and hints; the hints live in game_manager_hints.cpp ----
+    static constexpr const char* kNotEnoughCoinsPopupId = "not_enough_coins";
+    static constexpr const char* kChooseHighlightLetterPopupId = "choose_highlight_letter";
+    static constexpr const char* kHintUsedSoundId = "hint-used";
+
     void GiveCoins(int amount) { coins_ += amount; }
+    /// The word hint: reveals a random word still to be found, as if the player had found it.
+    void HintHighlightWord();
+    /// The letter hint: opens the letter picker on the active board; nothing is paid yet.
+    void HintHighlightLetter();
+    /// The picker's closed callback: outData[0] is the picked letter (a char).
+    void OnChooseHighlightLetterPopupClosed(bool cancelled, const PopupData& outData);
     /// Coins and keys that completing a board at levelIndex earns (-1: a casual board).
     int CoinsAwardedFor(int levelIndex) const;
     int KeysAwardedFor(int levelIndex) const;
@@ -199,6 +209,8 @@ private:
     void AbandonCasualRequest();
     void OnCasualRequestDelivered(std::uint64_t request, const std::string& category, std::shared_ptr<Board> board);
     static std::string SaveIdOf(const CategoryInfo* category);
+    /// Takes a hint's price, hands the new balance to the server's credits and reports it.
+    void PayForHint(int price);
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;
