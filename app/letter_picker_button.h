@@ -1,0 +1,24 @@
+#pragma once
+// LetterPickerButton: one letter of the letter picker; remembers its letter and place in the row.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace lg {
+
+class Text;
+
+class LetterPickerButton : public Component {
+public:
+    Ref<Text> letterText;
+
+    /// Shows the letter as a one-character text and keeps it as the button's value.
+    void Setup(char letter);
+
+    char letter() const { return letter_; }
+    int index = 0;
+
+private:
+    char letter_ = 0;
+};
+
+}  // namespace lg

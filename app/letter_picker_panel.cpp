@@ -1,0 +1,98 @@
+#include "app/letter_picker_panel.h"
+
+#include <algorithm>
+#include <any>
+
+#include "app/letter_picker_button.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "src/board/board.h"
+
+namespace lg {
+
+std::string LetterPickerPanel::LettersToOffer(const Board* board) {
+    std::string letters;
+    if (!board) return letters;
+    for (const auto& row : board->boardCharacters)
+        for (char c : row)
+            if (letters.find(c) == std::string::npos && board->letterHintsUsed.count(c) == 0) letters.push_back(c);
+    std::sort(letters.begin(), letters.end(),
+              [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+    return letters;
+}
+
+void LetterPickerPanel::Awake() {
+    if (!letterButtonTemplate || !letterButtonContainer) return;
+    // Each copy reports its own letter back to this panel when clicked.
+    Ref<LetterPickerPanel> self(this);
+    Prefab make = [self, made = letterButtonTemplate](GameObject& parent) -> GameObject& {
+        GameObject& g = made(parent);
+        Ref<LetterPickerButton> item(g.GetComponent<LetterPickerButton>());
+        if (Button* button = g.GetComponent<Button>())
+            button->onClick().AddListener([self, item] {
+                if (self && item) self->OnLetterButtonSelected(item->index, item->letter());
+            });
+        return g;
+    };
+    pool_ = std::make_unique<ObjectPool>(std::move(make), 1, letterButtonContainer.get());
+}
+
+void LetterPickerPanel::Start() {
+    if (panel && !open_) panel->SetActive(false);
+    Ref<LetterPickerPanel> self(this);
+    if (cancelButton) cancelButton->onClick().AddListener([self] {
+        if (self) self->ClickedCancel();
+    });
+}
+
+void LetterPickerPanel::Update() {
+    if (open_) return;
+    PopupManager* popups = PopupManager::Instance();
+    if (!popups) return;
+    if (const PopupManager::ShowRequest* request = popups->OpenRequest(kPopupId)) Open(request->inData);
+}
+
+void LetterPickerPanel::Open(const PopupData& inData) {
+    open_ = true;
+    if (pool_) pool_->ReturnAllObjectsToPool();
+    std::shared_ptr<Board> board;
+    if (!inData.empty())
+        if (const auto* given = std::any_cast<std::shared_ptr<Board>>(&inData[0])) board = *given;
+    const std::string letters = LettersToOffer(board.get());
+    if (noLettersToShow) noLettersToShow->SetActive(letters.empty());
+    for (std::size_t i = 0; i < letters.size() && pool_; ++i) {
+        GameObject* g = pool_->GetObject();
+        if (!g) continue;
+        // A copy handed out again keeps its old place; the buttons must read in code order.
+        g->SetAsLastSibling();
+        if (LetterPickerButton* item = g->GetComponent<LetterPickerButton>()) {
+            item->index = static_cast<int>(i);
+            item->Setup(letters[i]);
+        }
+    }
+    if (panel) panel->SetActive(true);
+    Log::Info("[LetterPickerPanel] Offering " + std::to_string(letters.size()) + " letters");
+}
+
+std::string LetterPickerPanel::shownLetters() const {
+    std::string letters;
+    if (!letterButtonContainer) return letters;
+    for (const auto& child : letterButtonContainer->children()) {
+        if (!child->activeSelf() || child->IsDestroyed()) continue;
+        if (const LetterPickerButton* item = child->GetComponent<LetterPickerButton>()) letters.push_back(item->letter());
+    }
+    return letters;
+}
+
+void LetterPickerPanel::OnLetterButtonSelected(int /*index*/, char letter) { CloseWith(false, PopupData{letter}); }
+
+void LetterPickerPanel::ClickedCancel() { CloseWith(true, {}); }
+
+void LetterPickerPanel::CloseWith(bool cancelled, const PopupData& outData) {
+    if (!open_) return;
+    open_ = false;
+    if (panel) panel->SetActive(false);
+    if (PopupManager* popups = PopupManager::Instance()) popups->Close(kPopupId, cancelled, outData);
+}
+
+}  // namespace lg

@@ -1,0 +1,236 @@
+// The hint buttons of the game screen, headless: the word hint button finds a word and takes its
+// price, the letter hint button opens the letter picker with the board's letters, a letter marks
+// the grid and is paid for, Cancel costs nothing, and too few coins brings the not-enough-coins note.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/hint_bar.h"
+#include "app/letter_picker_button.h"
+#include "app/letter_picker_panel.h"
+#include "app/not_enough_coins_panel.h"
+#include "app/play_scene.h"
+#include "app/title_menu.h"
+#include "app/top_bar.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/headless/headless_http.h"
+#include "engine/platform/http.h"
+#include "engine/platform/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "server/protocol.h"
+#include "src/board/board.h"
+#include "src/common/common_mgr.h"
+#include "src/game/game_manager.h"
+#include "src/ui/popup_manager.h"
+
+namespace lg {
+namespace {
+
+const std::string kContent = LUMIGRID_CONTENT_DIR;
+constexpr float kFrame = 1.0f / 60;
+
+class PlaySceneHintsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("lumigrid_play_scene_hints_" + std::to_string(::getpid()) + "_" + info->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Application::SetPersistentDataPath(dataDir.string());
+        Preferences::Reload();
+        Log::SetStderrEnabled(false);
+        Canvas::SetScreenSize({540, 960});
+        auto backend = std::make_unique<HeadlessHttp>();
+        http = backend.get();
+        Http::SetBackend(std::move(backend));
+        Http::SetBaseUrl("http://127.0.0.1:9");
+
+        engine = std::make_unique<Engine>();
+        engine->scenes().Register(PlayScene::kName, [](Scene& s) { PlayScene::Build(s, kContent, false); });
+        engine->scenes().LoadScene(PlayScene::kName);
+        Step();
+        gm = GameManager::Instance();
+        popups = PopupManager::Instance();
+        hintBar = engine->FindObjectOfType<HintBar>();
+        picker = engine->FindObjectOfType<LetterPickerPanel>();
+        poor = engine->FindObjectOfType<NotEnoughCoinsPanel>();
+        topBar = engine->FindObjectOfType<TopBar>();
+        TitleMenu* menu = engine->FindObjectOfType<TitleMenu>();
+        ASSERT_TRUE(gm && popups && hintBar && picker && poor && topBar && menu);
+        menu->playButton->Press();
+        Step();
+        ASSERT_TRUE(gm->ActiveBoard());
+    }
+    void TearDown() override {
+        engine->SendApplicationQuit();
+        engine->DestroyAll();
+        engine.reset();
+        Preferences::Reload();
+        Http::ResetBackend();
+        Http::SetBaseUrl("");
+        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
+        Log::SetStderrEnabled(true);
+        std::filesystem::remove_all(dataDir);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
+    }
+    bool Shown(const char* name) const {
+        GameObject* g = GameObject::Find("Canvas")->FindChild(name);
+        return g && g->activeSelf();
+    }
+    std::string LastReportedPoint() const {
+        const auto sent = http->RequestsTo(std::string(protocol::kSavePointPath));
+        if (sent.empty()) return "<none>";
+        for (const auto& f : sent.back()->fields)
+            if (f.first == "game_point") return f.second;
+        return "<absent>";
+    }
+    /// The shown letter button of a letter.
+    Button* LetterButton(char letter) const {
+        for (const auto& child : picker->letterButtonContainer->children()) {
+            const LetterPickerButton* item = child->GetComponent<LetterPickerButton>();
+            if (child->activeSelf() && item && item->letter() == letter) return child->GetComponent<Button>();
+        }
+        return nullptr;
+    }
+    Board& board() const { return *gm->ActiveBoard(); }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine> engine;
+    HeadlessHttp* http = nullptr;
+    GameManager* gm = nullptr;
+    PopupManager* popups = nullptr;
+    HintBar* hintBar = nullptr;
+    LetterPickerPanel* picker = nullptr;
+    NotEnoughCoinsPanel* poor = nullptr;
+    TopBar* topBar = nullptr;
+};
+
+TEST_F(PlaySceneHintsTest, TheButtonsShowTheHintPrices) {
+    EXPECT_EQ(hintBar->wordHintPriceText->text(), std::to_string(gm->CoinCostWordHint()));
+    EXPECT_EQ(hintBar->letterHintPriceText->text(), std::to_string(gm->CoinCostLetterHint()));
+    EXPECT_TRUE(hintBar->wordHintButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(hintBar->letterHintButton->gameObject().activeInHierarchy());
+}
+
+TEST_F(PlaySceneHintsTest, TheWordHintButtonFindsAWordAndTakesItsPrice) {
+    const int coins = gm->Coins();
+    ASSERT_GE(coins, gm->CoinCostWordHint());
+    hintBar->wordHintButton->Press();
+    Step();
+    EXPECT_EQ(board().foundWords.size(), 1u);
+    EXPECT_EQ(gm->Coins(), coins - gm->CoinCostWordHint());
+    EXPECT_EQ(topBar->coinsText->text(), std::to_string(gm->Coins()));
+    EXPECT_EQ(topBar->levelText->text(), TopBar::LevelLine(0, 1, static_cast<int>(board().words.size())));
+    EXPECT_EQ(CommonMgr::Instance()->Credits(), gm->Coins());
+    EXPECT_EQ(LastReportedPoint(), std::to_string(gm->Coins()));
+}
+
+TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaidFor) {
+    const int coins = gm->Coins();
+    hintBar->letterHintButton->Press();
+    Step();
+    ASSERT_TRUE(picker->isOpen());
+    EXPECT_TRUE(Shown("choose_highlight_letter"));
+    EXPECT_EQ(gm->Coins(), coins) << "opening the picker costs nothing";
+    const std::string offered = LetterPickerPanel::LettersToOffer(&board());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(picker->shownLetters(), offered);
+    EXPECT_FALSE(picker->noLettersToShow->activeSelf());
+
+    const char letter = offered[1];
+    ASSERT_TRUE(LetterButton(letter));
+    LetterButton(letter)->Press();
+    Step();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_FALSE(Shown("choose_highlight_letter"));
+    EXPECT_EQ(popups->OpenRequest(LetterPickerPanel::kPopupId), nullptr);
+    EXPECT_EQ(board().letterHintsUsed, std::set<char>{letter});
+    EXPECT_EQ(gm->Coins(), coins - gm->CoinCostLetterHint());
+    EXPECT_EQ(LastReportedPoint(), std::to_string(gm->Coins()));
+
+    // The next picker leaves the letter out, and Cancel costs nothing.
+    gm->SetCoins(100);
+    hintBar->letterHintButton->Press();
+    Step();
+    ASSERT_TRUE(picker->isOpen());
+    std::string rest = offered;
+    rest.erase(1, 1);
+    EXPECT_EQ(picker->shownLetters(), rest);
+    picker->cancelButton->Press();
+    Step();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(gm->Coins(), 100);
+    EXPECT_EQ(board().letterHintsUsed.size(), 1u);
+}
+
+TEST_F(PlaySceneHintsTest, WithEveryLetterLitThePickerOnlySaysSo) {
+    for (const auto& row : board().boardCharacters)
+        for (char c : row) board().letterHintsUsed.insert(c);
+    hintBar->letterHintButton->Press();
+    Step();
+    ASSERT_TRUE(picker->isOpen());
+    EXPECT_TRUE(picker->noLettersToShow->activeSelf());
+    EXPECT_EQ(picker->shownLetters(), "");
+    const int coins = gm->Coins();
+    picker->cancelButton->Press();
+    Step();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(gm->Coins(), coins);
+}
+
+TEST_F(PlaySceneHintsTest, TooFewCoinsBringsTheNoteAndOkClosesIt) {
+    gm->SetCoins(gm->CoinCostWordHint() - 1);
+    Step();
+    EXPECT_LT(hintBar->wordHintGroup->alpha(), 1.0f) << "a hint the player cannot afford is dimmed";
+    hintBar->wordHintButton->Press();
+    Step();
+    EXPECT_TRUE(poor->isOpen());
+    EXPECT_TRUE(Shown("not_enough_coins"));
+    EXPECT_TRUE(board().foundWords.empty());
+    EXPECT_EQ(gm->Coins(), gm->CoinCostWordHint() - 1);
+    poor->okButton->Press();
+    Step();
+    EXPECT_FALSE(poor->isOpen());
+    EXPECT_FALSE(Shown("not_enough_coins"));
+    EXPECT_EQ(popups->OpenRequest(NotEnoughCoinsPanel::kPopupId), nullptr);
+}
+
+TEST(LetterPickerLetters, EachGridLetterOnceInCodeOrderWithoutTheHintedOnes) {
+    struct Case {
+        std::vector<std::string> rows;
+        std::set<char> hinted;
+        std::string offered;
+    };
+    const std::vector<Case> cases = {
+        {{"CAB"}, {'A'}, "BC"},
+        {{"ZYX", "XYZ"}, {}, "XYZ"},
+        {{"AB", "BA"}, {'A', 'B'}, ""},
+        {{"ba", "AB"}, {}, "ABab"},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        b.rows = static_cast<int>(c.rows.size());
+        b.cols = static_cast<int>(c.rows[0].size());
+        for (const std::string& r : c.rows) b.boardCharacters.emplace_back(r.begin(), r.end());
+        b.letterHintsUsed = c.hinted;
+        EXPECT_EQ(LetterPickerPanel::LettersToOffer(&b), c.offered) << c.rows[0];
+    }
+    EXPECT_EQ(LetterPickerPanel::LettersToOffer(nullptr), "");
+}
+
+}  // namespace
+}  // namespace lg
