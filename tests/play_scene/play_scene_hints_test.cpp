@@ -2,6 +2,8 @@
 // price, the letter hint button opens the letter picker with the board's letters, a letter marks
 // the grid and is paid for, Cancel costs nothing, and too few coins brings the not-enough-coins note.
 #include <gtest/gtest.h>
+
+#include "play_scene/play_scene_fixture.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,31 +39,17 @@
 namespace lg {
 namespace {
 
-const std::string kContent = LUMIGRID_CONTENT_DIR;
-constexpr float kFrame = 1.0f / 60;
 
-class PlaySceneHintsTest : public ::testing::Test {
+class PlaySceneHintsTest : public test::PlaySceneFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("lumigrid_play_scene_hints_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        Application::SetPersistentDataPath(dataDir.string());
-        Preferences::Reload();
-        Log::SetStderrEnabled(false);
-        Canvas::SetScreenSize({540, 960});
+        MakeDataFolder("lumigrid_play_scene_hints_");
         auto backend = std::make_unique<HeadlessHttp>();
         http = backend.get();
         Http::SetBackend(std::move(backend));
         Http::SetBaseUrl("http://127.0.0.1:9");
 
-        engine = std::make_unique<Engine>();
-        engine->scenes().Register(PlayScene::kName, [](Scene& s) { PlayScene::Build(s, kContent, false); });
-        engine->scenes().LoadScene(PlayScene::kName);
-        Step();
-        gm = GameManager::Instance();
+        StartScene(/*autoplay=*/false, /*captureLog=*/false);
         popups = PopupManager::Instance();
         hintBar = engine->FindObjectOfType<HintBar>();
         picker = engine->FindObjectOfType<LetterPickerPanel>();
@@ -74,22 +62,10 @@ protected:
         ASSERT_TRUE(gm->ActiveBoard());
     }
     void TearDown() override {
-        engine->SendApplicationQuit();
-        engine->DestroyAll();
-        engine.reset();
-        Preferences::Reload();
+        Quit();
         Http::ResetBackend();
         Http::SetBaseUrl("");
-        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
-        Log::SetStderrEnabled(true);
-        std::filesystem::remove_all(dataDir);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
-    }
-    bool Shown(const char* name) const {
-        GameObject* g = GameObject::Find("Canvas")->FindChild(name);
-        return g && g->activeSelf();
+        RemoveDataFolder();
     }
     std::string LastReportedPoint() const {
         const auto sent = http->RequestsTo(std::string(protocol::kSavePointPath));
@@ -108,10 +84,7 @@ protected:
     }
     Board& board() const { return *gm->ActiveBoard(); }
 
-    std::filesystem::path dataDir;
-    std::unique_ptr<Engine> engine;
     HeadlessHttp* http = nullptr;
-    GameManager* gm = nullptr;
     PopupManager* popups = nullptr;
     HintBar* hintBar = nullptr;
     LetterPickerPanel* picker = nullptr;

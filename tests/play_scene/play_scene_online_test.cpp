@@ -3,6 +3,8 @@
 // follow, then the server's credits become the coins and its counters the level progress; a
 // completed level reports the raised counter, so a relaunch continues after it.
 #include <gtest/gtest.h>
+
+#include "play_scene/play_scene_fixture.h"
 #include <unistd.h>
 
 #include <array>
@@ -33,8 +35,6 @@
 namespace lg {
 namespace {
 
-const std::string kContent = LUMIGRID_CONTENT_DIR;
-constexpr float kFrame = 1.0f / 60;
 
 /// One player's record, answered the way the game server answers.
 struct FakeGameServer {
@@ -71,18 +71,10 @@ struct FakeGameServer {
     }
 };
 
-class PlaySceneOnlineTest : public ::testing::Test {
+class PlaySceneOnlineTest : public test::PlaySceneFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("lumigrid_play_online_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        Application::SetPersistentDataPath(dataDir.string());
-        Preferences::Reload();
-        Log::SetStderrEnabled(false);
-        Canvas::SetScreenSize({540, 960});
+        MakeDataFolder("lumigrid_play_online_");
         Http::SetBaseUrl("http://127.0.0.1:9");
     }
     void TearDown() override {
@@ -90,9 +82,7 @@ protected:
         Http::ResetBackend();
         Http::SetBaseUrl("");
         Application::SetBackend(std::make_unique<HeadlessApplication>());
-        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
-        Log::SetStderrEnabled(true);
-        std::filesystem::remove_all(dataDir);
+        RemoveDataFolder();
     }
 
     void Launch() {
@@ -100,47 +90,16 @@ protected:
         http = backend.get();
         http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
         Http::SetBackend(std::move(backend));
-        engine = std::make_unique<Engine>();
-        log = std::make_unique<LogCapture>();
-        engine->scenes().Register(PlayScene::kName, [](Scene& s) { PlayScene::Build(s, kContent, false); });
-        engine->scenes().LoadScene(PlayScene::kName);
-        Step();
-        gm = GameManager::Instance();
+        StartScene();
         menu = engine->FindObjectOfType<TitleMenu>();
         panel = engine->FindObjectOfType<LevelCompletedPanel>();
         mainScreen = engine->FindObjectOfType<MainScreen>(true);
         ASSERT_TRUE(gm && menu && panel && mainScreen);
     }
-    void Quit() {
-        if (!engine) return;
-        engine->SendApplicationQuit();
-        engine->DestroyAll();
-        log.reset();
-        engine.reset();
-        Preferences::Reload();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
-    }
-    void FindAllWords() {
-        const std::shared_ptr<Board> board = gm->ActiveBoard();
-        ASSERT_TRUE(board);
-        for (const std::string& word : board->words) {
-            std::string letters;
-            for (char c : word)
-                if (c != ' ') letters.push_back(c);
-            ASSERT_EQ(gm->OnWordSelected(letters), word);
-        }
-        Step();
-    }
     std::size_t Sent(std::string_view path) const { return http->RequestsTo(std::string(path)).size(); }
 
-    std::filesystem::path dataDir;
     FakeGameServer server;
     HeadlessHttp* http = nullptr;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<LogCapture> log;
-    GameManager* gm = nullptr;
     TitleMenu* menu = nullptr;
     LevelCompletedPanel* panel = nullptr;
     MainScreen* mainScreen = nullptr;

@@ -2,6 +2,8 @@
 // the game, the level completed panel closes through the popup manager into the next level or
 // home, and what a relaunch keeps.
 #include <gtest/gtest.h>
+
+#include "play_scene/play_scene_fixture.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,38 +36,22 @@
 namespace lg {
 namespace {
 
-const std::string kContent = LUMIGRID_CONTENT_DIR;
-constexpr float kFrame = 1.0f / 60;
+using test::PlaySceneFixture;
 
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public PlaySceneFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("lumigrid_play_scene_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        Application::SetPersistentDataPath(dataDir.string());
-        Preferences::Reload();
-        Log::SetStderrEnabled(false);
-        Canvas::SetScreenSize({540, 960});
+        MakeDataFolder("lumigrid_play_scene_");
         Launch();
     }
     void TearDown() override {
         Quit();
-        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
-        Log::SetStderrEnabled(true);
-        std::filesystem::remove_all(dataDir);
+        RemoveDataFolder();
     }
 
     /// Starts the game as the program does, and runs its first frame.
     void Launch(bool autoplay = false) {
-        engine = std::make_unique<Engine>();
-        log = std::make_unique<LogCapture>();
-        engine->scenes().Register(PlayScene::kName, [autoplay](Scene& s) { PlayScene::Build(s, kContent, autoplay); });
-        engine->scenes().LoadScene(PlayScene::kName);
-        Step();
-        gm = GameManager::Instance();
+        StartScene(autoplay);
         screens = ScreenManager::Instance();
         popups = PopupManager::Instance();
         menu = engine->FindObjectOfType<TitleMenu>();
@@ -74,41 +60,9 @@ protected:
         switcher = engine->FindObjectOfType<ScreenSwitcher>();
         ASSERT_TRUE(gm && screens && popups && menu && panel && topBar && switcher);
     }
-    /// Quits as the program does: the quit notice, then every object goes.
-    void Quit() {
-        if (!engine) return;
-        engine->SendApplicationQuit();
-        engine->DestroyAll();
-        log.reset();
-        engine.reset();
-        Preferences::Reload();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(kFrame);
-    }
-    bool Shown(const char* screen) const {
-        GameObject* g = GameObject::Find("Canvas")->FindChild(screen);
-        return g && g->activeSelf();
-    }
-    /// Finds every word of the board through the word check, as the grid does on release.
-    void FindAllWords() {
-        const std::shared_ptr<Board> board = gm->ActiveBoard();
-        ASSERT_TRUE(board);
-        for (const std::string& word : board->words) {
-            std::string letters;
-            for (char c : word)
-                if (c != ' ') letters.push_back(c);
-            ASSERT_EQ(gm->OnWordSelected(letters), word);
-        }
-        Step();
-    }
     std::string TextOf(const Ref<Text>& t) const { return t ? t->text() : std::string("<none>"); }
     const CategoryInfo& first() const { return gm->CategoryInfos().front(); }
 
-    std::filesystem::path dataDir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<LogCapture> log;
-    GameManager* gm = nullptr;
     ScreenManager* screens = nullptr;
     PopupManager* popups = nullptr;
     TitleMenu* menu = nullptr;

@@ -1,0 +1,85 @@
+#pragma once
+// What the game-scene tests share: a fresh data folder per test, the scene started and quit as the
+// program does, frame steps, and finding every word of the board through the word check.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/play_scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
+#include "engine/ui/canvas.h"
+#include "src/board/board.h"
+#include "src/game/game_manager.h"
+
+namespace lg::test {
+
+inline const std::string kPlayContent = LUMIGRID_CONTENT_DIR;
+inline constexpr float kPlayFrame = 1.0f / 60;
+
+class PlaySceneFixture : public ::testing::Test {
+protected:
+    /// A data folder of this test's own, a 540 x 960 window and a quiet log.
+    void MakeDataFolder(const std::string& prefix) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  (prefix + std::to_string(::getpid()) + "_" + info->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Application::SetPersistentDataPath(dataDir.string());
+        Preferences::Reload();
+        Log::SetStderrEnabled(false);
+        Canvas::SetScreenSize({540, 960});
+    }
+    void RemoveDataFolder() {
+        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
+        Log::SetStderrEnabled(true);
+        std::filesystem::remove_all(dataDir);
+    }
+    /// Builds the game scene as the program does and runs its first frame.
+    void StartScene(bool autoplay = false, bool captureLog = true) {
+        engine = std::make_unique<Engine>();
+        if (captureLog) log = std::make_unique<LogCapture>();
+        engine->scenes().Register(PlayScene::kName,
+                                  [autoplay](Scene& s) { PlayScene::Build(s, kPlayContent, autoplay); });
+        engine->scenes().LoadScene(PlayScene::kName);
+        Step();
+        gm = GameManager::Instance();
+    }
+    /// Quits as the program does: the quit notice, then every object goes.
+    void Quit() {
+        if (!engine) return;
+        engine->SendApplicationQuit();
+        engine->DestroyAll();
+        log.reset();
+        engine.reset();
+        Preferences::Reload();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->Step(kPlayFrame);
+    }
+    bool Shown(const char* name) const {
+        GameObject* g = GameObject::Find("Canvas")->FindChild(name);
+        return g && g->activeSelf();
+    }
+    /// Finds every word of the board through the word check, as the grid does on release.
+    void FindAllWords() {
+        const std::shared_ptr<Board> board = gm->ActiveBoard();
+        ASSERT_TRUE(board);
+        for (const std::string& word : board->words) ASSERT_EQ(gm->OnWordSelected(Board::LettersOf(word)), word);
+        Step();
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<LogCapture> log;
+    GameManager* gm = nullptr;
+};
+
+}  // namespace lg::test
