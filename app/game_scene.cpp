@@ -6,6 +6,7 @@
 #include "app/auto_player.h"
 #include "app/game_screen_settings.h"
 #include "app/level_preview.h"
+#include "app/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
@@ -28,44 +29,7 @@
 namespace lg {
 namespace {
 
-void Stretch(GameObject& g, Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0}) {
-    RectTransform& r = g.rect();
-    r.SetAnchors({0, 0}, {1, 1});
-    r.SetPivot({0.5f, 0.5f});
-    r.SetOffsetMin(offsetMin);
-    r.SetOffsetMax(offsetMax);
-}
-
-GameObject& Place(GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    GameObject& g = parent.CreateChild(name);
-    RectTransform& r = g.rect();
-    r.SetAnchors(anchor, anchor);
-    r.SetPivot(pivot);
-    r.SetAnchoredPosition(position);
-    r.SetSizeDelta(size);
-    return g;
-}
-
-/// A picture that only decorates: it never takes the pointer.
-Image& Decor(GameObject& g, const std::string& sprite, Color color) {
-    Image& image = g.AddComponent<Image>();
-    image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
-    if (image.sprite() && image.sprite()->hasBorder()) image.SetType(Image::Type::Sliced);
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Text& Label(GameObject& g, const std::string& font, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text& t = g.AddComponent<Text>();
-    t.SetFont(font);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
-    t.SetRaycastTarget(false);
-    return t;
-}
+using namespace scene_parts;
 
 HorizontalLayoutGroup& Hug(GameObject& g, int left, int right, int top, int bottom) {
     HorizontalLayoutGroup& h = g.AddComponent<HorizontalLayoutGroup>();
@@ -85,11 +49,11 @@ HorizontalLayoutGroup& Hug(GameObject& g, int left, int right, int top, int bott
 Prefab WordItemTemplate(const GameScreenSettings& s) {
     return [s](GameObject& parent) -> GameObject& {
         GameObject& g = parent.CreateChild("word_list_item");
-        Decor(g, s.wordItemImage, s.wordItemColor);
+        Picture(g, s.wordItemImage, s.wordItemColor);
         Hug(g, s.wordItemPadding.left, s.wordItemPadding.right, s.wordItemPadding.top, s.wordItemPadding.bottom);
         WordListItem& item = g.AddComponent<WordListItem>();
         GameObject& word = g.CreateChild("word_text");
-        item.wordText = &Label(word, s.wordFont, s.wordFontSize, s.wordTextColor);
+        item.wordText = &Words(word, s.wordFont, s.wordFontSize, s.wordTextColor);
         GameObject& strike = g.CreateChild("found_indicator");
         strike.AddComponent<LayoutElement>().SetIgnoreLayout(true);
         RectTransform& r = strike.rect();
@@ -97,7 +61,7 @@ Prefab WordItemTemplate(const GameScreenSettings& s) {
         r.SetPivot({0.5f, 0.5f});
         r.SetSizeDelta({-static_cast<float>(s.wordItemPadding.left), s.foundIndicatorThickness});
         r.SetAnchoredPosition({0, 0});
-        Decor(strike, "pill", s.foundIndicatorColor);
+        Picture(strike, "pill", s.foundIndicatorColor);
         strike.SetActive(false);
         item.foundIndicator = &strike;
         return g;
@@ -129,7 +93,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
 
     GameObject& background = screen.CreateChild("background");
     Stretch(background);
-    Decor(background, "none", s.background);
+    Picture(background, "none", s.background);
 
     // Header: the board's name and how many words are found.
     GameObject& header = screen.CreateChild("header");
@@ -138,21 +102,21 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     header.rect().SetSizeDelta({0, s.headerHeight});
     header.rect().SetAnchoredPosition({0, 0});
     GameObject& title = Place(header, "title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, s.titleFontSize * 1.3f});
-    parts.title = &Label(title, s.titleFont, s.titleFontSize, s.ink);
+    parts.title = &Words(title, s.titleFont, s.titleFontSize, s.ink);
     GameObject& counter = Place(header, "counter", {0.5f, 1}, {0.5f, 1}, {0, -60 - s.titleFontSize * 1.4f},
                                 {1000, s.counterFontSize * 1.3f});
     Color soft = s.ink;
     soft.a *= 0.6f;
-    parts.counter = &Label(counter, s.titleFont, s.counterFontSize, soft);
+    parts.counter = &Words(counter, s.titleFont, s.counterFontSize, soft);
 
     // The play area between the header and the word list holds the grid panel, centred.
     GameObject& play = screen.CreateChild("play_area");
     Stretch(play, {0, s.wordListBottom + s.wordListHeight}, {0, -s.headerHeight});
     GameObject& shadow = Place(play, "grid_panel_shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12},
                                {s.panelSize + 60, s.panelSize + 60});
-    Decor(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120));
+    Picture(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120));
     GameObject& panel = Place(play, "grid_panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {s.panelSize, s.panelSize});
-    Decor(panel, s.panelImage, s.panelColor);
+    Picture(panel, s.panelImage, s.panelColor);
 
     GameObject& gridObject = panel.CreateChild("character_grid");
     Stretch(gridObject, {s.panelPadding, s.panelPadding}, {-s.panelPadding, -s.panelPadding});
@@ -176,10 +140,10 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     // The word list on its panel; the cover between them is tinted by the game manager.
     GameObject& listPanel = Place(screen, "word_list_panel", {0.5f, 0}, {0.5f, 0}, {0, s.wordListBottom},
                                   {s.wordListWidth, s.wordListHeight});
-    Decor(listPanel, s.wordListPanelImage, s.wordListPanelColor);
+    Picture(listPanel, s.wordListPanelImage, s.wordListPanelColor);
     GameObject& cover = listPanel.CreateChild("word_bottom_cover");
     Stretch(cover);
-    parts.wordBottomCover = &Decor(cover, s.coverImage, Color::FromBytes(255, 255, 255, 0));
+    parts.wordBottomCover = &Picture(cover, s.coverImage, Color::FromBytes(255, 255, 255, 0));
     GameObject& listObject = listPanel.CreateChild("word_list");
     Stretch(listObject);
     WordList& list = listObject.AddComponent<WordList>();
@@ -204,9 +168,9 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     GameObject& pill = Place(selectedObject, "selected_word_container", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     const int vertical = std::max(0, static_cast<int>((s.selectedWordHeight - s.selectedWordFontSize * 1.2f) / 2));
     Hug(pill, s.selectedWordPadding, s.selectedWordPadding, vertical, vertical);
-    selected.selectedWordBkgImage = &Decor(pill, s.selectedWordImage, Color::White());
+    selected.selectedWordBkgImage = &Picture(pill, s.selectedWordImage, Color::White());
     GameObject& selectedText = pill.CreateChild("selected_word_text");
-    selected.selectedWordText = &Label(selectedText, s.selectedWordFont, s.selectedWordFontSize, s.selectedWordTextColor);
+    selected.selectedWordText = &Words(selectedText, s.selectedWordFont, s.selectedWordFontSize, s.selectedWordTextColor);
     selected.selectedWordContainer = &pill;
     pill.SetActive(false);
     grid.selectedWord = &selected;
@@ -215,10 +179,10 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     // Shown over the grid once every word is found.
     GameObject& banner = Place(screen, "complete_banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Hug(banner, 70, 70, 30, 30);
-    Decor(banner, "pill", s.completeColor);
+    Picture(banner, "pill", s.completeColor);
     banner.AddComponent<Shadow>().SetEffectDistance({0, -8});
     GameObject& bannerText = banner.CreateChild("complete_text");
-    Label(bannerText, s.titleFont, s.completeFontSize, Color::White()).SetText(s.completeText);
+    Words(bannerText, s.titleFont, s.completeFontSize, Color::White()).SetText(s.completeText);
     banner.SetActive(false);
     parts.completeBanner = &banner;
     return parts;

@@ -12,6 +12,7 @@
 #include "app/letter_picker_panel.h"
 #include "app/level_completed_panel.h"
 #include "app/not_enough_coins_panel.h"
+#include "app/scene_parts.h"
 #include "app/screen_switcher.h"
 #include "app/title_menu.h"
 #include "app/title_screen.h"
@@ -41,48 +42,10 @@
 namespace lg {
 namespace {
 
+using namespace scene_parts;
+
 constexpr Color kCoin = Color::FromBytes(255, 193, 59);
 constexpr Color kCoinRim = Color::FromBytes(232, 150, 30);
-
-void Stretch(GameObject& g) {
-    RectTransform& r = g.rect();
-    r.SetAnchors({0, 0}, {1, 1});
-    r.SetPivot({0.5f, 0.5f});
-    r.SetOffsetMin({0, 0});
-    r.SetOffsetMax({0, 0});
-}
-
-GameObject& Place(GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    GameObject& g = parent.CreateChild(name);
-    RectTransform& r = g.rect();
-    r.SetAnchors(anchor, anchor);
-    r.SetPivot(pivot);
-    r.SetAnchoredPosition(position);
-    r.SetSizeDelta(size);
-    return g;
-}
-
-Image& Picture(GameObject& g, const std::string& sprite, Color color, bool raycast = false) {
-    Image& image = g.AddComponent<Image>();
-    image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
-    if (image.sprite() && image.sprite()->hasBorder()) image.SetType(Image::Type::Sliced);
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    return image;
-}
-
-Text& Words(GameObject& g, const std::string& font, int size, Color color, const std::string& text = "",
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    Text& t = g.AddComponent<Text>();
-    t.SetFont(font);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
-    t.SetRaycastTarget(false);
-    t.SetText(text);
-    return t;
-}
 
 /// A coin: a gold disc with a darker rim.
 void Coin(GameObject& parent, Vec2 anchor, Vec2 position, float size) {

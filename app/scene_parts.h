@@ -1,0 +1,59 @@
+#pragma once
+// Small builders the game's screens are put together with: stretch a child over its parent, place
+// a child at an anchor, give it a picture or a label that never takes the pointer (unless asked).
+#include <string>
+
+#include "app/game_screen_settings.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace lg::scene_parts {
+
+/// Fills the parent's rectangle, inset by the offsets.
+inline void Stretch(GameObject& g, Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0}) {
+    RectTransform& r = g.rect();
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetPivot({0.5f, 0.5f});
+    r.SetOffsetMin(offsetMin);
+    r.SetOffsetMax(offsetMax);
+}
+
+/// A child of a fixed size at one anchor point of its parent.
+inline GameObject& Place(GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+    GameObject& g = parent.CreateChild(name);
+    RectTransform& r = g.rect();
+    r.SetAnchors(anchor, anchor);
+    r.SetPivot(pivot);
+    r.SetAnchoredPosition(position);
+    r.SetSizeDelta(size);
+    return g;
+}
+
+/// A picture by sprite name (nine-sliced when the sprite has borders).
+inline Image& Picture(GameObject& g, const std::string& sprite, Color color, bool raycast = false) {
+    Image& image = g.AddComponent<Image>();
+    image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
+    if (image.sprite() && image.sprite()->hasBorder()) image.SetType(Image::Type::Sliced);
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    return image;
+}
+
+/// A one-line label.
+inline Text& Words(GameObject& g, const std::string& font, int size, Color color, const std::string& text = "",
+                   TextAnchor align = TextAnchor::MiddleCenter) {
+    Text& t = g.AddComponent<Text>();
+    t.SetFont(font);
+    t.SetFontSize(size);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    t.SetRaycastTarget(false);
+    t.SetText(text);
+    return t;
+}
+
+}  // namespace lg::scene_parts
