@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by GameScreen with its hint price labels and the hint buttons bound in the scene.
 // HintBar: the two hint buttons of the game screen, each with its price in coins. A press asks the
 // game manager for the hint; a hint the player cannot afford is shown dimmed (pressing it still
 // tells the player why nothing happens).

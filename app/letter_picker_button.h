@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by HighlightLetterButton, the letter button of HighlightLetterPopup.
 // LetterPickerButton: one letter of the letter picker; remembers its letter and place in the row.
 #include "engine/core/component.h"
 #include "engine/core/object.h"

@@ -1,7 +1,6 @@
 #include "app/letter_picker_panel.h"
 
 #include <algorithm>
-#include <any>
 
 #include "app/letter_picker_button.h"
 #include "engine/core/log.h"
@@ -49,16 +48,14 @@ void LetterPickerPanel::Update() {
     if (open_) return;
     PopupManager* popups = PopupManager::Instance();
     if (!popups) return;
-    if (const PopupManager::ShowRequest* request = popups->OpenRequest(kPopupId)) Open(request->inData);
+    if (const PopupManager::ShowRequest* request = popups->OpenRequest(kPopupId))
+        Open(request->InputOf<HighlightLetterPopupData>());
 }
 
-void LetterPickerPanel::Open(const PopupData& inData) {
+void LetterPickerPanel::Open(const HighlightLetterPopupData::In* inData) {
     open_ = true;
     if (pool_) pool_->ReturnAllObjectsToPool();
-    std::shared_ptr<Board> board;
-    if (!inData.empty())
-        if (const auto* given = std::any_cast<std::shared_ptr<Board>>(&inData[0])) board = *given;
-    const std::string letters = LettersToOffer(board.get());
+    const std::string letters = LettersToOffer(inData ? inData->board.get() : nullptr);
     if (noLettersToShow) noLettersToShow->SetActive(letters.empty());
     for (std::size_t i = 0; i < letters.size() && pool_; ++i) {
         GameObject* g = pool_->GetObject();
@@ -84,15 +81,20 @@ std::string LetterPickerPanel::shownLetters() const {
     return letters;
 }
 
-void LetterPickerPanel::OnLetterButtonSelected(int /*index*/, char letter) { CloseWith(false, PopupData{letter}); }
+void LetterPickerPanel::OnLetterButtonSelected(int /*index*/, char letter) { CloseWith(false, letter); }
 
-void LetterPickerPanel::ClickedCancel() { CloseWith(true, {}); }
+void LetterPickerPanel::ClickedCancel() { CloseWith(true, 0); }
 
-void LetterPickerPanel::CloseWith(bool cancelled, const PopupData& outData) {
+void LetterPickerPanel::CloseWith(bool cancelled, char letter) {
     if (!open_) return;
     open_ = false;
     if (panel) panel->SetActive(false);
-    if (PopupManager* popups = PopupManager::Instance()) popups->Close(kPopupId, cancelled, outData);
+    PopupManager* popups = PopupManager::Instance();
+    if (!popups) return;
+    if (cancelled)
+        popups->Close(kPopupId, true);
+    else
+        popups->Close<HighlightLetterPopupData>(false, {letter});
 }
 
 }  // namespace lg

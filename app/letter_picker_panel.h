@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by HighlightLetterPopup, the "choose_highlight_letter" Popup.
 // LetterPickerPanel: the app's stand-in for the "choose_highlight_letter" popup until the popups
 // arrive with the menus. When the game manager asks for it with the board in play, the panel
 // offers every letter of the grid not highlighted yet, in code order, as a grid of buttons; a
@@ -11,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "src/support/object_pool.h"
-#include "src/ui/popup_manager.h"
+#include "src/game/highlight_letter_popup.h"
 
 namespace lg {
 
@@ -20,7 +21,7 @@ class Button;
 
 class LetterPickerPanel : public Component {
 public:
-    static constexpr const char* kPopupId = "choose_highlight_letter";
+    static constexpr const char* kPopupId = HighlightLetterPopupData::kId;
 
     /// The panel with its dimmed backdrop; hidden until a request comes.
     Ref<GameObject> panel;
@@ -48,8 +49,9 @@ public:
     void Update() override;
 
 private:
-    void Open(const PopupData& inData);
-    void CloseWith(bool cancelled, const PopupData& outData);
+    void Open(const HighlightLetterPopupData::In* inData);
+    /// Closes the request; a letter is handed over unless cancelled.
+    void CloseWith(bool cancelled, char letter);
 
     std::unique_ptr<ObjectPool> pool_;
     bool open_ = false;

@@ -1,6 +1,5 @@
 #include "app/level_completed_panel.h"
 
-#include <any>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -13,17 +12,6 @@
 #include "src/online/data_mgr.h"
 
 namespace lg {
-
-namespace {
-
-template <class T>
-T Arg(const PopupData& data, std::size_t i, T fallback) {
-    if (i >= data.size()) return fallback;
-    if (const T* v = std::any_cast<T>(&data[i])) return *v;
-    return fallback;
-}
-
-}  // namespace
 
 void LevelCompletedPanel::Start() {
     if (panel && !open_) panel->SetActive(false);
@@ -40,14 +28,18 @@ void LevelCompletedPanel::Update() {
     if (open_) return;
     PopupManager* popups = PopupManager::Instance();
     if (!popups) return;
-    if (const PopupManager::ShowRequest* request = popups->OpenRequest(kPopupId)) Open(request->inData);
+    const PopupManager::ShowRequest* request = popups->OpenRequest(kPopupId);
+    if (!request) return;
+    // Shown by id alone it has nothing to say; it still comes up so the player can go on.
+    const LevelCompletedPopupData::In* inData = request->InputOf<LevelCompletedPopupData>();
+    Open(inData ? *inData : LevelCompletedPopupData::In{});
 }
 
-void LevelCompletedPanel::Open(const PopupData& inData) {
-    const bool progress = Arg<bool>(inData, 0, false);
-    const int coins = Arg<int>(inData, 1, 0);
-    const int levelIndex = Arg<int>(inData, 2, -1);
-    const bool lastLevel = Arg<bool>(inData, 3, false);
+void LevelCompletedPanel::Open(const LevelCompletedPopupData::In& inData) {
+    const bool progress = inData.progressMode;
+    const int coins = inData.coinsAwarded;
+    const int levelIndex = inData.levelIndex;
+    const bool lastLevel = inData.lastLevel;
     open_ = true;
     if (gameManager) RaiseCategoryCounter(*gameManager, levelIndex);
     ReportProgress();

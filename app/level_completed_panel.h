@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by LevelCompletedPopup, the "level_completed" Popup.
 // LevelCompletedPanel: the app's stand-in for the "level_completed" popup until the popups arrive
 // with the menus. When the game manager asks the popup manager for it, the panel comes up with
 // the level and the coins awarded, records the completion in the category's server counter as
@@ -9,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "src/ui/popup_manager.h"
+#include "src/game/level_completed_popup.h"
 
 namespace lg {
 
@@ -19,7 +20,7 @@ class Text;
 
 class LevelCompletedPanel : public Component {
 public:
-    static constexpr const char* kPopupId = "level_completed";
+    static constexpr const char* kPopupId = LevelCompletedPopupData::kId;
 
     Ref<GameManager> gameManager;
     /// The panel with its dimmed backdrop; hidden until a request comes.
@@ -45,7 +46,7 @@ public:
     void Update() override;
 
 private:
-    void Open(const PopupData& inData);
+    void Open(const LevelCompletedPopupData::In& inData);
     /// Sends the credits and the category counters to the game server.
     void ReportProgress();
     void CloseWith(bool cancelled);

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by a plain Popup registered as "not_enough_coins".
 // NotEnoughCoinsPanel: the app's stand-in for the "not_enough_coins" popup until the popups arrive
 // with the menus: a short note that the hint costs more coins than the player has, and OK, which
 // closes the request cancelled (there is nothing to choose).

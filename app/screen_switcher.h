@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by ScreenManager showing its Screen objects and answering the back key.
 // ScreenSwitcher: shows the screen object of the screen manager's current screen id and hides the
 // others. The screen manager only keeps ids for now; this is the app's glue that makes its
 // switches visible. It also answers the back key: the open level completed panel first, then

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by MainScreen (the category list) and the level list screen LevelListScreen.
 // TitleMenu: the home screen's buttons until the menus arrive. Play starts the next playable level
 // of the first category; Categories and Leaderboard only say that they come later. The footer
 // names the level Play will start.

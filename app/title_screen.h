@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the MainScreen layout; the title menu it belongs to goes with it.
 // The title screen: letter tiles spelling the name with a found-word bar across them, a tag line,
 // the Play, Categories and Leaderboard buttons and a footer line, over soft decorations. Build
 // makes it under any parent, stretched over it; the owner binds the buttons. Screenshot tests

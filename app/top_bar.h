@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by TopBar (coins, keys, category name and level number, fading with screen switches).
 // TopBar: the game screen's header as the player reads it: the category's name, the level number
 // with the found count, and the coins; its back button leaves the game screen (or, while the
 // level completed panel is open, closes that cancelled, which leaves as well).

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by SoundManager with clips, audio sources and the sound and music switches.
 // SoundManager: plays sound effects and music by id. For now it only records and logs the ids
 // asked for; clips, sources and the two switches arrive with the sound work.
 #include <string>

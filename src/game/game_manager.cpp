@@ -98,6 +98,8 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     ShowGameScreen();
 }
 
+// STAND-IN: MainScreen's category menu decides what its "progress_play" action starts; until it
+// does, this does nothing, as the game's rules have it.
 void GameManager::StartNextLevel(const CategoryInfo& /*category*/) {}
 
 void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex) {
@@ -196,7 +198,7 @@ void GameManager::AbandonCasualRequest() {
     if (loadingIndicator) loadingIndicator->SetActive(false);
 }
 
-void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const PopupData& /*outData*/) {
+void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const LevelCompletedPopupData::Out* /*outData*/) {
     if (cancelled) {
         ScreenManager* screens = ScreenManager::Instance();
         if (!screens || screens->CurrentScreenId() != kGameScreenId) return;
@@ -343,12 +345,12 @@ void GameManager::BoardCompleted() {
 
     const bool progress = activeGameMode_ == GameMode::Progress;
     const bool lastLevel = activeLevelIndex_ >= static_cast<int>(category.levelFiles.size()) - 1;
-    PopupData inData{progress, coinsAwarded, activeLevelIndex_, lastLevel};
     Ref<GameManager> self(this);
     if (PopupManager* popups = PopupManager::Instance())
-        popups->Show("level_completed", std::move(inData), [self](bool cancelled, const PopupData& outData) {
-            if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
-        });
+        popups->Show<LevelCompletedPopupData>({progress, coinsAwarded, activeLevelIndex_, lastLevel},
+                                              [self](bool cancelled, const LevelCompletedPopupData::Out* outData) {
+                                                  if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
+                                              });
     if (SoundManager* sounds = SoundManager::Instance()) sounds->Play("level-complete");
 }
 
@@ -393,8 +395,10 @@ bool GameManager::IsCategoryLocked(const CategoryInfo& category) const {
     return category.lockType != CategoryInfo::LockType::None && unlockedCategories_.count(category.saveId) == 0;
 }
 
+// STAND-IN: MainScreen's "unlock_category" popup handler is the caller; until it decides whether
+// the chosen category (and its price) should count, the chain opens the next one after the
+// category being played and the argument is not read, as the game's rules have it.
 bool GameManager::UnlockCategory(const CategoryInfo& /*category*/) {
-    // The chain decides what opens next, from the category being played.
     const std::string next = CategoryTable::NextInChain(SaveIdOf(ActiveCategoryInfo()));
     if (!next.empty()) unlockedCategories_.insert(next);
     return true;

@@ -21,9 +21,10 @@
 #include "src/game/category_info.h"
 #include "src/game/category_table.h"
 #include "src/game/difficulty_info.h"
+#include "src/game/highlight_letter_popup.h"
+#include "src/game/level_completed_popup.h"
 #include "src/persistence/i_saveable.h"
 #include "src/support/singleton_component.h"
-#include "src/ui/popup_manager.h"
 
 namespace lg {
 
@@ -123,7 +124,7 @@ public:
     std::optional<std::string> OnWordSelected(const std::string& selectedWord);
     /// The board creator's delivery; a null board means generation failed.
     void OnCasualBoardCreated(std::shared_ptr<Board> board);
-    void OnLevelCompletedPopupClosed(bool cancelled, const PopupData& outData);
+    void OnLevelCompletedPopupClosed(bool cancelled, const LevelCompletedPopupData::Out* outData);
     void ClickedTopButtonBack();
 
     // ---- Steps of the flow ----
@@ -152,7 +153,6 @@ public:
 
     // ---- Coins and hints; the hints live in game_manager_hints.cpp ----
     static constexpr const char* kNotEnoughCoinsPopupId = "not_enough_coins";
-    static constexpr const char* kChooseHighlightLetterPopupId = "choose_highlight_letter";
     static constexpr const char* kHintUsedSoundId = "hint-used";
 
     void GiveCoins(int amount) { coins_ += amount; }
@@ -160,8 +160,8 @@ public:
     void HintHighlightWord();
     /// The letter hint: opens the letter picker on the active board; nothing is paid yet.
     void HintHighlightLetter();
-    /// The picker's closed callback: outData[0] is the picked letter (a char).
-    void OnChooseHighlightLetterPopupClosed(bool cancelled, const PopupData& outData);
+    /// The picker's closed callback with the picked letter.
+    void OnChooseHighlightLetterPopupClosed(bool cancelled, const HighlightLetterPopupData::Out* outData);
     /// Coins and keys that completing a board at levelIndex earns (-1: a casual board).
     int CoinsAwardedFor(int levelIndex) const;
     int KeysAwardedFor(int levelIndex) const;

@@ -1,7 +1,6 @@
 // GameManager's two hints, bought with coins on the game screen: the word hint reveals a word still
 // to be found, the letter hint marks every cell holding a letter the player picks in a popup.
 // Every paid hint hands the new balance to the server's credits and reports it.
-#include <any>
 #include <string>
 #include <vector>
 
@@ -44,16 +43,15 @@ void GameManager::HintHighlightLetter() {
     }
     Ref<GameManager> self(this);
     if (PopupManager* popups = PopupManager::Instance())
-        popups->Show(kChooseHighlightLetterPopupId, PopupData{activeBoard_},
-                     [self](bool cancelled, const PopupData& outData) {
-                         if (self) self->OnChooseHighlightLetterPopupClosed(cancelled, outData);
-                     });
+        popups->Show<HighlightLetterPopupData>(
+            {activeBoard_}, [self](bool cancelled, const HighlightLetterPopupData::Out* outData) {
+                if (self) self->OnChooseHighlightLetterPopupClosed(cancelled, outData);
+            });
 }
 
-void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const PopupData& outData) {
+void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const HighlightLetterPopupData::Out* outData) {
     if (cancelled) return;
-    const char* letter = outData.empty() ? nullptr : std::any_cast<char>(&outData[0]);
-    if (!letter) {
+    if (!outData) {
         Log::Error("[GameManager] The letter picker closed without a letter; nothing is highlighted");
         return;
     }
@@ -62,8 +60,8 @@ void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const Popup
         Log::Error("[GameManager] The letter picker closed with no board in play; nothing is highlighted");
         return;
     }
-    activeBoard_->letterHintsUsed.insert(*letter);
-    if (characterGrid) characterGrid->ShowLetterHint(*letter);
+    activeBoard_->letterHintsUsed.insert(outData->letter);
+    if (characterGrid) characterGrid->ShowLetterHint(outData->letter);
     PayForHint(coinCostLetterHint);
 }
 

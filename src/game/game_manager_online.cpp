@@ -50,8 +50,8 @@ void GameManager::InternetConnectSuccess() {
 }
 
 void GameManager::InternetConnectFail() {
-    // The error popup whose only button quits comes with the message popup; until then the game
-    // plays on offline.
+    // STAND-IN: VeskPopupMgr's error message, whose only button quits, replaces this; until then
+    // the game plays on offline.
     Log::Warning("[GameManager] Internet connection failed. Please, check internet and try again.");
 }
 
@@ -72,11 +72,13 @@ void GameManager::PollServerFlags() {
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
         Log::Info("[GameManager] Synchronised with the game server");  // the loading panel hides here
+        // STAND-IN: the notice panel m_WebNoticePanel replaces this log line.
         if (const int notice = ChooseNotice(*common); notice >= 0)
             Log::Info("[GameManager] Notice " + std::to_string(notice) + " is due; the notice panel comes later");
     }
     if (common->reflash_rankdb) {
         common->reflash_rankdb = false;
+        // STAND-IN: VeskRankMgr on the "rankscreen" screen replaces this log line.
         Log::Info("[GameManager] Leaderboard received; the leaderboard screen comes later");
     }
 }

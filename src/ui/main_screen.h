@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by MainScreen, the "main" Screen with the category list.
 // MainScreen: the home screen "main" with the category list. For now it only counts refreshes;
 // the list arrives with the menus.
 #include "engine/core/component.h"

@@ -4,7 +4,7 @@
 
 namespace lg {
 
-void PopupManager::Show(const std::string& id, PopupData inData, PopupClosed popupClosed) {
+void PopupManager::ShowRequestFor(const std::string& id, PopupData inData, PopupClosed popupClosed) {
     Log::Info("[PopupController] Show " + id);
     showRequests_.push_back(ShowRequest{id, std::move(inData), std::move(popupClosed), false});
     if (observer_) {
@@ -13,7 +13,7 @@ void PopupManager::Show(const std::string& id, PopupData inData, PopupClosed pop
     }
 }
 
-bool PopupManager::Close(const std::string& id, bool cancelled, const PopupData& outData) {
+bool PopupManager::CloseRequestFor(const std::string& id, bool cancelled, const PopupData& outData) {
     for (auto it = showRequests_.rbegin(); it != showRequests_.rend(); ++it) {
         if (it->id != id || it->isClosed) continue;
         it->isClosed = true;

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by ScreenManager with its Screen objects, transitions and the back key.
 // ScreenManager: which full-screen screen is current, and the ids of the screens left behind.
 // For now it only keeps the ids and logs the switches; the screens themselves, their
 // transitions and the back key arrive with the menus.

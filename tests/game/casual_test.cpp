@@ -1,4 +1,3 @@
-#include <any>
 #include <chrono>
 #include <thread>
 #include <set>
@@ -60,11 +59,12 @@ TEST_F(CasualTest, ACasualBoardLivesInProgressFromArrivalUntilCompletion) {
     EXPECT_TRUE(gm->LastCompletedLevels().empty()) << "a casual board is not a level";
 
     ASSERT_EQ(PopupIds(), (std::vector<std::string>{"level_completed"}));
-    const PopupData& in = popups->showRequests()[0].inData;
-    EXPECT_EQ(std::any_cast<bool>(in[0]), false);
-    EXPECT_EQ(std::any_cast<int>(in[1]), 20) << "every casual board earns the award";
-    EXPECT_EQ(std::any_cast<int>(in[2]), -1);
-    EXPECT_EQ(std::any_cast<bool>(in[3]), false);
+    const LevelCompletedPopupData::In* in = popups->showRequests()[0].InputOf<LevelCompletedPopupData>();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->progressMode, false);
+    EXPECT_EQ(in->coinsAwarded, 20) << "every casual board earns the award";
+    EXPECT_EQ(in->levelIndex, -1);
+    EXPECT_EQ(in->lastLevel, false);
 }
 
 TEST_F(CasualTest, TheNextCasualBoardReplacesTheCategorysPreviousOne) {
@@ -82,7 +82,7 @@ TEST_F(CasualTest, ClosingThePopupNotCancelledStartsANewBoardOfTheSameDifficulty
     gm->StartCasual(art(), 1);
     gm->OnCasualBoardCreated(CasualBoard());
     gm->BoardCompleted();
-    popups->showRequests().at(0).closed(false, {});
+    ASSERT_TRUE(popups->Close("level_completed", false));
     EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
     EXPECT_EQ(gm->ActiveDifficultyIndex(), 1);
     EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);

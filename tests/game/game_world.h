@@ -2,7 +2,6 @@
 // A small game world for the game manager tests: the manager wired to a play field, the screen,
 // popup and sound managers, a home screen and a loading indicator, with two categories of
 // in-memory content.
-#include <any>
 #include <filesystem>
 #include <fstream>
 #include <functional>

@@ -1,7 +1,6 @@
 // The two hints bought with coins: the word hint reveals a word still to be found and counts it as
 // found, the letter hint opens the letter picker and marks the picked letter; each paid hint takes
 // its price, plays "hint-used", hands the balance to the server's credits and reports it.
-#include <any>
 #include <memory>
 #include <set>
 #include <string>
@@ -130,7 +129,7 @@ TEST_F(HintsTest, ThePriceExactlyIsEnough) {
     gm->SetCoins(50);
     gm->HintHighlightLetter();
     ASSERT_TRUE(popups->OpenRequest("choose_highlight_letter"));
-    ASSERT_TRUE(popups->Close("choose_highlight_letter", false, PopupData{'Z'}));
+    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {'Z'}));
     EXPECT_EQ(gm->Coins(), 0);
     EXPECT_EQ(ReportedPoints(), (std::vector<std::string>{"0", "0"}));
 }
@@ -167,10 +166,9 @@ TEST_F(HintsTest, LetterHintOpensThePickerOnTheActiveBoardWithoutPaying) {
     gm->HintHighlightLetter();
     const PopupManager::ShowRequest* r = popups->OpenRequest("choose_highlight_letter");
     ASSERT_TRUE(r);
-    ASSERT_EQ(r->inData.size(), 1u);
-    const auto* given = std::any_cast<std::shared_ptr<Board>>(&r->inData[0]);
+    const HighlightLetterPopupData::In* given = r->InputOf<HighlightLetterPopupData>();
     ASSERT_TRUE(given);
-    EXPECT_EQ(given->get(), gm->ActiveBoard().get());
+    EXPECT_EQ(given->board.get(), gm->ActiveBoard().get());
     EXPECT_EQ(gm->Coins(), 100);
     EXPECT_EQ(SoundCount("hint-used"), 0);
     EXPECT_TRUE(ReportedPoints().empty());
@@ -178,7 +176,7 @@ TEST_F(HintsTest, LetterHintOpensThePickerOnTheActiveBoardWithoutPaying) {
 
 TEST_F(HintsTest, PickingALetterMarksEveryCellOfItAndPays) {
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->Close("choose_highlight_letter", false, PopupData{'Z'}));
+    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {'Z'}));
     EXPECT_EQ(board().letterHintsUsed, std::set<char>{'Z'});
     EXPECT_EQ(LetterMarks(), 10);  // five Z on each of the top two rows
     EXPECT_EQ(gm->Coins(), 50);
@@ -201,11 +199,11 @@ TEST_F(HintsTest, ACancelledPickerCostsNothing) {
 
 TEST_F(HintsTest, APickerClosedWithoutALetterOrBoardCostsNothing) {
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->Close("choose_highlight_letter", false, PopupData{}));
+    ASSERT_TRUE(popups->Close("choose_highlight_letter", false));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] The letter picker closed without a letter; nothing is highlighted"));
     gm->HintHighlightLetter();
     gm->SetActiveBoard(nullptr);
-    ASSERT_TRUE(popups->Close("choose_highlight_letter", false, PopupData{'Z'}));
+    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {'Z'}));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] The letter picker closed with no board in play; nothing is highlighted"));
     EXPECT_EQ(gm->Coins(), 100);
     EXPECT_TRUE(ReportedPoints().empty());

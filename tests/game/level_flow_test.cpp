@@ -1,4 +1,3 @@
-#include <any>
 
 #include "engine/platform/application.h"
 #include "engine/core/random.h"
@@ -154,12 +153,12 @@ TEST_F(LevelFlowTest, BoardCompletedInProgressModeRecordsTheLevelAndOpensThePopu
     gm->BoardCompleted();
     EXPECT_EQ(gm->LastCompletedLevels().at("art"), 2);
     ASSERT_EQ(PopupIds(), (std::vector<std::string>{"level_completed"}));
-    const PopupData& in = popups->showRequests()[0].inData;
-    ASSERT_EQ(in.size(), 4u);
-    EXPECT_EQ(std::any_cast<bool>(in[0]), true);
-    EXPECT_EQ(std::any_cast<int>(in[1]), 20);  // level index 2 with a period of 3
-    EXPECT_EQ(std::any_cast<int>(in[2]), 2);
-    EXPECT_EQ(std::any_cast<bool>(in[3]), true);  // the last of three levels
+    const LevelCompletedPopupData::In* in = popups->showRequests()[0].InputOf<LevelCompletedPopupData>();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->progressMode, true);
+    EXPECT_EQ(in->coinsAwarded, 20);  // level index 2 with a period of 3
+    EXPECT_EQ(in->levelIndex, 2);
+    EXPECT_EQ(in->lastLevel, true);  // the last of three levels
     EXPECT_EQ(gm->Coins(), 120);
     EXPECT_EQ(gm->Keys(), 3);
     EXPECT_EQ(sounds->playRequests(), (std::vector<std::string>{"level-complete"}));
@@ -169,11 +168,12 @@ TEST_F(LevelFlowTest, BoardCompletedInProgressModeRecordsTheLevelAndOpensThePopu
 TEST_F(LevelFlowTest, PopupInputForAnEarlierLevel) {
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
-    const PopupData& in = popups->showRequests().at(0).inData;
-    EXPECT_EQ(std::any_cast<bool>(in[0]), true);
-    EXPECT_EQ(std::any_cast<int>(in[1]), 0);
-    EXPECT_EQ(std::any_cast<int>(in[2]), 0);
-    EXPECT_EQ(std::any_cast<bool>(in[3]), false);
+    const LevelCompletedPopupData::In* in = popups->showRequests().at(0).InputOf<LevelCompletedPopupData>();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->progressMode, true);
+    EXPECT_EQ(in->coinsAwarded, 0);
+    EXPECT_EQ(in->levelIndex, 0);
+    EXPECT_EQ(in->lastLevel, false);
     EXPECT_EQ(gm->Coins(), 100);
     EXPECT_EQ(gm->Keys(), 2);
 }
@@ -181,7 +181,7 @@ TEST_F(LevelFlowTest, PopupInputForAnEarlierLevel) {
 TEST_F(LevelFlowTest, ClosingThePopupNotCancelledStartsTheNextLevel) {
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
-    popups->showRequests().at(0).closed(false, {std::string("next")});
+    ASSERT_TRUE(popups->Close<LevelCompletedPopupData>(false, {"next"}));
     EXPECT_EQ(gm->ActiveLevelIndex(), 1);
     EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
     EXPECT_EQ(gm->ActiveGameMode(), GameMode::Progress);
@@ -192,7 +192,7 @@ TEST_F(LevelFlowTest, ClosingThePopupCancelledOnTheGameScreenGoesBack) {
     screens->Show("levels");
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
-    popups->showRequests().at(0).closed(true, {});
+    ASSERT_TRUE(popups->Close("level_completed", true));
     EXPECT_EQ(mainScreen->updateRequests(), 1);
     EXPECT_EQ(screens->backRequests(), 1);
     EXPECT_EQ(screens->CurrentScreenId(), "levels");
