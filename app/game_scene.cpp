@@ -1,6 +1,5 @@
 #include "app/game_scene.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "app/auto_player.h"
@@ -9,6 +8,7 @@
 #include "app/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
@@ -71,18 +71,21 @@ Prefab WordItemTemplate(const GameScreenSettings& s) {
 }  // namespace
 
 std::string GameScene::TitleOf(const std::string& levelFile) {
-    std::string stem = std::filesystem::path(levelFile).stem().string();
+    const std::string stem = std::filesystem::path(levelFile).stem().string();
+    std::u32string letters;
+    // A name that is not UTF-8 is shown as it is rather than guessed at.
+    if (!utf8::Decode(stem, &letters)) return stem;
     bool wordStart = true;
-    for (char& c : stem) {
-        if (c == '_' || c == '-') {
-            c = ' ';
+    for (char32_t& c : letters) {
+        if (c == U'_' || c == U'-') {
+            c = U' ';
             wordStart = true;
         } else if (wordStart) {
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            c = utf8::ToUpper(c);
             wordStart = false;
         }
     }
-    return stem;
+    return utf8::Encode(letters);
 }
 
 GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenSettings& s) {

@@ -171,6 +171,23 @@ TEST_F(GameScreenTest, BrokenLevelFileIsReportedOnScreen) {
     std::filesystem::remove(path);
 }
 
+struct TitleCase {
+    const char* file;
+    const char* title;
+};
+
+class LevelTitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(LevelTitleTest, EachWordOfTheFileNameStartsWithACapital) {
+    EXPECT_EQ(GameScene::TitleOf(GetParam().file), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LevelTitleTest,
+                         ::testing::Values(TitleCase{"levels/compass_9x9.json", "Compass 9x9"},
+                                           TitleCase{"\xc3\xa9t\xc3\xa9-\xc3\xb1" "and\xc3\xba.json", "\xc3\x89t\xc3\xa9 \xc3\x91" "and\xc3\xba"},
+                                           TitleCase{"\xcf\x89\xce\xb1_\xc3\xb8y.json", "\xce\xa9\xce\xb1 \xc3\x98y"},
+                                           TitleCase{"bad_\xff.json", "bad_\xff"}));
+
 TEST(SampleLevelsTest, EverySampleIsAValidBoardWithItsWordsOnTheGrid) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kSamples)) {
