@@ -8,4 +8,8 @@ class UIBase;
 class ToggleSlider;
 class ToggleSliderHandle;
 class LoadingTextAnimation;
+class ClickableListItem;
+template <class T> class RecyclableListItem;
+class RecyclableListHandlerBase;
+template <class T> class RecyclableListHandler;
 }  // namespace lg

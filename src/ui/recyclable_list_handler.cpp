@@ -1,0 +1,194 @@
+#include "src/ui/recyclable_list_handler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "src/support/object_pool.h"
+
+namespace lg {
+
+namespace {
+
+struct Box {
+    float xMin, yMin, xMax, yMax;
+};
+
+// Axis-aligned bounds in canvas space (the view and the content move and scale together during
+// screen transitions, so comparing them there is enough).
+Box CanvasBox(const RectTransform& r) {
+    Vec2 c[4];
+    r.GetWorldCorners(c);
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec2& p : c) {
+        b.xMin = std::min(b.xMin, p.x);
+        b.yMin = std::min(b.yMin, p.y);
+        b.xMax = std::max(b.xMax, p.x);
+        b.yMax = std::max(b.yMax, p.y);
+    }
+    return b;
+}
+
+// Touching edges do not count: a row just below the view is not on screen.
+bool Overlaps(const Box& a, const Box& b) {
+    return a.xMin < b.xMax && a.xMax > b.xMin && a.yMin < b.yMax && a.yMax > b.yMin;
+}
+
+}  // namespace
+
+RecyclableListHandlerBase::RecyclableListHandlerBase(Prefab listItemTemplate, RectTransform& listContainer,
+                                                     ScrollRect& listScrollRect)
+    : template_(std::move(listItemTemplate)), content_(&listContainer), scroll_(&listScrollRect) {}
+
+RecyclableListHandlerBase::~RecyclableListHandlerBase() {
+    // Both callbacks below point at this list; the scroll view and the rows belong to the scene
+    // and may outlive it.
+    if (scroll_ && scrollListener_ != 0) scroll_->onValueChanged().RemoveListener(scrollListener_);
+    if (pool_)
+        for (const auto& po : pool_->poolObjects())
+            if (po)
+                if (auto* row = po->gameObject().GetComponent<ClickableListItem>()) row->OnListItemClicked = nullptr;
+}
+
+void RecyclableListHandlerBase::EnsurePool() {
+    if (pool_ || !content_) return;
+    // Parked rows wait next to the content rather than in it, so the content holds only placeholders.
+    GameObject& owner = content_->gameObject().parent() ? *content_->gameObject().parent() : content_->gameObject();
+    GameObject& container = ObjectPool::CreatePoolContainer(owner, content_->gameObject().name() + "Pool");
+    container.rect().SetAnchors({0, 0}, {1, 1});
+    container.rect().SetSizeDelta({0, 0});
+    poolContainer_ = Ref<GameObject>(&container);
+    // One copy up front gives the placeholder size (a row stretched across the list measures the
+    // list's width); it is the first row handed out.
+    pool_ = std::make_unique<ObjectPool>(template_, 1, &container);
+    if (!pool_->poolObjects().empty() && pool_->poolObjects().front()) {
+        GameObject& first = pool_->poolObjects().front()->gameObject();
+        unboundFirstCopy_ = Ref<GameObject>(&first);
+        rowSize_ = first.rect().size();
+    }
+}
+
+void RecyclableListHandlerBase::Setup() {
+    if (scroll_ && scrollListener_ == 0) {
+        // Removed again in the destructor, so the raw pointer never outlives the list.
+        scrollListener_ = scroll_->onValueChanged().AddListener([this](Vec2) { UpdateVisibleRows(); });
+    }
+    Rebuild();
+}
+
+void RecyclableListHandlerBase::Rebuild() {
+    EnsurePool();
+    UnbindAll();
+    SyncPlaceholders();
+    if (content_) LayoutRebuilder::ForceRebuildLayoutImmediate(*content_);
+    if (scroll_) scroll_->ScrollToTop();
+    UpdateVisibleRows();
+}
+
+void RecyclableListHandlerBase::SyncPlaceholders() {
+    if (!content_) return;
+    const int count = std::max(0, DataCount());
+    GameObject& parent = content_->gameObject();
+    for (int i = static_cast<int>(placeholders_.size()); i < count; ++i) {
+        GameObject& p = parent.CreateChild("ListItemPlaceholder" + std::to_string(i));
+        p.rect().SetSizeDelta(rowSize_);
+        LayoutElement& le = p.AddComponent<LayoutElement>();
+        le.SetPreferredWidth(rowSize_.x);
+        le.SetPreferredHeight(rowSize_.y);
+        placeholders_.emplace_back(&p);
+    }
+    bound_.resize(placeholders_.size());
+    for (int i = 0; i < static_cast<int>(placeholders_.size()); ++i)
+        if (placeholders_[static_cast<std::size_t>(i)]) placeholders_[static_cast<std::size_t>(i)]->SetActive(i < count);
+    activePlaceholders_ = count;
+}
+
+void RecyclableListHandlerBase::UpdateVisibleRows() {
+    if (updating_ || !scroll_ || !content_) return;
+    updating_ = true;
+    const Box view = CanvasBox(scroll_->viewRect());
+    const int count = std::min(activePlaceholders_, DataCount());
+    std::vector<int> entering;
+    for (int i = 0; i < static_cast<int>(placeholders_.size()); ++i) {
+        GameObject* p = placeholders_[static_cast<std::size_t>(i)].get();
+        const bool visible = p && i < count && Overlaps(CanvasBox(p->rect()), view);
+        const bool has = static_cast<bool>(bound_[static_cast<std::size_t>(i)]);
+        if (has && !visible) Unbind(i);
+        else if (!has && visible) entering.push_back(i);
+    }
+    // Rows that left are parked first, so the ones entering reuse them.
+    for (int i : entering)
+        if (!Bind(i)) break;
+    updating_ = false;
+}
+
+bool RecyclableListHandlerBase::Bind(int index) {
+    GameObject* placeholder = placeholders_[static_cast<std::size_t>(index)].get();
+    if (!pool_ || !placeholder) return false;
+    bool instantiated = false;
+    GameObject* copy = pool_->GetObject(*placeholder, &instantiated);
+    if (!copy) return false;
+    bool first = instantiated;
+    if (unboundFirstCopy_ && unboundFirstCopy_.get() == copy) {
+        first = true;
+        unboundFirstCopy_.reset();
+    }
+    ClickableListItem* row = copy->GetComponent<ClickableListItem>();
+    RectTransform& r = copy->rect();
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetAnchoredPosition({0, 0});
+    r.SetSizeDelta({0, 0});
+    if (!row || !BindRow(*row, index, first)) {
+        if (!reportedBadTemplate_) {
+            Log::Error("[RecyclableListHandler] The list item template " + copy->name() +
+                       " has no list item component for this list's data");
+            reportedBadTemplate_ = true;
+        }
+        ObjectPool::ReturnObjectToPool(*copy);
+        return false;
+    }
+    bound_[static_cast<std::size_t>(index)] = Ref<ClickableListItem>(row);
+    return true;
+}
+
+void RecyclableListHandlerBase::Unbind(int index) {
+    Ref<ClickableListItem>& slot = bound_[static_cast<std::size_t>(index)];
+    ClickableListItem* row = slot.get();
+    slot.reset();
+    if (!row) return;
+    UnbindRow(*row);
+    ObjectPool::ReturnObjectToPool(row->gameObject());
+}
+
+void RecyclableListHandlerBase::UnbindAll() {
+    for (int i = 0; i < static_cast<int>(bound_.size()); ++i)
+        if (bound_[static_cast<std::size_t>(i)]) Unbind(i);
+}
+
+void RecyclableListHandlerBase::Refresh() {
+    for (int i = 0; i < static_cast<int>(bound_.size()) && i < DataCount(); ++i)
+        if (ClickableListItem* row = bound_[static_cast<std::size_t>(i)].get()) RefreshRow(*row, i);
+}
+
+GameObject* RecyclableListHandlerBase::Placeholder(int index) const {
+    if (index < 0 || index >= activePlaceholders_ || index >= static_cast<int>(placeholders_.size())) return nullptr;
+    return placeholders_[static_cast<std::size_t>(index)].get();
+}
+
+ClickableListItem* RecyclableListHandlerBase::BoundRow(int index) const {
+    if (index < 0 || index >= static_cast<int>(bound_.size())) return nullptr;
+    return bound_[static_cast<std::size_t>(index)].get();
+}
+
+int RecyclableListHandlerBase::boundRowCount() const {
+    int n = 0;
+    for (const auto& r : bound_)
+        if (r) ++n;
+    return n;
+}
+
+}  // namespace lg
