@@ -24,7 +24,7 @@
 #include "server/field_rules.h"
 #include "server/game_server.h"
 #include "server/player_store.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 
 namespace {
 

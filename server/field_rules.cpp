@@ -5,7 +5,7 @@
 
 #include <openssl/evp.h>
 
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 
 namespace lg::server {
 

@@ -22,7 +22,7 @@
 
 #include "server/field_rules.h"
 #include "server/form_fields.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 #include "server/sqlite_player_store.h"
 
 namespace lg::server {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/result.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 
 namespace lg::server {
 

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/http.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 #include "src/common/common_mgr.h"
 
 namespace lg {

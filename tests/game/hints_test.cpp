@@ -9,7 +9,7 @@
 #include "engine/platform/headless/headless_http.h"
 #include "engine/platform/http.h"
 #include "game/game_world.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 #include "src/online/data_mgr.h"
 
 namespace lg::test {

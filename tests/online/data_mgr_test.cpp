@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "online/online_test_support.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 
 namespace lg::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/platform/curl/curl_http.h"
 #include "online/online_test_support.h"
 #include "server/game_server.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 
 namespace lg::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "server/game_server.h"
 #include "server/player_store.h"
-#include "server/protocol.h"
+#include "protocol/protocol.h"
 
 namespace lg::server::test {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game server's wire protocol, shared by the server and the game's online client: every path,
-// form field and reply key, spelled once. Header-only and free of dependencies so that the client
-// can include it without pulling in anything of the server.
+// form field, reply key and limit, spelled once. It lives in neither side's folder and includes
+// nothing but the standard library, so the game and the server both depend on it and never on
+// each other (a configure-time check keeps it so).
 //
 // All constants are string literals, so `.data()` of each view is NUL-terminated.
 #include <array>
