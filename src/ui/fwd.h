@@ -12,4 +12,7 @@ class ClickableListItem;
 template <class T> class RecyclableListItem;
 class RecyclableListHandlerBase;
 template <class T> class RecyclableListHandler;
+class ProgressBar;
+class ProgressRing;
+class OpenLinkButton;
 }  // namespace lg
