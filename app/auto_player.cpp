@@ -41,8 +41,9 @@ Routine AutoPlayer::PlayGame() {
     std::shared_ptr<Board> played;
     for (;;) {
         Ref<CharacterGrid> grid = characterGrid;
-        // A board other than the one just played: the level Play or Next started.
-        co_await WaitUntil([grid, played] { return !grid || (grid->currentBoard() && grid->currentBoard() != played); });
+        // A board other than the one just played: the level Play or Next started. The predicate
+        // refers to this routine's locals; it must not own copies of them.
+        co_await WaitUntil([&grid, &played] { return !grid || (grid->currentBoard() && grid->currentBoard() != played); });
         if (!characterGrid) co_return;
         played = characterGrid->currentBoard();
         co_await WaitSeconds(startDelay);
@@ -50,7 +51,7 @@ Routine AutoPlayer::PlayGame() {
         if (!characterGrid || characterGrid->currentBoard() != played) co_return;
         if (played->foundWords.size() != played->words.size()) co_return;  // gave up on a word: stay here
         Ref<Button> next = nextButton;
-        co_await WaitUntil([next] { return !next || next->gameObject().activeInHierarchy(); });
+        co_await WaitUntil([&next] { return !next || next->gameObject().activeInHierarchy(); });
         co_await WaitSeconds(panelDelay);
         if (!nextButton || !nextButton->gameObject().activeInHierarchy()) co_return;
         co_await Press(nextButton);

@@ -186,7 +186,10 @@ void Engine::ResumeEntry(std::size_t index) {
     RoutineEntry* previous = running_;
     running_ = e;
     Routine::Handle h = e->handle;
-    h.promise().state.kind = detail::WaitKind::None;
+    auto& st = h.promise().state;
+    st.kind = detail::WaitKind::None;
+    st.until = nullptr;  // a finished wait keeps nothing its predicate captured
+    st.childDone.reset();
     h.resume();
     running_ = previous;
     e->suspendFrame = frameCount_;

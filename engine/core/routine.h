@@ -9,6 +9,7 @@
 //
 // Awaitables: NextFrame, WaitSeconds, WaitUntil(predicate), another Routine (runs it to its end),
 // and any type with `bool Ready()` and `Take()` (an HTTP request, a scene load).
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -26,10 +27,20 @@ struct WaitSeconds {
     explicit WaitSeconds(float s) : seconds(s) {}
 };
 /// Resume on the first frame (from the next one) on which the predicate holds.
+///
+/// The predicate must own nothing: capture the routine's own locals by reference (`[&grid]`; they
+/// live in the routine's frame for the whole wait) or plain values, never a `Ref`, `shared_ptr` or
+/// string by value. GCC 12 destroys a lambda (or any aggregate) built inside a `co_await` operand
+/// twice, once from a stale copy, so an owning capture gives back its share twice. The constraint
+/// makes that a compile error instead of a heap corruption some levels later.
+template <class F>
+    requires std::is_trivially_destructible_v<F> && std::is_invocable_r_v<bool, F&>
 struct WaitUntil {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    F predicate;
+    explicit WaitUntil(F p) : predicate(p) {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 class Routine;
 
@@ -41,13 +52,17 @@ struct RoutineState {
     WaitKind kind = WaitKind::None;
     float remaining = 0;
     std::function<bool()> until;
+    std::shared_ptr<void> held;  // the poll awaitable being waited on
     std::shared_ptr<bool> childDone;
     bool done = false;
     std::shared_ptr<bool> doneFlag = std::make_shared<bool>(false);
 };
 
+// An awaitable with `Ready()` and `Take()`. It has to be built by a constructor or handed back by a
+// function (`co_await http.Get(url)`), never brace-initialised in the operand: an aggregate
+// temporary there is destroyed twice (see WaitUntil).
 template <class A>
-concept PollAwaitable = requires(A& a) {
+concept PollAwaitable = !std::is_aggregate_v<std::remove_cvref_t<A>> && requires(A& a) {
     { a.Ready() } -> std::convertible_to<bool>;
     a.Take();
 };
@@ -76,6 +91,9 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
+        // What a wait needs is kept here, in the promise, and every awaiter handed back owns
+        // nothing (trivially destructible), so no temporary of a `co_await` can own a share of
+        // anything: GCC 12 may destroy such a temporary twice.
         Suspend await_transform(NextFrame) {
             state.kind = detail::WaitKind::Frame;
             return {};
@@ -85,27 +103,42 @@ public:
             state.remaining = w.seconds;
             return {};
         }
-        Suspend await_transform(WaitUntil w) {
+        template <class F>
+        Suspend await_transform(const WaitUntil<F>& w) {
             state.kind = detail::WaitKind::Until;
-            state.until = std::move(w.predicate);
+            state.until = w.predicate;
             return {};
         }
         Suspend await_transform(Routine&& child);
 
         template <detail::PollAwaitable A>
         auto await_transform(A&& a) {
+            using T = std::decay_t<A>;
+            using R = std::decay_t<decltype(std::declval<T&>().Take())>;
+            auto held = std::make_shared<T>(std::forward<A>(a));
+            T* inner = held.get();
+            state.held = std::move(held);
             struct Awaiter {
-                std::decay_t<A> inner;
+                T* inner;
                 promise_type* p;
-                bool await_ready() { return inner.Ready(); }
+                bool await_ready() { return inner->Ready(); }
                 void await_suspend(std::coroutine_handle<>) {
                     p->state.kind = detail::WaitKind::Until;
-                    auto* self = &inner;
+                    T* self = inner;
                     p->state.until = [self] { return static_cast<bool>(self->Ready()); };
                 }
-                decltype(auto) await_resume() { return inner.Take(); }
+                R await_resume() {
+                    p->state.until = nullptr;
+                    auto keep = std::move(p->state.held);  // released when the result is out
+                    if constexpr (std::is_void_v<R>) {
+                        inner->Take();
+                    } else {
+                        return inner->Take();
+                    }
+                }
             };
-            return Awaiter{std::forward<A>(a), this};
+            static_assert(std::is_trivially_destructible_v<Awaiter>);
+            return Awaiter{inner, this};
         }
     };
 

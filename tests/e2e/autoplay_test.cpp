@@ -93,5 +93,26 @@ TEST(AutoplayTest, WholeLevelPlaysItselfAndItsBarsAreDrawn) {
     std::filesystem::remove_all(dir);
 }
 
+
+// Several levels in a row, each awaiting the next board and the Next button: the routine's waits
+// once gave back their captured shares twice and the heap broke after four or five levels.
+TEST(AutoplayTest, WholeGamePlaysLevelAfterLevelAndExitsCleanly) {
+    const std::string dir = TempDir("lumigrid_autoplay_game_");
+    auto r = ProcessLauncher::Run({kProgram, "--data-dir", dir + "/data", "--offscreen", "--mute", "--autoplay",
+                                   "--screenshot", dir + "/s.png", "--frames", "2400"});
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, 0);
+    auto text = ReadTextFile(dir + "/data/save.json");
+    ASSERT_TRUE(text.ok()) << text.error();
+    auto json = JsonNode::Parse(*text);
+    ASSERT_TRUE(json.ok()) << json.error();
+    const JsonNode levels = (*json)["game_manager"]["last_completed_levels"];
+    int completed = -1;
+    for (int i = 0; i < levels.Count(); ++i)
+        if (levels[i]["key"].AsString() == "animals") completed = levels[i]["index"].AsInt();
+    EXPECT_GE(completed, 3) << "at least four levels of the first category were played";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lg
