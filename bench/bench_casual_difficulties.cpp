@@ -18,7 +18,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +29,8 @@
 #include "src/board/board_creator_worker.h"
 #include "src/board/worker_runner.h"
 #include "src/board/board_fairness.h"
+#include "src/game/word_file.h"
+#include "src/support/partial_shuffle.h"
 
 namespace {
 
@@ -54,20 +55,6 @@ std::string Read(const std::string& path) {
     return s.str();
 }
 
-// As the game reads a word file for a difficulty: line feeds split, trailing CR/LF dropped, empty
-// and repeated lines skipped, lines longer than maxLength (spaces included) skipped.
-std::vector<std::string> LoadWords(const std::string& text, int maxLength) {
-    std::vector<std::string> out;
-    std::set<std::string> seen;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        if (line.empty() || static_cast<int>(line.size()) > maxLength || !seen.insert(line).second) continue;
-        out.push_back(line);
-    }
-    return out;
-}
-
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -87,13 +74,15 @@ void RunDifficulty(benchmark::State& state, const Difficulty& d) {
         std::vector<double> times, fairTimes, repairTimes;
         lg::Rng pick(0xCA5A1ull + static_cast<std::uint64_t>(d.rows));
         for (std::size_t c = 0; c < g_wordFiles.size(); ++c) {
-            const auto words = LoadWords(g_wordFiles[c], d.maxWordLength);
+            const auto words = lg::WordFile::Entries(g_wordFiles[c], d.maxWordLength);
             for (int b = 0; b < g_boards; ++b) {
                 std::vector<std::string> pool = words, picked;
-                for (int i = 0; i < static_cast<int>(pool.size()) && static_cast<int>(picked.size()) < d.maxWords; ++i) {
-                    std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(pick.Next(i, static_cast<int>(pool.size())))]);
-                    picked.push_back(pool[static_cast<std::size_t>(i)]);
-                }
+                if (d.maxWords > 0)
+                    lg::PartialShuffle(pool, [&pick](int lo, int hi) { return pick.Next(lo, hi); },
+                                       [&](const std::string& w) {
+                                           picked.push_back(w);
+                                           return static_cast<int>(picked.size()) < d.maxWords;
+                                       });
                 const auto make = [&](bool fairPass) {
                     lg::BoardCreator::BoardConfig config;  // the game's defaults: 2000 ms, attempt mode
                     config.rows = d.rows;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "src/board/board_fairness.h"
+#include "src/support/text.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -22,15 +23,6 @@ constexpr int kColInc[BoardCreatorWorker::kDirections] = {0, 1, 1, 1, 0, -1, -1,
 // A list starts small and doubles when full; the capacities it reached are kept for the next
 // attempt, so after the first few attempts nothing grows any more.
 constexpr std::uint16_t kInitialReqCapacity = 6;
-
-bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsTrimmedSpace(s[b])) ++b;
-    while (e > b && IsTrimmedSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
 
 // The C++ runtime has no trace of the throw site; the trace of the catching thread still tells
 // which job failed.
@@ -243,7 +235,7 @@ void BoardCreatorWorker::Begin() {
     // seed gives the same board on every platform.
     std::stable_sort(words.begin(), words.end(),
                      [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-    for (auto& w : words) w = Trim(w);
+    for (auto& w : words) w = std::string(TrimWhitespace(w));
     // An entry of nothing but white space cannot be placed nor found; it would only end every
     // attempt at its first word.
     words.erase(std::remove_if(words.begin(), words.end(), [](const std::string& w) { return w.empty(); }),

@@ -1,7 +1,5 @@
 #include "src/game/game_manager.h"
 
-#include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -15,10 +13,12 @@
 #include "src/board/board.h"
 #include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
+#include "src/game/word_file.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/playfield/word_list.h"
+#include "src/support/partial_shuffle.h"
 #include "src/ui/main_screen.h"
 #include "src/ui/screen_manager.h"
 
@@ -28,14 +28,6 @@ namespace {
 
 constexpr const char* kGameScreenId = "game";
 constexpr const char* kCoverInvokeName = "DrawWordBottomCover";
-
-std::string RemoveSpaces(std::string_view word) {
-    std::string out;
-    out.reserve(word.size());
-    for (char c : word)
-        if (c != ' ') out.push_back(c);
-    return out;
-}
 
 }  // namespace
 
@@ -152,7 +144,7 @@ std::optional<std::string> GameManager::OnWordSelected(const std::string& select
     const std::string reversed(selectedWord.rbegin(), selectedWord.rend());
     for (const std::string& word : board->words) {
         if (board->foundWords.count(word) != 0) continue;
-        const std::string candidate = RemoveSpaces(word);
+        const std::string candidate = Board::LettersOf(word);
         if (selectedWord != candidate && reversed != candidate) continue;
         std::string found = word;
         board->foundWords.insert(found);
@@ -301,14 +293,13 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     // picked (it hides in one, one hides in it, a palindrome, a blocked word) is passed over and
     // the draw goes on, instead of the worker dropping it and the board coming up short.
     std::vector<std::string> picked;
-    const int count = static_cast<int>(words.size());
-    for (int i = 0; i < count && static_cast<int>(picked.size()) < difficulty.maxWords; ++i) {
-        const int j = Random::Range(i, count);
-        std::swap(words[static_cast<std::size_t>(i)], words[static_cast<std::size_t>(j)]);
-        const std::string& candidate = words[static_cast<std::size_t>(i)];
-        picked.push_back(candidate);
-        if (BoardFairness::FairWords(picked, blocklist).size() != picked.size()) picked.pop_back();
-    }
+    if (difficulty.maxWords > 0)
+        PartialShuffle(words, [](int lo, int hi) { return Random::Range(lo, hi); },
+                       [&](const std::string& candidate) {
+                           picked.push_back(candidate);
+                           if (BoardFairness::FairWords(picked, blocklist).size() != picked.size()) picked.pop_back();
+                           return static_cast<int>(picked.size()) < difficulty.maxWords;
+                       });
 
     BoardCreator::BoardConfig config;
     config.rows = difficulty.boardRowSize;
@@ -357,21 +348,8 @@ void GameManager::BoardCompleted() {
 // ---------------------------------------------------------------- categories and levels
 
 std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, int maxLength) const {
-    std::vector<std::string> words;
-    if (!category.wordFile) return words;
-    const std::string& text = category.wordFile->text();
-    std::unordered_set<std::string> taken;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
-        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.pop_back();
-        if (!piece.empty() && static_cast<int>(piece.size()) <= maxLength && taken.insert(piece).second)
-            words.push_back(std::move(piece));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return words;
+    if (!category.wordFile) return {};
+    return WordFile::Entries(category.wordFile->text(), maxLength);
 }
 
 bool GameManager::IsLevelLocked(const CategoryInfo& category, int levelIndex) const {

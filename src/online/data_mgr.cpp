@@ -1,6 +1,5 @@
 #include "src/online/data_mgr.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "engine/platform/http.h"
 #include "protocol/protocol.h"
 #include "src/common/common_mgr.h"
+#include "src/support/text.h"
 
 namespace lg {
 
@@ -24,15 +24,9 @@ constexpr int kCappedPlayerLevel = 1058;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 template <class T>
 std::optional<T> ParseDecimal(std::string_view s) {
-    s = Trim(s);
+    s = TrimWhitespace(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     T value{};

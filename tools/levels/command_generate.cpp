@@ -9,6 +9,7 @@
 #include "src/board/board_checker.h"
 #include "src/board/board_creator_worker.h"
 #include "src/board/level_file_writer.h"
+#include "src/support/partial_shuffle.h"
 #include "tools/levels/command.h"
 #include "tools/levels/command_options.h"
 #include "tools/levels/level_files.h"
@@ -107,11 +108,11 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
             config.algoTimeoutInMilliseconds = 0;
             config.numSamplesToGenerate = static_cast<int>(attempts);
             config.random.Seed(SeedFor(static_cast<std::uint64_t>(seed), static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(t), 2));
-            for (int k = 0; k < perBoard; ++k) {
-                const int j = pick.Next(k, static_cast<int>(order.size()));
-                std::swap(order[static_cast<std::size_t>(k)], order[static_cast<std::size_t>(j)]);
-                config.words.push_back((*pool)[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])]);
-            }
+            if (perBoard > 0)
+                PartialShuffle(order, [&pick](int lo, int hi) { return pick.Next(lo, hi); }, [&](int entry) {
+                    config.words.push_back((*pool)[static_cast<std::size_t>(entry)]);
+                    return static_cast<std::int64_t>(config.words.size()) < perBoard;
+                });
             auto worker = std::make_shared<BoardCreatorWorker>(std::move(config));
             worker->Run();
             const auto& result = worker->CompletedBoard();

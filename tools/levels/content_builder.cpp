@@ -12,6 +12,7 @@
 #include "src/board/board_creator_worker.h"
 #include "src/board/board_fairness.h"
 #include "src/board/level_file_writer.h"
+#include "src/support/text.h"
 #include "tools/levels/seed_streams.h"
 
 namespace lg {
@@ -53,7 +54,9 @@ Result<std::vector<std::string>> ContentBuilder::BuildCategory(const ContentMani
     // palindrome (it reads the same from both ends, so it would be found twice).
     std::vector<Entry> entries;
     std::set<std::string> seenLetters;
-    for (const auto& text : wordEntries) {
+    for (const auto& entry : wordEntries) {
+        // What the generator will place: the entry trimmed, then without its spaces.
+        const std::string text(TrimWhitespace(entry));
         Entry e{text, Board::LettersOf(text)};
         if (e.letters.size() < 3 || !seenLetters.insert(e.letters).second) continue;
         if (std::equal(e.letters.begin(), e.letters.end(), e.letters.rbegin())) continue;

@@ -1,5 +1,5 @@
 #pragma once
-// WordPool: the entries of a word file (one per line) that a generated level may use.
+// WordPool: the entries of a word file that a generated level may use, read by the game's reader.
 #include <string>
 #include <vector>
 
@@ -7,14 +7,11 @@
 
 namespace lg {
 
-/// Word file entries, in file order, without duplicates.
 class WordPool {
 public:
-    /// Reads a word file: line feeds separate entries, a carriage return before one is dropped,
-    /// surrounding white space is removed, empty and repeated entries are skipped, and so is an
-    /// entry longer than maxLength characters (spaces included), as the game does.
+    /// Reads a word file as the game does (WordFile::Entries): in file order, without empty lines,
+    /// repeats or entries longer than maxLength characters. Fails when the file cannot be read.
     static Result<std::vector<std::string>> Load(const std::string& path, int maxLength);
-    static std::vector<std::string> Parse(const std::string& text, int maxLength);
 };
 
 }  // namespace lg
