@@ -226,9 +226,17 @@ std::int64_t BoardCreatorWorker::ElapsedMilliseconds() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
 }
 
+BoardCreatorWorker::SearchMode BoardCreatorWorker::SearchModeOf(const BoardConfig& config) {
+    const std::int64_t budget = config.algoTimeoutInMilliseconds;
+    const int samples = config.numSamplesToGenerate;
+    if (budget > 0 || samples > 0) return SearchMode::Attempts;
+    return budget == 0 && samples == 0 ? SearchMode::Exhaustive : SearchMode::SingleAttempt;
+}
+
 void BoardCreatorWorker::Begin() {
     timerElapsed_ = {};
     timerRunning_ = false;
+    searchMode_ = SearchModeOf(config_);
 
     auto& words = config_.words;
     // Any order of equal lengths is allowed; a stable sort gives the same order everywhere, so a
@@ -247,14 +255,12 @@ void BoardCreatorWorker::Begin() {
 void BoardCreatorWorker::DoWork() {
     try {
         StartTimer();
-        const bool exhaustive = config_.algoTimeoutInMilliseconds <= 0 && config_.numSamplesToGenerate < 1;
-        // A negative budget or count also selects this mode, but then a word without a start
-        // does not fail the attempt, so only the backtracking search proper gets the better order.
-        const bool fullSearch = config_.algoTimeoutInMilliseconds == 0 && config_.numSamplesToGenerate == 0;
-        WorkingBoard workingBoard(config_, fullSearch);
-        if (exhaustive) {
+        // Only the backtracking search gets the longest-first order: a single attempt that leaves
+        // out a word without a start must leave out the longer ones, as attempts do.
+        WorkingBoard workingBoard(config_, searchMode_ == SearchMode::Exhaustive);
+        if (searchMode_ != SearchMode::Attempts) {
             bool placed = false;
-            if (fullSearch) {
+            if (searchMode_ == SearchMode::Exhaustive) {
                 placed = RunFullSearch(workingBoard);
             } else {
                 InitWorkingBoard(workingBoard);
@@ -413,7 +419,8 @@ bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex
         }
         workingBoard.Undo();
     }
-    return config_.algoTimeoutInMilliseconds != 0 || config_.numSamplesToGenerate != 0;
+    // Only the exhaustive search backtracks; every other mode keeps what it has placed so far.
+    return searchMode_ != SearchMode::Exhaustive;
 }
 
 std::vector<BoardCreatorWorker::WordStart> BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard,

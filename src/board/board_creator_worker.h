@@ -50,6 +50,20 @@ public:
         std::uint16_t capacity = 0;
     };
 
+    /// How a job searches, decided once per job from the config's time budget and attempt count.
+    enum class SearchMode {
+        /// No budget and no attempt count (both exactly 0): backtracks until every word is placed,
+        /// or fails when no arrangement exists.
+        Exhaustive,
+        /// Neither is positive but one is negative: a single attempt that leaves out a word without
+        /// a start (and every word after it) instead of backtracking, so it never fails.
+        SingleAttempt,
+        /// A positive budget or attempt count: repeated attempts until both are spent; the attempt
+        /// that placed the most words wins.
+        Attempts,
+    };
+    static SearchMode SearchModeOf(const BoardConfig& config);
+
     /// One cell of the search state.
     struct Cell {
         Position pos;
@@ -187,6 +201,8 @@ public:
     /// Time the fairness repairs took, in nanoseconds (0 without the pass).
     std::int64_t RepairNanoseconds() const { return repairNanoseconds_; }
 
+    /// The job's search mode, set by Begin.
+    SearchMode Mode() const { return searchMode_; }
     /// Placement attempts DoWork made (runs of the full search, counting its restarts).
     std::int64_t AttemptCount() const { return attempts_; }
     /// Whole milliseconds since DoWork started the timer.
@@ -211,6 +227,7 @@ private:
     bool restartRequested_ = false;
 
     BoardConfig config_;
+    SearchMode searchMode_ = SearchMode::Exhaustive;
     std::int64_t attempts_ = 0;
     std::string error_;
     std::shared_ptr<Board> completedBoard_;

@@ -343,6 +343,36 @@ TEST(BoardCreatorWorker, StopBeforeTheSearchFailsAtOnce) {
     EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, "AB").empty());
 }
 
+struct SearchModeCase {
+    std::int64_t timeout;
+    int samples;
+    BoardCreatorWorker::SearchMode mode;
+};
+
+class SearchModeRule : public ::testing::TestWithParam<SearchModeCase> {};
+
+TEST_P(SearchModeRule, TheBudgetAndCountChooseTheModeOnceForTheJob) {
+    const SearchModeCase& c = GetParam();
+    auto config = Config(4, 4, {"AB"});
+    config.algoTimeoutInMilliseconds = c.timeout;
+    config.numSamplesToGenerate = c.samples;
+    EXPECT_EQ(BoardCreatorWorker::SearchModeOf(config), c.mode);
+    auto worker = RunJob(config);
+    EXPECT_EQ(worker->Mode(), c.mode);
+}
+
+using Mode = BoardCreatorWorker::SearchMode;
+INSTANTIATE_TEST_SUITE_P(Cases, SearchModeRule,
+                         ::testing::Values(SearchModeCase{0, 0, Mode::Exhaustive},
+                                           SearchModeCase{-1, 0, Mode::SingleAttempt},
+                                           SearchModeCase{0, -1, Mode::SingleAttempt},
+                                           SearchModeCase{-5, -5, Mode::SingleAttempt},
+                                           SearchModeCase{1, 0, Mode::Attempts},
+                                           SearchModeCase{0, 1, Mode::Attempts},
+                                           SearchModeCase{2000, 0, Mode::Attempts},
+                                           SearchModeCase{-5, 3, Mode::Attempts},
+                                           SearchModeCase{5, -1, Mode::Attempts}));
+
 TEST(BoardCreatorWorker, NegativeBudgetOrCountMakesOneAttemptThatNeverFails) {
     for (auto [timeout, samples] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-5, -5}}) {
         auto config = Config(4, 4, {"ABCDEFGH", "AB", "CD", "ABCDEFG"});
