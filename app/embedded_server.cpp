@@ -52,7 +52,9 @@ bool EmbeddedServer::Start(const std::string& dataDir, const std::string& conten
     server::ServerSettings settings;
     settings.database = dataDir + "/server.sqlite";
     settings.imagesDir = contentDir + "/images";
-    settings.threads = 8;
+    // One player on this machine: one I/O thread and a few store workers are plenty.
+    settings.ioThreads = 1;
+    settings.threads = 4;
     settings.readers = 2;
     settings.newPlayerPoint = StartingCoins(contentDir);
     settings.log = [](server::ServerLogLevel level, const std::string& line) {

@@ -5,7 +5,6 @@
 //   build/bench/bench_server                 3 seconds per scenario
 //   LUMIGRID_BENCH_SECONDS=10 build/bench/bench_server
 //   LUMIGRID_BENCH_CORES=0 build/bench/bench_server    (no pinning)
-#include <httplib.h>
 #include <sched.h>
 #include <stdlib.h>
 
@@ -25,6 +24,7 @@
 #include "server/game_server.h"
 #include "server/player_store.h"
 #include "protocol/protocol.h"
+#include "server/http_test_client.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string PinToCores(int cores) {
     return "pinned to CPUs " + list;
 }
 
-std::string Escape(const std::string& v) { return httplib::detail::encode_query_param(v); }
+std::string Escape(const std::string& v) { return v; }  // device ids here need no escapes
 
 std::string DeviceId(int i) {
     std::string id = "bench-device-";
@@ -152,7 +152,7 @@ Figures RunLoad(Kind kind, double seconds) {
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", f.server.Port());
+            lg::server::test::HttpClient client("127.0.0.1", f.server.Port());
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             std::mt19937_64 rng(1000 + c);
@@ -166,7 +166,7 @@ Figures RunLoad(Kind kind, double seconds) {
                 const int device = static_cast<int>(rng() % kPlayers);
                 Kind k = kind;
                 if (kind == Kind::Mix) k = rng() % 10 == 0 ? Kind::Save : Kind::Read;
-                const auto send = [&]() -> httplib::Result {
+                const auto send = [&]() -> lg::server::test::HttpResult {
                     switch (k) {
                         case Kind::Read:
                             return client.Post(std::string(proto::kGetPointPath),

@@ -64,19 +64,94 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
     return count;
 }
 
-bool IsValidPlayerName(std::string_view name) {
-    const auto length = Utf8Length(name);
-    if (!length || *length < 1 || *length > protocol::kMaxNameLength) return false;
-    // Control characters: C0, DEL, and C1 (U+0080..U+009F, encoded as C2 80..C2 9F).
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c == 0xC2 && i + 1 < name.size()) {
-            const auto next = static_cast<unsigned char>(name[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) return false;
+namespace {
+
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode 15 category Cf.
+constexpr Range kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+constexpr Range kSpaces[] = {
+    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0}, {0x1680, 0x1680},
+    {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
+};
+
+template <std::size_t N>
+bool InRanges(const Range (&ranges)[N], char32_t c) {
+    for (const Range& r : ranges) {
+        if (c >= r.first && c <= r.last) return true;
+    }
+    return false;
+}
+
+/// One code point of well-formed UTF-8 text at i (advanced past it).
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += extra + 1;
+    return cp;
+}
+
+/// The text between the first and the last character that is not white space (well-formed UTF-8).
+std::string_view TrimSpaces(std::string_view text) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (!IsUnicodeSpace(NextCodePoint(text, i))) {
+            if (begin == text.size()) begin = at;
+            end = i;
         }
     }
-    return true;
+    return begin < end ? text.substr(begin, end - begin) : std::string_view();
+}
+
+}  // namespace
+
+bool IsFormatCharacter(char32_t c) { return InRanges(kFormatCharacters, c); }
+
+bool IsUnicodeSpace(char32_t c) { return InRanges(kSpaces, c); }
+
+NameCheck CheckPlayerName(std::string_view raw) {
+    if (!Utf8Length(raw)) return {NameProblem::Malformed, {}};
+    bool format = false;
+    for (std::size_t i = 0; i < raw.size();) {
+        const char32_t c = NextCodePoint(raw, i);
+        // Control characters: C0, DEL and C1. The white-space controls are refused as well:
+        // a tab or a line break has no place even at the ends of a name.
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return {NameProblem::Malformed, {}};
+        if (IsFormatCharacter(c)) format = true;
+    }
+    const std::string_view name = TrimSpaces(raw);
+    if (*Utf8Length(name) > protocol::kMaxNameLength) return {NameProblem::Malformed, {}};
+    if (format) return {NameProblem::FormatCharacter, {}};
+    if (name.empty()) return {NameProblem::Blank, {}};
+    return {NameProblem::None, std::string(name)};
+}
+
+bool IsValidPlayerName(std::string_view name) { return CheckPlayerName(name).problem == NameProblem::None; }
+
+std::string ShownName(std::string_view stored) {
+    if (!Utf8Length(stored)) return std::string(stored);  // the store holds only checked text
+    std::string kept;
+    kept.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size();) {
+        const std::size_t at = i;
+        if (!IsFormatCharacter(NextCodePoint(stored, i))) kept.append(stored.substr(at, i - at));
+    }
+    const std::string_view shown = TrimSpaces(kept);
+    return shown.empty() ? std::string("Player") : std::string(shown);
 }
 
 std::string DeviceKey(std::string_view deviceId) {

@@ -15,8 +15,37 @@ std::optional<std::int64_t> ParseWholeDecimal(std::string_view text, std::int64_
 /// 10 to 128 printable ASCII characters, no spaces.
 bool IsValidDeviceId(std::string_view id);
 
-/// 1 to 20 characters of well-formed UTF-8 with no control characters.
+/// What is wrong with a player name as sent, if anything.
+enum class NameProblem {
+    None,
+    Malformed,         ///< Not UTF-8, holds a control character, or more than 20 characters.
+    FormatCharacter,   ///< Holds an invisible format character (bidirectional controls, zero widths...).
+    Blank,             ///< Nothing but white space.
+};
+
+/// A name checked and trimmed: the name to store is `name` when problem is None.
+struct NameCheck {
+    NameProblem problem = NameProblem::None;
+    std::string name;
+};
+
+/// Trims white space at both ends, then wants 1 to 20 characters of well-formed UTF-8 with no
+/// control and no format character (Unicode category Cf: U+202E and the other bidirectional
+/// controls, zero-width characters, soft hyphen...), which could make one name pass for another
+/// on the rank list.
+NameCheck CheckPlayerName(std::string_view name);
+
+/// CheckPlayerName finds nothing wrong.
 bool IsValidPlayerName(std::string_view name);
+
+/// A stored name as others see it on the rank list: format characters dropped, white space
+/// trimmed; "Player" when nothing is left. Names stored before the rules above stay harmless.
+std::string ShownName(std::string_view stored);
+
+/// Unicode category Cf.
+bool IsFormatCharacter(char32_t c);
+/// The Unicode White_Space property.
+bool IsUnicodeSpace(char32_t c);
 
 /// Number of code points of well-formed UTF-8, or nullopt when it is not well formed (overlong
 /// forms, surrogates, values past U+10FFFF, truncated sequences).

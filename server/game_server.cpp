@@ -1,11 +1,5 @@
 #include "server/game_server.h"
 
-#include <arpa/inet.h>
-#include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -15,15 +9,16 @@
 #include <iostream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "server/field_rules.h"
 #include "server/form_fields.h"
 #include "protocol/protocol.h"
+#include "server/http_server.h"
+#include "server/refusal_log.h"
 #include "server/sqlite_player_store.h"
+#include "server/store_workers.h"
 
 namespace lg::server {
 namespace {
@@ -32,45 +27,6 @@ using json = nlohmann::ordered_json;
 namespace proto = lg::protocol;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
-
-/// httplib's listening socket is created with a backlog of 5; a burst of new connections beyond
-/// that is dropped and retried by the client a second later. Widen it once bound.
-class HttpServer : public httplib::Server {
-public:
-    void WidenBacklog() {
-        const auto sock = svr_sock_.load();
-        if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
-    }
-};
-
-/// httplib keeps a kept-alive connection's thread waiting for the next request until the client
-/// hangs up or the keep-alive time runs out, so stopping would wait that long for idle clients.
-/// Closing the reading side of this server's connections wakes those threads at once, while a
-/// request being handled still writes its reply. Only sockets whose local port is ours (the
-/// listening one is already closed) are touched.
-void EndIdleConnections(int port) {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
-    while (const dirent* entry = readdir(dir)) {
-        char* end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || fd == dirfd(dir)) continue;
-        struct stat info {};
-        if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
-        sockaddr_storage local{};
-        socklen_t length = sizeof local;
-        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
-        int localPort = -1;
-        if (local.ss_family == AF_INET) localPort = ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
-        if (local.ss_family == AF_INET6) localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
-        if (localPort != port) continue;
-        sockaddr_storage peer{};
-        length = sizeof peer;
-        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
-        ::shutdown(static_cast<int>(fd), SHUT_RD);
-    }
-    closedir(dir);
-}
 
 /// A refusal: HTTP status plus the reason for the log and the reply.
 struct Refusal {
@@ -102,16 +58,34 @@ std::string FormatDate(std::int64_t ms) {
 
 std::string Str(std::string_view key) { return std::string(key); }
 
-/// httplib takes a route as a regular expression; ours are literal paths, whose dots must match
-/// only a dot.
-std::string Route(std::string_view path) {
-    static constexpr std::string_view kSpecial = ".^$|()[]{}*+?\\";
-    std::string pattern;
-    for (const char c : path) {
-        if (kSpecial.find(c) != std::string_view::npos) pattern.push_back('\\');
-        pattern.push_back(c);
+/// Refusal lines written whole per period; the rest are counted and summed up.
+constexpr int kRefusalLinesPerPeriod = 20;
+constexpr std::int64_t kRefusalPeriodMs = 5000;
+/// How often a period's summary is looked for.
+constexpr int kSummaryTickMs = 1000;
+
+OutgoingReply JsonReply(int status, std::string body) {
+    OutgoingReply reply;
+    reply.status = status;
+    reply.contentType = kJsonType;
+    reply.body = std::move(body);
+    return reply;
+}
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const char* EventCause(HttpEvent event) {
+    switch (event) {
+        case HttpEvent::HeaderTimeLimit: return "closed at the header time limit";
+        case HttpEvent::BodyTimeLimit: return "closed at the body time limit";
+        case HttpEvent::SendTimeLimit: return "closed at the send time limit";
+        case HttpEvent::TooManyConnections: return "connection over the total cap";
+        case HttpEvent::TooManyFromAddress: return "connection over the per-address cap";
     }
-    return pattern;
+    return "closed";
 }
 
 }  // namespace
@@ -119,12 +93,22 @@ std::string Route(std::string_view path) {
 struct GameServer::Impl {
     ServerSettings settings;
     std::unique_ptr<PlayerStore> store;
-    std::unique_ptr<HttpServer> http;
-    std::thread listenThread;
-    std::atomic<bool> listenEnded{false};
-    std::atomic<int> port{0};
+    // Reads and writes queue apart: a read never waits behind a commit.
+    std::unique_ptr<StoreWorkers> readWork;
+    std::unique_ptr<StoreWorkers> writeWork;
+    HttpServer http;
     std::string systemInfoBody;
-    std::string images[proto::kNoticeImageFiles.size()];
+    std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
+    RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
+    const std::string okBody = OkBody();
+
+    using Handler = void (Impl::*)(IncomingRequest&, ReplyFn&);
+    struct Route {
+        std::string_view path;
+        bool post;
+        Handler handler;
+    };
+    std::vector<Route> routes;
 
     void Log(ServerLogLevel level, const std::string& message) const {
         const std::string line = "[GameServer] " + message;
@@ -160,34 +144,80 @@ struct GameServer::Impl {
             std::ifstream in(path, std::ios::binary);
             std::ostringstream bytes;
             if (in) bytes << in.rdbuf();
-            images[i] = bytes.str();
-            if (images[i].empty()) Log(ServerLogLevel::Warning, "Notice picture missing or empty: " + path);
+            if (bytes.str().empty()) {
+                Log(ServerLogLevel::Warning, "Notice picture missing or empty: " + path);
+                continue;
+            }
+            images[i] = std::make_shared<const std::string>(bytes.str());
         }
     }
 
-    void Refuse(const httplib::Request& req, httplib::Response& res, const Refusal& refusal,
-                std::string_view deviceId = {}) const {
-        std::string line = "Refused " + LogSafe(req.path, 80) + " (" + std::to_string(refusal.status) + ")";
-        if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
-        Log(ServerLogLevel::Warning, line + ": " + refusal.message);
-        res.status = refusal.status;
-        res.set_content(ErrorBody(refusal.message), kJsonType);
+    void LogSummary(bool flush) {
+        const std::string summary = refusals.Summary(SteadyMs(), flush);
+        if (!summary.empty()) Log(ServerLogLevel::Warning, summary);
     }
 
-    void Fail(const httplib::Request& req, httplib::Response& res, const std::string& error,
-              std::string_view deviceId) const {
-        std::string line = "Failed " + LogSafe(req.path, 80);
-        if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
-        Log(ServerLogLevel::Error, line + ": " + error);
-        res.status = 500;
-        res.set_content(ErrorBody("server error"), kJsonType);
+    /// Logs a refusal (rate-limited) and builds its reply.
+    OutgoingReply Refuse(std::string_view path, const Refusal& refusal, std::string_view deviceId = {}) {
+        const std::string cause = std::to_string(refusal.status) + " " + LogSafe(refusal.message, 60);
+        if (refusals.Note(cause, SteadyMs())) {
+            std::string line = "Refused " + LogSafe(path, 80) + " (" + std::to_string(refusal.status) + ")";
+            if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
+            Log(ServerLogLevel::Warning, line + ": " + refusal.message);
+        }
+        return JsonReply(refusal.status, ErrorBody(refusal.message));
+    }
+
+    OutgoingReply Fail(std::string_view path, const std::string& error, std::string_view deviceId) {
+        if (refusals.Note("500 store failure", SteadyMs())) {
+            std::string line = "Failed " + LogSafe(path, 80);
+            if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
+            Log(ServerLogLevel::Error, line + ": " + error);
+        }
+        return JsonReply(500, ErrorBody("server error"));
+    }
+
+    OutgoingReply Exception(std::string_view path, const std::string& what) {
+        Log(ServerLogLevel::Error, "Exception in " + LogSafe(path, 80) + ": " + what);
+        return JsonReply(500, ErrorBody("server error"));
+    }
+
+    /// The store is behind: answer now rather than queue without end.
+    OutgoingReply Busy(std::string_view path) {
+        OutgoingReply reply = Refuse(path, {503, "server busy, try again later"});
+        reply.headers.emplace_back("Retry-After", std::to_string(std::max(1, settings.retryAfterSeconds)));
+        return reply;
+    }
+
+    OutgoingReply LayerRefusal(int status, const std::string& reason) {
+        if (refusals.Note(std::to_string(status) + " " + reason, SteadyMs())) {
+            Log(ServerLogLevel::Warning, "Refused a request (" + std::to_string(status) + "): " + reason);
+        }
+        return JsonReply(status, ErrorBody("request refused (" + std::to_string(status) + ")"));
+    }
+
+    /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
+    template <class Work>
+    void ToStore(StoreWorkers& pool, const std::string& path, ReplyFn& reply, Work work) {
+        std::function<void()> job = [this, path, reply, work = std::move(work)]() mutable {
+            OutgoingReply out;
+            try {
+                out = work();
+            } catch (const std::exception& e) {
+                out = Exception(path, e.what());
+            } catch (...) {
+                out = Exception(path, "unknown exception");
+            }
+            reply(std::move(out));
+        };
+        if (!pool.TryPost(job)) reply(Busy(path));
     }
 
     // ---- field checks: each returns a refusal text, empty when the value is fine ----
 
-    static std::optional<Refusal> ParseForm(const httplib::Request& req, std::optional<FormFields>& out) {
-        if (req.has_header("Content-Type")) {
-            std::string type = req.get_header_value("Content-Type");
+    static std::optional<Refusal> ParseForm(const IncomingRequest& req, std::optional<FormFields>& out) {
+        if (req.hasContentType) {
+            std::string type = req.contentType;
             std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
             if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
                 return Refusal{400, "expected a URL-encoded form"};
@@ -219,11 +249,18 @@ struct GameServer::Impl {
     static std::optional<Refusal> NameField(const FormFields& form, std::string& name) {
         std::string_view value;
         if (auto r = Field(form, proto::kFieldUserName, value)) return r;
-        if (!IsValidPlayerName(value)) {
-            return Refusal{400, Str(proto::kFieldUserName) +
-                                    " must be 1 to 20 characters of UTF-8 without control characters"};
+        NameCheck check = CheckPlayerName(value);
+        switch (check.problem) {
+            case NameProblem::None: break;
+            case NameProblem::Malformed:
+                return Refusal{400, Str(proto::kFieldUserName) +
+                                        " must be 1 to 20 characters of UTF-8 without control characters"};
+            case NameProblem::FormatCharacter:
+                return Refusal{400, Str(proto::kFieldUserName) + " must not hold invisible format characters"};
+            case NameProblem::Blank:
+                return Refusal{400, Str(proto::kFieldUserName) + " must hold more than spaces"};
         }
-        name = std::string(value);
+        name = std::move(check.name);
         return std::nullopt;
     }
 
@@ -240,9 +277,16 @@ struct GameServer::Impl {
         return std::nullopt;
     }
 
-    // ---- endpoints ----
+    /// The reply to a write addressed to one device.
+    OutgoingReply WriteReply(const std::string& path, const Result<WriteOutcome>& outcome, const std::string& device) {
+        if (!outcome) return Fail(path, outcome.error(), device);
+        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+        return JsonReply(200, okBody);
+    }
 
-    void MakeDeviceId(const httplib::Request& req, httplib::Response& res) {
+    // ---- endpoints: checked on the I/O thread, stored on a worker ----
+
+    void MakeDeviceId(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
         std::string name;
@@ -251,39 +295,44 @@ struct GameServer::Impl {
         if (!refusal) refusal = NumberField(*form, proto::kFieldPlatformType, 0, INT32_MAX, platform);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
-        if (refusal) return Refuse(req, res, *refusal, device);
-        auto outcome = store->Register(DeviceKey(device), name, static_cast<std::int32_t>(platform), Now(),
-                                       settings.newPlayerPoint);
-        if (!outcome) return Fail(req, res, outcome.error(), device);
-        if (*outcome == WriteOutcome::Created) Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
-        res.set_content(OkBody(), kJsonType);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, platform] {
+            auto outcome = store->Register(DeviceKey(device), name, static_cast<std::int32_t>(platform), Now(),
+                                           settings.newPlayerPoint);
+            if (outcome && *outcome == WriteOutcome::Created) {
+                Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
+            }
+            return WriteReply(path, outcome, device);
+        });
     }
 
-    void GetPoint(const httplib::Request& req, httplib::Response& res) {
+    void GetPoint(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUidGetPoint, device);
-        if (refusal) return Refuse(req, res, *refusal, device);
-        auto found = store->Find(DeviceKey(device));
-        if (!found) return Fail(req, res, found.error(), device);
-        if (!found->has_value()) return Refuse(req, res, {400, "unknown device"}, device);
-        const PlayerRecord& p = **found;
-        json record = json::object();
-        record[Str(proto::kKeyName)] = p.name;
-        record[Str(proto::kKeyLevel)] = p.level;
-        record[Str(proto::kKeyPoint)] = p.point;
-        record[Str(proto::kKeyGetBonus)] = settings.bonus;
-        record[Str(proto::kKeyReview)] = settings.review;
-        record[Str(proto::kKeyMoreGame)] = settings.moreGame;
-        record[Str(proto::kKeyMoreUrl)] = settings.moreUrl;
-        for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
-            record[Str(proto::kCounterFields[i])] = p.counters[i];
-        }
-        res.set_content(json::array({record}).dump(-1, ' ', false, json::error_handler_t::replace), kJsonType);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        ToStore(*readWork, req.path, reply, [this, path = req.path, device] {
+            auto found = store->Find(DeviceKey(device));
+            if (!found) return Fail(path, found.error(), device);
+            if (!found->has_value()) return Refuse(path, {400, "unknown device"}, device);
+            const PlayerRecord& p = **found;
+            json record = json::object();
+            record[Str(proto::kKeyName)] = p.name;
+            record[Str(proto::kKeyLevel)] = p.level;
+            record[Str(proto::kKeyPoint)] = p.point;
+            record[Str(proto::kKeyGetBonus)] = settings.bonus;
+            record[Str(proto::kKeyReview)] = settings.review;
+            record[Str(proto::kKeyMoreGame)] = settings.moreGame;
+            record[Str(proto::kKeyMoreUrl)] = settings.moreUrl;
+            for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
+                record[Str(proto::kCounterFields[i])] = p.counters[i];
+            }
+            return JsonReply(200, json::array({record}).dump(-1, ' ', false, json::error_handler_t::replace));
+        });
     }
 
-    void SavePoint(const httplib::Request& req, httplib::Response& res) {
+    void SavePoint(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
         ProgressSave save;
@@ -297,112 +346,101 @@ struct GameServer::Impl {
             refusal = NumberField(*form, proto::kCounterFields[i], 0, INT32_MAX, counter);
             save.counters[i] = static_cast<std::int32_t>(counter);
         }
-        if (refusal) return Refuse(req, res, *refusal, device);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
         save.level = static_cast<std::int32_t>(level);
-        auto outcome = store->SaveProgress(DeviceKey(device), save, Now());
-        if (!outcome) return Fail(req, res, outcome.error(), device);
-        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(req, res, {400, "unknown device"}, device);
-        res.set_content(OkBody(), kJsonType);
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
+            return WriteReply(path, store->SaveProgress(DeviceKey(device), save, Now()), device);
+        });
     }
 
-    void SaveName(const httplib::Request& req, httplib::Response& res) {
+    void SaveName(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
         std::string name;
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
-        if (refusal) return Refuse(req, res, *refusal, device);
-        auto outcome = store->SaveName(DeviceKey(device), name);
-        if (!outcome) return Fail(req, res, outcome.error(), device);
-        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(req, res, {400, "unknown device"}, device);
-        res.set_content(OkBody(), kJsonType);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name] {
+            return WriteReply(path, store->SaveName(DeviceKey(device), name), device);
+        });
     }
 
-    void SaveMoreGame(const httplib::Request& req, httplib::Response& res) {
+    void SaveMoreGame(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
-        if (refusal) return Refuse(req, res, *refusal, device);
-        auto outcome = store->RecordMoreGame(DeviceKey(device), Now());
-        if (!outcome) return Fail(req, res, outcome.error(), device);
-        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(req, res, {400, "unknown device"}, device);
-        res.set_content(OkBody(), kJsonType);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device] {
+            return WriteReply(path, store->RecordMoreGame(DeviceKey(device), Now()), device);
+        });
     }
 
-    void Rank(const httplib::Request& req, httplib::Response& res) {
-        auto rows = store->TopRanks(proto::kMaxRankRows);
-        if (!rows) return Fail(req, res, rows.error(), {});
-        json list = json::array();
-        for (const RankRow& row : *rows) {
-            json record = json::object();
-            record[Str(proto::kKeyRankName)] = row.name;
-            record[Str(proto::kKeyLevelSum)] = row.levelSum;
-            record[Str(proto::kKeyDate)] = FormatDate(row.rankDateMs);
-            list.push_back(std::move(record));
-        }
-        res.set_content(list.dump(-1, ' ', false, json::error_handler_t::replace), kJsonType);
+    void Rank(IncomingRequest& req, ReplyFn& reply) {
+        ToStore(*readWork, req.path, reply, [this, path = req.path] {
+            auto rows = store->TopRanks(proto::kMaxRankRows);
+            if (!rows) return Fail(path, rows.error(), {});
+            json list = json::array();
+            for (const RankRow& row : *rows) {
+                json record = json::object();
+                record[Str(proto::kKeyRankName)] = ShownName(row.name);
+                record[Str(proto::kKeyLevelSum)] = row.levelSum;
+                record[Str(proto::kKeyDate)] = FormatDate(row.rankDateMs);
+                list.push_back(std::move(record));
+            }
+            return JsonReply(200, list.dump(-1, ' ', false, json::error_handler_t::replace));
+        });
     }
 
-    void Routes() {
-        using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
-        const auto post = [&](std::string_view path, Handler handler) {
-            http->Post(Route(path), [this, handler](const httplib::Request& req, httplib::Response& res) {
-                (this->*handler)(req, res);
-            });
-            http->Get(Route(path), [](const httplib::Request&, httplib::Response& res) {
-                res.status = 405;
-                res.set_header("Allow", "POST");
-                res.set_content(ErrorBody("use POST"), kJsonType);
-            });
-        };
-        post(proto::kMakeDeviceIdPath, &Impl::MakeDeviceId);
-        post(proto::kGetPointPath, &Impl::GetPoint);
-        post(proto::kSavePointPath, &Impl::SavePoint);
-        post(proto::kSaveNamePath, &Impl::SaveName);
-        post(proto::kSaveMoreGameTypePath, &Impl::SaveMoreGame);
+    void SystemInfo(IncomingRequest&, ReplyFn& reply) { reply(JsonReply(200, systemInfoBody)); }
 
-        const auto getOnly = [&](std::string_view path, httplib::Server::Handler handler) {
-            http->Get(Route(path), std::move(handler));
-            http->Post(Route(path), [](const httplib::Request&, httplib::Response& res) {
-                res.status = 405;
-                res.set_header("Allow", "GET");
-                res.set_content(ErrorBody("use GET"), kJsonType);
-            });
+    template <std::size_t I>
+    void Picture(IncomingRequest&, ReplyFn& reply) {
+        // Served whole, whatever Range asks for: a reply is never larger than the picture.
+        if (!images[I]) return reply(JsonReply(404, ErrorBody("no such picture")));
+        OutgoingReply out;
+        out.contentType = "image/jpeg";
+        out.sharedBody = images[I];
+        reply(std::move(out));
+    }
+
+    void BuildRoutes() {
+        routes = {
+            {proto::kMakeDeviceIdPath, true, &Impl::MakeDeviceId},
+            {proto::kGetPointPath, true, &Impl::GetPoint},
+            {proto::kSavePointPath, true, &Impl::SavePoint},
+            {proto::kSaveNamePath, true, &Impl::SaveName},
+            {proto::kSaveMoreGameTypePath, true, &Impl::SaveMoreGame},
+            {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
+            {proto::kRankPath, false, &Impl::Rank},
+            {proto::kNoticeImagePaths[0], false, &Impl::Picture<0>},
+            {proto::kNoticeImagePaths[1], false, &Impl::Picture<1>},
+            {proto::kNoticeImagePaths[2], false, &Impl::Picture<2>},
+            {proto::kNoticeImagePaths[3], false, &Impl::Picture<3>},
         };
-        getOnly(proto::kGetSystemInfoPath, [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(systemInfoBody, kJsonType);
-        });
-        getOnly(proto::kRankPath, [this](const httplib::Request& req, httplib::Response& res) { Rank(req, res); });
-        for (std::size_t i = 0; i < proto::kNoticeImagePaths.size(); ++i) {
-            getOnly(proto::kNoticeImagePaths[i], [this, i](const httplib::Request&, httplib::Response& res) {
-                if (images[i].empty()) {
-                    res.status = 404;
-                    res.set_content(ErrorBody("no such picture"), kJsonType);
-                    return;
-                }
-                res.set_content(images[i], "image/jpeg");
-            });
+        static_assert(proto::kNoticeImagePaths.size() == 4);
+    }
+
+    /// Runs on an I/O thread for every request.
+    void Handle(IncomingRequest&& req, ReplyFn reply) {
+        try {
+            const auto route = std::find_if(routes.begin(), routes.end(),
+                                            [&](const Route& r) { return r.path == req.path; });
+            if (route == routes.end()) return reply(JsonReply(404, ErrorBody("request refused (404)")));
+            const bool get = req.method == "GET" || req.method == "HEAD";
+            const bool post = req.method == "POST";
+            if (route->post ? !post : !get) {
+                OutgoingReply wrong = JsonReply(405, ErrorBody(route->post ? "use POST" : "use GET"));
+                wrong.headers.emplace_back("Allow", route->post ? "POST" : "GET");
+                return reply(std::move(wrong));
+            }
+            (this->*(route->handler))(req, reply);
+        } catch (const std::exception& e) {
+            reply(Exception(req.path, e.what()));
+        } catch (...) {
+            reply(Exception(req.path, "unknown exception"));
         }
-        http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            // Refusals already carry their body; fill in the ones httplib makes (404, 413, 414...).
-            if (res.body.empty()) {
-                res.set_content(ErrorBody("request refused (" + std::to_string(res.status) + ")"), kJsonType);
-            }
-        });
-        http->set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown exception";
-            try {
-                std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            Log(ServerLogLevel::Error, "Exception in " + LogSafe(req.path, 80) + ": " + what);
-            res.status = 500;
-            res.set_content(ErrorBody("server error"), kJsonType);
-        });
     }
 };
 
@@ -432,54 +470,46 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
         if (error) *error = impl_ ? "server already running" : "no player store";
         return false;
     }
-    const auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        impl_.reset();
-        return false;
-    };
     impl_ = std::make_unique<Impl>();
     Impl& impl = *impl_;
     impl.settings = settings;
     impl.store = std::move(store);
     impl.BuildSystemInfo();
     impl.LoadImages();
+    impl.BuildRoutes();
+    const auto queue = static_cast<std::size_t>(std::max(1, settings.queue));
+    impl.readWork = std::make_unique<StoreWorkers>(std::max(1, settings.readers), queue);
+    impl.writeWork = std::make_unique<StoreWorkers>(std::max(1, settings.threads), queue);
 
-    impl.http = std::make_unique<HttpServer>();
-    const auto threads = static_cast<std::size_t>(std::max(2, settings.threads));
-    impl.http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Replies go out as header and body writes; without this each waits for a delayed ACK.
-    impl.http->set_tcp_nodelay(true);
-    impl.http->set_payload_max_length(settings.maxBodyBytes);
-    impl.http->set_keep_alive_max_count(1000);
-    impl.http->set_keep_alive_timeout(std::max(1, settings.keepAliveSeconds));
-    impl.http->set_read_timeout(5);
-    impl.http->set_write_timeout(5);
-    impl.Routes();
-
-    int port = settings.port;
-    if (port == 0) {
-        port = impl.http->bind_to_any_port(settings.host);
-        if (port <= 0) return fail("cannot listen on " + settings.host);
-    } else if (!impl.http->bind_to_port(settings.host, port)) {
-        return fail("cannot listen on " + settings.host + ":" + std::to_string(port));
+    HttpSettings http;
+    http.host = settings.host;
+    http.port = settings.port;
+    http.ioThreads = settings.ioThreads;
+    http.headerTimeoutMs = settings.headerTimeoutMs;
+    http.bodyTimeoutMs = settings.bodyTimeoutMs;
+    http.idleTimeoutMs = settings.idleTimeoutMs;
+    http.sendTimeoutMs = settings.sendTimeoutMs;
+    http.maxConnections = settings.maxConnections;
+    http.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
+    http.maxBodyBytes = settings.maxBodyBytes;
+    std::string why;
+    const bool started = impl.http.Start(
+        http, [&impl](IncomingRequest&& req, ReplyFn reply) { impl.Handle(std::move(req), std::move(reply)); },
+        [&impl](int status, const std::string& reason) { return impl.LayerRefusal(status, reason); },
+        [&impl](HttpEvent event) { impl.refusals.Count(EventCause(event), SteadyMs()); }, &why);
+    if (!started) {
+        impl.readWork->Stop();
+        impl.writeWork->Stop();
+        impl_.reset();
+        if (error) *error = why;
+        return false;
     }
-    impl.http->WidenBacklog();
-    impl.port = port;
-    impl.listenThread = std::thread([&impl] {
-        impl.http->listen_after_bind();
-        impl.listenEnded = true;
-    });
-    // The socket already queues connections; wait until the accept loop serves them.
-    while (!impl.http->is_running() && !impl.listenEnded) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    if (!impl.http->is_running()) {
-        impl.listenThread.join();
-        return fail("cannot serve on " + settings.host + ":" + std::to_string(port));
-    }
+    impl.http.Every(kSummaryTickMs, [&impl] { impl.LogSummary(false); });
     impl.Log(ServerLogLevel::Info, "Listening on " + BaseUrl());
     return true;
 }
 
-int GameServer::Port() const { return impl_ ? impl_->port.load() : 0; }
+int GameServer::Port() const { return impl_ ? impl_->http.Port() : 0; }
 
 std::string GameServer::BaseUrl() const {
     if (!impl_) return {};
@@ -494,10 +524,14 @@ PlayerStore* GameServer::Store() const { return impl_ ? impl_->store.get() : nul
 
 void GameServer::Stop() {
     if (!impl_) return;
-    impl_->http->stop();
-    EndIdleConnections(impl_->port);
-    if (impl_->listenThread.joinable()) impl_->listenThread.join();
-    impl_->Log(ServerLogLevel::Info, "Stopped");
+    Impl& impl = *impl_;
+    impl.http.StopAccepting();
+    // What was taken in is finished and answered; then the connections end.
+    impl.readWork->Stop();
+    impl.writeWork->Stop();
+    impl.http.Stop();
+    impl.LogSummary(true);
+    impl.Log(ServerLogLevel::Info, "Stopped");
     impl_.reset();
 }
 

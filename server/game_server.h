@@ -35,10 +35,22 @@ struct ServerSettings {
     /// its first sync, so this is where a starting balance for new players comes from.
     std::int64_t newPlayerPoint = 0;
 
-    int threads = 16;                 ///< Connections served at once.
-    int readers = 4;                  ///< Database reading connections.
+    // Threads and queues. The I/O threads serve every connection; store work runs on worker
+    // threads of its own, reads and writes apart, so that a read never waits behind a commit.
+    int ioThreads = 0;                ///< I/O threads; 0: one per core.
+    int threads = 64;                 ///< Writes in flight at once (they commit together).
+    int readers = 4;                  ///< Database reading connections, one worker thread each.
+    int queue = 2048;                 ///< Store requests waiting beyond which 503 is answered at once.
+    int retryAfterSeconds = 1;        ///< "Retry-After" of a 503.
     int busyTimeoutMs = 5000;
-    int keepAliveSeconds = 2;         ///< How long an idle kept-alive connection holds a thread.
+
+    // Limits on the client's side of a connection; past one the connection is closed.
+    int headerTimeoutMs = 10000;      ///< A request's headers must arrive within this.
+    int bodyTimeoutMs = 10000;        ///< Its body within this after the headers.
+    int idleTimeoutMs = 30000;        ///< How long an idle kept-alive connection stays open.
+    int sendTimeoutMs = 10000;        ///< A reply must be taken within this.
+    int maxConnections = 10000;       ///< Open connections in total.
+    int maxConnectionsPerAddress = 256;  ///< Open connections from one address.
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
 
     /// Where log lines go ("[GameServer] ..."); empty writes them to stderr. Called from the
@@ -66,8 +78,8 @@ public:
     /// "http://host:port", the address the game's client uses.
     std::string BaseUrl() const;
     bool Running() const;
-    /// Stops listening, ends idle kept-alive connections, finishes the requests in progress and
-    /// closes the store. Safe to repeat.
+    /// Stops listening, finishes the requests in progress, ends every connection and closes the
+    /// store. Safe to repeat.
     void Stop();
     /// The store in use while running (for checks); null when stopped.
     PlayerStore* Store() const;

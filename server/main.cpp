@@ -1,5 +1,6 @@
 // lumigrid-server: the game server as a program of its own.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <iostream>
@@ -34,6 +35,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     // A client that hangs up mid-reply must not end the process.
     signal(SIGPIPE, SIG_IGN);
+    // Every connection is a descriptor; the usual soft limit of 1024 would cap the server far
+    // below its connection settings.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     lg::server::GameServer server;
     std::string error;

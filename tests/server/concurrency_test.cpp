@@ -41,7 +41,7 @@ std::string DeviceId(int d) {
     return id;
 }
 
-httplib::Result PostForm(httplib::Client& client, std::string_view path, const test::Fields& fields) {
+test::HttpResult PostForm(test::HttpClient& client, std::string_view path, const test::Fields& fields) {
     return client.Post(std::string(path), FormBody(fields), "application/x-www-form-urlencoded");
 }
 
@@ -58,7 +58,7 @@ std::string Mismatch(const JsonNode& r, const DeviceModel& m) {
 
 TEST(GameServerConcurrency, EveryRowIsItsLastAcknowledgedSaveAndTheRankListIsTheirSort) {
     ServerSettings settings;
-    settings.threads = kThreads + 8;  // one per kept-alive client connection, and some to spare
+    settings.threads = kThreads;  // every client may have a write in flight
     test::ServerHarness h(settings);
 
     std::vector<DeviceModel> devices(kDevices);
@@ -73,7 +73,7 @@ TEST(GameServerConcurrency, EveryRowIsItsLastAcknowledgedSaveAndTheRankListIsThe
     std::latch allRegistered(kThreads);
 
     const auto worker = [&](int t) {
-        httplib::Client client("127.0.0.1", h.server().Port());
+        test::HttpClient client("127.0.0.1", h.server().Port());
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         client.set_read_timeout(20, 0);

@@ -78,7 +78,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string program = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid-server";
         std::vector<std::string> args = {program, "--database", database, "--port", "0", "--images", "",
-                                         "--threads", std::to_string(kClients + 4)};
+                                         "--threads", std::to_string(kClients + 4), "--io_threads", "2"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -167,7 +167,7 @@ TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
                         cv.notify_all();
                     }
                 } endNotice{progressMutex, progress, clientsEnded};
-                httplib::Client client("127.0.0.1", child.port());
+                test::HttpClient client("127.0.0.1", child.port());
                 client.set_keep_alive(true);
                 client.set_tcp_nodelay(true);
                 client.set_read_timeout(10, 0);

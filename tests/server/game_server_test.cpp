@@ -31,7 +31,7 @@ CategoryCounters Counters(int base) {
 }
 
 /// Reads a reply the way the game's client does: a lenient JSON view of a top-level array.
-JsonNode Records(const httplib::Result& res) {
+JsonNode Records(const test::HttpResult& res) {
     EXPECT_TRUE(res) << "no reply";
     if (!res) return JsonNode();
     auto doc = JsonNode::Parse(res->body);
@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
     }
-    httplib::Result GetPoint(const std::string& device) {
+    test::HttpResult GetPoint(const std::string& device) {
         return h.Post(proto::kGetPointPath, {{std::string(proto::kFieldDeviceUidGetPoint), device}});
     }
 
@@ -581,7 +581,7 @@ TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
     const std::string url = server.BaseUrl();
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(server.Port()));
     {
-        httplib::Client c("127.0.0.1", server.Port());
+        test::HttpClient c("127.0.0.1", server.Port());
         ASSERT_EQ(c.Post(std::string(proto::kMakeDeviceIdPath), FormBody(RegisterFields("device-0000000001", "Ann")),
                          "application/x-www-form-urlencoded")
                       ->status,
@@ -603,7 +603,7 @@ TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
     EXPECT_EQ(error, "server already running");
     ASSERT_TRUE(server.Running());
     ASSERT_EQ(server.Port(), port);
-    httplib::Client c("127.0.0.1", server.Port());
+    test::HttpClient c("127.0.0.1", server.Port());
     const auto res = c.Post(std::string(proto::kGetPointPath), "Device_uid=device-0000000001",
                             "application/x-www-form-urlencoded");
     ASSERT_EQ(res->status, 200);
@@ -615,12 +615,12 @@ TEST(GameServerLifecycle, StopDoesNotWaitForIdleKeptAliveClients) {
     test::ScratchDir dir;
     ServerSettings s;
     s.database = dir.File("players.db");
-    s.keepAliveSeconds = 3600;  // were Stop to wait for the idle connection, this test would hang
+    s.idleTimeoutMs = 3600000;  // were Stop to wait for the idle connection, this test would hang
     s.log = [](ServerLogLevel, const std::string&) {};
     GameServer server;
     std::string error;
     ASSERT_TRUE(server.Start(s, &error)) << error;
-    httplib::Client idle("127.0.0.1", server.Port());
+    test::HttpClient idle("127.0.0.1", server.Port());
     idle.set_keep_alive(true);
     ASSERT_EQ(idle.Get(std::string(proto::kGetSystemInfoPath))->status, 200);
     server.Stop();
@@ -685,12 +685,12 @@ TEST(GameServerStoreFailure, IsAServerErrorNeverAnAcknowledgement) {
     GameServer server;
     std::string error;
     ASSERT_TRUE(server.Start(s, std::make_unique<BrokenStore>(), &error)) << error;
-    httplib::Client c("127.0.0.1", server.Port());
+    test::HttpClient c("127.0.0.1", server.Port());
     const auto post = [&](std::string_view path, const Fields& fields) {
         return c.Post(std::string(path), FormBody(fields), "application/x-www-form-urlencoded");
     };
     const std::string device = "device-0000000001";
-    const httplib::Result replies[] = {
+    const test::HttpResult replies[] = {
         post(proto::kMakeDeviceIdPath, RegisterFields(device, "Ann")),
         post(proto::kGetPointPath, {{"Device_uid", device}}),
         post(proto::kSavePointPath, SaveFields(device, 1, 1, Counters(1))),

@@ -28,7 +28,9 @@ TEST(ServerOptions, DefaultsListenOnLoopbackWithAFileInTheWorkingFolder) {
 TEST(ServerOptions, FlagsTakeTheirValueEitherWay) {
     const auto parsed = ServerOptions::Parse({"--port", "8080", "--host=0.0.0.0", "--database", "/data/p.db",
                                               "--version=1003", "--notice", "1", "--bonus=-2", "--moreurl",
-                                              "https://example.org/?a=b", "--threads", "64",
+                                              "https://example.org/?a=b", "--threads", "64", "--io_threads=2",
+                                              "--queue", "300", "--header_timeout_ms", "2500",
+                                              "--max_connections_per_address", "40",
                                               "--new_player_point=9223372036854775807"},
                                              kDefaults);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
@@ -41,6 +43,10 @@ TEST(ServerOptions, FlagsTakeTheirValueEitherWay) {
     EXPECT_EQ(s.bonus, -2);
     EXPECT_EQ(s.moreUrl, "https://example.org/?a=b");
     EXPECT_EQ(s.threads, 64);
+    EXPECT_EQ(s.ioThreads, 2);
+    EXPECT_EQ(s.queue, 300);
+    EXPECT_EQ(s.headerTimeoutMs, 2500);
+    EXPECT_EQ(s.maxConnectionsPerAddress, 40);
     EXPECT_EQ(s.newPlayerPoint, INT64_MAX);
 }
 
@@ -82,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--port"}, "--port needs a value"},
                       BadArgs{{"--port", "70000"}, "port must be a whole number from 0 to 65535"},
                       BadArgs{{"--port", "80x"}, "port must be a whole number from 0 to 65535"},
-                      BadArgs{{"--threads", "1"}, "threads must be a whole number from 2 to 1024"},
+                      BadArgs{{"--threads", "0"}, "threads must be a whole number from 1 to 1024"},
+                      BadArgs{{"--header_timeout_ms", "0"}, "header_timeout_ms must be a whole number from 1 to 3600000"},
                       BadArgs{{"--new_player_point", "-1"},
                               "new_player_point must be a whole number from 0 to 9223372036854775807"},
                       BadArgs{{"serve"}, "unexpected argument \"serve\""},
@@ -106,7 +113,9 @@ TEST(ServerOptions, HelpListsEverySetting) {
     const std::string help = ServerOptions::HelpText(kDefaults);
     for (const char* flag : {"--config", "--host", "--port", "--database", "--images", "--version", "--notice",
                              "--event1", "--fb_server", "--bonus", "--review", "--moregame", "--moreurl",
-                             "--threads", "--readers", "--busy_timeout_ms", "--keep_alive_s", "--max_body",
+                             "--io_threads", "--threads", "--readers", "--queue", "--retry_after_s", "--busy_timeout_ms",
+                             "--header_timeout_ms", "--body_timeout_ms", "--idle_timeout_ms", "--send_timeout_ms",
+                             "--max_connections", "--max_connections_per_address", "--max_body",
                              "--new_player_point", "--help"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }

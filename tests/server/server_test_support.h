@@ -1,8 +1,6 @@
 #pragma once
 // Shared pieces of the server tests: a scratch folder, a server on an ephemeral loopback port
 // with its log captured, and form bodies built exactly as the game's client sends them.
-#include <httplib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include "server/game_server.h"
 #include "server/player_store.h"
 #include "protocol/protocol.h"
+#include "http_test_client.h"
 
 namespace lg::server::test {
 
@@ -126,24 +125,24 @@ public:
         std::string error;
         started_ = server_.Start(settings, &error);
         EXPECT_TRUE(started_) << error;
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.Port());
+        client_ = std::make_unique<HttpClient>("127.0.0.1", server_.Port());
         client_->set_read_timeout(10, 0);
         client_->set_tcp_nodelay(true);
     }
 
     GameServer& server() { return server_; }
     PlayerStore& store() { return *server_.Store(); }
-    httplib::Client& client() { return *client_; }
+    HttpClient& client() { return *client_; }
     const LogLines& log() const { return log_; }
     const ScratchDir& dir() const { return dir_; }
     const ServerSettings& settings() const { return settings_; }
 
-    httplib::Result PostBody(std::string_view path, const std::string& body,
+    HttpResult PostBody(std::string_view path, const std::string& body,
                              const std::string& type = "application/x-www-form-urlencoded") {
         return client_->Post(std::string(path), body, type.c_str());
     }
-    httplib::Result Post(std::string_view path, const Fields& fields) { return PostBody(path, FormBody(fields)); }
-    httplib::Result Get(std::string_view path) { return client_->Get(std::string(path)); }
+    HttpResult Post(std::string_view path, const Fields& fields) { return PostBody(path, FormBody(fields)); }
+    HttpResult Get(std::string_view path) { return client_->Get(std::string(path)); }
 
 private:
     ScratchDir dir_;
@@ -151,7 +150,7 @@ private:
     ServerSettings settings_;
     GameServer server_;
     bool started_ = false;
-    std::unique_ptr<httplib::Client> client_;
+    std::unique_ptr<HttpClient> client_;
 };
 
 }  // namespace lg::server::test
