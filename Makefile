@@ -6,7 +6,15 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test play bench clean
+SANITIZE_DIR ?= build-sanitize
+SANITIZERS ?= address,undefined
+SUPP := $(CURDIR)/scripts/sanitizers
+# Any report fails the test that made it: ASan and UBSan abort, LeakSanitizer exits non-zero.
+SANITIZE_ENV := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(SUPP)/lsan.supp:print_suppressions=0
+
+.PHONY: all deps configure build test test-sanitize play bench clean
 
 all: build
 
@@ -22,6 +30,13 @@ build: deps configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
+# The whole suite built with AddressSanitizer and UBSan, in its own build folder.
+test-sanitize: deps
+	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLUMIGRID_WERROR=ON -DLUMIGRID_SANITIZE=$(SANITIZERS) -DLUMIGRID_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900
+
 play: build
 	$(BUILD_DIR)/lumigrid $(ARGS)
 
@@ -29,4 +44,4 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -9,6 +9,7 @@
 #include "app/font_table.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/curl/curl_http.h"
@@ -62,6 +63,7 @@ int RunGame(const Options& o) {
     std::string serverUrl = o.serverUrl;
     if (serverUrl.empty() && embedded.Start(Application::persistentDataPath(), contentDir))
         serverUrl = embedded.BaseUrl();
+    RestrictToOwner(Application::persistentDataPath());  // the embedded server's store is the player's too
     platform->application().SetServerUrl(serverUrl);
     // Real transfers, all to that one server; a silent server fails a request after 15 s.
     Http::SetBackend(std::make_unique<CurlHttp>(15, 5));

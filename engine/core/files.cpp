@@ -1,6 +1,7 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ Result<std::string> ReadTextFile(const std::string& path) {
     return ss.str();
 }
 
-Status WriteFileAtomic(const std::string& path, std::string_view data) {
+Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode) {
     fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
@@ -32,8 +33,9 @@ Status WriteFileAtomic(const std::string& path, std::string_view data) {
     const std::string tmp = (dir / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
                                     std::to_string(rng() % 1000000)))
                                 .string();
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return Status::Fail("cannot create " + tmp + ": " + std::strerror(errno));
+    ::fchmod(fd, static_cast<mode_t>(mode));  // the umask may only have narrowed it further
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -95,6 +97,19 @@ bool MakeDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+bool RestrictToOwner(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return false;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fe;
+        if (it->is_symlink(fe) || !it->is_regular_file(fe)) continue;
+        fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, fe);
+    }
+    return true;
 }
 
 }  // namespace lg

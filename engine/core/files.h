@@ -12,11 +12,15 @@ namespace lg {
 Result<std::string> ReadTextFile(const std::string& path);
 /// Writes through a temporary file in the same folder, flushed to disk and renamed over the target,
 /// so a crash or a full disk leaves either the old file or the new one, never a torn one.
-Status WriteFileAtomic(const std::string& path, std::string_view data);
+/// New files get the given permission bits (0600 for the player's own data).
+Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644);
 bool FileExists(const std::string& path);
 /// Regular files of a folder (not recursive) whose names end with extension, sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
+/// Makes the folder readable by its owner only (0700) and every regular file directly in it 0600;
+/// symbolic links are left alone. True when the folder exists afterwards.
+bool RestrictToOwner(const std::string& folder);
 
 }  // namespace lg

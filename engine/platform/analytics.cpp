@@ -45,7 +45,7 @@ void LocalAnalyticsProvider::LogEvent(const std::string& name, const AnalyticsPa
 
     // One write of a whole line to an append-only file: lines never interleave or tear midway.
     const std::string path = FilePath();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     ssize_t written = -1;
     int err = 0;
     if (fd >= 0) {

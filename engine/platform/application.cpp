@@ -15,6 +15,7 @@ namespace {
 struct AppState {
     std::unique_ptr<ApplicationBackend> backend;
     std::string dataPath;
+    std::string restrictedPath;  // the data folder whose permissions were tightened
     std::string deviceId;
     bool keepAwake = false;
     bool backKey = false;
@@ -47,7 +48,13 @@ ApplicationBackend& Application::backend() {
 const std::string& Application::persistentDataPath() {
     AppState& s = State();
     if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
-    MakeDirectories(s.dataPath);
+    // The folder holds the player's device id (their only login), progress and settings: the
+    // owner's alone, including what an older version left readable.
+    if (s.restrictedPath != s.dataPath) {
+        if (RestrictToOwner(s.dataPath)) s.restrictedPath = s.dataPath;
+    } else {
+        MakeDirectories(s.dataPath);
+    }
     return s.dataPath;
 }
 
@@ -70,7 +77,7 @@ std::string Application::deviceUniqueIdentifier() {
     static const char* kHex = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id.push_back(kHex[gen() % 16]);
-    if (auto st = WriteFileAtomic(file, id + "\n"); !st.ok()) Log::Error("[Application] " + st.error());
+    if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
     return s.deviceId = id;
 }
 

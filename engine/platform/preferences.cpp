@@ -76,7 +76,7 @@ void Preferences::DeleteAll() { Current().entries = JsonNode::Object(); }
 
 Status Preferences::Save() {
     Store& s = Current();
-    Status st = WriteFileAtomic(s.path, s.entries.Dump());
+    Status st = WriteFileAtomic(s.path, s.entries.Dump(), 0600);
     if (!st.ok()) Log::Error("[Preferences] Cannot save: " + st.error());
     return st;
 }

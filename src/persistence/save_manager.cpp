@@ -79,7 +79,7 @@ Status SaveManager::Save() {
         SaveWriter::Write(e.saveable->Save(), text);
     }
     text.push_back('}');
-    Status st = WriteFileAtomic(SaveFilePath(), text);
+    Status st = WriteFileAtomic(SaveFilePath(), text, 0600);
     if (!st.ok()) Log::Error("[SaveManager] Cannot write the save file: " + st.error());
     return st;
 }

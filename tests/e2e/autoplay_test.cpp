@@ -111,6 +111,10 @@ TEST(AutoplayTest, WholeGamePlaysLevelAfterLevelAndExitsCleanly) {
     for (int i = 0; i < levels.Count(); ++i)
         if (levels[i]["key"].AsString() == "animals") completed = levels[i]["index"].AsInt();
     EXPECT_GE(completed, 3) << "at least four levels of the first category were played";
+    // The end of a screenshot run is a quit like a window close: the preference store is written too.
+    auto prefs = ReadTextFile(dir + "/data/preferences.json");
+    ASSERT_TRUE(prefs.ok()) << prefs.error();
+    EXPECT_TRUE(JsonNode::Parse(*prefs).ok()) << *prefs;
     std::filesystem::remove_all(dir);
 }
 

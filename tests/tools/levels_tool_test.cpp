@@ -170,5 +170,27 @@ TEST_F(LevelsTool, BatchAttemptModeDeliversTheBestAttempt) {
     EXPECT_EQ(Tool({"batch", "--mode", "sideways"}).status, 2);
 }
 
+
+// --fair reads the blocklist of the content folder, found from wherever the tool runs (tests run in
+// the build folder, not the repository root), or of the folder --content-dir names.
+TEST_F(LevelsTool, FairCheckFindsTheBlocklistInTheContentFolder) {
+    const fs::path level = dir_ / "pets.json";
+    WriteFile(level, ReadFile(fs::path(LUMIGRID_CONTENT_DIR) / "levels/samples/pets_5x5.json"));
+    const ToolRun plain = Tool({"check", "--fair", level.string()});
+    EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
+
+    auto board = Board::FromText(ReadFile(level));
+    ASSERT_TRUE(board) << board.error();
+    const std::string word = board->words.front();
+    WriteFile(dir_ / "content" / "blocklist.txt", "# test\n" + word + "\n");
+    const ToolRun blocked = Tool({"check", "--fair", "--content-dir", (dir_ / "content").string(), level.string()});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.out.find(word), std::string::npos) << blocked.out;
+
+    const ToolRun missing = Tool({"check", "--fair", "--content-dir", (dir_ / "nowhere").string(), level.string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find((dir_ / "nowhere" / "blocklist.txt").string()), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace lg

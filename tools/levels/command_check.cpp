@@ -12,7 +12,7 @@ namespace lg {
 namespace {
 
 const char kUsage[] =
-    "Usage: lumigrid-levels check [--fair [--blocklist FILE]] PATH...\n"
+    "Usage: lumigrid-levels check [--fair [--content-dir DIR] [--blocklist FILE]] PATH...\n"
     "\n"
     "Validates board records: each PATH is a level file or a folder, searched for *.json files.\n"
     "Prints one line per problem, \"FILE: what is wrong\" (grid shape, a cell that is not one\n"
@@ -22,10 +22,12 @@ const char kUsage[] =
     "\n"
     "  --fair            also require every word to read exactly once on its board and no word of\n"
     "                    the blocklist to read anywhere, in any of the eight directions\n"
-    "  --blocklist FILE  the blocklist for --fair (default content/blocklist.txt)\n";
+    "  --content-dir DIR the content folder whose blocklist.txt --fair uses (default: the game's\n"
+    "                    own content folder, wherever the tool is run from)\n"
+    "  --blocklist FILE  the blocklist for --fair (default DIR/blocklist.txt)\n";
 
 int Run(const std::vector<std::string>& args, CommandContext& ctx) {
-    CommandOptions opt(args, {"blocklist"}, {"fair"});
+    CommandOptions opt(args, {"blocklist", "content-dir"}, {"fair"});
     if (!opt.ok()) {
         ctx.err << "check: " << opt.error() << "\n";
         return 2;
@@ -37,9 +39,11 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     const bool fair = opt.Flag("fair");
     std::vector<std::string> blocklist;
     if (fair) {
-        auto loaded = FairnessCheck::LoadBlocklist(opt.Text("blocklist", "content/blocklist.txt"));
+        const std::string contentDir = opt.Text("content-dir", LUMIGRID_CONTENT_DIR);
+        auto loaded = FairnessCheck::LoadBlocklist(opt.Text("blocklist", contentDir + "/blocklist.txt"));
         if (!loaded) {
-            ctx.err << "check: " << loaded.error() << " (give --blocklist FILE)\n";
+            ctx.err << "check: " << loaded.error()
+                    << (opt.Has("blocklist") ? " (give --blocklist FILE)\n" : " (give --content-dir DIR or --blocklist FILE)\n");
             return 2;
         }
         blocklist = std::move(*loaded);

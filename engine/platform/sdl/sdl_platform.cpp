@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -20,7 +21,12 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 
-extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
+// The first signal asks for a clean quit at the next frame; a second one, while a long step has
+// not reached it yet, ends the process at once.
+extern "C" void OnQuitSignal(int sig) {
+    if (g_quitSignal) _exit(128 + sig);
+    g_quitSignal = 1;
+}
 
 void InstallQuitSignals() {
     struct sigaction sa {};
@@ -209,7 +215,8 @@ Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) 
         if (i == n - 1 || engine.quitRequested()) last = renderer_->ReadPixels();
         Present();
     }
-    if (engine.quitRequested()) engine.SendApplicationQuit();
+    // The end of a capture run is a quit like a window close: the same hooks write what they keep.
+    engine.SendApplicationQuit();
     Detach(engine);
     return last;
 }
