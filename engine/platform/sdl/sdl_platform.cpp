@@ -21,11 +21,16 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 
-// The first signal asks for a clean quit at the next frame; a second one, while a long step has
-// not reached it yet, ends the process at once.
+// A quit signal asks for a clean quit at the next frame. A step that never ends (a load gone
+// wrong) must not keep the process alive: if the quit is not done within the grace time, the
+// watchdog alarm ends the process with the signal's status.
+constexpr unsigned kQuitGraceSeconds = 5;
+
+extern "C" void OnQuitWatchdog(int) { _exit(128 + (g_quitSignal ? g_quitSignal : SIGALRM)); }
+
 extern "C" void OnQuitSignal(int sig) {
-    if (g_quitSignal) _exit(128 + sig);
-    g_quitSignal = 1;
+    if (!g_quitSignal) ::alarm(kQuitGraceSeconds);
+    g_quitSignal = sig;
 }
 
 void InstallQuitSignals() {
@@ -34,6 +39,15 @@ void InstallQuitSignals() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    struct sigaction wd {};
+    wd.sa_handler = OnQuitWatchdog;
+    sigemptyset(&wd.sa_mask);
+    sigaction(SIGALRM, &wd, nullptr);
+}
+
+// The signalled quit went through the quit hooks: no need for the watchdog any more.
+void QuitDone() {
+    if (g_quitSignal) ::alarm(0);
 }
 
 }  // namespace
@@ -197,6 +211,7 @@ int SdlPlatform::Run(Engine& engine, int maxFrames) {
         if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
     }
     engine.SendApplicationQuit();
+    QuitDone();
     Detach(engine);
     return 0;
 }
@@ -217,6 +232,7 @@ Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) 
     }
     // The end of a capture run is a quit like a window close: the same hooks write what they keep.
     engine.SendApplicationQuit();
+    QuitDone();
     Detach(engine);
     return last;
 }
