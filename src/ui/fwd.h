@@ -15,4 +15,5 @@ template <class T> class RecyclableListHandler;
 class ProgressBar;
 class ProgressRing;
 class OpenLinkButton;
+class IconSpriteCache;
 }  // namespace lg
