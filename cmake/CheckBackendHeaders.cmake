@@ -1,4 +1,4 @@
-# SDL, curl and sqlite may only be included from their backend folders.
+# SDL, curl, sqlite and libpq may only be included from their backend folders.
 file(GLOB_RECURSE _lg_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/*.h ${CMAKE_CURRENT_SOURCE_DIR}/engine/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
@@ -7,8 +7,8 @@ foreach(_f IN LISTS _lg_sources)
   if(_f MATCHES "/engine/platform/(sdl|curl|system)/")
     continue()
   endif()
-  file(STRINGS ${_f} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2?/|SDL[_.]|curl/|sqlite3)")
+  file(STRINGS ${_f} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2?/|SDL[_.]|curl/|sqlite3|libpq-fe)")
   if(_hits)
-    message(FATAL_ERROR "${_f} includes a backend header (${_hits}); keep SDL, curl and sqlite under engine/platform/<backend>/ or server/")
+    message(FATAL_ERROR "${_f} includes a backend header (${_hits}); keep SDL, curl, sqlite and libpq under engine/platform/<backend>/ or server/")
   endif()
 endforeach()

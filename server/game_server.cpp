@@ -17,7 +17,7 @@
 #include "protocol/protocol.h"
 #include "server/http_server.h"
 #include "server/refusal_log.h"
-#include "server/sqlite_player_store.h"
+#include "server/open_player_store.h"
 #include "server/store_workers.h"
 
 namespace lg::server {
@@ -453,11 +453,7 @@ bool GameServer::Start(const ServerSettings& settings, std::string* error) {
         if (error) *error = "server already running";
         return false;
     }
-    SqliteStoreOptions options;
-    options.path = settings.database;
-    options.readers = settings.readers;
-    options.busyTimeoutMs = settings.busyTimeoutMs;
-    auto store = SqlitePlayerStore::Open(options);
+    auto store = OpenPlayerStore(settings);
     if (!store) {
         if (error) *error = store.error();
         return false;

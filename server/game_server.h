@@ -19,7 +19,9 @@ enum class ServerLogLevel { Info = 0, Warning = 1, Error = 2 };
 struct ServerSettings {
     std::string host = "127.0.0.1";   ///< Listen address; loopback unless set otherwise.
     int port = 0;                     ///< 0 picks a free port (see GameServer::Port()).
-    std::string database;             ///< SQLite file; required unless a store is passed to Start.
+    /// SQLite file, or a postgresql:// address of the shared store; required unless a store is
+    /// passed to Start.
+    std::string database;
     std::string imagesDir;            ///< Folder of the four notice pictures; empty serves none.
 
     // What the server hands out to every player.
@@ -40,6 +42,7 @@ struct ServerSettings {
     int ioThreads = 0;                ///< I/O threads; 0: one per core.
     int threads = 64;                 ///< Writes in flight at once (they commit together).
     int readers = 4;                  ///< Database reading connections, one worker thread each.
+    int poolConnections = 16;         ///< PostgreSQL connections (reads and writes alike).
     int queue = 2048;                 ///< Store requests waiting beyond which 503 is answered at once.
     int retryAfterSeconds = 1;        ///< "Retry-After" of a 503.
     int busyTimeoutMs = 5000;

@@ -42,7 +42,10 @@ const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
         Text("host", "ADDRESS", "address to listen on (loopback by default)", &ServerSettings::host),
         Number("port", "port to listen on; 0 picks a free one", &ServerSettings::port, 0, 65535),
-        Text("database", "FILE", "SQLite database file (created when missing)", &ServerSettings::database),
+        Text("database", "FILE|URL",
+             "SQLite database file (created when missing), or postgresql://USER@HOST:PORT/DB for a store "
+             "shared by several servers (password from ~/.pgpass or PGPASSFILE)",
+             &ServerSettings::database),
         Text("images", "DIR", "folder holding the four notice pictures", &ServerSettings::imagesDir),
         Text("version", "N", "current game version handed out as \"version\"", &ServerSettings::version),
         Number("notice", "\"notice\": non-zero shows the notice picture", &ServerSettings::notice, INT32_MIN,
@@ -65,6 +68,7 @@ const std::vector<Option>& Options() {
         Number("threads", "database writes in flight at once (committed together)", &ServerSettings::threads, 1,
                1024),
         Number("readers", "database reading connections", &ServerSettings::readers, 1, 256),
+        Number("pool", "PostgreSQL connections per server", &ServerSettings::poolConnections, 1, 1024),
         Number("queue", "store requests waiting beyond which 503 is answered at once", &ServerSettings::queue, 1,
                1000000),
         Number("retry_after_s", "\"Retry-After\" seconds of a 503", &ServerSettings::retryAfterSeconds, 1, 3600),

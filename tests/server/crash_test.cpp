@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "server/field_rules.h"
-#include "server/sqlite_player_store.h"
 #include "server_test_support.h"
 
 extern char** environ;
@@ -78,7 +77,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string program = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid-server";
         std::vector<std::string> args = {program, "--database", database, "--port", "0", "--images", "",
-                                         "--threads", std::to_string(kClients + 4), "--io_threads", "2"};
+                                         "--threads", std::to_string(kClients + 4), "--io_threads", "2", "--pool", "4"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -128,18 +127,16 @@ private:
 };
 
 TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
-    test::ScratchDir dir;
-    const std::string database = dir.File("players.db");
+    test::TestDatabase db;
+    const std::string database = db.Spec();
     std::vector<Device> devices(kClients * kDevicesPerClient);
     {
-        SqliteStoreOptions options;
-        options.path = database;
-        auto store = SqlitePlayerStore::Open(options);
-        ASSERT_TRUE(store.ok()) << store.error();
+        auto store = db.Open();
+        ASSERT_TRUE(store);
         for (std::size_t d = 0; d < devices.size(); ++d) {
             devices[d].id = "device-crash-" + std::to_string(1000 + d);
             devices[d].key = DeviceKey(devices[d].id);
-            ASSERT_TRUE((*store)->Register(devices[d].key, "C" + std::to_string(d), 0, 1).ok());
+            ASSERT_TRUE(store->Register(devices[d].key, "C" + std::to_string(d), 0, 1).ok());
         }
     }
     std::mt19937 rng(20240305);
@@ -206,14 +203,11 @@ TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
         totalAcked += acked;
 
         // Reopening recovers from the write-ahead log, as the next server start would.
-        SqliteStoreOptions options;
-        options.path = database;
-        options.readers = 1;
-        auto store = SqlitePlayerStore::Open(options);
-        ASSERT_TRUE(store.ok()) << "round " << round << ": " << store.error();
-        ASSERT_TRUE((*store)->CheckIntegrity().ok()) << "round " << round << ": " << (*store)->CheckIntegrity().error();
+        auto store = db.Open(1);
+        ASSERT_TRUE(store) << "round " << round;
+        ASSERT_TRUE(store->CheckIntegrity().ok()) << "round " << round << ": " << store->CheckIntegrity().error();
         for (Device& d : devices) {
-            const auto row = (*store)->Find(d.key);
+            const auto row = store->Find(d.key);
             ASSERT_TRUE(row.ok() && row->has_value()) << d.id;
             const int held = SaveNumberOf(**row);
             const int pending = d.inFlight.load();

@@ -11,6 +11,7 @@
 
 #include "engine/core/json.h"
 #include "server/field_rules.h"
+#include "server/postgres_player_store.h"
 #include "server/sqlite_player_store.h"
 #include "server_test_support.h"
 
@@ -43,6 +44,7 @@ JsonNode Records(const test::HttpResult& res) {
 
 /// Every row of the players table, every column, as text: "unchanged" means this is equal.
 std::string DumpPlayers(const std::string& path) {
+    if (IsPostgresUrl(path)) return test::DumpPostgresPlayers(path);
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
@@ -570,9 +572,9 @@ TEST(GameServerInstances, SeveralServersRunSideBySideWithTheirOwnData) {
 }
 
 TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
-    test::ScratchDir dir;
+    test::TestDatabase db;
     ServerSettings s;
-    s.database = dir.File("players.db");
+    s.database = db.Spec();
     test::LogLines log;
     s.log = log.Sink();
     GameServer server;

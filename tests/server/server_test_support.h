@@ -14,6 +14,7 @@
 #include "server/player_store.h"
 #include "protocol/protocol.h"
 #include "http_test_client.h"
+#include "test_database.h"
 
 namespace lg::server::test {
 
@@ -115,11 +116,11 @@ private:
     std::vector<std::string> lines_;
 };
 
-/// A server on a scratch database with a client connected to it.
+/// A server on a fresh database of the store under test with a client connected to it.
 class ServerHarness {
 public:
     explicit ServerHarness(ServerSettings settings = {}) {
-        if (settings.database.empty()) settings.database = dir_.File("players.db");
+        if (settings.database.empty()) settings.database = database_.Spec();
         settings.log = log_.Sink();
         settings_ = settings;
         std::string error;
@@ -146,6 +147,7 @@ public:
 
 private:
     ScratchDir dir_;
+    TestDatabase database_;  ///< Outlives the server, which must close its store first.
     LogLines log_;
     ServerSettings settings_;
     GameServer server_;

@@ -1,0 +1,57 @@
+#pragma once
+// The shared player store: one PostgreSQL database that several lumigrid-server processes use at
+// once. Each operation is one parameterised statement on a connection borrowed from a small pool;
+// every write runs as its own transaction and returns only once PostgreSQL has committed it, so an
+// acknowledged save is in the database whichever server process answered it.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/player_store.h"
+
+namespace lg::server {
+
+/// How to reach the shared store.
+struct PostgresStoreOptions {
+    /// "postgresql://user:password@host:port/database?…" (libpq's URL form). A password is better
+    /// kept in ~/.pgpass or PGPASSFILE; the URL is never logged with it.
+    std::string url;
+    int connections = 16;     ///< Pooled connections; each serves one operation at a time.
+    int connectTimeoutS = 10; ///< Default for connect_timeout when the URL sets none.
+};
+
+/// PlayerStore over PostgreSQL.
+class PostgresPlayerStore final : public PlayerStore {
+public:
+    static Result<std::unique_ptr<PostgresPlayerStore>> Open(const PostgresStoreOptions& options);
+    ~PostgresPlayerStore() override;
+    PostgresPlayerStore(const PostgresPlayerStore&) = delete;
+    PostgresPlayerStore& operator=(const PostgresPlayerStore&) = delete;
+
+    Result<WriteOutcome> Register(const std::string& deviceKey, const std::string& name,
+                                  std::int32_t platformType, std::int64_t nowMs,
+                                  std::int64_t newPlayerPoint = 0) override;
+    Result<std::optional<PlayerRecord>> Find(const std::string& deviceKey) override;
+    Result<WriteOutcome> SaveProgress(const std::string& deviceKey, const ProgressSave& save,
+                                      std::int64_t nowMs) override;
+    Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) override;
+    Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) override;
+    Result<std::vector<RankRow>> TopRanks(int limit) override;
+    Result<std::vector<PlayerRecord>> AllPlayers() override;
+    /// Checks that every row's level sum is the sum of its counters.
+    Status CheckIntegrity() override;
+
+private:
+    struct Impl;
+    explicit PostgresPlayerStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// True for a "postgresql://" or "postgres://" URL: the --database values that mean this store.
+bool IsPostgresUrl(std::string_view database);
+
+/// The database setting fit for a log line: a URL's password (in the user part or as a
+/// "password=" parameter) replaced by "***"; anything else unchanged.
+std::string MaskDatabasePassword(std::string_view database);
+
+}  // namespace lg::server

@@ -1,0 +1,80 @@
+// The PostgreSQL store's own rules: a password never reaches a log line or an error text, and a
+// database that cannot be reached fails the start with a clear reason.
+#include <gtest/gtest.h>
+
+#include "server/game_server.h"
+#include "server/open_player_store.h"
+#include "server/postgres_player_store.h"
+#include "server_test_support.h"
+#include "test_database.h"
+
+namespace lg::server {
+namespace {
+
+struct MaskCase {
+    const char* database;
+    const char* logged;
+};
+
+class DatabasePasswordMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(DatabasePasswordMask, HidesThePasswordAndNothingElse) {
+    EXPECT_EQ(MaskDatabasePassword(GetParam().database), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, DatabasePasswordMask,
+    ::testing::Values(
+        MaskCase{"postgresql://lumigrid:s3cret@db.example:5432/game", "postgresql://lumigrid:***@db.example:5432/game"},
+        MaskCase{"postgres://u:p%40ss@h/db", "postgres://u:***@h/db"},
+        MaskCase{"postgresql://:s3cret@h/db", "postgresql://:***@h/db"},
+        // Typed without escaping: all of it is still hidden.
+        MaskCase{"postgresql://u:a@b/c?d@h:5432/db", "postgresql://u:***@h:5432/db"},
+        MaskCase{"postgresql://u@h/db?password=s3cret&sslmode=require",
+                 "postgresql://u@h/db?password=***&sslmode=require"},
+        MaskCase{"postgresql://u@h/db?sslmode=require&password=s3cret", "postgresql://u@h/db?sslmode=require&password=***"},
+        MaskCase{"postgresql://u@[::1]:5432/db", "postgresql://u@[::1]:5432/db"},
+        MaskCase{"postgresql://db.example:5432/game", "postgresql://db.example:5432/game"},
+        MaskCase{"postgresql://lumigrid@db.example/game", "postgresql://lumigrid@db.example/game"},
+        MaskCase{"players.db", "players.db"}, MaskCase{"/srv/lumigrid/postgres.db", "/srv/lumigrid/postgres.db"}));
+
+TEST(PostgresPlayerStore, OnlyPostgresAddressesChooseIt) {
+    EXPECT_TRUE(IsPostgresUrl("postgresql://h/db"));
+    EXPECT_TRUE(IsPostgresUrl("postgres://h/db"));
+    EXPECT_FALSE(IsPostgresUrl("postgresql.db"));
+    EXPECT_FALSE(IsPostgresUrl("./postgresql://h"));
+    EXPECT_FALSE(IsPostgresUrl(""));
+}
+
+TEST(PostgresPlayerStore, AnUnreachableDatabaseFailsTheStartWithoutShowingThePassword) {
+    // Port 1 on loopback: nothing listens there.
+    ServerSettings s;
+    s.database = "postgresql://lumigrid:hunter2-secret@127.0.0.1:1/game?connect_timeout=2";
+    test::LogLines log;
+    s.log = log.Sink();
+    GameServer server;
+    std::string error;
+    EXPECT_FALSE(server.Start(s, &error));
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(error.rfind("cannot connect to postgresql://lumigrid:***@127.0.0.1:1/game?connect_timeout=2: ", 0), 0u)
+        << error;
+    EXPECT_EQ(error.find("hunter2"), std::string::npos);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+// Runs only where the store under test is PostgreSQL.
+TEST(PostgresCluster, AServerOnItNeverLogsItsPassword) {
+    ASSERT_EQ(test::StoreUnderTest(), test::StoreKind::Postgres);
+    test::ServerHarness h;
+    ASSERT_TRUE(h.server().Running());
+    h.Post(protocol::kMakeDeviceIdPath, test::RegisterFields("device-0000000001", "Ann"));
+    const std::string url = h.settings().database;
+    const std::size_t at = url.rfind('@');
+    const std::string password = url.substr(url.find(':', 13) + 1, at - url.find(':', 13) - 1);
+    ASSERT_GE(password.size(), 8u);
+    ASSERT_FALSE(h.log().Lines().empty());
+    for (const auto& line : h.log().Lines()) EXPECT_EQ(line.find(password), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace lg::server
