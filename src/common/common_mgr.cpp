@@ -9,16 +9,10 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
 #include "src/common/base64.h"
-#include "src/online/data_mgr.h"
 
 namespace lg {
 
 namespace {
-
-Ref<CommonMgr>& InstanceSlot() {
-    static Ref<CommonMgr> slot;
-    return slot;
-}
 
 constexpr int CommonMgr::* kCategoryFields[CommonMgr::kCategoryCount] = {
     &CommonMgr::CATEGORY_1,  &CommonMgr::CATEGORY_2,  &CommonMgr::CATEGORY_3,  &CommonMgr::CATEGORY_4,
@@ -34,20 +28,6 @@ constexpr int CommonMgr::* kCategoryFields[CommonMgr::kCategoryCount] = {
 };
 
 }  // namespace
-
-CommonMgr* CommonMgr::Instance() {
-    Ref<CommonMgr>& slot = InstanceSlot();
-    if (slot && !slot->IsDestroyed()) return slot.get();
-    Engine& engine = Engine::Current();
-    if (CommonMgr* found = engine.FindObjectOfType<CommonMgr>(true)) {
-        slot = Ref<CommonMgr>(found);
-        return found;
-    }
-    CommonMgr& created = engine.CreateObject("CommonMgr").AddComponent<CommonMgr>();
-    slot = Ref<CommonMgr>(&created);
-    created.Init();
-    return &created;
-}
 
 void CommonMgr::Init() {
     GameObject::DontDestroyOnLoad(gameObject());
@@ -126,8 +106,6 @@ void CommonMgr::OnApplicationPause(bool paused) {
     if (!SystemInfo_Finish) return;
     if (systemInfoRequest) {
         StartRoutine(systemInfoRequest());
-    } else if (DataMgr::instance) {
-        StartRoutine(DataMgr::instance->Get_QZ_SystemInfo());
     } else {
         Log::Warning("[CommonMgr] No server client to ask for the system info");
     }

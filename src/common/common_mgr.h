@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "src/support/singleton_component.h"
 
 namespace lg {
 
 /// Shared settings and run-time state; one instance that survives scene loads.
-class CommonMgr : public Component {
+class CommonMgr : public SingletonComponent<CommonMgr, InstanceRule::CreateOnFirstUse> {
 public:
     /// Store keys of the persistent values.
     static constexpr const char* USER_NAME_KEY = "USER_NAME_KEY";
@@ -27,11 +27,8 @@ public:
     static constexpr int kCategoryCount = 38;
     static constexpr int kRankRows = 500;
 
-    /// The one CommonMgr: the stored one if it still exists, else one found in the loaded scenes
-    /// (not initialised again), else a new object "CommonMgr" with this component, initialised.
-    static CommonMgr* Instance();
-
-    /// Keeps the object across scene loads, loads the stored values, reads the OS API level.
+    /// Run by Instance() on the CommonMgr it makes: keeps the object across scene loads, loads the
+    /// stored values, reads the OS API level.
     void Init();
 
     void LoadAllDatas();
@@ -105,8 +102,9 @@ public:
     /// Sends the "Pause" analytics event when the app goes to the background.
     bool analyticsOnPause = true;
 
-    /// Makes the system info request run on return to the foreground; the server client's by
-    /// default (tests replace it).
+    /// Makes the system info request run on return to the foreground. The server client puts
+    /// its own here when it is made and takes it away when it goes (the common manager knows
+    /// nothing of the server client); tests put a fake here.
     std::function<Routine()> systemInfoRequest;
 
 private:

@@ -251,7 +251,10 @@ std::shared_ptr<Board> GameManager::LoadLevelFile(const TextAssetRef& levelFile)
 void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     if (!board) return;
     activeBoard_ = board;
-    if (characterGrid) characterGrid->Setup(board);
+    if (characterGrid) {
+        WireCharacterGrid(*characterGrid);
+        characterGrid->Setup(board);
+    }
     if (wordList) wordList->Setup(board);
     // The marks below are placed from the cells' laid-out positions, so lay out now.
     std::vector<Canvas*> canvases;
@@ -264,6 +267,18 @@ void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     for (char letter : board->letterHintsUsed)
         if (characterGrid) characterGrid->ShowLetterHint(letter);
     activeGameState_ = GameState::BoardActive;
+}
+
+void GameManager::WireCharacterGrid(CharacterGrid& grid) {
+    Ref<GameManager> self(this);
+    grid.acceptsSelection = [self] { return self && self->ActiveGameState() == GameState::BoardActive; };
+    grid.checkSelectedWord = [self](const std::string& selectedWord) -> std::optional<std::string> {
+        if (!self) return std::nullopt;
+        return self->OnWordSelected(selectedWord);
+    };
+    grid.showWordBottomCover = [self] {
+        if (self) self->ShowWordBottomCover();
+    };
 }
 
 void GameManager::SetBoardInProgress(const std::shared_ptr<Board>& board, const CategoryInfo& category,

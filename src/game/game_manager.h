@@ -205,6 +205,8 @@ public:
 
 private:
     void ResetWordBottomCover();
+    /// Hands the grid what a selection means here: when it may start, the word check, the cover.
+    void WireCharacterGrid(CharacterGrid& grid);
     /// Drops a casual board still being generated when another game starts instead.
     void AbandonCasualRequest();
     void OnCasualRequestDelivered(std::uint64_t request, const std::string& category, std::shared_ptr<Board> board);

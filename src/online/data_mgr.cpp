@@ -150,11 +150,17 @@ Routine SaveMoreGameTypeRoutine(Ref<DataMgr> self) {
 
 }  // namespace
 
-Ref<DataMgr> DataMgr::instance;
+void DataMgr::Awake() {
+    CommonMgr* common = CommonMgr::Instance();
+    common->DEVICE_UUID = Application::deviceUniqueIdentifier();
+    // Cleared in OnDestroy, before this component can go away.
+    common->systemInfoRequest = [self = Ref<DataMgr>(this)] { return self->Get_QZ_SystemInfo(); };
+}
 
-DataMgr::DataMgr() { instance = Ref<DataMgr>(this); }
-
-void DataMgr::Awake() { CommonMgr::Instance()->DEVICE_UUID = Application::deviceUniqueIdentifier(); }
+void DataMgr::OnDestroy() {
+    if (instance.get() != this || !CommonMgr::Exists()) return;
+    CommonMgr::Instance()->systemInfoRequest = nullptr;
+}
 
 Routine DataMgr::MakeDeviceId() { return MakeDeviceIdRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Get_QZ_Point() { return GetPointRoutine(Ref<DataMgr>(this)); }

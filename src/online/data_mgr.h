@@ -5,21 +5,19 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "src/support/singleton_component.h"
 
 namespace lg {
 
-/// The game server client; one per main scene, reachable through `instance`.
-class DataMgr : public Component {
+/// The game server client; one per main scene, reachable through `instance` (the latest made).
+class DataMgr : public SingletonComponent<DataMgr, InstanceRule::SetOnCreation> {
 public:
-    DataMgr();
-    /// Records the device id in the common manager.
+    /// Records the device id in the common manager and hands it the system info request that
+    /// returning to the foreground sends.
     void Awake() override;
-
-    /// The live client, empty when there is none.
-    static Ref<DataMgr> instance;
+    /// Takes that request back from the common manager, unless a newer client has put its own.
+    void OnDestroy() override;
 
     // Requests: each returns a routine that has not started; the caller runs it on one of its own
     // components. Form values are read when the routine starts, except the point of Save_QZ_Point.

@@ -16,7 +16,6 @@
 #include "engine/ui/text.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
-#include "src/game/game_manager.h"
 #include "src/playfield/character_grid_item.h"
 #include "src/playfield/grid_geometry.h"
 #include "src/playfield/selected_word.h"
@@ -226,7 +225,7 @@ Routine CharacterGrid::FadeOutCR(Ref<Text> letter, float delay) {
 }
 
 void CharacterGrid::SetUp_WordBottomCover() {
-    if (GameManager::Exists()) GameManager::Instance()->ShowWordBottomCover();
+    if (showWordBottomCover) showWordBottomCover();
 }
 
 // ---------------------------------------------------------------- cells and runs
@@ -416,9 +415,7 @@ void CharacterGrid::ShowLetterHint(char letterToShow) {
 
 // ---------------------------------------------------------------- pointer input
 
-bool CharacterGrid::BoardIsActive() const {
-    return GameManager::Exists() && GameManager::Instance()->ActiveGameState() == GameManager::GameState::BoardActive;
-}
+bool CharacterGrid::BoardIsActive() const { return acceptsSelection && acceptsSelection(); }
 
 void CharacterGrid::PlaySound(const std::string& id) const {
     if (SoundManager::Exists()) SoundManager::Instance()->Play(id);
@@ -488,7 +485,7 @@ void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
         const Position end = lastEndCharacter_->GetPosition();
         SetTextColor(start, end, letterColor, false);
         const std::string word = GetWord(start, end);
-        const std::optional<std::string> found = GameManager::Instance()->OnWordSelected(word);
+        const std::optional<std::string> found = checkSelectedWord ? checkSelectedWord(word) : std::nullopt;
         if (found && !found->empty()) {
             ShowWord(start, end, *found, true);
             PlaySound("word-found");

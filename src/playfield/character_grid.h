@@ -5,7 +5,9 @@
 //
 // Inside the grid, back to front: the underlay of bars (only when bars go below the letters), the
 // letters, the overlay of bars and floating labels, the letter hint marks.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,15 @@ public:
     SpriteRef highlightLetterImage;
     float highlightLetterSize = 0;
     Color highlightLetterColor = Color::White();
+
+    // ---- Hooks, wired by the game when it sets a board up on the grid ----
+    // The grid knows nothing of the game manager: what a selection means is the game's.
+    /// Whether the player may select letters now; without it nothing can be selected.
+    std::function<bool()> acceptsSelection;
+    /// The word check of an ended selection: the board word its letters spell, or none.
+    std::function<std::optional<std::string>(const std::string& selectedWord)> checkSelectedWord;
+    /// Starts the word list's bottom cover once the letters have appeared.
+    std::function<void()> showWordBottomCover;
 
     // ---- Operations ----
     /// Builds the fixed structure (containers, templates, pools); call once.

@@ -266,5 +266,25 @@ TEST_F(CommonMgrTest, ReturningUsesTheServerClient) {
     Http::SetBaseUrl("");
 }
 
+TEST_F(CommonMgrTest, ReturningWithTheServerClientGoneAsksNobody) {
+    auto backend = std::make_unique<HeadlessHttp>();
+    HeadlessHttp* http = backend.get();
+    Http::SetBackend(std::move(backend));
+    Http::SetBaseUrl("http://127.0.0.1:9");
+    DataMgr& client = engine.CreateObject("DataMgr").AddComponent<DataMgr>();
+    CommonMgr* c = CommonMgr::Instance();
+    c->SystemInfo_Finish = true;
+    GameObject::Destroy(&client.gameObject());
+    engine.Step(0.016f);
+    EXPECT_FALSE(c->systemInfoRequest);
+    LogCapture log;
+    engine.SendApplicationPause(false);
+    engine.Step(0.016f);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[CommonMgr] No server client to ask for the system info"));
+    EXPECT_TRUE(http->RequestsTo("/Lumigrid/ws_get_system_info_and.php").empty());
+    Http::ResetBackend();
+    Http::SetBaseUrl("");
+}
+
 }  // namespace
 }  // namespace lg
