@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "server/field_rules.h"
+#include "child_process.h"
 #include "server_test_support.h"
 
 extern char** environ;
@@ -63,69 +64,6 @@ struct Device {
     std::atomic<int> inFlight{0};   ///< A save sent but not answered (0: none).
 };
 
-/// A running child server; killed and reaped by Kill().
-class ChildServer {
-public:
-    bool Spawn(const std::string& database, std::string* error) {
-        int out[2];
-        if (pipe(out) != 0) return Fail(error, "pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, out[1]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const std::string program = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid-server";
-        std::vector<std::string> args = {program, "--database", database, "--port", "0", "--images", "",
-                                         "--threads", std::to_string(kClients + 4), "--io_threads", "2", "--pool", "4"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (rc != 0) {
-            close(out[0]);
-            return Fail(error, "cannot start " + program);
-        }
-        // Wait for "listening on http://127.0.0.1:PORT".
-        std::string line;
-        pollfd pfd{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos) {
-            if (poll(&pfd, 1, 10000) <= 0) break;
-            char buf[256];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<std::size_t>(n));
-        }
-        close(out[0]);
-        const std::size_t colon = line.rfind(':');
-        if (line.rfind("listening on http://127.0.0.1:", 0) != 0 || colon == std::string::npos) {
-            Kill();
-            return Fail(error, "server did not start: " + line);
-        }
-        port_ = std::stoi(line.substr(colon + 1));
-        return true;
-    }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    ~ChildServer() { Kill(); }
-    int port() const { return port_; }
-
-private:
-    static bool Fail(std::string* error, const std::string& why) {
-        *error = why;
-        return false;
-    }
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
 TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
     test::TestDatabase db;
     const std::string database = db.Spec();
@@ -142,9 +80,11 @@ TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
     std::mt19937 rng(20240305);
     long long totalAcked = 0;
     for (int round = 0; round < kKills; ++round) {
-        ChildServer child;
+        test::ChildServer child;
         std::string error;
-        ASSERT_TRUE(child.Spawn(database, &error)) << "round " << round << ": " << error;
+        ASSERT_TRUE(child.Spawn(database, &error, 0,
+                                {"--threads", std::to_string(kClients + 4), "--io_threads", "2", "--pool", "4"}))
+            << "round " << round << ": " << error;
 
         std::atomic<bool> stop{false};
         std::mutex progressMutex;
