@@ -13,13 +13,13 @@ public:
     Ref<Text> letterText;
 
     /// Shows the letter as a one-character text and keeps it as the button's value.
-    void Setup(char letter);
+    void Setup(char32_t letter);
 
-    char letter() const { return letter_; }
+    char32_t letter() const { return letter_; }
     int index = 0;
 
 private:
-    char letter_ = 0;
+    char32_t letter_ = 0;
 };
 
 }  // namespace lg

@@ -9,14 +9,13 @@
 
 namespace lg {
 
-std::string LetterPickerPanel::LettersToOffer(const Board* board) {
-    std::string letters;
+std::u32string LetterPickerPanel::LettersToOffer(const Board* board) {
+    std::u32string letters;
     if (!board) return letters;
     for (const auto& row : board->boardCharacters)
-        for (char c : row)
-            if (letters.find(c) == std::string::npos && board->letterHintsUsed.count(c) == 0) letters.push_back(c);
-    std::sort(letters.begin(), letters.end(),
-              [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+        for (Board::Letter c : row)
+            if (letters.find(c) == std::u32string::npos && board->letterHintsUsed.count(c) == 0) letters.push_back(c);
+    std::sort(letters.begin(), letters.end());
     return letters;
 }
 
@@ -55,7 +54,7 @@ void LetterPickerPanel::Update() {
 void LetterPickerPanel::Open(const HighlightLetterPopupData::In* inData) {
     open_ = true;
     if (pool_) pool_->ReturnAllObjectsToPool();
-    const std::string letters = LettersToOffer(inData ? inData->board.get() : nullptr);
+    const std::u32string letters = LettersToOffer(inData ? inData->board.get() : nullptr);
     if (noLettersToShow) noLettersToShow->SetActive(letters.empty());
     for (std::size_t i = 0; i < letters.size() && pool_; ++i) {
         GameObject* g = pool_->GetObject();
@@ -71,8 +70,8 @@ void LetterPickerPanel::Open(const HighlightLetterPopupData::In* inData) {
     Log::Info("[LetterPickerPanel] Offering " + std::to_string(letters.size()) + " letters");
 }
 
-std::string LetterPickerPanel::shownLetters() const {
-    std::string letters;
+std::u32string LetterPickerPanel::shownLetters() const {
+    std::u32string letters;
     if (!letterButtonContainer) return letters;
     for (const auto& child : letterButtonContainer->children()) {
         if (!child->activeSelf() || child->IsDestroyed()) continue;
@@ -81,11 +80,11 @@ std::string LetterPickerPanel::shownLetters() const {
     return letters;
 }
 
-void LetterPickerPanel::OnLetterButtonSelected(int /*index*/, char letter) { CloseWith(false, letter); }
+void LetterPickerPanel::OnLetterButtonSelected(int /*index*/, char32_t letter) { CloseWith(false, letter); }
 
 void LetterPickerPanel::ClickedCancel() { CloseWith(true, 0); }
 
-void LetterPickerPanel::CloseWith(bool cancelled, char letter) {
+void LetterPickerPanel::CloseWith(bool cancelled, char32_t letter) {
     if (!open_) return;
     open_ = false;
     if (panel) panel->SetActive(false);

@@ -34,14 +34,14 @@ public:
     Ref<Button> cancelButton;
 
     /// The letters the picker offers for a board: each grid letter once, read row by row from the
-    /// top and left to right, without those already highlighted, sorted by character code.
-    static std::string LettersToOffer(const Board* board);
+    /// top and left to right, without those already highlighted, sorted by code point.
+    static std::u32string LettersToOffer(const Board* board);
 
     bool isOpen() const { return open_; }
     /// The letters on the buttons shown, in order.
-    std::string shownLetters() const;
+    std::u32string shownLetters() const;
 
-    void OnLetterButtonSelected(int index, char letter);
+    void OnLetterButtonSelected(int index, char32_t letter);
     void ClickedCancel();
 
     void Awake() override;
@@ -51,7 +51,7 @@ public:
 private:
     void Open(const HighlightLetterPopupData::In* inData);
     /// Closes the request; a letter is handed over unless cancelled.
-    void CloseWith(bool cancelled, char letter);
+    void CloseWith(bool cancelled, char32_t letter);
 
     std::unique_ptr<ObjectPool> pool_;
     bool open_ = false;

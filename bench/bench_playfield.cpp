@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -47,13 +48,13 @@ std::shared_ptr<Board> MakeBoard() {
     auto b = std::make_shared<Board>();
     b->rows = kSide;
     b->cols = kSide;
-    b->boardCharacters.assign(kSide, std::vector<char>(kSide));
+    b->boardCharacters.assign(kSide, std::vector<Board::Letter>(kSide));
     for (auto& row : b->boardCharacters)
-        for (char& c : row) c = static_cast<char>('A' + rng.Next(26));
+        for (Board::Letter& c : row) c = static_cast<Board::Letter>(U'A' + rng.Next(26));
     for (int r = 0; r < kSide; ++r)
         for (int c0 : {0, 10}) {
             Board::WordPlacement p;
-            p.word = std::string(b->boardCharacters[r].begin() + c0, b->boardCharacters[r].begin() + c0 + 5) +
+            p.word = utf8::Encode(std::u32string_view(b->boardCharacters[r].data() + c0, 5)) +
                      std::to_string(r) + "_" + std::to_string(c0);  // unique names; the bars come from placements
             p.startingPosition = Position(r, c0);
             p.horizontalDirection = 1;

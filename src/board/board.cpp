@@ -1,7 +1,8 @@
 #include "src/board/board.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "engine/core/utf8.h"
 
 namespace lg {
 namespace {
@@ -16,14 +17,6 @@ std::string Key(std::string_view name) {
 }
 
 std::string At(std::string_view name, int i) { return Key(name) + "[" + std::to_string(i) + "]"; }
-
-std::string CharText(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f) return std::string("'") + c + "'";
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "code %u", static_cast<unsigned>(u));
-    return buf;
-}
 
 const char* TypeName(const JsonNode& n) {
     if (n.IsNull()) return "null";
@@ -63,14 +56,20 @@ bool ReadText(const JsonNode& n, const std::string& what, std::string* out, std:
     return true;
 }
 
-bool ReadChar(const JsonNode& n, const std::string& what, char* out, std::string* error) {
+// A cell or a letter hint: exactly one code point.
+bool ReadLetter(const JsonNode& n, const std::string& what, Board::Letter* out, std::string* error) {
     std::string text;
     if (!ReadText(n, what, &text, error)) return false;
     if (text.empty()) {
         *error = what + " is an empty string";
         return false;
     }
-    *out = text[0];
+    std::u32string letters;
+    if (!utf8::Decode(text, &letters) || letters.size() != 1) {
+        *error = what + " is " + JsonQuote(text) + ", not one character";
+        return false;
+    }
+    *out = letters[0];
     return true;
 }
 
@@ -102,9 +101,9 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
         }
         auto& cells = b.boardCharacters.emplace_back();
         for (int c = 0; c < row.Count(); ++c) {
-            char ch = 0;
-            if (!ReadChar(row[c], rowName + "[" + std::to_string(c) + "]", &ch, error)) return false;
-            cells.push_back(ch);
+            Board::Letter letter = 0;
+            if (!ReadLetter(row[c], rowName + "[" + std::to_string(c) + "]", &letter, error)) return false;
+            cells.push_back(letter);
         }
     }
     if (static_cast<int>(b.boardCharacters.size()) != b.rows) {
@@ -147,7 +146,7 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
             *error = label + " has no direction (h and v are both 0)";
             return false;
         }
-        const std::string letters = Board::LettersOf(wp.word);
+        const std::u32string letters = Board::LettersOf(wp.word);
         if (letters.empty()) {
             *error = label + " has no letters";
             return false;
@@ -167,8 +166,8 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
             const int c = wp.startingPosition.col + k * h;
             if (b.boardCharacters[r][c] != letters[k]) {
                 *error = label + " does not match the grid: row " + std::to_string(r) + ", col " +
-                         std::to_string(c) + " holds " + CharText(b.boardCharacters[r][c]) +
-                         " where the word has " + CharText(letters[k]);
+                         std::to_string(c) + " holds " + Board::DescribeLetter(b.boardCharacters[r][c]) +
+                         " where the word has " + Board::DescribeLetter(letters[k]);
                 return false;
             }
         }
@@ -186,9 +185,9 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
     const JsonNode hints = json["letterHintsUsed"];
     if (!CheckArray(hints, Key("letterHintsUsed"), error)) return false;
     for (int i = 0; i < hints.Count(); ++i) {
-        char ch = 0;
-        if (!ReadChar(hints[i], At("letterHintsUsed", i), &ch, error)) return false;
-        b.letterHintsUsed.insert(ch);
+        Board::Letter letter = 0;
+        if (!ReadLetter(hints[i], At("letterHintsUsed", i), &letter, error)) return false;
+        b.letterHintsUsed.insert(letter);
     }
     return true;
 }
@@ -207,7 +206,7 @@ JsonNode Board::ToJson() const {
     JsonNode grid = JsonNode::Array();
     for (const auto& row : boardCharacters) {
         JsonNode cells = JsonNode::Array();
-        for (char ch : row) cells.Append(std::string_view(&ch, 1));
+        for (Letter letter : row) cells.Append(LetterText(letter));
         grid.Append(cells);
     }
     json.Set("boardCharacters", grid);
@@ -232,7 +231,7 @@ JsonNode Board::ToJson() const {
     }
     if (!letterHintsUsed.empty()) {
         JsonNode hints = JsonNode::Array();
-        for (char ch : letterHintsUsed) hints.Append(std::string_view(&ch, 1));
+        for (Letter letter : letterHintsUsed) hints.Append(LetterText(letter));
         json.Set("letterHintsUsed", hints);
     }
     return json;
@@ -273,12 +272,21 @@ const char* Board::WordDirectionName(WordDirection direction) {
     }
 }
 
-std::string Board::LettersOf(std::string_view word) {
-    std::string out;
-    out.reserve(word.size());
-    for (char ch : word)
-        if (ch != ' ') out.push_back(ch);
+std::u32string Board::LettersOf(std::string_view word) {
+    std::u32string out;
+    if (!utf8::Decode(word, &out)) return {};
+    std::erase(out, U' ');
     return out;
+}
+
+std::string Board::LetterText(Letter letter) { return utf8::Encode(letter); }
+
+std::string Board::DescribeLetter(Letter letter) {
+    // Control characters (C0, DEL, C1) and what is no character at all are named by their code.
+    const bool printable = letter >= 0x20 && !(letter >= 0x7F && letter < 0xA0) && letter <= 0x10FFFF &&
+                           !(letter >= 0xD800 && letter <= 0xDFFF);
+    if (!printable) return utf8::CodeName(letter);
+    return "'" + utf8::Encode(letter) + "'";
 }
 
 }  // namespace lg

@@ -38,19 +38,21 @@ public:
         bool operator==(const WordPlacement&) const = default;
     };
 
+    /// One cell's letter: a Unicode code point (the record holds it as UTF-8).
+    using Letter = char32_t;
     /// Marks an empty cell while a board is being generated; a finished board has none.
-    static constexpr char BlankChar = '\0';
+    static constexpr Letter BlankChar = U'\0';
 
     Board() = default;
 
     int rows = 0;
     int cols = 0;
-    std::vector<std::string> words;
-    std::vector<std::vector<char>> boardCharacters;  // [row][col]
+    std::vector<std::string> words;  // UTF-8, as the word list shows them
+    std::vector<std::vector<Letter>> boardCharacters;  // [row][col]
     std::vector<WordPlacement> wordPlacements;
     int difficultyIndex = -1;
     std::set<std::string> foundWords;
-    std::set<char> letterHintsUsed;
+    std::set<Letter> letterHintsUsed;
 
     /// The board record, keys in their written order; "difficultyIndex", "foundWords" and
     /// "letterHintsUsed" only when they hold something.
@@ -69,8 +71,13 @@ public:
 
     /// "Up", "UpRight", ...; "COUNT" for anything else.
     static const char* WordDirectionName(WordDirection direction);
-    /// The word as it lies on the grid: spaces are not placed.
-    static std::string LettersOf(std::string_view word);
+    /// The word as it lies on the grid, one letter per cell: its code points without spaces.
+    /// Text that is not UTF-8 has no letters (an empty result).
+    static std::u32string LettersOf(std::string_view word);
+    /// A letter as the record writes it: its UTF-8 text.
+    static std::string LetterText(Letter letter);
+    /// A letter for a message: 'É' when printable, else its code point name (U+0007).
+    static std::string DescribeLetter(Letter letter);
 
     bool operator==(const Board&) const = default;
 };

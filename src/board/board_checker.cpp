@@ -1,9 +1,9 @@
 #include "src/board/board_checker.h"
 
-#include <cstdio>
 #include <map>
 #include <utility>
 
+#include "engine/core/utf8.h"
 #include "src/board/board.h"
 
 namespace lg {
@@ -19,7 +19,7 @@ struct Placement {
 struct Model {
     int rows = 0, cols = 0;
     std::vector<std::string> words;
-    std::vector<std::vector<char>> grid;
+    std::vector<std::vector<Board::Letter>> grid;
     std::vector<Placement> placements;
     std::vector<std::string> foundWords;
 };
@@ -35,14 +35,7 @@ std::string Quoted(std::string_view s) {
 
 std::string CellName(int r, int c) { return "row " + std::to_string(r) + ", col " + std::to_string(c); }
 
-std::string Letter(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f) return std::string("'") + c + "'";
-    if (u == 0) return "no letter";
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "byte 0x%02X", static_cast<unsigned>(u));
-    return buf;
-}
+std::string Letter(Board::Letter c) { return c == Board::BlankChar ? "no letter" : Board::DescribeLetter(c); }
 
 const char* TypeName(const JsonNode& n) {
     if (n.IsNull()) return "missing";
@@ -70,7 +63,7 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
             if (m.grid[r][c] == Board::BlankChar)
                 problems.push_back("cell " + CellName(static_cast<int>(r), static_cast<int>(c)) + " holds no letter");
     }
-    auto letterAt = [&](int r, int c, char* out) {
+    auto letterAt = [&](int r, int c, Board::Letter* out) {
         if (r < 0 || c < 0 || r >= static_cast<int>(m.grid.size()) || c >= static_cast<int>(m.grid[r].size())) return false;
         if (r >= m.rows || c >= m.cols) return false;
         *out = m.grid[r][c];
@@ -107,7 +100,7 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
             problems.push_back(name + " has no direction (h and v are both 0)");
             continue;
         }
-        const std::string letters = Board::LettersOf(p.word);
+        const std::u32string letters = Board::LettersOf(p.word);
         if (letters.empty()) {
             problems.push_back(name + " has no letters");
             continue;
@@ -119,7 +112,7 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
         bool inside = true;
         for (int k = 0; k < length && inside; ++k) {
             const int r = p.row + k * p.v, c = p.col + k * p.h;
-            char have = 0;
+            Board::Letter have = 0;
             if (!letterAt(r, c, &have)) {
                 problems.push_back(name + " leaves the grid at " + CellName(r, c));
                 inside = false;
@@ -127,7 +120,7 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
         }
         for (int k = 0; k < length && inside; ++k) {
             const int r = p.row + k * p.v, c = p.col + k * p.h;
-            char have = 0;
+            Board::Letter have = 0;
             letterAt(r, c, &have);
             if (have != letters[k]) {
                 problems.push_back(name + " does not spell its word: " + CellName(r, c) + " holds " + Letter(have) +
@@ -226,12 +219,14 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
                 std::string cell;
                 const std::string cellName = "cell " + CellName(r, c);
                 if (!text(grid[r][c], cellName, &cell)) {
-                    row.push_back('?');
+                    row.push_back(U'?');
                     continue;
                 }
-                if (cell.size() != 1)
+                std::u32string letters;
+                const bool decoded = utf8::Decode(cell, &letters);
+                if (!decoded || letters.size() != 1)
                     problems.push_back(cellName + " is " + JsonQuote(cell) + ", not one character");
-                row.push_back(cell.empty() ? '?' : cell[0]);
+                row.push_back(decoded && !letters.empty() ? letters[0] : U'?');
             }
         }
 
@@ -270,7 +265,8 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
         for (int i = 0; i < hints.Count(); ++i) {
             std::string h;
             const std::string what = Quoted("letterHintsUsed") + "[" + std::to_string(i) + "]";
-            if (text(hints[i], what, &h) && h.size() != 1)
+            std::u32string letters;
+            if (text(hints[i], what, &h) && (!utf8::Decode(h, &letters) || letters.size() != 1))
                 problems.push_back(what + " is " + JsonQuote(h) + ", not one character");
         }
 

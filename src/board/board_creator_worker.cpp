@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "src/board/board_fairness.h"
 #include "src/support/text.h"
 
@@ -73,7 +74,14 @@ BoardCreatorWorker::WorkingBoard::WorkingBoard(BoardConfig& config, bool longest
                                 " rows and columns and " + std::to_string(kMaxCells) + " cells");
 
     placeWords_.reserve(config.words.size());
-    for (const auto& w : config.words) placeWords_.push_back(Board::LettersOf(w));
+    for (std::size_t i = 0; i < config.words.size(); ++i) {
+        const auto letters = utf8::Decode(config.words[i]);
+        if (!letters) throw std::invalid_argument("Word " + std::to_string(i) + " is not UTF-8 text: " + letters.error());
+        placeWords_.push_back(Board::LettersOf(config.words[i]));
+    }
+    const auto alphabet = utf8::Decode(config.randomCharacters);
+    if (!alphabet) throw std::invalid_argument("BoardConfig.randomCharacters is not UTF-8 text: " + alphabet.error());
+    alphabet_ = *alphabet;
     if (longestFirst) std::reverse(placeWords_.begin(), placeWords_.end());
     undoRecords_.reserve(static_cast<std::size_t>(rows_) * cols_ * 16);
 
@@ -140,10 +148,10 @@ std::span<const BoardCreatorWorker::Undo> BoardCreatorWorker::WorkingBoard::Undo
     return {undoRecords_.data() + begin, end - begin};
 }
 
-void BoardCreatorWorker::WorkingBoard::SetLetter(int row, int col, char letter) {
+void BoardCreatorWorker::WorkingBoard::SetLetter(int row, int col, Board::Letter letter) {
     Cell& cell = At(row, col);
     if (cell.letter == letter) return;
-    Record(row, col, 0, BoardCreatorWorker::Undo::Type::Letter, static_cast<unsigned char>(cell.letter));
+    Record(row, col, 0, BoardCreatorWorker::Undo::Type::Letter, static_cast<std::int32_t>(cell.letter));
     cell.letter = letter;
 }
 
@@ -189,7 +197,7 @@ void BoardCreatorWorker::WorkingBoard::Undo() {
         Cell& cell = At(u.row, u.col);
         switch (u.type) {
             case BoardCreatorWorker::Undo::Type::Letter:
-                cell.letter = static_cast<char>(u.obj);
+                cell.letter = static_cast<Board::Letter>(u.obj);
                 break;
             case BoardCreatorWorker::Undo::Type::CanPlaceWord:
                 cell.canPlaceWord[u.direction] = u.obj != 0;
@@ -241,8 +249,9 @@ void BoardCreatorWorker::Begin() {
     auto& words = config_.words;
     // Any order of equal lengths is allowed; a stable sort gives the same order everywhere, so a
     // seed gives the same board on every platform.
+    // Lengths in letters (code points), not bytes.
     std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+                     [](const std::string& a, const std::string& b) { return utf8::Length(a) < utf8::Length(b); });
     for (auto& w : words) w = std::string(TrimWhitespace(w));
     // An entry of nothing but white space cannot be placed nor found; it would only end every
     // attempt at its first word.
@@ -377,7 +386,7 @@ bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex
     if (config_.algoTimeoutInMilliseconds >= 1 && ElapsedMilliseconds() >= config_.algoTimeoutInMilliseconds)
         return true;
 
-    const std::string& word = words[static_cast<std::size_t>(wordIndex)];
+    const std::u32string& word = words[static_cast<std::size_t>(wordIndex)];
     auto& pool = workingBoard.startPool_;
     const std::size_t base = workingBoard.startTop_;
     const std::size_t room = workingBoard.cells.size() * kDirections;
@@ -424,22 +433,23 @@ bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex
 }
 
 std::vector<BoardCreatorWorker::WordStart> BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard,
-                                                                                       std::string_view word) {
+                                                                                       std::u32string_view word) {
     std::vector<WordStart> out;
     GetAllPossibleWordStarts(workingBoard, word, out);
     return out;
 }
 
-void BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::string_view word,
+void BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::u32string_view word,
                                                   std::vector<WordStart>& out) {
     out.resize(workingBoard.cells.size() * kDirections);
     out.resize(static_cast<std::size_t>(CollectWordStarts(workingBoard, word, out.data())));
 }
 
-int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std::string_view word, WordStart* out) const {
+int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std::u32string_view word,
+                                          WordStart* out) const {
     if (word.empty()) return 0;  // nothing to place
     const int length = static_cast<int>(word.size());
-    const char first = word[0];
+    const Board::Letter first = word[0];
     const LetterReq* pool = workingBoard.reqPool_.data();
     const Cell* cells = workingBoard.cells.data();
     const int cellCount = static_cast<int>(workingBoard.cells.size());
@@ -467,7 +477,7 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
     return count;
 }
 
-void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::string_view word, const Cell& startingCell,
+void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::u32string_view word, const Cell& startingCell,
                                    WordDirection direction) {
     int dr = 0, dc = 0;
     WordDirectionToRowColInc(direction, dr, dc);
@@ -480,7 +490,7 @@ void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::string_view 
     for (int i = 0; i < length; ++i) {
         const int r = start.row + i * dr;
         const int c = start.col + i * dc;
-        const char letter = word[static_cast<std::size_t>(i)];
+        const Board::Letter letter = word[static_cast<std::size_t>(i)];
         workingBoard.SetLetter(r, c, letter);
         // No other word may start on this word's cells along its own line.
         workingBoard.SetCanPlaceWord(r, c, dir, false);
@@ -495,13 +505,13 @@ void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::string_view 
 }
 
 void BoardCreatorWorker::SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction,
-                                       char letter) {
+                                       Board::Letter letter) {
     int dr = 0, dc = 0;
     WordDirectionToRowColInc(direction, dr, dc);
     const int back = static_cast<int>(Opposite(direction));
     int r = startRow + dr, c = startCol + dc;
     for (int k = 1; workingBoard.Inside(r, c); ++k, r += dr, c += dc)
-        workingBoard.AddLetterReq(r, c, back, LetterReq{letter, static_cast<std::uint16_t>(k)});
+        workingBoard.AddLetterReq(r, c, back, LetterReq{letter, static_cast<std::uint32_t>(k)});
 }
 
 void BoardCreatorWorker::SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell,
@@ -525,20 +535,20 @@ Board BoardCreatorWorker::CreateBoard(WorkingBoard& workingBoard) {
     board.words.reserve(workingBoard.placedWords.size());
     board.wordPlacements.reserve(workingBoard.placedWords.size());
     for (const PlacedWord& p : workingBoard.placedWords) {
-        board.words.emplace_back(p.word);
+        board.words.push_back(utf8::Encode(p.word));
         Board::WordPlacement wp;
-        wp.word = std::string(p.word);
+        wp.word = board.words.back();
         wp.startingPosition = Position(p.row, p.col);
         WordDirectionToRowColInc(p.direction, wp.verticalDirection, wp.horizontalDirection);
         board.wordPlacements.push_back(std::move(wp));
     }
-    const std::string& alphabet = config_.randomCharacters;
+    const std::u32string& alphabet = workingBoard.alphabet();
     board.boardCharacters.resize(static_cast<std::size_t>(workingBoard.rows()));
     for (int r = 0; r < workingBoard.rows(); ++r) {
         auto& row = board.boardCharacters[static_cast<std::size_t>(r)];
         row.reserve(static_cast<std::size_t>(workingBoard.cols()));
         for (int c = 0; c < workingBoard.cols(); ++c) {
-            char letter = workingBoard.At(r, c).letter;
+            Board::Letter letter = workingBoard.At(r, c).letter;
             if (letter == Board::BlankChar) {
                 if (alphabet.empty()) throw std::invalid_argument("BoardConfig.randomCharacters is empty");
                 letter = alphabet[static_cast<std::size_t>(config_.random.Next(0, static_cast<int>(alphabet.size())))];
@@ -561,11 +571,12 @@ void BoardCreatorWorker::WordDirectionToRowColInc(WordDirection direction, int& 
 }
 
 void BoardCreatorWorker::FillBlankSpaces(Board& board, const std::string& randomCharacters) {
-    if (randomCharacters.empty()) return;
+    std::u32string letters;
+    if (!utf8::Decode(randomCharacters, &letters) || letters.empty()) return;
     for (auto& row : board.boardCharacters)
-        for (char& ch : row)
+        for (Board::Letter& ch : row)
             if (ch == Board::BlankChar)
-                ch = randomCharacters[static_cast<std::size_t>(Random::Range(0, static_cast<int>(randomCharacters.size())))];
+                ch = letters[static_cast<std::size_t>(Random::Range(0, static_cast<int>(letters.size())))];
 }
 
 std::string BoardCreatorWorker::PrintCells(const WorkingBoard& workingBoard) {
@@ -573,8 +584,8 @@ std::string BoardCreatorWorker::PrintCells(const WorkingBoard& workingBoard) {
     out.reserve(static_cast<std::size_t>(workingBoard.rows() * (workingBoard.cols() + 1)));
     for (int r = 0; r < workingBoard.rows(); ++r) {
         for (int c = 0; c < workingBoard.cols(); ++c) {
-            const char letter = workingBoard.At(r, c).letter;
-            out.push_back(letter == Board::BlankChar ? '_' : letter);
+            const Board::Letter letter = workingBoard.At(r, c).letter;
+            utf8::Append(out, letter == Board::BlankChar ? U'_' : letter);
         }
         out.push_back('\n');
     }
@@ -588,7 +599,7 @@ std::string BoardCreatorWorker::PrintLetterReqs(const WorkingBoard& workingBoard
         for (int d = 0; d < kDirections; ++d) {
             for (const LetterReq& req : workingBoard.LetterReqs(cell, d)) {
                 out += std::to_string(cell.pos.row) + "," + std::to_string(cell.pos.col) + " " +
-                       Board::WordDirectionName(static_cast<WordDirection>(d)) + " " + std::string(1, req.letter) + " " +
+                       Board::WordDirectionName(static_cast<WordDirection>(d)) + " " + utf8::Encode(req.letter) + " " +
                        std::to_string(req.index) + "\n";
             }
         }

@@ -31,17 +31,20 @@ public:
     using BoardConfig = BoardCreator::BoardConfig;
     static constexpr int kDirections = 8;
     /// Largest side the search takes; bigger requests fail with an error.
-    static constexpr int kMaxSide = 1024;
+    static constexpr int kMaxSide = 1024;  // a letter's index must fit LetterReq
     static constexpr int kMaxCells = 1 << 20;
     /// With the fairness pass, the most arrangements of every word the search tries (within its
     /// budget) for one that the filler repair can make fair.
     static constexpr int kFairArrangements = 20;
 
     /// A word starting here in this direction, longer than index, must have letter at index.
+    /// Packed into 32 bits, as small as it was with byte letters: the requirement lists are the
+    /// search's most read memory. A code point needs 21 bits; an index is below kMaxSide.
     struct LetterReq {
-        char letter = 0;
-        std::uint16_t index = 0;
+        std::uint32_t letter : 21 = 0;
+        std::uint32_t index : 11 = 0;
     };
+    static_assert(sizeof(LetterReq) == 4 && kMaxSide <= (1 << 11));
 
     /// Where a cell's requirement list for one direction lives in the working board's pool.
     struct LetterReqList {
@@ -67,7 +70,7 @@ public:
     /// One cell of the search state.
     struct Cell {
         Position pos;
-        char letter = Board::BlankChar;
+        Board::Letter letter = Board::BlankChar;
         std::array<bool, kDirections> canPlaceWord{};
         std::array<int, kDirections> maxWordLength{};
         std::array<LetterReqList, kDirections> letterReqs{};
@@ -80,7 +83,7 @@ public:
         std::int32_t col = 0;
         std::uint8_t direction = 0;  // 0 for letter changes
         Type type = Type::Letter;
-        std::int32_t obj = 0;  // the value before the change; unused for LetterReq
+        std::int32_t obj = 0;  // the value before the change (a letter's code point); unused for LetterReq
     };
 
     /// A candidate start: a cell (index into cells, row-major) and a direction.
@@ -92,7 +95,7 @@ public:
 
     /// A word the search placed: the word as placed, its start cell and direction.
     struct PlacedWord {
-        std::string_view word;
+        std::u32string_view word;
         int row = 0;
         int col = 0;
         WordDirection direction = WordDirection::Up;
@@ -107,15 +110,17 @@ public:
         BoardConfig& config() const { return *config_; }
         int rows() const { return rows_; }
         int cols() const { return cols_; }
-        /// The words as they are placed: the config's words without their spaces.
-        const std::vector<std::string>& placeWords() const { return placeWords_; }
+        /// The words as they are placed: the config's words as code points, without their spaces.
+        const std::vector<std::u32string>& placeWords() const { return placeWords_; }
+        /// The config's filler letters as code points.
+        const std::u32string& alphabet() const { return alphabet_; }
 
         Cell& At(int row, int col) { return cells[static_cast<std::size_t>(row * cols_ + col)]; }
         const Cell& At(int row, int col) const { return cells[static_cast<std::size_t>(row * cols_ + col)]; }
         bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
         std::span<const LetterReq> LetterReqs(const Cell& cell, int direction) const;
 
-        void SetLetter(int row, int col, char letter);
+        void SetLetter(int row, int col, Board::Letter letter);
         void SetCanPlaceWord(int row, int col, int direction, bool canPlace);
         void SetMaxWordLength(int row, int col, int direction, int maxLen);
         void AddLetterReq(int row, int col, int direction, LetterReq letterReq) {
@@ -148,7 +153,8 @@ public:
         BoardConfig* config_;
         int rows_ = 0;
         int cols_ = 0;
-        std::vector<std::string> placeWords_;
+        std::vector<std::u32string> placeWords_;
+        std::u32string alphabet_;
         std::vector<Cell> initialCells_;  // a fresh attempt's cells, copied in by Reset
         std::vector<LetterReq> reqPool_;
         bool reqPoolGrew_ = false;
@@ -174,21 +180,23 @@ public:
 
     void InitWorkingBoard(WorkingBoard& workingBoard);
     bool PlaceNextWord(WorkingBoard& workingBoard, int wordIndex);
-    std::vector<WordStart> GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::string_view word);
-    void GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::string_view word, std::vector<WordStart>& out);
-    void PlaceWord(WorkingBoard& workingBoard, std::string_view word, const Cell& startingCell, WordDirection direction);
-    void SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction, char letter);
+    std::vector<WordStart> GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::u32string_view word);
+    void GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::u32string_view word, std::vector<WordStart>& out);
+    void PlaceWord(WorkingBoard& workingBoard, std::u32string_view word, const Cell& startingCell, WordDirection direction);
+    void SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction,
+                       Board::Letter letter);
     void SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell, WordDirection moveDirection,
                           WordDirection setDirection);
     Board CreateBoard(WorkingBoard& workingBoard);
     /// GetAllPossibleWordStarts into out, which has room for every cell and direction; returns the count.
-    int CollectWordStarts(const WorkingBoard& workingBoard, std::string_view word, WordStart* out) const;
+    int CollectWordStarts(const WorkingBoard& workingBoard, std::u32string_view word, WordStart* out) const;
 
     static void WordDirectionToRowColInc(WordDirection direction, int& rowInc, int& colInc);
     static WordDirection Opposite(WordDirection direction) {
         return static_cast<WordDirection>((static_cast<int>(direction) + 4) % kDirections);
     }
-    /// Replaces blank cells from the alphabet with the engine's global random source.
+    /// Replaces blank cells from the alphabet (UTF-8, one letter per code point) with the
+    /// engine's global random source.
     static void FillBlankSpaces(Board& board, const std::string& randomCharacters);
     /// One line per row, "_" for an empty cell; also written to the log.
     static std::string PrintCells(const WorkingBoard& workingBoard);

@@ -7,6 +7,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "src/board/board.h"
 
 namespace lg {
@@ -25,20 +26,27 @@ std::string DescribeReading(const BoardFairness::Reading& r) {
     return "row " + std::to_string(r.row) + ", col " + std::to_string(r.col) + " going " + DirectionName(r.dr, r.dc);
 }
 
-char Cell(const Board& board, int row, int col) {
+Board::Letter Cell(const Board& board, int row, int col) {
     if (row < 0 || col < 0 || row >= static_cast<int>(board.boardCharacters.size())) return Board::BlankChar;
     const auto& line = board.boardCharacters[static_cast<std::size_t>(row)];
     return col < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(col)] : Board::BlankChar;
 }
 
-bool ReadsInside(const std::string& outer, const std::string& inner) {
-    if (outer.find(inner) != std::string::npos) return true;
-    return std::string(outer.rbegin(), outer.rend()).find(inner) != std::string::npos;
+bool ReadsInside(const std::u32string& outer, const std::u32string& inner) {
+    if (outer.find(inner) != std::u32string::npos) return true;
+    return std::u32string(outer.rbegin(), outer.rend()).find(inner) != std::u32string::npos;
+}
+
+// A blocked word as letters; one that is not UTF-8 can match nothing.
+std::u32string Decoded(std::string_view text) {
+    std::u32string out;
+    if (!utf8::Decode(text, &out)) out.clear();
+    return out;
 }
 
 }  // namespace
 
-std::vector<BoardFairness::Reading> BoardFairness::FindReadings(const Board& board, std::string_view letters) {
+std::vector<BoardFairness::Reading> BoardFairness::FindReadings(const Board& board, std::u32string_view letters) {
     std::vector<Reading> found;
     if (letters.empty()) return found;
     const int n = static_cast<int>(letters.size());
@@ -61,7 +69,7 @@ std::vector<BoardFairness::Violation> BoardFairness::Violations(const Board& boa
                                                                 const std::vector<std::string>& blocklist) {
     std::vector<Violation> out;
     for (const auto& word : board.words) {
-        const std::string letters = Board::LettersOf(word);
+        const std::u32string letters = Board::LettersOf(word);
         const auto readings = FindReadings(board, letters);
         if (readings.size() <= 1) continue;
         // The placed copy is the fair one; every other reading is an accident.
@@ -79,7 +87,7 @@ std::vector<BoardFairness::Violation> BoardFairness::Violations(const Board& boa
         if (!skippedPlaced) out.pop_back();  // no placement matches: keep one copy as "the" word
     }
     for (const auto& blocked : blocklist)
-        for (const auto& r : FindReadings(board, blocked)) out.push_back({blocked, true, r});
+        for (const auto& r : FindReadings(board, Decoded(blocked))) out.push_back({blocked, true, r});
     return out;
 }
 
@@ -128,7 +136,8 @@ BoardFairness::RepairResult BoardFairness::Repair(Board& board, const std::vecto
             if (inside(r, c)) placed[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
         }
     }
-    const int alphabetSize = static_cast<int>(alphabet.size());
+    const std::u32string letters = Decoded(alphabet);
+    const int alphabetSize = static_cast<int>(letters.size());
     for (int round = 0;; ++round) {
         auto violations = Violations(board, blocklist);
         if (violations.empty()) {
@@ -144,7 +153,7 @@ BoardFairness::RepairResult BoardFairness::Repair(Board& board, const std::vecto
         // may be drawn again for a later one. The level files depend on this exact sequence.
         for (const auto& v : violations) {
             const auto& r = v.reading;
-            const int len = static_cast<int>(Board::LettersOf(v.word).size());
+            const int len = static_cast<int>(v.blocked ? Decoded(v.word).size() : Board::LettersOf(v.word).size());
             std::vector<std::pair<int, int>> free;
             for (int k = 0; k < len; ++k) {
                 const int row = r.row + k * r.dr, col = r.col + k * r.dc;
@@ -155,10 +164,10 @@ BoardFairness::RepairResult BoardFairness::Repair(Board& board, const std::vecto
                 return result;
             }
             const auto [row, col] = free[static_cast<std::size_t>(rng.Next(static_cast<int>(free.size())))];
-            char& cell = board.boardCharacters[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-            const char old = cell;
+            Board::Letter& cell = board.boardCharacters[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            const Board::Letter old = cell;
             for (int guard = 0; guard < 16 && (cell == old || alphabetSize == 1); ++guard) {
-                cell = alphabet[static_cast<std::size_t>(rng.Next(alphabetSize))];
+                cell = letters[static_cast<std::size_t>(rng.Next(alphabetSize))];
                 ++result.redraws;
                 if (alphabetSize == 1) break;
             }
@@ -168,24 +177,27 @@ BoardFairness::RepairResult BoardFairness::Repair(Board& board, const std::vecto
 
 std::vector<std::string> BoardFairness::FairWords(const std::vector<std::string>& words,
                                                   const std::vector<std::string>& blocklist) {
-    std::vector<std::pair<std::string, std::string>> kept;  // (entry, letters)
+    std::vector<std::u32string> blocked;
+    blocked.reserve(blocklist.size());
+    for (const auto& b : blocklist) blocked.push_back(Decoded(b));
+    std::vector<std::pair<std::string, std::u32string>> kept;  // (entry, letters)
     for (const auto& w : words) {
-        std::string letters = Board::LettersOf(w);
+        std::u32string letters = Board::LettersOf(w);
         if (!letters.empty()) {
             if (std::equal(letters.begin(), letters.end(), letters.rbegin())) continue;
-            if (std::any_of(blocklist.begin(), blocklist.end(),
-                            [&](const std::string& b) { return !b.empty() && ReadsInside(letters, b); }))
+            if (std::any_of(blocked.begin(), blocked.end(),
+                            [&](const std::u32string& b) { return !b.empty() && ReadsInside(letters, b); }))
                 continue;
         }
         kept.emplace_back(w, std::move(letters));
     }
     std::vector<std::string> out;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        const std::string& letters = kept[i].second;
+        const std::u32string& letters = kept[i].second;
         bool hidden = false;
         for (std::size_t j = 0; j < kept.size() && !hidden && !letters.empty(); ++j) {
             if (j == i) continue;
-            const std::string& other = kept[j].second;
+            const std::u32string& other = kept[j].second;
             if (other.size() > letters.size() || (other.size() == letters.size() && j < i))
                 hidden = ReadsInside(other, letters);
         }

@@ -50,7 +50,7 @@ public:
 
     /// Every start cell and direction from which letters (no spaces) can be read, in row-major
     /// cell order, directions Up to UpLeft within a cell.
-    static std::vector<Reading> FindReadings(const Board& board, std::string_view letters);
+    static std::vector<Reading> FindReadings(const Board& board, std::u32string_view letters);
     /// The readings that break a rule. A listed word that cannot be read at all is left to
     /// BoardChecker, which reports its placement.
     static std::vector<Violation> Violations(const Board& board, const std::vector<std::string>& blocklist);
@@ -58,7 +58,7 @@ public:
     static std::vector<std::string> Problems(const Board& board, const std::vector<std::string>& blocklist);
     static std::vector<std::string> Describe(const std::vector<Violation>& violations);
 
-    /// Redraws, from alphabet with rng, one filler cell of every violation, check after check,
+    /// Redraws, from alphabet (UTF-8, one letter per code point) with rng, one filler cell of every violation, check after check,
     /// until the board is fair or maxRounds checks have found something. Placed letters never
     /// change. Gives up at once when a violation lies wholly on placed letters (crossing words
     /// spell it: only another arrangement helps) or the alphabet is empty.

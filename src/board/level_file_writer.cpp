@@ -20,7 +20,7 @@ std::string LevelFileWriter::Write(const Board& board) {
         const auto& row = board.boardCharacters[r];
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c) out += ", ";
-            out += JsonQuote(std::string(1, row[c]));
+            out += JsonQuote(Board::LetterText(row[c]));
         }
         out += r + 1 < board.boardCharacters.size() ? "],\n" : "]\n";
     }
@@ -49,8 +49,8 @@ std::string LevelFileWriter::Write(const Board& board) {
     if (!board.letterHintsUsed.empty()) {
         out += ",\n  \"letterHintsUsed\": [";
         bool first = true;
-        for (char ch : board.letterHintsUsed) {
-            out += (first ? "" : ", ") + JsonQuote(std::string(1, ch));
+        for (Board::Letter letter : board.letterHintsUsed) {
+            out += (first ? "" : ", ") + JsonQuote(Board::LetterText(letter));
             first = false;
         }
         out += "]";

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -141,11 +142,15 @@ std::optional<std::string> GameManager::OnWordSelected(const std::string& select
     // Keep the board alive even if completing it starts another one.
     std::shared_ptr<Board> board = activeBoard_;
     if (!board) return std::nullopt;
-    const std::string reversed(selectedWord.rbegin(), selectedWord.rend());
+    // Letters are compared as code points, so a word read backwards reverses its letters, not
+    // the bytes of their UTF-8.
+    std::u32string selected;
+    if (!utf8::Decode(selectedWord, &selected)) return std::nullopt;
+    const std::u32string reversed(selected.rbegin(), selected.rend());
     for (const std::string& word : board->words) {
         if (board->foundWords.count(word) != 0) continue;
-        const std::string candidate = Board::LettersOf(word);
-        if (selectedWord != candidate && reversed != candidate) continue;
+        const std::u32string candidate = Board::LettersOf(word);
+        if (selected != candidate && reversed != candidate) continue;
         std::string found = word;
         board->foundWords.insert(found);
         if (wordList) wordList->SetWordFound(found);
@@ -264,7 +269,7 @@ void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
         if (characterGrid) characterGrid->SetWordFound(word);
         if (wordList) wordList->SetWordFound(word);
     }
-    for (char letter : board->letterHintsUsed)
+    for (Board::Letter letter : board->letterHintsUsed)
         if (characterGrid) characterGrid->ShowLetterHint(letter);
     activeGameState_ = GameState::BoardActive;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
@@ -31,7 +32,7 @@ void GameManager::HintHighlightWord() {
     // The check compares letters without spaces, so a word such as "ICE CREAM" is handed over as
     // its letters; otherwise it would be revealed and paid for but never counted as found.
     // Completing the board here (the last word) awards before the price is taken.
-    const std::optional<std::string> found = OnWordSelected(Board::LettersOf(word));
+    const std::optional<std::string> found = OnWordSelected(utf8::Encode(Board::LettersOf(word)));
     if (characterGrid) characterGrid->ShowWordHint(found ? *found : word);
     PayForHint(coinCostWordHint);
 }

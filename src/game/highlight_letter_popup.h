@@ -16,8 +16,8 @@ struct HighlightLetterPopupData {
         std::shared_ptr<Board> board;
     };
     struct Out {
-        /// The letter picked.
-        char letter = 0;
+        /// The letter picked, a code point as the board holds it.
+        char32_t letter = 0;
     };
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
@@ -163,7 +164,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
     const bool canRun = isActiveAndEnabled();
     const Vec3 scale{currentScale_, currentScale_, 1};
     for (int i = 0; i < static_cast<int>(board->boardCharacters.size()); ++i) {
-        const std::vector<char>& row = board->boardCharacters[static_cast<std::size_t>(i)];
+        const std::vector<Board::Letter>& row = board->boardCharacters[static_cast<std::size_t>(i)];
         characterItems_.emplace_back();
         characterItems_.back().reserve(row.size());
         for (int j = 0; j < static_cast<int>(row.size()); ++j) {
@@ -174,7 +175,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
             item->Col = j;
             item->IsHighlighted = false;
             Text& text = *item->characterText;
-            text.SetText(std::string(1, row[static_cast<std::size_t>(j)]));
+            text.SetText(Board::LetterText(row[static_cast<std::size_t>(j)]));
             text.SetColor(WithAlpha(letterColor, 0));
             text.rectTransform().SetLocalScale(scale);
             text.rectTransform().SetAnchoredPosition(ScaledLetterOffsetInCell());
@@ -274,7 +275,7 @@ std::string CharacterGrid::GetWord(Position start, Position end) const {
         if (r < 0 || r >= static_cast<int>(chars.size())) break;
         const auto& row = chars[static_cast<std::size_t>(r)];
         if (c < 0 || c >= static_cast<int>(row.size())) break;
-        word.push_back(row[static_cast<std::size_t>(c)]);
+        utf8::Append(word, row[static_cast<std::size_t>(c)]);
     }
     return word;
 }
@@ -399,7 +400,7 @@ void CharacterGrid::ShowWordHint(const std::string& word) {
     if (LocateWord(word, &start, &end)) ShowWord(start, end, word, false);
 }
 
-void CharacterGrid::ShowLetterHint(char letterToShow) {
+void CharacterGrid::ShowLetterHint(Board::Letter letterToShow) {
     if (!currentBoard_ || !highlightLetterPool_) return;
     const float side = ScaledHightlightLetterSize();
     const auto& chars = currentBoard_->boardCharacters;

@@ -82,7 +82,7 @@ public:
     /// Reveals a word: bar, letters and floating label.
     void ShowWordHint(const std::string& word);
     /// Marks every cell holding the letter.
-    void ShowLetterHint(char letterToShow);
+    void ShowLetterHint(char32_t letterToShow);
     /// Starts the word list's bottom cover (the game manager's fade).
     void SetUp_WordBottomCover();
 

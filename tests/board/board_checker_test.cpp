@@ -79,7 +79,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FoundWordUnknown", Grid(R"(["CATS"])", R"([{"word":"CATS","row":0,"col":0,"h":1,"v":0}])", R"(,"foundWords":["DOG"])"),
              {"found word \"DOG\" is not a word of the board"}},
         Case{"NoWords", R"({"rows":1,"cols":1,"words":[],"boardCharacters":[["A"]],"wordPlacements":[]})",
-             {"the board has no words"}}),
+             {"the board has no words"}},
+        // Letters beyond A to Z are one character each, whatever their UTF-8 length.
+        Case{"LatinOneLetters", "{\"rows\":1,\"cols\":4,\"words\":[\"CAF\xC3\x89\"],"
+                                "\"boardCharacters\":[[\"C\",\"A\",\"F\",\"\xC3\x89\"]],"
+                                "\"wordPlacements\":[{\"word\":\"CAF\xC3\x89\",\"row\":0,\"col\":0,\"h\":1,\"v\":0}]}",
+             {}},
+        Case{"TildeStrokeDiaeresisDown", "{\"rows\":3,\"cols\":1,\"words\":[\"\xC3\x91\xC3\x98\xC3\x9C\"],"
+                                         "\"boardCharacters\":[[\"\xC3\x91\"],[\"\xC3\x98\"],[\"\xC3\x9C\"]],"
+                                         "\"wordPlacements\":[{\"word\":\"\xC3\x91\xC3\x98\xC3\x9C\",\"row\":0,\"col\":0,"
+                                         "\"h\":0,\"v\":1}]}",
+             {}},
+        Case{"GreekLeavesGrid", "{\"rows\":1,\"cols\":2,\"words\":[\"\xCE\xA9\xCE\xA3\xCE\x9B\"],"
+                                "\"boardCharacters\":[[\"\xCE\xA9\",\"\xCE\xA3\"]],"
+                                "\"wordPlacements\":[{\"word\":\"\xCE\xA9\xCE\xA3\xCE\x9B\",\"row\":0,\"col\":0,"
+                                "\"h\":1,\"v\":0}]}",
+             {"placement 0 (\"\xCE\xA9\xCE\xA3\xCE\x9B\") leaves the grid at row 0, col 2"}},
+        Case{"GreekDoesNotSpell", "{\"rows\":1,\"cols\":2,\"words\":[\"\xCE\xA9\xCE\xA3\"],"
+                                  "\"boardCharacters\":[[\"\xCE\xA9\",\"\xCF\x83\"]],"
+                                  "\"wordPlacements\":[{\"word\":\"\xCE\xA9\xCE\xA3\",\"row\":0,\"col\":0,\"h\":1,\"v\":0}]}",
+             {"placement 0 (\"\xCE\xA9\xCE\xA3\") does not spell its word: row 0, col 1 holds '\xCF\x83' where the word "
+              "has '\xCE\xA3'"}},
+        Case{"TwoCodePointsInACell", "{\"rows\":1,\"cols\":1,\"words\":[\"E\"],\"boardCharacters\":[[\"E\xCC\x81\"]],"
+                                     "\"wordPlacements\":[{\"word\":\"E\",\"row\":0,\"col\":0,\"h\":1,\"v\":0}]}",
+             {"cell row 0, col 0 is \"E\xCC\x81\", not one character"}},
+        Case{"TwoLetterHint", "{\"rows\":1,\"cols\":1,\"words\":[\"\xC3\x89\"],\"boardCharacters\":[[\"\xC3\x89\"]],"
+                              "\"wordPlacements\":[{\"word\":\"\xC3\x89\",\"row\":0,\"col\":0,\"h\":1,\"v\":0}],"
+                              "\"letterHintsUsed\":[\"\xC3\x89\",\"\xC3\x89\xC3\x89\"]}",
+             {"\"letterHintsUsed\"[1] is \"\xC3\x89\xC3\x89\", not one character"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(BoardChecker, WordsMayCrossAndTouchEndToEnd) {

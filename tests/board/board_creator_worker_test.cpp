@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "src/board/board_checker.h"
 #include "board/board_fixture.h"
 
@@ -109,8 +110,8 @@ TEST(BoardCreatorWorker, StartsComeCellByCellThenDirectionByDirection) {
     const std::vector<WordStart> expected = {{0, D::Right}, {0, D::DownRight}, {0, D::Down},  {1, D::Down},
                                              {1, D::DownLeft}, {1, D::Left},  {2, D::Up},    {2, D::UpRight},
                                              {2, D::Right}, {3, D::Up},       {3, D::Left}, {3, D::UpLeft}};
-    EXPECT_EQ(worker.GetAllPossibleWordStarts(wb, "AB"), expected);
-    EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, "ABC").empty());
+    EXPECT_EQ(worker.GetAllPossibleWordStarts(wb, U"AB"), expected);
+    EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, U"ABC").empty());
 }
 
 TEST(BoardCreatorWorker, PlacingAWordSetsLettersBlocksItsLineAndLimitsTheRest) {
@@ -118,7 +119,7 @@ TEST(BoardCreatorWorker, PlacingAWordSetsLettersBlocksItsLineAndLimitsTheRest) {
     BoardCreatorWorker::WorkingBoard wb(worker.Config());
     worker.InitWorkingBoard(wb);
     wb.BeginUndo();
-    worker.PlaceWord(wb, "CAT", wb.At(2, 1), WordDirection::Right);
+    worker.PlaceWord(wb, U"CAT", wb.At(2, 1), WordDirection::Right);
     const int R = 2, L = 6, U = 0, D = 4, DR = 3, UL = 7;
     LogCapture quiet;
     EXPECT_EQ(BoardCreatorWorker::PrintCells(wb), "_____\n_____\n_CAT_\n_____\n_____\n");
@@ -133,25 +134,25 @@ TEST(BoardCreatorWorker, PlacingAWordSetsLettersBlocksItsLineAndLimitsTheRest) {
     EXPECT_EQ(wb.At(2, 0).maxWordLength[L], 1);  // unchanged: the edge
     // A word crossing CAT must carry its letter at the crossing.
     auto reqs = [&](int r, int c, int d) {
-        std::vector<std::pair<char, int>> out;
+        std::vector<std::pair<char32_t, int>> out;
         for (const auto& q : wb.LetterReqs(wb.At(r, c), d)) out.emplace_back(q.letter, q.index);
         return out;
     };
-    EXPECT_EQ(reqs(0, 1, D), (std::vector<std::pair<char, int>>{{'C', 2}}));
-    EXPECT_EQ(reqs(1, 2, D), (std::vector<std::pair<char, int>>{{'A', 1}}));
-    EXPECT_EQ(reqs(4, 2, U), (std::vector<std::pair<char, int>>{{'A', 2}}));
-    EXPECT_EQ(reqs(0, 0, DR), (std::vector<std::pair<char, int>>{{'A', 2}}));
-    EXPECT_EQ(reqs(3, 4, UL), (std::vector<std::pair<char, int>>{{'T', 1}}));
+    EXPECT_EQ(reqs(0, 1, D), (std::vector<std::pair<char32_t, int>>{{U'C', 2}}));
+    EXPECT_EQ(reqs(1, 2, D), (std::vector<std::pair<char32_t, int>>{{U'A', 1}}));
+    EXPECT_EQ(reqs(4, 2, U), (std::vector<std::pair<char32_t, int>>{{U'A', 2}}));
+    EXPECT_EQ(reqs(0, 0, DR), (std::vector<std::pair<char32_t, int>>{{U'A', 2}}));
+    EXPECT_EQ(reqs(3, 4, UL), (std::vector<std::pair<char32_t, int>>{{U'T', 1}}));
     EXPECT_TRUE(reqs(2, 0, R).empty());
 
     // Crossing on an equal letter is allowed, on another letter not.
-    auto starts = worker.GetAllPossibleWordStarts(wb, "XAY");
+    auto starts = worker.GetAllPossibleWordStarts(wb, U"XAY");
     const WordStart throughA{1 * 5 + 2, WordDirection::Down};
     EXPECT_NE(std::find(starts.begin(), starts.end(), throughA), starts.end());
-    starts = worker.GetAllPossibleWordStarts(wb, "XBY");
+    starts = worker.GetAllPossibleWordStarts(wb, U"XBY");
     EXPECT_EQ(std::find(starts.begin(), starts.end(), throughA), starts.end());
     // A word may begin on a letter of another word when its own first letter is that letter.
-    starts = worker.GetAllPossibleWordStarts(wb, "TOP");
+    starts = worker.GetAllPossibleWordStarts(wb, U"TOP");
     const WordStart onT{2 * 5 + 3, WordDirection::Down};
     EXPECT_NE(std::find(starts.begin(), starts.end(), onT), starts.end());
     for (const auto& s : starts) EXPECT_NE(s, (WordStart{2 * 5 + 3, WordDirection::Right}));
@@ -166,11 +167,11 @@ TEST(BoardCreatorWorker, RecordsOnlyRealChangesAndEveryRequirement) {
     wb.SetCanPlaceWord(0, 0, 2, true);
     wb.SetMaxWordLength(0, 0, 2, 2);
     EXPECT_TRUE(wb.UndoGroup(0).empty());
-    wb.SetLetter(0, 0, 'Q');
+    wb.SetLetter(0, 0, U'Q');
     wb.SetCanPlaceWord(0, 0, 2, false);
     wb.SetMaxWordLength(0, 0, 3, 1);
-    wb.AddLetterReq(1, 1, 7, {'Q', 1});
-    wb.AddLetterReq(1, 1, 7, {'Q', 1});
+    wb.AddLetterReq(1, 1, 7, {U'Q', 1});
+    wb.AddLetterReq(1, 1, 7, {U'Q', 1});
     using T = BoardCreatorWorker::Undo::Type;
     const auto group = wb.UndoGroup(0);
     ASSERT_EQ(group.size(), 5u);
@@ -198,11 +199,11 @@ TEST(BoardCreatorWorker, RecordsOnlyRealChangesAndEveryRequirement) {
 std::string Snapshot(const BoardCreatorWorker::WorkingBoard& wb) {
     std::string s;
     for (const auto& cell : wb.cells) {
-        s += cell.letter ? cell.letter : '_';
+        utf8::Append(s, cell.letter ? cell.letter : U'_');
         for (int d = 0; d < 8; ++d) {
             s += cell.canPlaceWord[d] ? 'y' : 'n';
             s += std::to_string(cell.maxWordLength[d]);
-            for (const auto& q : wb.LetterReqs(cell, d)) s += q.letter + std::to_string(q.index);
+            for (const auto& q : wb.LetterReqs(cell, d)) s += utf8::Encode(q.letter) + std::to_string(q.index);
             s += ';';
         }
     }
@@ -220,12 +221,13 @@ TEST(BoardCreatorWorker, UndoRestoresEachGroupExactly) {
         std::vector<std::string> snapshots;
         for (int w = 0; w < 8; ++w) {
             const std::string& word = pool[static_cast<std::size_t>(rng.Next(0, static_cast<int>(pool.size())))];
-            const auto starts = worker.GetAllPossibleWordStarts(wb, word);
+            const std::u32string letters = Board::LettersOf(word);
+            const auto starts = worker.GetAllPossibleWordStarts(wb, letters);
             if (starts.empty()) continue;
             const WordStart s = starts[static_cast<std::size_t>(rng.Next(0, static_cast<int>(starts.size())))];
             snapshots.push_back(Snapshot(wb));
             wb.BeginUndo();
-            worker.PlaceWord(wb, word, wb.cells[static_cast<std::size_t>(s.cell)], s.direction);
+            worker.PlaceWord(wb, letters, wb.cells[static_cast<std::size_t>(s.cell)], s.direction);
         }
         while (!snapshots.empty()) {
             wb.Undo();
@@ -340,7 +342,7 @@ TEST(BoardCreatorWorker, StopBeforeTheSearchFailsAtOnce) {
     worker.InitWorkingBoard(wb);
     worker.Stop();
     EXPECT_FALSE(worker.PlaceNextWord(wb, 0));
-    EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, "AB").empty());
+    EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, U"AB").empty());
 }
 
 struct SearchModeCase {
@@ -420,7 +422,7 @@ TEST(BoardCreatorWorker, DebugDumps) {
     BoardCreatorWorker::WorkingBoard wb(worker.Config());
     worker.InitWorkingBoard(wb);
     wb.BeginUndo();
-    worker.PlaceWord(wb, "AB", wb.At(0, 0), WordDirection::Right);
+    worker.PlaceWord(wb, U"AB", wb.At(0, 0), WordDirection::Right);
     LogCapture log;
     EXPECT_EQ(BoardCreatorWorker::PrintCells(wb), "AB\n__\n");
     const std::string reqs = "1,0 Up A 1\n1,0 UpRight B 1\n1,1 Up B 1\n1,1 UpLeft A 1\n";
@@ -433,9 +435,75 @@ TEST(BoardCreatorWorker, FillBlankSpacesUsesTheAlphabet) {
     Board b;
     b.rows = 1;
     b.cols = 3;
-    b.boardCharacters = {{'A', Board::BlankChar, 'C'}};
+    b.boardCharacters = {{U'A', Board::BlankChar, U'C'}};
     BoardCreatorWorker::FillBlankSpaces(b, "z");
-    EXPECT_EQ(b.boardCharacters, (std::vector<std::vector<char>>{{'A', 'z', 'C'}}));
+    EXPECT_EQ(b.boardCharacters, (std::vector<std::vector<char32_t>>{{U'A', U'z', U'C'}}));
+}
+
+// Words and filler letters beyond A to Z: each letter takes one cell, in both search modes.
+struct UnicodeWords {
+    const char* name;
+    std::vector<std::string> words;  // UTF-8
+    std::string alphabet;            // UTF-8
+    int rows, cols;
+};
+
+class BoardCreatorWorkerUnicode : public ::testing::TestWithParam<UnicodeWords> {};
+
+TEST_P(BoardCreatorWorkerUnicode, PlacesEveryLetterInOneCell) {
+    const UnicodeWords& c = GetParam();
+    std::u32string allowed = Board::LettersOf(c.alphabet);
+    for (const auto& w : c.words) allowed += Board::LettersOf(w);
+    for (int mode = 0; mode < 2; ++mode) {
+        auto config = Config(c.rows, c.cols, c.words, 7);
+        config.randomCharacters = c.alphabet;
+        auto worker = RunJob(mode == 0 ? Exhaustive(config) : Attempts(config, 20));
+        ASSERT_TRUE(worker->CompletedBoard()) << worker->Error();
+        const Board& b = *worker->CompletedBoard();
+        EXPECT_EQ(BoardChecker::CheckBoard(b), std::vector<std::string>{});
+        ASSERT_EQ(b.words.size(), c.words.size()) << "mode " << mode;
+        for (const auto& w : c.words) {
+            const std::string letters = utf8::Encode(Board::LettersOf(w));
+            EXPECT_NE(std::find(b.words.begin(), b.words.end(), letters), b.words.end()) << letters;
+        }
+        for (const auto& row : b.boardCharacters) {
+            ASSERT_EQ(static_cast<int>(row.size()), c.cols);
+            for (char32_t ch : row) EXPECT_NE(allowed.find(ch), std::u32string::npos) << utf8::CodeName(ch);
+        }
+        // What the level tool writes reads back as the same board.
+        auto back = Board::FromText(b.ToJson().Dump());
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(*back, b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, BoardCreatorWorkerUnicode,
+    ::testing::Values(
+        UnicodeWords{"Spanish", {"CAF\xC3\x89", "NI\xC3\x91O", "DOG"}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC3\x89\xC3\x91", 4, 4},
+        UnicodeWords{"German", {"M\xC3\x9CHLE", "\xC3\x9C" "BER", "GR\xC3\x9CN"}, "\xC3\x9C", 5, 5},
+        UnicodeWords{"Danish", {"\xC3\x98L", "S\xC3\x98", "BR\xC3\x98" "D"}, "\xC3\x98\xC3\x85\xC3\x86", 4, 4},
+        UnicodeWords{"GreekPhrase", {"\xCE\x91\xCE\x9B\xCE\xA6\xCE\x91 \xCE\xA9", "\xCE\x94\xCE\x95\xCE\x9B\xCE\xA4\xCE\x91"},
+                     "\xCE\x91\xCE\x92\xCE\x93\xCE\x94\xCE\xA9", 6, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoardCreatorWorker, TextThatIsNotUtf8IsAnErrorNotABoard) {
+    auto word = RunJob(Exhaustive(Config(4, 4, {"CAF\xC9"})));
+    EXPECT_FALSE(word->CompletedBoard());
+    EXPECT_EQ(word->Error().rfind("Word 0 is not UTF-8 text: invalid UTF-8 at byte 3", 0), 0u) << word->Error();
+    auto alphabet = Config(4, 4, {"DOG"});
+    alphabet.randomCharacters = "AB\xFF";
+    auto filler = RunJob(Exhaustive(alphabet));
+    EXPECT_FALSE(filler->CompletedBoard());
+    EXPECT_EQ(filler->Error().rfind("BoardConfig.randomCharacters is not UTF-8 text: invalid UTF-8 at byte 2", 0), 0u)
+        << filler->Error();
+}
+
+TEST(BoardCreatorWorker, SortsByLettersNotBytes) {
+    // \u00C9\u00C9\u00C9 is three letters in six bytes: it comes before the four-letter word.
+    OpenWorker worker(Config(5, 5, {"DOGS", "\xC3\x89\xC3\x89\xC3\x89"}));
+    worker.Begin();
+    EXPECT_EQ(worker.Config().words, (std::vector<std::string>{"\xC3\x89\xC3\x89\xC3\x89", "DOGS"}));
 }
 
 // Every generated board keeps the placement rules, by the same checker as the level tool.
@@ -463,7 +531,7 @@ TEST(BoardCreatorWorker, PropertySweepOfSeededBoards) {
         const auto problems = BoardChecker::CheckBoard(b);
         ASSERT_TRUE(problems.empty()) << i << ": " << problems[0];
         for (const auto& row : b.boardCharacters)
-            for (char ch : row) ASSERT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) << i;
+            for (char32_t ch : row) ASSERT_TRUE((ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z')) << i;
         if (exhaustive) {
             ASSERT_EQ(b.words.size(), words.size()) << i;
         } else {

@@ -44,11 +44,12 @@ void ExpectOnlyFillerRedrawn(const Board& before, const Board& after, const std:
     const auto placed = PlacedCells(before);
     for (int r = 0; r < before.rows; ++r)
         for (int c = 0; c < before.cols; ++c) {
-            const char was = before.boardCharacters[r][c], now = after.boardCharacters[r][c];
+            const char32_t was = before.boardCharacters[r][c], now = after.boardCharacters[r][c];
             if (placed.count({r, c})) {
                 EXPECT_EQ(now, was) << "placed cell " << r << "," << c;
             } else if (now != was) {
-                EXPECT_NE(alphabet.find(now), std::string::npos) << "filler " << r << "," << c << " drawn off the alphabet";
+                EXPECT_NE(Board::LettersOf(alphabet).find(now), std::u32string::npos)
+                    << "filler " << r << "," << c << " drawn off the alphabet";
             }
         }
 }
@@ -117,7 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "",
                    false,
-                   {"word \"CAT\" can be read 2 times; besides its placement, at row 1, col 0 going Right"}}),
+                   {"word \"CAT\" can be read 2 times; besides its placement, at row 1, col 0 going Right"}},
+        // Letters beyond A to Z: a copy or a blocked word is found by code point, and the filler is
+        // redrawn from an alphabet of them.
+        RepairCase{"SecondCopyOfAnAccentedWord", {"CAF\xC3\x89", "CAF\xC3\x89"}, {{"CAF\xC3\x89", 0, 0, 0, 1}}, {},
+                   "\xC3\x89\xC3\x91\xC3\x98", true, {}},
+        RepairCase{"BlockedGreekWord", {"\xCE\xA9\xCE\xA3X", "\xCE\x91\xCE\x9B\xCE\xA6"},
+                   {{"\xCE\xA9\xCE\xA3", 0, 0, 0, 1}}, {"\xCE\x91\xCE\x9B\xCE\xA6"}, "\xCE\x94\xCE\x98", true, {}},
+        RepairCase{"OnlyAccentedLettersCannotHelp", {"\xC3\x9C\xC3\x9C\xC3\x9C", "\xC3\x9C\xC3\x9C\xC3\x9C"},
+                   {{"\xC3\x9C\xC3\x9C\xC3\x9C", 0, 0, 0, 1}}, {}, "\xC3\x9C", false,
+                   {"word \"\xC3\x9C\xC3\x9C\xC3\x9C\" can be read 4 times; besides its placement, at row 0, col 2 going Left; "
+                    "row 1, col 0 going Right; row 1, col 2 going Left"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardFairnessTest, RepairIsRepeatableWithTheSameSeedAndCountsItsWork) {
@@ -174,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{"SameLettersKeepTheFirst", {"ICE CREAM", "ICECREAM", "MAERCECI"}, {}, {"ICE CREAM"}},
                       WordsCase{"Palindrome", {"KAYAK", "CANOE"}, {}, {"CANOE"}},
                       WordsCase{"ShowsABlockedWord", {"BADGER", "REGDAB", "OTTER"}, {"BAD"}, {"OTTER"}},
-                      WordsCase{"AcrossItsSpace", {"SAD DOG", "DOG"}, {"ADD"}, {"DOG"}}),
+                      WordsCase{"AcrossItsSpace", {"SAD DOG", "DOG"}, {"ADD"}, {"DOG"}},
+                      WordsCase{"AccentedHiddenInALongerOne", {"\xC3\x91O", "NI\xC3\x91O", "CAF\xC3\x89"}, {},
+                                {"NI\xC3\x91O", "CAF\xC3\x89"}},
+                      WordsCase{"GreekPalindrome", {"\xCE\x91\xCE\x9D\xCE\x91", "\xCE\xA9\xCE\xA3"}, {},
+                                {"\xCE\xA9\xCE\xA3"}},
+                      WordsCase{"ShowsABlockedAccentedWord", {"\xC3\x98LBR\xC3\x98" "D", "M\xC3\x9CHLE"}, {"BR\xC3\x98"},
+                                {"M\xC3\x9CHLE"}},
+                      WordsCase{"PalindromeByLettersNotBytes", {"\xC3\x89T\xC3\x89", "\xC3\x89" "E"}, {}, {"\xC3\x89" "E"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "src/board/board.h"
 #include "src/board/board_creator.h"
 
@@ -18,12 +20,19 @@ struct Placed {
     int row, col, v, h;
 };
 
-/// A board from its rows of letters and its placements, words listed in placement order.
+/// The letters of a row written as UTF-8 text, one cell per code point.
+inline std::vector<Board::Letter> Row(std::string_view text) {
+    std::u32string letters;
+    utf8::Decode(text, &letters);
+    return {letters.begin(), letters.end()};
+}
+
+/// A board from its rows of letters (UTF-8) and its placements, words listed in placement order.
 inline Board MakeBoard(const std::vector<std::string>& rows, const std::vector<Placed>& placed) {
     Board b;
     b.rows = static_cast<int>(rows.size());
-    b.cols = static_cast<int>(rows[0].size());
-    for (const auto& r : rows) b.boardCharacters.emplace_back(r.begin(), r.end());
+    for (const auto& r : rows) b.boardCharacters.push_back(Row(r));
+    b.cols = static_cast<int>(b.boardCharacters[0].size());
     for (const auto& p : placed) {
         b.words.push_back(p.word);
         b.wordPlacements.push_back({p.word, Position(p.row, p.col), p.v, p.h});

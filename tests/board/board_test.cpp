@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
+
 namespace lg {
 namespace {
 
@@ -10,7 +12,7 @@ Board SmallBoard() {
     b.rows = 2;
     b.cols = 3;
     b.words = {"CAT"};
-    b.boardCharacters = {{'C', 'A', 'T'}, {'X', 'Y', 'Z'}};
+    b.boardCharacters = {{U'C', U'A', U'T'}, {U'X', U'Y', U'Z'}};
     b.wordPlacements.push_back({"CAT", Position(0, 0), 0, 1});
     return b;
 }
@@ -20,7 +22,7 @@ TEST(Board, NewBoardHasNoDifficultyAndNoProgress) {
     EXPECT_EQ(b.difficultyIndex, -1);
     EXPECT_TRUE(b.foundWords.empty());
     EXPECT_TRUE(b.letterHintsUsed.empty());
-    EXPECT_EQ(Board::BlankChar, '\0');
+    EXPECT_EQ(Board::BlankChar, U'\0');
 }
 
 TEST(Board, RecordWritesKeysInOrderAndLeavesOutEmptyProgress) {
@@ -35,7 +37,7 @@ TEST(Board, RecordWritesProgressKeysOnlyWhenSet) {
     Board b = SmallBoard();
     b.difficultyIndex = 2;
     b.foundWords.insert("CAT");
-    b.letterHintsUsed.insert('E');
+    b.letterHintsUsed.insert(U'E');
     const JsonNode json = b.ToJson();
     EXPECT_EQ(json.Keys(), (std::vector<std::string>{"rows", "cols", "words", "boardCharacters", "wordPlacements",
                                                      "difficultyIndex", "foundWords", "letterHintsUsed"}));
@@ -45,7 +47,7 @@ TEST(Board, RecordWritesProgressKeysOnlyWhenSet) {
 
     auto back = Board::FromRecord(json);
     ASSERT_TRUE(back) << back.error();
-    EXPECT_EQ(back->letterHintsUsed, std::set<char>{'E'});
+    EXPECT_EQ(back->letterHintsUsed, std::set<char32_t>{U'E'});
     EXPECT_EQ(*back, b);
 }
 
@@ -62,9 +64,9 @@ TEST(Board, UpwardsPlacementWritesItsSteps) {
     Board b;
     b.rows = 6;
     b.cols = 3;
-    b.boardCharacters.assign(6, std::vector<char>(3, 'Q'));
+    b.boardCharacters.assign(6, std::vector<char32_t>(3, U'Q'));
     const std::string word = "WORD";
-    for (int k = 0; k < 4; ++k) b.boardCharacters[5 - k][2] = word[k];
+    for (int k = 0; k < 4; ++k) b.boardCharacters[5 - k][2] = static_cast<char32_t>(word[k]);
     b.words = {word};
     b.wordPlacements.push_back({word, Position(5, 2), -1, 0});
     const JsonNode p = b.ToJson()["wordPlacements"][0];
@@ -80,13 +82,12 @@ TEST(Board, UpwardsPlacementWritesItsSteps) {
 }
 
 TEST(Board, ReadsLenientlyAsTheGameExpects) {
-    // Number text reads as the number; a cell is the first character of its string; absent
-    // lists read as empty.
-    auto b = Board::FromText(R"({"rows":"1","cols":2.9,"boardCharacters":[["Ab","c"]],"foundWords":["X"]})");
+    // Number text reads as the number; absent lists read as empty.
+    auto b = Board::FromText(R"({"rows":"1","cols":2.9,"boardCharacters":[["A","c"]],"foundWords":["X"]})");
     ASSERT_TRUE(b) << b.error();
     EXPECT_EQ(b->rows, 1);
     EXPECT_EQ(b->cols, 2);
-    EXPECT_EQ(b->boardCharacters, (std::vector<std::vector<char>>{{'A', 'c'}}));
+    EXPECT_EQ(b->boardCharacters, (std::vector<std::vector<char32_t>>{{U'A', U'c'}}));
     EXPECT_TRUE(b->words.empty());
     EXPECT_TRUE(b->wordPlacements.empty());
     EXPECT_EQ(b->foundWords, std::set<std::string>{"X"});
@@ -146,6 +147,11 @@ const std::string kPlacementType = With(R"("words":["CAT"],"wordPlacements":["CA
 const std::string kWordsType = With(R"("words":"CAT")");
 const std::string kWordEntry = With(R"("words":["CAT",null])");
 const std::string kHintEmpty = With(R"("letterHintsUsed":[""])");
+const std::string kHintTwo = With("\"letterHintsUsed\":[\"\xC3\x89\xC3\x89\"]");
+// A 2 x 2 grid of Greek capitals: \u03A9 \u0394 over \u0398 \u03A8; the word runs down the diagonal.
+const std::string kGreekMismatch =
+    "{\"rows\":2,\"cols\":2,\"boardCharacters\":[[\"\xCE\xA9\",\"\xCE\x94\"],[\"\xCE\x98\",\"\xCE\xA8\"]],"
+    "\"words\":[\"\xCE\xA9\xCE\xA3\"],\"wordPlacements\":[{\"word\":\"\xCE\xA9\xCE\xA3\",\"row\":0,\"col\":0,\"h\":1,\"v\":1}]}";
 const std::string kFoundType = With(R"("foundWords":{"CAT":true})");
 const std::string kDifficultyType = With(R"("difficultyIndex":true)");
 
@@ -179,8 +185,67 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"WordsType", kWordsType.c_str(), "\"words\" is text, not an array"},
         Malformed{"WordEntryType", kWordEntry.c_str(), "\"words\"[1] is null, not text"},
         Malformed{"EmptyHint", kHintEmpty.c_str(), "\"letterHintsUsed\"[0] is an empty string"},
+        Malformed{"TwoLetterCell", R"({"rows":1,"cols":2,"boardCharacters":[["Ab","c"]]})",
+                  "\"boardCharacters\"[0][0] is \"Ab\", not one character"},
+        Malformed{"LetterAndAccentCell", "{\"rows\":1,\"cols\":1,\"boardCharacters\":[[\"E\xCC\x81\"]]}",
+                  "\"boardCharacters\"[0][0] is \"E\xCC\x81\", not one character"},
+        Malformed{"TwoLetterHint", kHintTwo.c_str(), "\"letterHintsUsed\"[0] is \"\xC3\x89\xC3\x89\", not one character"},
+        Malformed{"GreekMismatch", kGreekMismatch.c_str(),
+                  "\"wordPlacements\"[0] (\"\xCE\xA9\xCE\xA3\") does not match the grid: row 1, col 1 holds "
+                  "'\xCE\xA8' where the word has '\xCE\xA3'"},
         Malformed{"FoundType", kFoundType.c_str(), "\"foundWords\" is an object, not an array"}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+// Letters beyond A to Z: each cell holds one code point, written as its UTF-8 text.
+struct UnicodeCase {
+    const char* name;
+    std::u32string row;     // a 1-row grid
+    const char* word;       // UTF-8, placed left to right from column 0
+    const char* cellsJson;  // the "boardCharacters" the record writes
+    char32_t hint;
+};
+
+class BoardUnicode : public ::testing::TestWithParam<UnicodeCase> {};
+
+TEST_P(BoardUnicode, EachCellIsOneCodePointInTheRecordAndBack) {
+    const UnicodeCase& c = GetParam();
+    Board b;
+    b.rows = 1;
+    b.cols = static_cast<int>(c.row.size());
+    b.boardCharacters = {std::vector<char32_t>(c.row.begin(), c.row.end())};
+    b.words = {c.word};
+    b.wordPlacements.push_back({c.word, Position(0, 0), 0, 1});
+    b.letterHintsUsed.insert(c.hint);
+    const JsonNode json = b.ToJson();
+    EXPECT_EQ(json["boardCharacters"].Dump(), c.cellsJson);
+    EXPECT_EQ(json["letterHintsUsed"][0].AsString(), utf8::Encode(c.hint));
+
+    auto back = Board::FromText(json.Dump());
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, b);
+    EXPECT_EQ(back->boardCharacters[0].size(), c.row.size());
+    EXPECT_EQ(Board::LettersOf(c.word), c.row.substr(0, Board::LettersOf(c.word).size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, BoardUnicode,
+    ::testing::Values(
+        UnicodeCase{"EAcute", U"CAF\u00C9", "CAF\xC3\x89", "[[\"C\",\"A\",\"F\",\"\xC3\x89\"]]", U'\u00C9'},
+        UnicodeCase{"NTilde", U"NI\u00D1O", "NI\xC3\x91O", "[[\"N\",\"I\",\"\xC3\x91\",\"O\"]]", U'\u00D1'},
+        UnicodeCase{"UDiaeresis", U"M\u00DCHLE", "M\xC3\x9CHLE", "[[\"M\",\"\xC3\x9C\",\"H\",\"L\",\"E\"]]", U'\u00DC'},
+        UnicodeCase{"OStroke", U"\u00D8YX", "\xC3\x98Y", "[[\"\xC3\x98\",\"Y\",\"X\"]]", U'\u00D8'},
+        UnicodeCase{"GreekWithSpace", U"\u03A9\u039C\u0395\u0393\u0391", "\xCE\xA9\xCE\x9C\xCE\x95 \xCE\x93\xCE\x91",
+                    "[[\"\xCE\xA9\",\"\xCE\x9C\",\"\xCE\x95\",\"\xCE\x93\",\"\xCE\x91\"]]", U'\u03A9'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Board, LettersOfCountsCodePointsAndDropsSpaces) {
+    EXPECT_EQ(Board::LettersOf("CAF\xC3\x89"), U"CAF\u00C9");
+    EXPECT_EQ(Board::LettersOf("ICE CREAM"), U"ICECREAM");
+    EXPECT_EQ(Board::LettersOf("\xCE\xB1 \xCF\x89"), U"\u03B1\u03C9");
+    EXPECT_TRUE(Board::LettersOf("CAF\xC9").empty()) << "Latin-1 bytes are not UTF-8";
+    EXPECT_EQ(Board::DescribeLetter(U'\u00C9'), "'\xC3\x89'");
+    EXPECT_EQ(Board::DescribeLetter(U'\u0007'), "U+0007");
+}
 
 TEST(Board, TextThatIsNotJsonFails) {
     auto b = Board::FromText("{\"rows\":");

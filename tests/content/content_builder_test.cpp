@@ -132,7 +132,7 @@ TEST(ContentBuilderTest, EveryBoardIsPlaceableFairAndFollowsThePlan) {
         }
         // The word list keeps the entry as written; the grid holds it without its space.
         if (words.count("GUINEA PIG")) {
-            EXPECT_TRUE(FairnessCheck::FindReadings(*board, "GUINEAPIG").size() == 1);
+            EXPECT_TRUE(FairnessCheck::FindReadings(*board, U"GUINEAPIG").size() == 1);
         }
         EXPECT_FALSE(words.count("CAT") && words.count("TOMCAT")) << "CAT hides inside TOMCAT";
         previous = words;

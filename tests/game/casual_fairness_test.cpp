@@ -94,7 +94,7 @@ TEST_F(ShippedCasualFairnessTest, SeededBoardsAtEveryDifficultyAreFair) {
             EXPECT_EQ(static_cast<int>(config.words.size()), gm->difficultyInfos[d].maxWords);
             EXPECT_EQ(BoardFairness::FairWords(config.words, blocklist), config.words);
             // Every picked word that some board can hold fairly is on the board.
-            std::set<std::string> expected;
+            std::set<std::u32string> expected;
             for (const auto& w : BoardFairness::FairWords(config.words, blocklist)) expected.insert(Board::LettersOf(w));
             auto worker = std::make_shared<BoardCreatorWorker>(std::move(config));
             worker->Run();
@@ -102,7 +102,9 @@ TEST_F(ShippedCasualFairnessTest, SeededBoardsAtEveryDifficultyAreFair) {
             ASSERT_TRUE(board) << worker->Error();
             EXPECT_EQ(BoardFairness::Problems(*board, blocklist), std::vector<std::string>{});
             EXPECT_EQ(BoardChecker::CheckBoard(*board), std::vector<std::string>{});
-            EXPECT_EQ(std::set<std::string>(board->words.begin(), board->words.end()), expected);
+            std::set<std::u32string> placed;
+            for (const auto& w : board->words) placed.insert(Board::LettersOf(w));
+            EXPECT_EQ(placed, expected);
         }
     }
 }

@@ -129,7 +129,7 @@ TEST_F(HintsTest, ThePriceExactlyIsEnough) {
     gm->SetCoins(50);
     gm->HintHighlightLetter();
     ASSERT_TRUE(popups->OpenRequest("choose_highlight_letter"));
-    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {'Z'}));
+    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {U'Z'}));
     EXPECT_EQ(gm->Coins(), 0);
     EXPECT_EQ(ReportedPoints(), (std::vector<std::string>{"0", "0"}));
 }
@@ -176,8 +176,8 @@ TEST_F(HintsTest, LetterHintOpensThePickerOnTheActiveBoardWithoutPaying) {
 
 TEST_F(HintsTest, PickingALetterMarksEveryCellOfItAndPays) {
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {'Z'}));
-    EXPECT_EQ(board().letterHintsUsed, std::set<char>{'Z'});
+    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {U'Z'}));
+    EXPECT_EQ(board().letterHintsUsed, std::set<char32_t>{U'Z'});
     EXPECT_EQ(LetterMarks(), 10);  // five Z on each of the top two rows
     EXPECT_EQ(gm->Coins(), 50);
     EXPECT_EQ(common->Credits(), 50);
@@ -203,7 +203,7 @@ TEST_F(HintsTest, APickerClosedWithoutALetterOrBoardCostsNothing) {
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] The letter picker closed without a letter; nothing is highlighted"));
     gm->HintHighlightLetter();
     gm->SetActiveBoard(nullptr);
-    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {'Z'}));
+    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {U'Z'}));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] The letter picker closed with no board in play; nothing is highlighted"));
     EXPECT_EQ(gm->Coins(), 100);
     EXPECT_TRUE(ReportedPoints().empty());

@@ -113,7 +113,7 @@ TEST_F(LevelFlowTest, ABadLevelFileIsLoggedAndStartsNothing) {
 TEST_F(LevelFlowTest, ASavedBoardIsOpenedOnceAndThenLivesInProgress) {
     Board saved = ThreeWordBoard();
     saved.foundWords = {"DOG"};
-    saved.letterHintsUsed = {'Z'};
+    saved.letterHintsUsed = {U'Z'};
     gm->SavedBoards()["animals_1"] = saved.ToJson();
 
     std::shared_ptr<Board> board = gm->GetSavedBoard(animals(), 1);
@@ -140,7 +140,7 @@ TEST_F(LevelFlowTest, AMalformedSavedBoardIsLoggedAndDropped) {
 TEST_F(LevelFlowTest, SetupGameRestoresFoundWordsAndHintsAndActivatesTheBoard) {
     auto board = CasualBoard();
     board->foundWords = {"CAT"};
-    board->letterHintsUsed = {'A', 'Z'};
+    board->letterHintsUsed = {U'A', U'Z'};
     gm->SetupGame(board);
     EXPECT_EQ(gm->ActiveBoard(), board);
     EXPECT_EQ(grid->currentBoard(), board);

@@ -129,7 +129,7 @@ TEST_F(GameProgressRecordTest, HalfPlayedCasualBoardIsRestoredAfterARelaunch) {
     auto board = CasualBoard();
     gm->OnCasualBoardCreated(board);
     ASSERT_EQ(gm->OnWordSelected("CAT"), "CAT");
-    board->letterHintsUsed.insert('G');
+    board->letterHintsUsed.insert(U'G');
     const Board played = *board;
     Quit();
 

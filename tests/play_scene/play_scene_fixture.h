@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/canvas.h"
@@ -72,7 +73,7 @@ protected:
     void FindAllWords() {
         const std::shared_ptr<Board> board = gm->ActiveBoard();
         ASSERT_TRUE(board);
-        for (const std::string& word : board->words) ASSERT_EQ(gm->OnWordSelected(Board::LettersOf(word)), word);
+        for (const std::string& word : board->words) ASSERT_EQ(gm->OnWordSelected(utf8::Encode(Board::LettersOf(word))), word);
         Step();
     }
 

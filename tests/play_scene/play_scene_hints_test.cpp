@@ -22,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/platform/headless/headless_http.h"
 #include "engine/platform/http.h"
@@ -75,7 +76,7 @@ protected:
         return "<absent>";
     }
     /// The shown letter button of a letter.
-    Button* LetterButton(char letter) const {
+    Button* LetterButton(char32_t letter) const {
         for (const auto& child : picker->letterButtonContainer->children()) {
             const LetterPickerButton* item = child->GetComponent<LetterPickerButton>();
             if (child->activeSelf() && item && item->letter() == letter) return child->GetComponent<Button>();
@@ -119,19 +120,19 @@ TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaid
     ASSERT_TRUE(picker->isOpen());
     EXPECT_TRUE(Shown("choose_highlight_letter"));
     EXPECT_EQ(gm->Coins(), coins) << "opening the picker costs nothing";
-    const std::string offered = LetterPickerPanel::LettersToOffer(&board());
+    const std::u32string offered = LetterPickerPanel::LettersToOffer(&board());
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(picker->shownLetters(), offered);
     EXPECT_FALSE(picker->noLettersToShow->activeSelf());
 
-    const char letter = offered[1];
+    const char32_t letter = offered[1];
     ASSERT_TRUE(LetterButton(letter));
     LetterButton(letter)->Press();
     Step();
     EXPECT_FALSE(picker->isOpen());
     EXPECT_FALSE(Shown("choose_highlight_letter"));
     EXPECT_EQ(popups->OpenRequest(LetterPickerPanel::kPopupId), nullptr);
-    EXPECT_EQ(board().letterHintsUsed, std::set<char>{letter});
+    EXPECT_EQ(board().letterHintsUsed, std::set<char32_t>{letter});
     EXPECT_EQ(gm->Coins(), coins - gm->CoinCostLetterHint());
     EXPECT_EQ(LastReportedPoint(), std::to_string(gm->Coins()));
 
@@ -140,7 +141,7 @@ TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaid
     hintBar->letterHintButton->Press();
     Step();
     ASSERT_TRUE(picker->isOpen());
-    std::string rest = offered;
+    std::u32string rest = offered;
     rest.erase(1, 1);
     EXPECT_EQ(picker->shownLetters(), rest);
     picker->cancelButton->Press();
@@ -152,12 +153,12 @@ TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaid
 
 TEST_F(PlaySceneHintsTest, WithEveryLetterLitThePickerOnlySaysSo) {
     for (const auto& row : board().boardCharacters)
-        for (char c : row) board().letterHintsUsed.insert(c);
+        for (char32_t c : row) board().letterHintsUsed.insert(c);
     hintBar->letterHintButton->Press();
     Step();
     ASSERT_TRUE(picker->isOpen());
     EXPECT_TRUE(picker->noLettersToShow->activeSelf());
-    EXPECT_EQ(picker->shownLetters(), "");
+    EXPECT_EQ(picker->shownLetters(), U"");
     const int coins = gm->Coins();
     picker->cancelButton->Press();
     Step();
@@ -184,25 +185,28 @@ TEST_F(PlaySceneHintsTest, TooFewCoinsBringsTheNoteAndOkClosesIt) {
 
 TEST(LetterPickerLetters, EachGridLetterOnceInCodeOrderWithoutTheHintedOnes) {
     struct Case {
-        std::vector<std::string> rows;
-        std::set<char> hinted;
-        std::string offered;
+        std::vector<std::u32string> rows;
+        std::set<char32_t> hinted;
+        std::u32string offered;
     };
+    // Letters beyond A to Z are listed by code point: Latin-1 after ASCII, Greek after both.
     const std::vector<Case> cases = {
-        {{"CAB"}, {'A'}, "BC"},
-        {{"ZYX", "XYZ"}, {}, "XYZ"},
-        {{"AB", "BA"}, {'A', 'B'}, ""},
-        {{"ba", "AB"}, {}, "ABab"},
+        {{U"CAB"}, {U'A'}, U"BC"},
+        {{U"ZYX", U"XYZ"}, {}, U"XYZ"},
+        {{U"AB", U"BA"}, {U'A', U'B'}, U""},
+        {{U"ba", U"AB"}, {}, U"ABab"},
+        {{U"\u00C9\u00D1\u03A9", U"E\u00DCZ"}, {}, U"EZ\u00C9\u00D1\u00DC\u03A9"},
+        {{U"\u00D8\u03B1\u00D8", U"\u0391A\u03B1"}, {U'\u0391'}, U"A\u00D8\u03B1"},
     };
     for (const Case& c : cases) {
         Board b;
         b.rows = static_cast<int>(c.rows.size());
         b.cols = static_cast<int>(c.rows[0].size());
-        for (const std::string& r : c.rows) b.boardCharacters.emplace_back(r.begin(), r.end());
+        for (const std::u32string& r : c.rows) b.boardCharacters.emplace_back(r.begin(), r.end());
         b.letterHintsUsed = c.hinted;
-        EXPECT_EQ(LetterPickerPanel::LettersToOffer(&b), c.offered) << c.rows[0];
+        EXPECT_EQ(LetterPickerPanel::LettersToOffer(&b), c.offered) << utf8::Encode(c.rows[0]);
     }
-    EXPECT_EQ(LetterPickerPanel::LettersToOffer(nullptr), "");
+    EXPECT_EQ(LetterPickerPanel::LettersToOffer(nullptr), U"");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -39,8 +40,12 @@ struct PlacedWord {
 inline std::shared_ptr<Board> MakeBoard(const std::vector<std::string>& rows, const std::vector<PlacedWord>& words) {
     auto b = std::make_shared<Board>();
     b->rows = static_cast<int>(rows.size());
-    b->cols = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    for (const std::string& r : rows) b->boardCharacters.emplace_back(r.begin(), r.end());
+    for (const std::string& r : rows) {
+        std::u32string letters;  // rows are UTF-8, one cell per code point
+        utf8::Decode(r, &letters);
+        b->boardCharacters.emplace_back(letters.begin(), letters.end());
+    }
+    b->cols = rows.empty() ? 0 : static_cast<int>(b->boardCharacters.front().size());
     for (const PlacedWord& w : words) {
         b->words.push_back(w.word);
         Board::WordPlacement p;

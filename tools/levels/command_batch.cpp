@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/core/utf8.h"
 #include "src/board/board.h"
 #include "src/board/board_creator_worker.h"
 #include "src/board/worker_runner.h"
@@ -96,8 +97,8 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
         ctx.out << "BOARD " << id << ' ' << outcome.nanoseconds << ' ' << (board ? board->wordPlacements.size() : 0) << '\n';
         for (int r = 0; r < rows; ++r) {
             if (board && r < static_cast<int>(board->boardCharacters.size()))
-                ctx.out.write(board->boardCharacters[static_cast<std::size_t>(r)].data(),
-                              static_cast<std::streamsize>(board->boardCharacters[static_cast<std::size_t>(r)].size()));
+                ctx.out << utf8::Encode(std::u32string_view(board->boardCharacters[static_cast<std::size_t>(r)].data(),
+                                                            board->boardCharacters[static_cast<std::size_t>(r)].size()));
             else
                 ctx.out << std::string(static_cast<std::size_t>(cols), '.');
             ctx.out << '\n';

@@ -1,6 +1,8 @@
 // show: prints a level file's grid and word list.
+#include <algorithm>
 #include <ostream>
 
+#include "engine/core/utf8.h"
 #include "src/board/board.h"
 #include "tools/levels/command.h"
 #include "tools/levels/command_options.h"
@@ -44,15 +46,16 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     ctx.out << "\n\n";
     for (const auto& row : b.boardCharacters) {
         ctx.out << "   ";
-        for (char ch : row) ctx.out << ' ' << ch;
+        for (Board::Letter letter : row) ctx.out << ' ' << Board::LetterText(letter);
         ctx.out << "\n";
     }
     std::size_t width = 4;
-    for (const auto& w : b.words) width = std::max(width, w.size());
+    for (const auto& w : b.words) width = std::max(width, utf8::Length(w));
     ctx.out << "\n";
     for (const auto& w : b.words) {
+        // Padded by letters, not bytes, so that the columns line up.
         std::string name = w;
-        name.resize(width + 2, ' ');
+        name.append(width + 2 - std::min(width, utf8::Length(w)), ' ');
         ctx.out << "  " << name;
         const Board::WordPlacement* placement = nullptr;
         for (const auto& p : b.wordPlacements)
@@ -70,7 +73,7 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     }
     if (!b.letterHintsUsed.empty()) {
         ctx.out << "\nletter hints:";
-        for (char ch : b.letterHintsUsed) ctx.out << ' ' << ch;
+        for (Board::Letter letter : b.letterHintsUsed) ctx.out << ' ' << Board::LetterText(letter);
         ctx.out << "\n";
     }
     return 0;

@@ -26,12 +26,12 @@ std::uint64_t SeedFor(std::uint64_t seed, int level, int attempt, int purpose) {
 
 struct Entry {
     std::string text;     // as in the word file, spaces included: what the word list shows
-    std::string letters;  // as placed on the grid
+    std::u32string letters;  // as placed on the grid
 };
 
-bool Hides(const std::string& outer, const std::string& inner) {
-    if (outer.find(inner) != std::string::npos) return true;
-    return std::string(outer.rbegin(), outer.rend()).find(inner) != std::string::npos;
+bool Hides(const std::u32string& outer, const std::u32string& inner) {
+    if (outer.find(inner) != std::u32string::npos) return true;
+    return std::u32string(outer.rbegin(), outer.rend()).find(inner) != std::u32string::npos;
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ Result<std::vector<std::string>> ContentBuilder::BuildCategory(const ContentMani
     // Entries that can ever be fair: three letters or more, one entry per letter sequence, and no
     // palindrome (it reads the same from both ends, so it would be found twice).
     std::vector<Entry> entries;
-    std::set<std::string> seenLetters;
+    std::set<std::u32string> seenLetters;
     for (const auto& entry : wordEntries) {
         // What the generator will place: the entry trimmed, then without its spaces.
         const std::string text(TrimWhitespace(entry));
@@ -110,7 +110,7 @@ Result<std::vector<std::string>> ContentBuilder::BuildCategory(const ContentMani
             config.algoTimeoutInMilliseconds = 0;
             config.numSamplesToGenerate = manifest_.attempts;
             config.random.Seed(SeedFor(category.seed, level, attempt, 2));
-            std::map<std::string, std::string> shown;  // placed letters -> word file entry
+            std::map<std::u32string, std::string> shown;  // placed letters -> word file entry
             for (std::size_t e : chosen) {
                 config.words.push_back(entries[e].text);
                 shown[entries[e].letters] = entries[e].text;
