@@ -74,7 +74,8 @@ void RunDifficulty(benchmark::State& state, const Difficulty& d) {
         std::vector<double> times, fairTimes, repairTimes;
         lg::Rng pick(0xCA5A1ull + static_cast<std::uint64_t>(d.rows));
         for (std::size_t c = 0; c < g_wordFiles.size(); ++c) {
-            const auto words = lg::WordFile::Entries(g_wordFiles[c], d.maxWordLength);
+            const auto read = lg::WordFile::Entries(g_wordFiles[c], d.maxWordLength);
+            const std::vector<std::string> words = read ? *read : std::vector<std::string>{};
             for (int b = 0; b < g_boards; ++b) {
                 std::vector<std::string> pool = words, picked;
                 if (d.maxWords > 0)

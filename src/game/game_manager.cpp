@@ -369,7 +369,14 @@ void GameManager::BoardCompleted() {
 
 std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, int maxLength) const {
     if (!category.wordFile) return {};
-    return WordFile::Entries(category.wordFile->text(), maxLength);
+    auto entries = WordFile::Entries(category.wordFile->text(), maxLength);
+    if (!entries) {
+        const TextAsset& file = *category.wordFile;
+        Log::Error("[GameManager] The word file " + (file.path().empty() ? file.name() : file.path()) + " of category " +
+                   category.saveId + " is not used: " + entries.error());
+        return {};
+    }
+    return std::move(*entries);
 }
 
 bool GameManager::IsLevelLocked(const CategoryInfo& category, int levelIndex) const {

@@ -2,17 +2,25 @@
 
 #include <unordered_set>
 
+#include "engine/core/utf8.h"
+
 namespace lg {
 
-std::vector<std::string> WordFile::Entries(std::string_view text, int maxLength) {
+Result<std::vector<std::string>> WordFile::Entries(std::string_view text, int maxLength) {
     std::vector<std::string> entries;
     std::unordered_set<std::string_view> taken;
     std::size_t start = 0;
-    while (start <= text.size()) {
+    for (int line = 1; start <= text.size(); ++line) {
         const std::size_t end = text.find('\n', start);
         std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.remove_suffix(1);
-        if (!piece.empty() && static_cast<int>(piece.size()) <= maxLength && taken.insert(piece).second)
+        std::u32string letters;
+        std::size_t bad = 0;
+        if (!utf8::Decode(piece, &letters, &bad))
+            return Result<std::vector<std::string>>::Fail("line " + std::to_string(line) +
+                                                          " is not UTF-8 text (invalid UTF-8 at byte " +
+                                                          std::to_string(bad + 1) + " of the line)");
+        if (!piece.empty() && static_cast<int>(letters.size()) <= maxLength && taken.insert(piece).second)
             entries.emplace_back(piece);
         if (end == std::string_view::npos) break;
         start = end + 1;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace lg {
 
 class WordFile {
@@ -12,8 +14,10 @@ public:
     /// The usable entries of a word file's text, in file order. Lines are split at line feeds and
     /// lose their trailing carriage returns; spaces and tabs around an entry stay (the board
     /// generator trims them, after this length test). Empty lines, repeats (exact comparison) and
-    /// entries longer than maxLength characters, spaces included, are skipped.
-    static std::vector<std::string> Entries(std::string_view text, int maxLength);
+    /// entries longer than maxLength characters (code points), spaces included, are skipped.
+    /// The text must be UTF-8: a file with a line that is not fails, naming the line, rather than
+    /// placing bytes that are no letters.
+    static Result<std::vector<std::string>> Entries(std::string_view text, int maxLength);
 };
 
 }  // namespace lg

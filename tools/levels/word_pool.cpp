@@ -12,7 +12,9 @@ Result<std::vector<std::string>> WordPool::Load(const std::string& path, int max
     if (!in) return Result<std::vector<std::string>>::Fail("cannot read word file " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    return WordFile::Entries(text.str(), maxLength);
+    auto entries = WordFile::Entries(text.str(), maxLength);
+    if (!entries) return Result<std::vector<std::string>>::Fail("word file " + path + ": " + entries.error());
+    return entries;
 }
 
 }  // namespace lg

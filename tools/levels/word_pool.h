@@ -10,7 +10,8 @@ namespace lg {
 class WordPool {
 public:
     /// Reads a word file as the game does (WordFile::Entries): in file order, without empty lines,
-    /// repeats or entries longer than maxLength characters. Fails when the file cannot be read.
+    /// repeats or entries longer than maxLength characters. Fails when the file cannot be read or
+    /// is not UTF-8.
     static Result<std::vector<std::string>> Load(const std::string& path, int maxLength);
 };
 
