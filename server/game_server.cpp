@@ -159,7 +159,7 @@ struct GameServer::Impl {
 
     /// Logs a refusal (rate-limited) and builds its reply.
     OutgoingReply Refuse(std::string_view path, const Refusal& refusal, std::string_view deviceId = {}) {
-        const std::string cause = std::to_string(refusal.status) + " " + LogSafe(refusal.message, 60);
+        const std::string cause = std::to_string(refusal.status) + " " + LogSafe(refusal.message, 120);
         if (refusals.Note(cause, SteadyMs())) {
             std::string line = "Refused " + LogSafe(path, 80) + " (" + std::to_string(refusal.status) + ")";
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);

@@ -155,9 +155,8 @@ private:
             }
             if (ec == http::error::header_limit) {
                 // A request line that never ended within the limit is an overlong address.
-                const auto data = buffer_.data();
-                const std::string_view bytes(static_cast<const char*>(data.data()), data.size());
-                return Refuse(bytes.find('\n') == std::string_view::npos ? 414 : 431, "header too large");
+                const bool lineRead = !parser_->get().target().empty();
+                return Refuse(lineRead ? 431 : 414, lineRead ? "header too large" : "address too long");
             }
             if (ec == http::error::body_limit) return Refuse(413, "body too large");
             return ParseFailure(ec);

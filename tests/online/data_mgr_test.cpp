@@ -142,6 +142,24 @@ TEST_F(DataMgrTest, AFailedPointRequestChangesNothing) {
     EXPECT_FALSE(common->reflash_cash);
 }
 
+TEST_F(DataMgrTest, AServerTooBusyToAnswerIsLikeNoAnswer) {
+    // Under load the server answers 503 at once; even a body that reads like a record is not
+    // applied, and what the game holds stays as it is until a later request succeeds.
+    LogCapture log;
+    common->SetCredits(77);
+    http->SetReply(std::string(protocol::kGetPointPath), {503, PointReply(R"(,"c1":9)"), ""});
+    http->SetReply(std::string(protocol::kRankPath), {503, R"([{"name":"X","level_sum":"5","date":"d"}])", ""});
+    runner->StartRoutine(dataMgr->Get_QZ_Point());
+    runner->StartRoutine(dataMgr->Get_QZ_RankNoWeb());
+    Steps(2);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Error : HTTP status 503"));
+    EXPECT_EQ(common->Credits(), 77);
+    EXPECT_EQ(common->CATEGORY_1, 0);
+    EXPECT_FALSE(common->internet_connect);
+    EXPECT_FALSE(common->reflash_cash);
+    EXPECT_FALSE(common->reflash_rankdb);
+}
+
 TEST_F(DataMgrTest, PlayerLevelAboveTheLastIsCapped) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"2000", 1058}, {"1058", 1058}, {"1057", 1057}, {"\"1100\"", 1058}, {"0", 0}};

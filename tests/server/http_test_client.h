@@ -177,6 +177,15 @@ public:
         }
     }
 
+    /// True when the server has ended the connection already (no waiting).
+    bool ClosedNow() {
+        pollfd pfd{fd_, POLLIN, 0};
+        if (::poll(&pfd, 1, 0) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    }
+
     int fd() const { return fd_; }
     /// The last ReadReply ran out of time (rather than seeing the connection end).
     bool TimedOut() const { return timedOut_; }
