@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/engine.h"
@@ -145,6 +146,55 @@ TEST_F(SdlDrawListRendererTest, MaskClipsChildrenAndRawImageShowsItsUvPart) {
     const auto c = At(img, 150, 150);
     EXPECT_GT(c[2], 200);
     EXPECT_LT(c[0], 50);
+}
+
+// A list row scrolled almost out of its mask: the sliver left inside still shows, although its
+// picture's centre is a texel or two stretched over the whole row, so the part inside is less than
+// one texel of the source.
+TEST_F(SdlDrawListRendererTest, AStretchedPictureCutByAMaskKeepsThePartInside) {
+    GameObject& mask = Box(*root, "Mask", 0, 100, 200, 100);
+    mask.AddComponent<RectMask2D>();
+    Image& row = Box(mask, "Row", 20, -70, 160, 100).AddComponent<Image>();  // 70 of it sit below the mask
+    row.SetSprite(ProceduralSprites::MakeSprite(ProceduralSprites::RoundedRect(12), "rounded"));
+    row.SetType(Image::Type::Sliced);
+    row.SetColor(Color::FromBytes(200, 40, 220));
+    Image& strip = Box(mask, "Strip", 20, 90, 160, 300).AddComponent<Image>();  // 10 of 300 inside, plain
+    strip.SetSprite(Sprite::FromPixels("dot", 1, 1, {30, 200, 90, 255}));
+    const RgbaPixels img = Frame();
+    EXPECT_EQ(At(img, 100, 102), (std::array<int, 3>{200, 40, 220})) << "the row's centre just above the mask's edge";
+    EXPECT_EQ(At(img, 100, 112), (std::array<int, 3>{200, 40, 220}));
+    EXPECT_EQ(At(img, 100, 96), (std::array<int, 3>{0, 0, 0})) << "below the mask";
+    EXPECT_EQ(At(img, 100, 195), (std::array<int, 3>{30, 200, 90}));
+    EXPECT_EQ(At(img, 10, 102), (std::array<int, 3>{0, 0, 0})) << "beside the row";
+}
+
+// Cut by a mask, a stretched picture keeps each texel where it was: the mask only hides.
+TEST_F(SdlDrawListRendererTest, AMaskCutsAStretchedPictureWithoutMovingItsTexels) {
+    GameObject& mask = Box(*root, "Mask", 0, 0, 155, 200);
+    mask.AddComponent<RectMask2D>();
+    // Ten texels, 20 pixels each: texel i is (20 i, 100, 250 - 20 i); the mask ends inside texel 7.
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 10; ++i) px.insert(px.end(), {static_cast<std::uint8_t>(20 * i), 100, static_cast<std::uint8_t>(250 - 20 * i), 255});
+    Box(mask, "Ramp", 5, 50, 200, 40).AddComponent<Image>().SetSprite(Sprite::FromPixels("ramp", 10, 1, px));
+    Image& mirrored = Box(mask, "Mirrored", 5, 120, 200, 40).AddComponent<Image>();
+    mirrored.SetSprite(Sprite::FromPixels("ramp2", 10, 1, px));
+    mirrored.rectTransform().SetLocalScale(Vec3{-1, 1, 1});
+    mirrored.rectTransform().SetAnchoredPosition({205, 120});
+    const RgbaPixels img = Frame();
+    // Colour conversion may be off by one step.
+    auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(a[k] - b[k]) > 2) return false;
+        return true;
+    };
+    for (int i = 0; i < 8; ++i) {
+        const int x = 5 + 20 * i + 10;
+        if (x >= 155) break;
+        EXPECT_TRUE(near(At(img, x, 70), {20 * i, 100, 250 - 20 * i})) << "texel " << i;
+        EXPECT_TRUE(near(At(img, x, 140), {20 * (9 - i), 100, 250 - 20 * (9 - i)})) << "mirrored, slot " << i;
+    }
+    EXPECT_TRUE(near(At(img, 152, 70), {140, 100, 110})) << "the part of texel 7 inside";
+    EXPECT_EQ(At(img, 158, 70), (std::array<int, 3>{0, 0, 0}));
 }
 
 TEST_F(SdlDrawListRendererTest, FileSpritesLoadOnceAndMissingFilesShowTheirColour) {

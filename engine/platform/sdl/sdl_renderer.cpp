@@ -11,6 +11,71 @@ namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// One axis of a blit cut to a clip range: up to three pieces, each a run of source texels and the
+// target span they cover (a partly visible texel at either end, the whole texels between).
+struct AxisPiece {
+    int src0, srcLen;
+    float dst0, dstLen;
+};
+
+int CutAxis(float d0, float dLen, int s0, int sLen, float k0, float k1, bool flip, AxisPiece out[3]) {
+    if (k0 <= d0 && k1 >= d0 + dLen) {
+        out[0] = {s0, sLen, d0, dLen};
+        return 1;
+    }
+    const float per = dLen / static_cast<float>(sLen);  // target pixels per texel
+    // Texel slots counted from the target's start; slot i is source texel s0 + i, or counted from
+    // the other end when the picture is mirrored along this axis.
+    auto slot = [&](float x) { return (x - d0) / per; };
+    auto source = [&](int i0, int i1) { return flip ? AxisPiece{s0 + sLen - i1, i1 - i0, 0, 0} : AxisPiece{s0 + i0, i1 - i0, 0, 0}; };
+    const int first = std::clamp(static_cast<int>(std::floor(slot(k0))), 0, sLen - 1);
+    const int last = std::clamp(static_cast<int>(std::ceil(slot(k1))) - 1, first, sLen - 1);
+    auto piece = [&](int i0, int i1, float a, float b) {
+        AxisPiece p = source(i0, i1);
+        p.dst0 = a;
+        p.dstLen = b - a;
+        return p;
+    };
+    if (first == last) {
+        out[0] = piece(first, first + 1, k0, k1);
+        return 1;
+    }
+    // Whole pixels where the pieces meet, so they neither gap nor blend twice.
+    const float firstEnd = std::round(d0 + static_cast<float>(first + 1) * per);
+    const float lastBegin = std::round(d0 + static_cast<float>(last) * per);
+    int n = 0;
+    if (firstEnd > k0) out[n++] = piece(first, first + 1, k0, firstEnd);
+    if (last > first + 1 && lastBegin > firstEnd) out[n++] = piece(first + 1, last, firstEnd, lastBegin);
+    if (k1 > lastBegin) out[n++] = piece(last, last + 1, lastBegin, k1);
+    return n;
+}
+
+// Draws a blit cut to the renderer's clip rectangle before SDL sees it. SDL clips a scaled blit by
+// shrinking its integer source rectangle, so a picture stretched far (the one-texel centre of a
+// nine-slice over a whole list row) loses the sliver left inside the clip: its share of the source
+// rounds down to nothing. Cut here, every texel keeps exactly the target span it had unclipped.
+void ClippedCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    auto copy = [&](const SDL_Rect& s, const SDL_FRect& d) {
+        if (flip == 0) SDL_RenderCopyF(renderer, texture, &s, &d);
+        else SDL_RenderCopyExF(renderer, texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    };
+    if (!SDL_RenderIsClipEnabled(renderer)) return copy(src, dst);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    const float x0 = std::max(dst.x, static_cast<float>(clip.x));
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(clip.x + clip.w));
+    const float y0 = std::max(dst.y, static_cast<float>(clip.y));
+    const float y1 = std::min(dst.y + dst.h, static_cast<float>(clip.y + clip.h));
+    if (x1 <= x0 || y1 <= y0) return;
+    AxisPiece xs[3], ys[3];
+    const int nx = CutAxis(dst.x, dst.w, src.x, src.w, x0, x1, (flip & SDL_FLIP_HORIZONTAL) != 0, xs);
+    const int ny = CutAxis(dst.y, dst.h, src.y, src.h, y0, y1, (flip & SDL_FLIP_VERTICAL) != 0, ys);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            copy(SDL_Rect{xs[i].src0, ys[j].src0, xs[i].srcLen, ys[j].srcLen},
+                 SDL_FRect{xs[i].dst0, ys[j].dst0, xs[i].dstLen, ys[j].dstLen});
+}
+
 }  // namespace
 
 struct SdlRenderer::Batch {
@@ -134,8 +199,7 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     if (src.w <= 0 || src.h <= 0) return;
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
-    if (flip == 0) SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ClippedCopy(renderer_, texture, src, dst, flip);
     ++batches_;
 }
 
