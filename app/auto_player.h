@@ -8,13 +8,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "src/board/fwd.h"
 #include "src/board/position.h"
+#include "src/playfield/fwd.h"
 
 namespace lg {
 
-class Board;
 class Button;
-class CharacterGrid;
 
 class AutoPlayer : public Component {
 public:

@@ -26,12 +26,8 @@ std::string JoinPath(const std::string& dir, const std::string& relative) {
 using json_fields::ReadBool;
 using json_fields::ReadInt;
 
-void ReadColor(const JsonNode& entry, const char* key, const std::string& where, Color* field) {
-    if (!entry.Has(key)) return;
-    Color parsed;
-    if (Color::Parse(entry[key].AsString(), &parsed))
-        *field = parsed;
-    else
+void ReadCategoryColor(const JsonNode& entry, const char* key, const std::string& where, Color* field) {
+    if (!json_fields::ReadColor(entry, key, field))
         Log::Error(std::string(kTag) + where + ": \"" + key + "\" is not a colour: " + entry[key].AsString());
 }
 
@@ -42,8 +38,8 @@ CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& c
     c.icon = entry["icon"].AsString();
     const std::string where = "category " + std::to_string(index) + " (" + c.saveId + ")";
     if (c.saveId.empty()) Log::Error(std::string(kTag) + where + " has no \"saveId\"");
-    ReadColor(entry, "categoryColor", where, &c.categoryColor);
-    ReadColor(entry, "categoryIconColor", where, &c.categoryIconColor);
+    ReadCategoryColor(entry, "categoryColor", where, &c.categoryColor);
+    ReadCategoryColor(entry, "categoryIconColor", where, &c.categoryIconColor);
 
     const std::string wordFile = entry["wordFile"].AsString();
     if (!wordFile.empty()) c.wordFile = TextAsset::FromFile(JoinPath(contentDir, wordFile));

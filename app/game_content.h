@@ -4,9 +4,10 @@
 // before the game manager wakes.
 #include <string>
 
+#include "src/game/fwd.h"
+
 namespace lg {
 
-class GameManager;
 class JsonNode;
 
 class GameContent {

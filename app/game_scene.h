@@ -9,16 +9,14 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "src/playfield/fwd.h"
 
 namespace lg {
 
-class CharacterGrid;
 class GameObject;
 class Image;
 class Scene;
-class SelectedWord;
 class Text;
-class WordList;
 struct GameScreenSettings;
 
 /// What the game manager and the screen's owner need of a built game screen.

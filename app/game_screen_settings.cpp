@@ -17,11 +17,9 @@ using json_fields::ReadFloat;
 using json_fields::ReadInt;
 using json_fields::ReadString;
 
-void ReadColor(const JsonNode& n, const char* key, Color* out) {
-    if (!n.Has(key)) return;
-    Color c;
-    if (Color::Parse(n[key].AsString(), &c)) *out = c;
-    else Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
+void ReadColorOrWarn(const JsonNode& n, const char* key, Color* out) {
+    if (!json_fields::ReadColor(n, key, out))
+        Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
 }
 void ReadColors(const JsonNode& n, const char* key, std::vector<Color>* out) {
     if (!n.Has(key)) return;
@@ -56,8 +54,8 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
         Log::Warning(std::string(kTag) + "game.json has no \"game_screen\" section; using the defaults");
         return s;
     }
-    ReadColor(root, "background", &s.background);
-    ReadColor(root, "ink", &s.ink);
+    ReadColorOrWarn(root, "background", &s.background);
+    ReadColorOrWarn(root, "ink", &s.ink);
 
     const JsonNode header = root["header"];
     ReadFloat(header, "height", &s.headerHeight);
@@ -68,7 +66,7 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     const JsonNode sel = root["selectedWord"];
     ReadString(sel, "font", &s.selectedWordFont);
     ReadInt(sel, "fontSize", &s.selectedWordFontSize);
-    ReadColor(sel, "textColor", &s.selectedWordTextColor);
+    ReadColorOrWarn(sel, "textColor", &s.selectedWordTextColor);
     ReadString(sel, "image", &s.selectedWordImage);
     ReadFloat(sel, "top", &s.selectedWordTop);
     ReadFloat(sel, "height", &s.selectedWordHeight);
@@ -77,14 +75,14 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     const JsonNode grid = root["grid"];
     ReadString(grid, "panelImage", &s.panelImage);
     ReadString(grid, "panelShadowImage", &s.panelShadowImage);
-    ReadColor(grid, "panelColor", &s.panelColor);
+    ReadColorOrWarn(grid, "panelColor", &s.panelColor);
     ReadFloat(grid, "panelSize", &s.panelSize);
     ReadFloat(grid, "panelPadding", &s.panelPadding);
     ReadFloat(grid, "maxCellSize", &s.maxCellSize);
     ReadString(grid, "letterFont", &s.letterFont);
     ReadInt(grid, "letterFontSize", &s.letterFontSize);
-    ReadColor(grid, "letterColor", &s.letterColor);
-    ReadColor(grid, "letterHighlightedColor", &s.letterHighlightedColor);
+    ReadColorOrWarn(grid, "letterColor", &s.letterColor);
+    ReadColorOrWarn(grid, "letterHighlightedColor", &s.letterHighlightedColor);
     ReadVec2(grid, "letterOffsetInCell", &s.letterOffsetInCell);
     if (grid.Has("highlightPosition")) {
         const std::string where = grid["highlightPosition"].AsString();
@@ -97,31 +95,31 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     ReadColors(grid, "highlightColors", &s.highlightColors);
     ReadString(grid, "highlightLetterImage", &s.highlightLetterImage);
     ReadFloat(grid, "highlightLetterSize", &s.highlightLetterSize);
-    ReadColor(grid, "highlightLetterColor", &s.highlightLetterColor);
+    ReadColorOrWarn(grid, "highlightLetterColor", &s.highlightLetterColor);
 
     const JsonNode list = root["wordList"];
     ReadFloat(list, "height", &s.wordListHeight);
     ReadFloat(list, "bottom", &s.wordListBottom);
     ReadFloat(list, "width", &s.wordListWidth);
     ReadString(list, "panelImage", &s.wordListPanelImage);
-    ReadColor(list, "panelColor", &s.wordListPanelColor);
+    ReadColorOrWarn(list, "panelColor", &s.wordListPanelColor);
     ReadString(list, "coverImage", &s.coverImage);
     ReadInt(list, "rows", &s.wordListRows);
     ReadInt(list, "spacing", &s.wordListSpacing);
     ReadMargins(list, "padding", &s.wordListPadding);
     ReadString(list, "itemImage", &s.wordItemImage);
-    ReadColor(list, "itemColor", &s.wordItemColor);
+    ReadColorOrWarn(list, "itemColor", &s.wordItemColor);
     ReadMargins(list, "itemPadding", &s.wordItemPadding);
     ReadString(list, "font", &s.wordFont);
     ReadInt(list, "fontSize", &s.wordFontSize);
-    ReadColor(list, "textColor", &s.wordTextColor);
-    ReadColor(list, "foundIndicatorColor", &s.foundIndicatorColor);
+    ReadColorOrWarn(list, "textColor", &s.wordTextColor);
+    ReadColorOrWarn(list, "foundIndicatorColor", &s.foundIndicatorColor);
     ReadFloat(list, "foundIndicatorThickness", &s.foundIndicatorThickness);
 
     const JsonNode done = root["complete"];
     ReadString(done, "text", &s.completeText);
     ReadInt(done, "fontSize", &s.completeFontSize);
-    ReadColor(done, "color", &s.completeColor);
+    ReadColorOrWarn(done, "color", &s.completeColor);
     return s;
 }
 

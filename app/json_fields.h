@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/json.h"
+#include "engine/core/math.h"
 
 namespace lg::json_fields {
 
@@ -18,6 +19,15 @@ inline void ReadBool(const JsonNode& n, const char* key, bool* out) {
 }
 inline void ReadString(const JsonNode& n, const char* key, std::string* out) {
     if (n.Has(key)) *out = n[key].AsString(*out);
+}
+/// A colour in any form Color::Parse takes. False, with the field left as it was, when the key
+/// holds something that is not a colour; the caller says so in its own words.
+inline bool ReadColor(const JsonNode& n, const char* key, Color* out) {
+    if (!n.Has(key)) return true;
+    Color parsed;
+    if (!Color::Parse(n[key].AsString(), &parsed)) return false;
+    *out = parsed;
+    return true;
 }
 
 }  // namespace lg::json_fields

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "src/board/fwd.h"
+#include "src/game/fwd.h"
 
 namespace lg {
 
-class Board;
-class GameManager;
 class Text;
 
 class LevelPreview : public Component {

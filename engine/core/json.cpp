@@ -68,6 +68,16 @@ Result<JsonNode> JsonNode::Parse(std::string_view text) {
 }
 
 bool JsonNode::IsNull() const { return !node_ || node_->is_null(); }
+
+const char* JsonNode::KindName(const char* nullName) const {
+    if (IsNull()) return nullName;
+    if (IsObject()) return "an object";
+    if (IsArray()) return "an array";
+    if (IsString()) return "text";
+    if (IsNumber()) return "a number";
+    if (IsBool()) return "a boolean";
+    return "something else";
+}
 bool JsonNode::IsObject() const { return node_ && node_->is_object(); }
 bool JsonNode::IsArray() const { return node_ && node_->is_array(); }
 bool JsonNode::IsString() const { return node_ && node_->is_string(); }

@@ -39,6 +39,9 @@ public:
     bool IsString() const;
     bool IsNumber() const;
     bool IsBool() const;
+    /// What kind of value this is, for messages: "an object", "an array", "text", "a number",
+    /// "a boolean", or nullName for null (a missing key reads as null too).
+    const char* KindName(const char* nullName = "null") const;
 
     /// True when this is an object holding key.
     bool Has(std::string_view key) const;

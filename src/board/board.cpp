@@ -18,22 +18,12 @@ std::string Key(std::string_view name) {
 
 std::string At(std::string_view name, int i) { return Key(name) + "[" + std::to_string(i) + "]"; }
 
-const char* TypeName(const JsonNode& n) {
-    if (n.IsNull()) return "null";
-    if (n.IsObject()) return "an object";
-    if (n.IsArray()) return "an array";
-    if (n.IsString()) return "text";
-    if (n.IsNumber()) return "a number";
-    if (n.IsBool()) return "a boolean";
-    return "something else";
-}
-
 // Numbers are read leniently (number text is a number, other text reads 0), so only values that
 // can never be a number are refused.
 bool ReadInt(const JsonNode& n, const std::string& what, int def, int* out, std::string* error) {
     if (n.IsNull()) { *out = def; return true; }
     if (!n.IsNumber() && !n.IsString()) {
-        *error = what + " is " + TypeName(n) + ", not a number";
+        *error = what + " is " + n.KindName() + ", not a number";
         return false;
     }
     *out = n.AsInt(def);
@@ -43,13 +33,13 @@ bool ReadInt(const JsonNode& n, const std::string& what, int def, int* out, std:
 // An absent list reads as empty; anything else that is not an array is refused.
 bool CheckArray(const JsonNode& n, const std::string& what, std::string* error) {
     if (n.IsNull() || n.IsArray()) return true;
-    *error = what + " is " + TypeName(n) + ", not an array";
+    *error = what + " is " + n.KindName() + ", not an array";
     return false;
 }
 
 bool ReadText(const JsonNode& n, const std::string& what, std::string* out, std::string* error) {
     if (!n.IsString()) {
-        *error = what + " is " + TypeName(n) + ", not text";
+        *error = what + " is " + n.KindName() + ", not text";
         return false;
     }
     *out = n.AsString();
@@ -75,7 +65,7 @@ bool ReadLetter(const JsonNode& n, const std::string& what, Board::Letter* out, 
 
 bool Read(const JsonNode& json, Board& b, std::string* error) {
     if (!json.IsObject()) {
-        *error = std::string("the board record is ") + TypeName(json) + ", not an object";
+        *error = std::string("the board record is ") + json.KindName() + ", not an object";
         return false;
     }
     if (!ReadInt(json["rows"], Key("rows"), 0, &b.rows, error)) return false;
@@ -96,7 +86,7 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
         const JsonNode row = grid[r];
         const std::string rowName = At("boardCharacters", r);
         if (!row.IsArray()) {
-            *error = rowName + " is " + TypeName(row) + ", not an array";
+            *error = rowName + " is " + row.KindName() + ", not an array";
             return false;
         }
         auto& cells = b.boardCharacters.emplace_back();
@@ -125,7 +115,7 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
         const JsonNode p = placements[i];
         const std::string name = At("wordPlacements", i);
         if (!p.IsObject()) {
-            *error = name + " is " + TypeName(p) + ", not an object";
+            *error = name + " is " + p.KindName() + ", not an object";
             return false;
         }
         Board::WordPlacement wp;

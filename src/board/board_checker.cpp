@@ -37,16 +37,6 @@ std::string CellName(int r, int c) { return "row " + std::to_string(r) + ", col 
 
 std::string Letter(Board::Letter c) { return c == Board::BlankChar ? "no letter" : Board::DescribeLetter(c); }
 
-const char* TypeName(const JsonNode& n) {
-    if (n.IsNull()) return "missing";
-    if (n.IsObject()) return "an object";
-    if (n.IsArray()) return "an array";
-    if (n.IsString()) return "text";
-    if (n.IsNumber()) return "a number";
-    if (n.IsBool()) return "a boolean";
-    return "something else";
-}
-
 bool IsNumeric(const JsonNode& n) { return n.IsNumber() || n.IsString(); }
 
 void CheckModel(const Model& m, std::vector<std::string>& problems) {
@@ -171,14 +161,15 @@ std::vector<std::string> BoardChecker::CheckText(std::string_view text) {
 std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
     std::vector<std::string> problems;
     if (!record.IsObject()) {
-        problems.push_back(std::string("the record is ") + TypeName(record) + ", not a JSON object");
+        // The checker reads keys, so a null is a key that is not there.
+        problems.push_back(std::string("the record is ") + record.KindName("missing") + ", not a JSON object");
         return problems;
     }
     Model m;
     auto number = [&](const JsonNode& n, const std::string& what, int def) {
         if (n.IsNull()) return def;
         if (!IsNumeric(n)) {
-            problems.push_back(what + " is " + TypeName(n) + ", not a number");
+            problems.push_back(what + " is " + n.KindName("missing") + ", not a number");
             return def;
         }
         return n.AsInt(def);
@@ -186,7 +177,7 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
     auto array = [&](const JsonNode& n, const std::string& what, bool required) {
         if (n.IsArray()) return true;
         if (n.IsNull() && !required) return false;
-        problems.push_back(what + " is " + TypeName(n) + ", not an array");
+        problems.push_back(what + " is " + n.KindName("missing") + ", not an array");
         return false;
     };
     auto text = [&](const JsonNode& n, const std::string& what, std::string* out) {
@@ -194,7 +185,7 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
             *out = n.AsString();
             return true;
         }
-        problems.push_back(what + " is " + TypeName(n) + ", not text");
+        problems.push_back(what + " is " + n.KindName("missing") + ", not text");
         return false;
     };
 
@@ -236,14 +227,14 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
             const JsonNode p = placements[i];
             const std::string name = "placement " + std::to_string(i);
             if (!p.IsObject()) {
-                problems.push_back(name + " is " + TypeName(p) + ", not an object");
+                problems.push_back(name + " is " + p.KindName("missing") + ", not an object");
                 continue;
             }
             Placement pl;
             bool ok = text(p["word"], name + " " + Quoted("word"), &pl.word);
             for (const char* key : {"row", "col", "h", "v"})
                 if (!IsNumeric(p[key])) {
-                    problems.push_back(name + " " + Quoted(key) + " is " + TypeName(p[key]) + ", not a number");
+                    problems.push_back(name + " " + Quoted(key) + " is " + p[key].KindName("missing") + ", not a number");
                     ok = false;
                 }
             if (!ok) continue;

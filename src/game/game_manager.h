@@ -18,22 +18,21 @@
 #include "engine/core/object.h"
 #include "engine/core/text_asset.h"
 #include "src/board/board_creator.h"
+#include "src/board/fwd.h"
+#include "src/common/fwd.h"
 #include "src/game/category_info.h"
 #include "src/game/category_table.h"
 #include "src/game/difficulty_info.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
 #include "src/persistence/i_saveable.h"
+#include "src/playfield/fwd.h"
 #include "src/support/singleton_component.h"
+#include "src/ui/fwd.h"
 
 namespace lg {
 
-class Board;
-class CharacterGrid;
-class WordList;
-class MainScreen;
 class Image;
-class CommonMgr;
 
 class GameManager : public SingletonComponent<GameManager>, public ISaveable {
 public:

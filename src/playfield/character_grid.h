@@ -15,15 +15,14 @@
 #include "engine/core/math.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/sprite.h"
+#include "src/board/fwd.h"
 #include "src/board/position.h"
+#include "src/playfield/fwd.h"
+#include "src/support/fwd.h"
 
 namespace lg {
 
-class Board;
-class CharacterGridItem;
 class Image;
-class ObjectPool;
-class SelectedWord;
 class Text;
 
 class CharacterGrid : public Component,

@@ -7,13 +7,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "src/board/fwd.h"
+#include "src/playfield/fwd.h"
+#include "src/support/fwd.h"
 
 namespace lg {
 
-class Board;
 class CanvasGroup;
-class ObjectPool;
-class WordListItem;
 
 class WordList : public Component {
 public:

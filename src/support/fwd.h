@@ -1,6 +1,7 @@
 #pragma once
 namespace lg {
-template <class T> class SingletonComponent;
+enum class InstanceRule;
+template <class T, InstanceRule Rule> class SingletonComponent;
 class Logger;
 class ObjectPool;
 class PoolObject;

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/component.h"
+#include "src/support/fwd.h"
 
 namespace lg {
 
-class ObjectPool;
 class CanvasGroup;
 
 /// Marks a copy made by an ObjectPool and remembers its pool.

@@ -19,12 +19,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "src/support/fwd.h"
 #include "src/ui/clickable_list_item.h"
 #include "src/ui/recyclable_list_item.h"
 
 namespace lg {
 
-class ObjectPool;
 class RectTransform;
 class ScrollRect;
 

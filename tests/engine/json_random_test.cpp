@@ -55,6 +55,20 @@ TEST(JsonNodeTest, SyntaxErrorIsReported) {
     EXPECT_FALSE(r.error().empty());
 }
 
+TEST(JsonNodeTest, KindNamesForMessages) {
+    auto doc = JsonNode::Parse(R"({"o":{},"a":[],"s":"x","n":1.5,"b":true,"z":null})");
+    ASSERT_TRUE(doc.ok());
+    const JsonNode& d = *doc;
+    EXPECT_STREQ(d["o"].KindName(), "an object");
+    EXPECT_STREQ(d["a"].KindName(), "an array");
+    EXPECT_STREQ(d["s"].KindName(), "text");
+    EXPECT_STREQ(d["n"].KindName(), "a number");
+    EXPECT_STREQ(d["b"].KindName(), "a boolean");
+    EXPECT_STREQ(d["z"].KindName(), "null");
+    // A missing key reads as null; a reader of keys names it as it sees fit.
+    EXPECT_STREQ(d["absent"].KindName("missing"), "missing");
+}
+
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
     Rng a(1234), b(1234);
     std::set<int> seen;

@@ -1,4 +1,0 @@
-#pragma once
-namespace lg {
-class SoundManager;
-}  // namespace lg

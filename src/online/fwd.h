@@ -1,4 +1,0 @@
-#pragma once
-namespace lg {
-class DataMgr;
-}  // namespace lg

@@ -1,6 +1,0 @@
-#pragma once
-namespace lg {
-class ISaveable;
-class SaveManager;
-class SaveWriter;
-}  // namespace lg
