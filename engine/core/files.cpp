@@ -25,6 +25,27 @@ Result<std::string> ReadTextFile(const std::string& path) {
     return ss.str();
 }
 
+Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<std::string>::Fail("cannot open " + path + ": " + std::strerror(errno));
+    // The size is checked on the open file and the read is bounded, so a file that grows meanwhile
+    // cannot slip past.
+    std::string out;
+    std::size_t chunk = 64 * 1024;
+    for (;;) {
+        const std::size_t at = out.size();
+        out.resize(at + chunk);
+        in.read(out.data() + at, static_cast<std::streamsize>(chunk));
+        out.resize(at + static_cast<std::size_t>(in.gcount()));
+        if (out.size() > maxBytes)
+            return Result<std::string>::Fail(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+        if (!in) break;
+        chunk = std::min<std::size_t>(chunk * 2, 4 << 20);
+    }
+    if (in.bad()) return Result<std::string>::Fail("cannot read " + path);
+    return out;
+}
+
 Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode) {
     fs::path target(path);
     fs::path dir = target.parent_path();

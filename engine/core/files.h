@@ -10,6 +10,8 @@ namespace lg {
 
 /// Reads a whole file as bytes.
 Result<std::string> ReadTextFile(const std::string& path);
+/// Reads a whole file unless it is larger than maxBytes; the error then says "larger than".
+Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes);
 /// Writes through a temporary file in the same folder, flushed to disk and renamed over the target,
 /// so a crash or a full disk leaves either the old file or the new one, never a torn one.
 /// New files get the given permission bits (0600 for the player's own data).

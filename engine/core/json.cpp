@@ -57,7 +57,34 @@ JsonNode JsonNode::Integer(std::int64_t value) { auto r = std::make_shared<ojson
 JsonNode JsonNode::String(std::string_view value) { auto r = std::make_shared<ojson>(std::string(value)); return JsonNode(r, r.get()); }
 JsonNode JsonNode::Bool(bool value) { auto r = std::make_shared<ojson>(value); return JsonNode(r, r.get()); }
 
+namespace {
+
+// Depth of the deepest array or object, outside strings; stops counting once past the limit.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 Result<JsonNode> JsonNode::Parse(std::string_view text) {
+    if (NestingDepth(text, kMaxDepth) > kMaxDepth)
+        return Result<JsonNode>::Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
     auto r = std::make_shared<ojson>();
     try {
         *r = ojson::parse(text.begin(), text.end());

@@ -30,7 +30,11 @@ public:
     static JsonNode String(std::string_view value);
     static JsonNode Bool(bool value);
 
-    /// Parses a document; a syntax error comes back with its position.
+    /// Deepest nesting of arrays and objects a document may have. Nothing the game reads comes
+    /// near it; a deeper document would only exhaust the stack of whatever walks it.
+    static constexpr int kMaxDepth = 100;
+    /// Parses a document; a syntax error comes back with its position, a document nested deeper
+    /// than kMaxDepth is refused before it is built.
     static Result<JsonNode> Parse(std::string_view text);
 
     bool IsNull() const;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/files.h"
@@ -32,12 +33,17 @@ Store& Current() {
     s.path = path;
     s.entries = JsonNode::Object();
     if (!FileExists(path)) return s;
-    auto text = ReadTextFile(path);
-    if (!text.ok()) {
+    // A store of a few settings: anything larger is not ours, and is kept aside like a broken one.
+    constexpr std::size_t kMaxFileBytes = 1u << 20;
+    std::error_code ec;
+    const bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
+    auto text = tooLarge ? Result<std::string>::Fail("") : ReadTextFile(path, kMaxFileBytes);
+    if (!tooLarge && !text.ok()) {
         Log::Error("[Preferences] " + text.error());
         return s;
     }
-    auto parsed = JsonNode::Parse(*text);
+    auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
+                           : JsonNode::Parse(*text);
     if (parsed.ok() && parsed->IsObject()) {
         s.entries = *parsed;
         return s;

@@ -1,6 +1,9 @@
 #include "src/board/board.h"
 
 #include <utility>
+#include <vector>
+
+#include "src/board/board_checker.h"
 
 #include "engine/core/utf8.h"
 
@@ -227,10 +230,23 @@ JsonNode Board::ToJson() const {
     return json;
 }
 
+namespace {
+
+// The game plays exactly what the level tool's check passes: the same checks, and its first
+// problem as the reason.
+bool Refused(const JsonNode& record, std::string* error) {
+    std::vector<std::string> problems = BoardChecker::CheckRecord(record);
+    if (problems.empty()) return false;
+    *error = std::move(problems.front());
+    return true;
+}
+
+}  // namespace
+
 Status Board::FromJson(const JsonNode& record) {
     Board fresh;
     std::string error;
-    if (!Read(record, fresh, &error)) return Status::Fail(std::move(error));
+    if (Refused(record, &error) || !Read(record, fresh, &error)) return Status::Fail(std::move(error));
     *this = std::move(fresh);
     return Status::Ok();
 }
@@ -238,11 +254,12 @@ Status Board::FromJson(const JsonNode& record) {
 Result<Board> Board::FromRecord(const JsonNode& record) {
     Board b;
     std::string error;
-    if (!Read(record, b, &error)) return Result<Board>::Fail(std::move(error));
+    if (Refused(record, &error) || !Read(record, b, &error)) return Result<Board>::Fail(std::move(error));
     return b;
 }
 
 Result<Board> Board::FromText(std::string_view text) {
+    if (text.size() > BoardChecker::kMaxRecordBytes) return Result<Board>::Fail(BoardChecker::CheckText(text).front());
     auto json = JsonNode::Parse(text);
     if (!json) return Result<Board>::Fail("not valid JSON: " + json.error());
     return FromRecord(*json);

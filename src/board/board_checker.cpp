@@ -1,10 +1,13 @@
 #include "src/board/board_checker.h"
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <utility>
 
 #include "engine/core/utf8.h"
 #include "src/board/board.h"
+#include "src/board/board_creator_worker.h"
 
 namespace lg {
 namespace {
@@ -38,6 +41,88 @@ std::string CellName(int r, int c) { return "row " + std::to_string(r) + ", col 
 std::string Letter(Board::Letter c) { return c == Board::BlankChar ? "no letter" : Board::DescribeLetter(c); }
 
 bool IsNumeric(const JsonNode& n) { return n.IsNumber() || n.IsString(); }
+
+std::string NumberText(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+// A word as a problem line shows it: whole when short, its start and its length otherwise.
+std::string WordText(const std::string& w) {
+    if (w.size() <= 40) return Quoted(w);
+    std::size_t cut = 24;
+    while (cut > 0 && (static_cast<unsigned char>(w[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+    return Quoted(w.substr(0, cut)) + "... (" + std::to_string(w.size()) + " bytes)";
+}
+
+// What no board can be is refused from the record's sizes and counts alone, before anything is
+// built from it: a grid past the generator's caps, more words than cells, a word longer than any
+// grid line can be, more placements than words (each word has exactly one). False when nothing
+// more should be read.
+bool WithinLimits(const JsonNode& record, std::vector<std::string>& problems) {
+    constexpr int kMaxSide = BoardCreatorWorker::kMaxSide;
+    constexpr int kMaxCells = BoardCreatorWorker::kMaxCells;
+    const JsonNode rowsNode = record["rows"], colsNode = record["cols"];
+    if (!IsNumeric(rowsNode) || !IsNumeric(colsNode)) return true;  // reported as shape problems
+    const double rows = rowsNode.AsDouble(), cols = colsNode.AsDouble();
+    for (const auto& [name, v] : {std::pair<const char*, double>{"rows", rows}, {"cols", cols}})
+        if (std::isfinite(v) && std::floor(v) != v) {
+            problems.push_back("grid shape: " + Quoted(name) + " is " + NumberText(v) + ", not a whole number");
+            return false;
+        }
+    if (rows > kMaxSide || cols > kMaxSide || rows * cols > kMaxCells) {
+        problems.push_back("grid shape: " + NumberText(rows) + " x " + NumberText(cols) +
+                           " is larger than a board can be (at most " + std::to_string(kMaxSide) +
+                           " rows and columns, " + std::to_string(kMaxCells) + " cells)");
+        return false;
+    }
+    const JsonNode words = record["words"];
+    const long cells = rows >= 1 && cols >= 1 ? static_cast<long>(rows) * static_cast<long>(cols) : 0;
+    if (cells > 0 && words.Count() > cells) {
+        problems.push_back("the board lists " + std::to_string(words.Count()) + " words but its grid has only " +
+                           std::to_string(cells) + " cells");
+        return false;
+    }
+    int tooLong = 0;
+    std::string first;
+    for (int i = 0; i < words.Count(); ++i) {
+        if (!words[i].IsString()) continue;
+        const std::string w = words[i].AsString();
+        if (static_cast<long>(Board::LettersOf(w).size()) > kMaxSide && tooLong++ == 0) first = w;
+    }
+    if (tooLong > 0) {
+        problems.push_back("word " + WordText(first) + " is longer than any board's line (" + std::to_string(kMaxSide) +
+                           " cells)" + (tooLong > 1 ? "; " + std::to_string(tooLong - 1) + " more words are too" : ""));
+        return false;
+    }
+    const JsonNode placements = record["wordPlacements"];
+    if (!words.IsArray() || !placements.IsArray() || placements.Count() <= words.Count()) return true;
+    // More placements than words: name the extra ones without walking any of them.
+    std::map<std::string, int> listed, placed;
+    for (int i = 0; i < words.Count(); ++i)
+        if (words[i].IsString()) listed[words[i].AsString()] = 0;
+    constexpr std::size_t kMaxLines = 20;
+    std::vector<std::string> lines;
+    long more = 0;
+    auto add = [&](std::string line) {
+        if (lines.size() < kMaxLines) lines.push_back(std::move(line));
+        else ++more;
+    };
+    for (int i = 0; i < placements.Count(); ++i) {
+        const std::string w = placements[i]["word"].AsString();
+        if (!listed.count(w)) add("placement " + std::to_string(i) + " (" + WordText(w) + ") is for a word that is not in the word list");
+        else ++placed[w];
+    }
+    for (const auto& [w, n] : placed)
+        if (n > 1) add("word " + WordText(w) + " has " + std::to_string(n) + " placements");
+    if (more > 0) lines.push_back("... and " + std::to_string(more) + " more placement problems");
+    if (lines.empty())
+        lines.push_back("the board has " + std::to_string(placements.Count()) + " placements for " +
+                        std::to_string(words.Count()) + " words; each word has exactly one");
+    problems.insert(problems.end(), lines.begin(), lines.end());
+    return false;
+}
 
 void CheckModel(const Model& m, std::vector<std::string>& problems) {
     if (m.rows < 1) problems.push_back("grid shape: " + Quoted("rows") + " is " + std::to_string(m.rows) + ", a grid needs at least one row");
@@ -153,6 +238,9 @@ std::vector<std::string> BoardChecker::CheckBoard(const Board& board) {
 }
 
 std::vector<std::string> BoardChecker::CheckText(std::string_view text) {
+    if (text.size() > kMaxRecordBytes)
+        return {"the file is " + std::to_string(text.size()) + " bytes, more than a level file can be (" +
+                std::to_string(kMaxRecordBytes) + ")"};
     auto json = JsonNode::Parse(text);
     if (!json) return {"not valid JSON: " + json.error()};
     return CheckRecord(*json);
@@ -165,6 +253,7 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
         problems.push_back(std::string("the record is ") + record.KindName("missing") + ", not a JSON object");
         return problems;
     }
+    if (!WithinLimits(record, problems)) return problems;
     Model m;
     auto number = [&](const JsonNode& n, const std::string& what, int def) {
         if (n.IsNull()) return def;

@@ -2,6 +2,7 @@
 // BoardChecker: validates board records (level files, saved boards, generated boards) against the
 // rules the game relies on, independently of the reader and of the generator. Each problem comes
 // back as one line of text naming what is wrong.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,13 @@
 
 namespace lg {
 
-/// Placement and record rules of a board, as one independent check.
+/// Placement and record rules of a board, as one independent check. The game's board reader runs
+/// it first, so a record is played exactly when `lumigrid-levels check` passes it.
 class BoardChecker {
 public:
+    /// Longest text of a record read at all (the generator's largest board fits in it).
+    static constexpr std::size_t kMaxRecordBytes = 8u << 20;
+
     /// Problems of a record: its shape and types, then every rule CheckBoard applies.
     static std::vector<std::string> CheckRecord(const JsonNode& record);
     /// Problems of the text of a record (a level file).

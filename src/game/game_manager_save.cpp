@@ -57,7 +57,8 @@ bool GameManager::LoadSave() {
     for (int i = 0; i < boards.Count(); ++i) {
         const JsonNode element = boards[i];
         // Kept unparsed until the board is first asked for; a later element with the same key wins.
-        savedBoards_[element["key"].AsString()] = element["board"].Clone();
+        // A view into the loaded save (which is never changed), not a copy of the tree.
+        savedBoards_[element["key"].AsString()] = element["board"];
     }
     keys_ = (*record)["keys"].AsInt();
     numLevelsTillAd_ = (*record)["num_levels_till_ad"].AsInt();

@@ -31,12 +31,15 @@ void SaveManager::ReadFileOnce() {
     const std::string path = SaveFilePath();
     if (!FileExists(path)) return;
     fileHandled_ = true;
-    auto text = ReadTextFile(path);
-    if (!text.ok()) {
+    std::error_code ec;
+    const bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
+    auto text = tooLarge ? Result<std::string>::Fail("") : ReadTextFile(path, kMaxFileBytes);
+    if (!tooLarge && !text.ok()) {
         Log::Error("[SaveManager] " + text.error());
         return;
     }
-    auto parsed = JsonNode::Parse(*text);
+    auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
+                           : JsonNode::Parse(*text);
     if (parsed.ok() && parsed->IsObject()) {
         loadedSave_ = *parsed;
         return;

@@ -33,6 +33,9 @@ public:
     /// previous file) on a duplicate save id or a failed write; the error is also logged.
     Status Save();
 
+    /// Largest save file read; a larger one is treated as damaged. Many saved boards fit in it.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+
     /// The data folder followed by "/save.json".
     std::string SaveFilePath() const;
 

@@ -1,4 +1,5 @@
 #include "src/board/board.h"
+#include "src/board/board_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -81,20 +82,16 @@ TEST(Board, UpwardsPlacementWritesItsSteps) {
     EXPECT_TRUE(Board::FromRecord(b.ToJson())) << "reads back";
 }
 
-TEST(Board, ReadsLenientlyAsTheGameExpects) {
-    // Number text reads as the number; absent lists read as empty.
-    auto b = Board::FromText(R"({"rows":"1","cols":2.9,"boardCharacters":[["A","c"]],"foundWords":["X"]})");
+TEST(Board, ReadsNumberTextAsTheNumberAndAbsentListsAsEmpty) {
+    auto b = Board::FromText(R"({"rows":"1","cols":2.0,"words":["AC"],"boardCharacters":[["A","C"]],
+        "wordPlacements":[{"word":"AC","row":"0","col":0,"h":1,"v":0}]})");
     ASSERT_TRUE(b) << b.error();
     EXPECT_EQ(b->rows, 1);
     EXPECT_EQ(b->cols, 2);
-    EXPECT_EQ(b->boardCharacters, (std::vector<std::vector<char32_t>>{{U'A', U'c'}}));
-    EXPECT_TRUE(b->words.empty());
-    EXPECT_TRUE(b->wordPlacements.empty());
-    EXPECT_EQ(b->foundWords, std::set<std::string>{"X"});
-
-    auto empty = Board::FromText("{}");
-    ASSERT_TRUE(empty) << empty.error();
-    EXPECT_EQ(*empty, Board());
+    EXPECT_EQ(b->boardCharacters, (std::vector<std::vector<char32_t>>{{U'A', U'C'}}));
+    EXPECT_TRUE(b->foundWords.empty());
+    EXPECT_TRUE(b->letterHintsUsed.empty());
+    EXPECT_EQ(b->difficultyIndex, -1);
 }
 
 TEST(Board, WordWithSpacesLiesOnTheGridWithoutThem) {
@@ -108,21 +105,23 @@ TEST(Board, WordWithSpacesLiesOnTheGridWithoutThem) {
 TEST(Board, FromJsonReplacesWhatTheBoardHeld) {
     Board b = SmallBoard();
     b.foundWords.insert("CAT");
-    ASSERT_TRUE(b.FromJson(*JsonNode::Parse(R"({"rows":1,"cols":1,"boardCharacters":[["Q"]]})")));
+    ASSERT_TRUE(b.FromJson(*JsonNode::Parse(
+        R"({"rows":1,"cols":1,"words":["Q"],"boardCharacters":[["Q"]],"wordPlacements":[{"word":"Q","row":0,"col":0,"h":1,"v":0}]})")));
     EXPECT_EQ(b.rows, 1);
-    EXPECT_TRUE(b.words.empty());
+    EXPECT_EQ(b.words, std::vector<std::string>{"Q"});
     EXPECT_TRUE(b.foundWords.empty());
 }
 
 struct Malformed {
     const char* name;
-    const char* record;
+    std::string record;
     const char* error;
 };
 
 class BoardMalformed : public ::testing::TestWithParam<Malformed> {};
 
-TEST_P(BoardMalformed, FailsNamingTheProblemAndKeepsTheBoard) {
+// The game refuses exactly what the level tool's check refuses, with check's first line as the reason.
+TEST_P(BoardMalformed, FailsNamingTheProblemAsCheckDoesAndKeepsTheBoard) {
     const Malformed& m = GetParam();
     auto json = JsonNode::Parse(m.record);
     ASSERT_TRUE(json) << json.error();
@@ -131,69 +130,84 @@ TEST_P(BoardMalformed, FailsNamingTheProblemAndKeepsTheBoard) {
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error(), m.error);
     EXPECT_EQ(b, SmallBoard());
+    const std::vector<std::string> problems = BoardChecker::CheckText(m.record);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front(), status.error());
+    auto fromText = Board::FromText(m.record);
+    ASSERT_FALSE(fromText);
+    EXPECT_EQ(fromText.error(), m.error);
 }
 
-const char kGrid[] = R"("rows":2,"cols":3,"boardCharacters":[["C","A","T"],["X","Y","Z"]])";
-
-std::string With(const char* rest) { return std::string("{") + kGrid + "," + rest + "}"; }
-
-const std::string kBadStep = With(R"("words":["CAT"],"wordPlacements":[{"word":"CAT","row":0,"col":0,"h":2,"v":0}])");
-const std::string kNoStep = With(R"("words":["CAT"],"wordPlacements":[{"word":"CAT","row":0,"col":0,"h":0,"v":0}])");
-const std::string kOutside = With(R"("words":["CAT"],"wordPlacements":[{"word":"CAT","row":1,"col":1,"h":1,"v":0}])");
-const std::string kMismatch = With(R"("words":["CAR"],"wordPlacements":[{"word":"CAR","row":0,"col":0,"h":1,"v":0}])");
-const std::string kWordType = With(R"("words":["CAT"],"wordPlacements":[{"word":7,"row":0,"col":0,"h":1,"v":0}])");
-const std::string kRowType = With(R"("words":["CAT"],"wordPlacements":[{"word":"CAT","row":[0],"col":0,"h":1,"v":0}])");
-const std::string kPlacementType = With(R"("words":["CAT"],"wordPlacements":["CAT"])");
-const std::string kWordsType = With(R"("words":"CAT")");
-const std::string kWordEntry = With(R"("words":["CAT",null])");
-const std::string kHintEmpty = With(R"("letterHintsUsed":[""])");
-const std::string kHintTwo = With("\"letterHintsUsed\":[\"\xC3\x89\xC3\x89\"]");
+// A good 2 x 3 board with CAT on its first row; each case below breaks one thing of it.
+std::string Rec(const std::string& rows = R"("rows":2,"cols":3)",
+                const std::string& grid = R"([["C","A","T"],["X","Y","Z"]])",
+                const std::string& words = R"(["CAT"])",
+                const std::string& placements = R"([{"word":"CAT","row":0,"col":0,"h":1,"v":0}])",
+                const std::string& extra = "") {
+    return "{" + rows + R"(,"words":)" + words + R"(,"boardCharacters":)" + grid + R"(,"wordPlacements":)" + placements +
+           extra + "}";
+}
+std::string Placed(const char* placement) { return Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT"])", placement); }
 // A 2 x 2 grid of Greek capitals: \u03A9 \u0394 over \u0398 \u03A8; the word runs down the diagonal.
 const std::string kGreekMismatch =
     "{\"rows\":2,\"cols\":2,\"boardCharacters\":[[\"\xCE\xA9\",\"\xCE\x94\"],[\"\xCE\x98\",\"\xCE\xA8\"]],"
     "\"words\":[\"\xCE\xA9\xCE\xA3\"],\"wordPlacements\":[{\"word\":\"\xCE\xA9\xCE\xA3\",\"row\":0,\"col\":0,\"h\":1,\"v\":1}]}";
-const std::string kFoundType = With(R"("foundWords":{"CAT":true})");
-const std::string kDifficultyType = With(R"("difficultyIndex":true)");
 
 INSTANTIATE_TEST_SUITE_P(
     Records, BoardMalformed,
     ::testing::Values(
-        Malformed{"NotObject", "[1,2]", "the board record is an array, not an object"},
-        Malformed{"RowsType", R"({"rows":{},"cols":1})", "\"rows\" is an object, not a number"},
-        Malformed{"ColsType", R"({"rows":1,"cols":[1]})", "\"cols\" is an array, not a number"},
-        Malformed{"DifficultyType", kDifficultyType.c_str(), "\"difficultyIndex\" is a boolean, not a number"},
-        Malformed{"EmptyCell", R"({"rows":1,"cols":2,"boardCharacters":[["A",""]]})",
-                  "\"boardCharacters\"[0][1] is an empty string"},
-        Malformed{"CellType", R"({"rows":1,"cols":2,"boardCharacters":[["A",5]]})",
-                  "\"boardCharacters\"[0][1] is a number, not text"},
-        Malformed{"RowNotArray", R"({"rows":1,"cols":2,"boardCharacters":["AB"]})",
-                  "\"boardCharacters\"[0] is text, not an array"},
-        Malformed{"GridType", R"({"rows":1,"cols":2,"boardCharacters":"AB"})",
-                  "\"boardCharacters\" is text, not an array"},
-        Malformed{"ShortRow", R"({"rows":2,"cols":2,"boardCharacters":[["A","B"],["C"]]})",
-                  "\"boardCharacters\"[1] has 1 cells but \"cols\" is 2"},
-        Malformed{"TooFewRows", R"({"rows":3,"cols":1,"boardCharacters":[["A"],["B"]]})",
-                  "\"boardCharacters\" has 2 rows but \"rows\" is 3"},
-        Malformed{"BadStep", kBadStep.c_str(), "\"wordPlacements\"[0] (\"CAT\") has steps h 2, v 0; each must be -1, 0 or 1"},
-        Malformed{"NoStep", kNoStep.c_str(), "\"wordPlacements\"[0] (\"CAT\") has no direction (h and v are both 0)"},
-        Malformed{"Outside", kOutside.c_str(), "\"wordPlacements\"[0] (\"CAT\") leaves the 2x3 grid at row 1, col 3"},
-        Malformed{"Mismatch", kMismatch.c_str(),
-                  "\"wordPlacements\"[0] (\"CAR\") does not match the grid: row 0, col 2 holds 'T' where the word has 'R'"},
-        Malformed{"PlacementWordType", kWordType.c_str(), "\"wordPlacements\"[0].word is a number, not text"},
-        Malformed{"PlacementRowType", kRowType.c_str(), "\"wordPlacements\"[0].row is an array, not a number"},
-        Malformed{"PlacementType", kPlacementType.c_str(), "\"wordPlacements\"[0] is text, not an object"},
-        Malformed{"WordsType", kWordsType.c_str(), "\"words\" is text, not an array"},
-        Malformed{"WordEntryType", kWordEntry.c_str(), "\"words\"[1] is null, not text"},
-        Malformed{"EmptyHint", kHintEmpty.c_str(), "\"letterHintsUsed\"[0] is an empty string"},
-        Malformed{"TwoLetterCell", R"({"rows":1,"cols":2,"boardCharacters":[["Ab","c"]]})",
-                  "\"boardCharacters\"[0][0] is \"Ab\", not one character"},
-        Malformed{"LetterAndAccentCell", "{\"rows\":1,\"cols\":1,\"boardCharacters\":[[\"E\xCC\x81\"]]}",
-                  "\"boardCharacters\"[0][0] is \"E\xCC\x81\", not one character"},
-        Malformed{"TwoLetterHint", kHintTwo.c_str(), "\"letterHintsUsed\"[0] is \"\xC3\x89\xC3\x89\", not one character"},
-        Malformed{"GreekMismatch", kGreekMismatch.c_str(),
-                  "\"wordPlacements\"[0] (\"\xCE\xA9\xCE\xA3\") does not match the grid: row 1, col 1 holds "
+        Malformed{"NotObject", "[1,2]", "the record is an array, not a JSON object"},
+        Malformed{"RowsType", Rec(R"("rows":{},"cols":3)"), "\"rows\" is an object, not a number"},
+        Malformed{"ColsType", Rec(R"("rows":2,"cols":[3])"), "\"cols\" is an array, not a number"},
+        Malformed{"DifficultyType", Rec(R"("rows":2,"cols":3,"difficultyIndex":true)"), "\"difficultyIndex\" is a boolean, not a number"},
+        Malformed{"EmptyCell", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","","Z"]])"), "cell row 1, col 1 is \"\", not one character"},
+        Malformed{"TwoLetterCell", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","YY","Z"]])"), "cell row 1, col 1 is \"YY\", not one character"},
+        Malformed{"CellType", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X",5,"Z"]])"), "cell row 1, col 1 is a number, not text"},
+        Malformed{"RowNotArray", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],"XYZ"])"), "\"boardCharacters\"[1] is text, not an array"},
+        Malformed{"GridType", Rec(R"("rows":2,"cols":3)", R"("CATXYZ")"), "\"boardCharacters\" is text, not an array"},
+        Malformed{"ShortRow", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y"]])"), "grid shape: row 1 has 2 letters, but \"cols\" is 3"},
+        Malformed{"TooFewRows", Rec(R"("rows":3,"cols":3)"), "grid shape: 2 rows of letters, but \"rows\" is 3"},
+        Malformed{"NoRows", Rec(R"("rows":0,"cols":3)", "[]"), "grid shape: \"rows\" is 0, a grid needs at least one row"},
+        Malformed{"NegativeCols", Rec(R"("rows":2,"cols":-3)"), "grid shape: \"cols\" is -3, a grid needs at least one column"},
+        Malformed{"NaNText", Rec(R"("rows":"NaN","cols":3)"), "grid shape: \"rows\" is 0, a grid needs at least one row"},
+        Malformed{"Huge", Rec(R"("rows":1e9,"cols":1e9)"),
+                  "grid shape: 1000000000 x 1000000000 is larger than a board can be (at most 1024 rows and columns, 1048576 cells)"},
+        Malformed{"NoWords", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", "[]", "[]"), "the board has no words"},
+        Malformed{"WordWithoutPlacement", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT","DOG"])"),
+                  "word \"DOG\" has no placement"},
+        Malformed{"BadStep", Placed(R"([{"word":"CAT","row":0,"col":0,"h":2,"v":0}])"),
+                  "placement 0 (\"CAT\") has steps h 2, v 0; each must be -1, 0 or 1"},
+        Malformed{"NoStep", Placed(R"([{"word":"CAT","row":0,"col":0,"h":0,"v":0}])"),
+                  "placement 0 (\"CAT\") has no direction (h and v are both 0)"},
+        Malformed{"Outside", Placed(R"([{"word":"CAT","row":1,"col":1,"h":1,"v":0}])"), "placement 0 (\"CAT\") leaves the grid at row 1, col 3"},
+        Malformed{"Mismatch", Placed(R"([{"word":"CAT","row":1,"col":0,"h":1,"v":0}])"),
+                  "placement 0 (\"CAT\") does not spell its word: row 1, col 0 holds 'X' where the word has 'C'"},
+        Malformed{"PlacementWordType", Placed(R"([{"word":7,"row":0,"col":0,"h":1,"v":0}])"), "placement 0 \"word\" is a number, not text"},
+        Malformed{"PlacementRowType", Placed(R"([{"word":"CAT","row":[0],"col":0,"h":1,"v":0}])"),
+                  "placement 0 \"row\" is an array, not a number"},
+        Malformed{"PlacementType", Placed(R"(["CAT"])"), "placement 0 is text, not an object"},
+        Malformed{"TwoPlacements", Placed(R"([{"word":"CAT","row":0,"col":0,"h":1,"v":0},{"word":"CAT","row":0,"col":2,"h":-1,"v":0}])"),
+                  "word \"CAT\" has 2 placements"},
+        Malformed{"WordsType", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"("CAT")"), "\"words\" is text, not an array"},
+        Malformed{"WordEntryType", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT",null])"),
+                  "\"words\"[1] is missing, not text"},
+        Malformed{"EmptyHint", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT"])",
+                                   R"([{"word":"CAT","row":0,"col":0,"h":1,"v":0}])", R"(,"letterHintsUsed":[""])"),
+                  "\"letterHintsUsed\"[0] is \"\", not one character"},
+        Malformed{"LetterAndAccentCell", Rec(R"("rows":2,"cols":3)", "[[\"C\",\"A\",\"T\"],[\"X\",\"E\xCC\x81\",\"Z\"]]"),
+                  "cell row 1, col 1 is \"E\xCC\x81\", not one character"},
+        Malformed{"TwoLetterHint", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT"])",
+                                       R"([{"word":"CAT","row":0,"col":0,"h":1,"v":0}])", ",\"letterHintsUsed\":[\"\xC3\x89\xC3\x89\"]"),
+                  "\"letterHintsUsed\"[0] is \"\xC3\x89\xC3\x89\", not one character"},
+        Malformed{"GreekMismatch", kGreekMismatch,
+                  "placement 0 (\"\xCE\xA9\xCE\xA3\") does not spell its word: row 1, col 1 holds "
                   "'\xCE\xA8' where the word has '\xCE\xA3'"},
-        Malformed{"FoundType", kFoundType.c_str(), "\"foundWords\" is an object, not an array"}),
+        Malformed{"FoundType", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT"])",
+                                   R"([{"word":"CAT","row":0,"col":0,"h":1,"v":0}])", R"(,"foundWords":{"CAT":true})"),
+                  "\"foundWords\" is an object, not an array"},
+        Malformed{"FoundNotOnTheBoard", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT"])",
+                                            R"([{"word":"CAT","row":0,"col":0,"h":1,"v":0}])", R"(,"foundWords":["DOG"])"),
+                  "found word \"DOG\" is not a word of the board"}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 // Letters beyond A to Z: each cell holds one code point, written as its UTF-8 text.
@@ -245,6 +259,23 @@ TEST(Board, LettersOfCountsCodePointsAndDropsSpaces) {
     EXPECT_TRUE(Board::LettersOf("CAF\xC9").empty()) << "Latin-1 bytes are not UTF-8";
     EXPECT_EQ(Board::DescribeLetter(U'\u00C9'), "'\xC3\x89'");
     EXPECT_EQ(Board::DescribeLetter(U'\u0007'), "U+0007");
+}
+
+
+TEST(Board, RecordTooLargeForAnyLevelFileIsRefusedUnread) {
+    const std::string text = Rec() + std::string(BoardChecker::kMaxRecordBytes, ' ');
+    auto b = Board::FromText(text);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(b.error(), "the file is " + std::to_string(text.size()) + " bytes, more than a level file can be (8388608)");
+    EXPECT_EQ(BoardChecker::CheckText(text), std::vector<std::string>{b.error()});
+}
+
+TEST(Board, DeeplyNestedRecordIsAParseFailure) {
+    const std::string deep = R"({"words":)" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    auto b = Board::FromText(deep);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(b.error(), "not valid JSON: nested deeper than 100 levels");
+    EXPECT_EQ(BoardChecker::CheckText(deep), std::vector<std::string>{"not valid JSON: nested deeper than 100 levels"});
 }
 
 TEST(Board, TextThatIsNotJsonFails) {

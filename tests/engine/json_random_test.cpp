@@ -101,5 +101,23 @@ TEST(ColorTest, ParsesAndFormatsHex) {
     EXPECT_FALSE(Color::Parse("#GG0000", &c));
 }
 
+
+// Nesting is bounded when the text is read: a deeper document is a parse failure, never a stack
+// overflow in whatever walks, copies or frees it; brackets inside strings do not count.
+TEST(JsonNodeTest, NestingPastTheLimitIsAParseFailure) {
+    auto nest = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(JsonNode::Parse(nest(JsonNode::kMaxDepth)).ok());
+    for (int depth : {JsonNode::kMaxDepth + 1, 100000}) {
+        auto r = JsonNode::Parse(nest(depth));
+        ASSERT_FALSE(r.ok()) << depth;
+        EXPECT_EQ(r.error(), "nested deeper than 100 levels");
+    }
+    auto mixed = JsonNode::Parse(std::string(60, '[') + "{\"a\":" + nest(50) + "}" + std::string(60, ']'));
+    EXPECT_FALSE(mixed.ok()) << "arrays and objects count alike";
+    auto inString = JsonNode::Parse("[\"" + std::string(1000, '[') + "\\\"{{\"]");
+    ASSERT_TRUE(inString.ok()) << inString.error();
+    EXPECT_EQ((*inString)[0].AsString(), std::string(1000, '[') + "\"{{");
+}
+
 }  // namespace
 }  // namespace lg

@@ -290,7 +290,10 @@ TEST_P(DamagedFileTest, IsKeptAsideAndTreatedAsAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedFileTest,
                          ::testing::Values(std::string(R"({"game_manager":{"saved_boards":[{"key":"ani)"), std::string(""),
-                                           std::string("[1,2]"), std::string("\x01\x02garbage")));
+                                           std::string("[1,2]"), std::string("\x01\x02garbage"),
+                                           // A saved board nested past any real record: refused at parse time.
+                                           std::string(R"({"game_manager":{"saved_boards":[{"key":"a","board":{"words":)") +
+                                               std::string(50000, '[') + std::string(50000, ']') + "}}]}}"));
 
 TEST(DamagedFileAsideTest, AnEarlierCopyIsNeverReplaced) {
     test::DataFolder data;

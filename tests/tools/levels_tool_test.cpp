@@ -118,10 +118,11 @@ TEST_F(LevelsTool, ShowPrintsTheGridAndTheWords) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, (dir_ / "l.json").string() +
                          ": 2 x 3, 2 words\n\n    C A T\n    X Y O\n\n  CAT   row 0, col 0, Right\n  TO    row 0, col 2, Down  found\n");
-    WriteFile(dir_ / "bad.json", R"({"rows":1,"cols":1,"boardCharacters":[[""]]})");
+    WriteFile(dir_ / "bad.json", R"({"rows":1,"cols":1,"words":["A"],"boardCharacters":[[""]],
+        "wordPlacements":[{"word":"A","row":0,"col":0,"h":1,"v":0}]})");
     const ToolRun bad = Tool({"show", (dir_ / "bad.json").string()});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, (dir_ / "bad.json").string() + ": \"boardCharacters\"[0][0] is an empty string\n");
+    EXPECT_EQ(bad.err, (dir_ / "bad.json").string() + ": cell row 0, col 0 is \"\", not one character\n");
 }
 
 TEST_F(LevelsTool, BatchPrintsEachBoardWithItsTiming) {
