@@ -3,13 +3,11 @@
 #include "app/game_scene.h"
 #include "app/options.h"
 #include "app/play_scene.h"
-#include "app/title_demo_scene.h"
 #include "engine/core/scene.h"
 
 namespace lg {
 
 void AppScenes::Register(SceneManager& scenes, const Options& options) {
-    scenes.Register(TitleDemoScene::kName, [](Scene& scene) { TitleDemoScene::Build(scene); });
     const std::string contentDir = options.contentDir.empty() ? std::string(LUMIGRID_CONTENT_DIR) : options.contentDir;
     scenes.Register(GameScene::kName, [contentDir, level = options.levelFile, autoplay = options.autoplay](Scene& scene) {
         GameScene::Build(scene, contentDir, level, autoplay);

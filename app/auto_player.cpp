@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -11,10 +12,24 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
 #include "src/board/board.h"
+#include "src/game/game_manager.h"
+#include "src/game/level_completed_popup.h"
 #include "src/playfield/character_grid.h"
+#include "src/ui/level_list_screen.h"
+#include "src/ui/main_screen.h"
+#include "src/ui/screen_manager.h"
 
 namespace lg {
+
+namespace {
+
+bool Showing(const Ref<Button>& b) { return b && b->gameObject().activeInHierarchy(); }
+
+RectTransform* RectOf(const Ref<Button>& b) { return b ? &b->rectTransform() : nullptr; }
+
+}  // namespace
 
 void AutoPlayer::Start() { StartRoutine(Play()); }
 
@@ -26,7 +41,7 @@ Vec2 AutoPlayer::WindowPointOf(Position cell) const {
 }
 
 Routine AutoPlayer::Play() {
-    if (playButton) {
+    if (mainScreen) {
         co_await PlayGame();
         co_return;
     }
@@ -34,27 +49,86 @@ Routine AutoPlayer::Play() {
     co_await PlayBoard();
 }
 
+Routine AutoPlayer::WaitForScreen(const char* id) {
+    // The predicate refers to this routine's locals; it must not own copies of them.
+    co_await WaitUntil([&id] {
+        ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+        return !screens || screens->CurrentScreenId() == id;
+    });
+    co_await WaitSeconds(screenDelay);
+}
+
 Routine AutoPlayer::PlayGame() {
     co_await WaitSeconds(menuDelay);
-    co_await Press(playButton);
+    co_await WaitForScreen("main");
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !mainScreen) co_return;
+    const CategoryInfo* first = mainScreen->ContinueCategory();
+    if (!first) {
+        Log::Warning("[AutoPlayer] No open category to play");
+        co_return;
+    }
+    // Into the category from its row on the home screen.
+    int row = 0;
+    for (int i = 0; i < static_cast<int>(gm->CategoryInfos().size()); ++i)
+        if (gm->CategoryInfos()[static_cast<std::size_t>(i)].saveId == first->saveId) row = i;
+    if (!mainScreen->categoryListHandler) co_return;
+    GameObject* placeholder = mainScreen->categoryListHandler->Placeholder(row);
+    if (!placeholder) co_return;
+    co_await ScrollIntoView(mainScreen->categoryListScrollRect, Ref<RectTransform>(&placeholder->rect()));
+    if (!mainScreen || !mainScreen->categoryListHandler) co_return;
+    ClickableListItem* item = mainScreen->categoryListHandler->BoundRow(row);
+    if (!item) co_return;
+    // The row's face: its middle is clear of the menu button at its right end.
+    co_await Tap(Ref<RectTransform>(&item->rectTransform()));
+    co_await WaitForScreen("levels");
+
     // Held, so that the next board can never take its address.
     std::shared_ptr<Board> played;
     for (;;) {
-        Ref<CharacterGrid> grid = characterGrid;
-        // A board other than the one just played: the level Play or Next started. The predicate
-        // refers to this routine's locals; it must not own copies of them.
-        co_await WaitUntil([&grid, &played] { return !grid || (grid->currentBoard() && grid->currentBoard() != played); });
-        if (!characterGrid) co_return;
-        played = characterGrid->currentBoard();
-        co_await WaitSeconds(startDelay);
-        co_await PlayBoard();
-        if (!characterGrid || characterGrid->currentBoard() != played) co_return;
-        if (played->foundWords.size() != played->words.size()) co_return;  // gave up on a word: stay here
-        Ref<Button> next = nextButton;
-        co_await WaitUntil([&next] { return !next || next->gameObject().activeInHierarchy(); });
-        co_await WaitSeconds(panelDelay);
-        if (!nextButton || !nextButton->gameObject().activeInHierarchy()) co_return;
-        co_await Press(nextButton);
+        gm = GameManager::Instance();
+        if (!gm || !gm->ActiveCategoryInfo() || !levelListScreen || !levelListScreen->levelListHandler) co_return;
+        const int level = gm->NextLevelToPlay(*gm->ActiveCategoryInfo());
+        if (level < 0) {
+            Log::Info("[AutoPlayer] Every level of " + gm->ActiveCategoryInfo()->saveId + " is done");
+            co_return;
+        }
+        Log::Info("[AutoPlayer] Playing " + gm->ActiveCategoryInfo()->saveId + " level " + std::to_string(level + 1));
+        GameObject* tile = levelListScreen->levelListHandler->Placeholder(level);
+        if (!tile) co_return;
+        co_await ScrollIntoView(levelListScreen->levelListScrollRect, Ref<RectTransform>(&tile->rect()));
+        if (!levelListScreen || !levelListScreen->levelListHandler) co_return;
+        ClickableListItem* bound = levelListScreen->levelListHandler->BoundRow(level);
+        if (!bound) co_return;
+        co_await Tap(Ref<RectTransform>(&bound->rectTransform()));
+
+        for (;;) {
+            Ref<CharacterGrid> grid = characterGrid;
+            // A board other than the one just played: the level the tile or Next started. The
+            // predicate refers to this routine's locals; it must not own copies of them.
+            const Board* last = played.get();
+            co_await WaitUntil([&grid, &last] { return !grid || (grid->currentBoard() && grid->currentBoard().get() != last); });
+            if (!characterGrid) co_return;
+            played = characterGrid->currentBoard();
+            co_await WaitSeconds(startDelay);
+            co_await PlayBoard();
+            if (!characterGrid || characterGrid->currentBoard() != played) co_return;
+            if (played->foundWords.size() != played->words.size()) co_return;  // gave up on a word: stay here
+            Ref<LevelCompletedPopup> popup = levelCompletedPopup;
+            co_await WaitUntil([&popup] { return !popup || popup->state() == Popup::State::Shown; });
+            co_await WaitSeconds(panelDelay);
+            if (!levelCompletedPopup) co_return;
+            if (Showing(levelCompletedPopup->nextLevelButton)) {
+                co_await Tap(Ref<RectTransform>(RectOf(levelCompletedPopup->nextLevelButton)));
+                continue;
+            }
+            // A category's end: on to the next one, whose level list comes up.
+            const Ref<Button> way = Showing(levelCompletedPopup->openNextThemeButton) ? levelCompletedPopup->openNextThemeButton
+                                                                                      : levelCompletedPopup->backToCategoriesButton;
+            co_await Tap(Ref<RectTransform>(RectOf(way)));
+            co_await WaitForScreen("levels");
+            break;
+        }
     }
 }
 
@@ -99,15 +173,42 @@ Routine AutoPlayer::PlayBoard() {
     }
 }
 
-Routine AutoPlayer::Press(Ref<Button> button) {
-    if (!button) co_return;
-    const Vec2 at = EventSystem::ScreenToWindow(RectTransformUtility::ScreenRect(button->rectTransform()).center());
+Routine AutoPlayer::ScrollIntoView(Ref<ScrollRect> scroll, Ref<RectTransform> target) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (!scroll || !target) co_return;
+        const Rect view = RectTransformUtility::ScreenRect(scroll->viewRect());
+        const Rect item = RectTransformUtility::ScreenRect(*target);
+        // Screen y grows upwards: an element below the view needs the content dragged up.
+        float dy = 0;
+        if (item.yMin() < view.yMin()) dy = view.yMin() - item.yMin() + item.height * 0.5f;
+        else if (item.yMax() > view.yMax()) dy = view.yMax() - item.yMax() - item.height * 0.5f;
+        if (dy == 0) co_return;
+        dy = std::clamp(dy, -view.height * 0.45f, view.height * 0.45f);
+        const Vec2 start = view.center() - Vec2{0, dy / 2};
+        EventSystem& events = EventSystem::Get();
+        events.PointerDown(pointerId, EventSystem::ScreenToWindow(start));
+        constexpr int kSteps = 12;
+        for (int i = 1; i <= kSteps; ++i) {
+            co_await WaitSeconds(0.02f);
+            events.PointerMove(pointerId, EventSystem::ScreenToWindow(start + Vec2{0, dy * static_cast<float>(i) / kSteps}));
+        }
+        // Held still before letting go, so the list does not fly on.
+        co_await WaitSeconds(0.15f);
+        events.PointerUp(pointerId, EventSystem::ScreenToWindow(start + Vec2{0, dy}));
+        co_await WaitSeconds(0.3f);
+    }
+}
+
+Routine AutoPlayer::Tap(Ref<RectTransform> target) {
+    if (!target) co_return;
+    const std::string name = target->gameObject().name();
+    const Vec2 at = EventSystem::ScreenToWindow(RectTransformUtility::ScreenRect(*target).center());
     EventSystem& events = EventSystem::Get();
     events.PointerDown(pointerId, at);
     co_await WaitSeconds(0.08f);
     events.PointerUp(pointerId, at);
     ++buttonsPressed_;
-    Log::Info("[AutoPlayer] Pressed " + (button ? button->gameObject().name() : std::string("a button")));
+    Log::Info("[AutoPlayer] Tapped " + name);
 }
 
 }  // namespace lg

@@ -1,35 +1,40 @@
 #pragma once
-// AutoPlayer: plays by itself for previews, screenshots and whole-program tests. About once a
-// second it drags across the next word that is not found yet, forwards or backwards in turn, with
-// real pointer down, move and up events through the EventSystem, as a finger would. Given the
-// title's Play button and the level completed panel's Next button, it plays the game: presses
-// Play, plays each board and presses Next, level after level.
+// AutoPlayer: plays by itself for previews, screenshots and whole-program tests, with real pointer
+// down, move and up events through the EventSystem, as a finger would. On a board it drags across
+// the next word not found yet about once a second, forwards or backwards in turn. Given the menus,
+// it plays the game as a player would: taps the category to play on the home screen, the level's
+// tile in its list (scrolling the list with drags to reach it), plays the board and goes on from
+// the level completed popup: Next, or after a category's last level the next category, level after
+// level.
 #include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/fwd.h"
 #include "src/board/fwd.h"
 #include "src/board/position.h"
+#include "src/game/fwd.h"
 #include "src/playfield/fwd.h"
+#include "src/ui/fwd.h"
 
 namespace lg {
-
-class Button;
 
 class AutoPlayer : public Component {
 public:
     Ref<CharacterGrid> characterGrid;
     /// When set, the game is played from the home screen on.
-    Ref<Button> playButton;
-    /// Pressed once it shows after a board.
-    Ref<Button> nextButton;
-    /// Seconds on the home screen before pressing Play.
+    Ref<MainScreen> mainScreen;
+    Ref<LevelListScreen> levelListScreen;
+    Ref<LevelCompletedPopup> levelCompletedPopup;
+    /// Seconds on the home screen before the first tap.
     float menuDelay = 0.8f;
+    /// Seconds between screens (their transitions end meanwhile).
+    float screenDelay = 0.6f;
     /// Seconds before the first word of a board (the letters' wave has ended by then).
     float startDelay = 2.2f;
     /// Seconds between the end of one word and the start of the next.
     float pause = 0.7f;
-    /// Seconds the completed panel stays before Next is pressed.
+    /// Seconds the completed popup stays before a button is pressed.
     float panelDelay = 1.0f;
     /// A touch id of its own, so a real mouse is not disturbed.
     int pointerId = 7;
@@ -46,8 +51,12 @@ private:
     Routine PlayGame();
     /// Finds the words of the grid's board, then returns.
     Routine PlayBoard();
-    /// A tap on the button's centre.
-    Routine Press(Ref<Button> button);
+    /// A tap on the centre of the element's rectangle.
+    Routine Tap(Ref<RectTransform> target);
+    /// Drags the list until the element lies wholly inside its view.
+    Routine ScrollIntoView(Ref<ScrollRect> scroll, Ref<RectTransform> target);
+    /// Waits until that screen is current and its arrival has played.
+    Routine WaitForScreen(const char* id);
     int wordsDragged_ = 0;
     int buttonsPressed_ = 0;
 };

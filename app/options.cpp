@@ -52,7 +52,7 @@ const std::vector<OptionSpec>& OptionTable() {
          [](Options& o, std::string_view v) { return ParseInt(v, 1, 1000000, &o.frames); }},
         {"--server", "URL", "Game server address (default: the embedded local server).",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.serverUrl); }},
-        {"--scene", "NAME", "Scene to start with: game (the default), game_screen (the level preview of --level) or title_demo.",
+        {"--scene", "NAME", "Scene to start with: game (the default) or game_screen (the level preview of --level).",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.scene); }},
         {"--offscreen", "", "Never open a window; draw with the software renderer.", [](Options& o, std::string_view) {
              o.offscreen = true;

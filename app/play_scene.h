@@ -1,10 +1,10 @@
 #pragma once
 // The game as a player gets it (build/lumigrid with no --scene or --level): the save, common,
 // screen, popup and sound managers, the board creator's poller, the game manager configured from
-// content/game.json, the title screen as the home screen "main", the game screen "game" with its
-// top bar and its two hint buttons, the level completed panel, the letter picker and the
-// not-enough-coins note. The menus (category and level lists, leaderboard) are
-// still to come; Play goes straight to the next level of the first category.
+// content/game.json, the screens "main" (continue and the category list), "levels" (a category's
+// level tiles) and "game" (the play field with its two hint buttons), the top bar over them, and
+// the popups: level completed, the letter picker, not enough coins, settings, a category's menu,
+// the unlock offer and the failed-board note.
 #include <string>
 
 namespace lg {
@@ -15,7 +15,7 @@ class PlayScene {
 public:
     static constexpr const char* kName = "game";
 
-    /// With autoplay, the auto player presses Play, plays each board and presses Next.
+    /// With autoplay, the auto player taps through the menus, plays each board and goes on.
     static void Build(Scene& scene, const std::string& contentDir, bool autoplay);
 };
 

@@ -11,6 +11,13 @@ namespace lg {
 
 class SoundManager : public SingletonComponent<SoundManager> {
 public:
+    enum class SoundType { SoundEffect = 0, Music = 1 };
+
+    /// The two switches; for now they only remember the settings popup's choice.
+    bool IsMusicOn() const { return isMusicOn_; }
+    bool IsSoundEffectsOn() const { return isSoundEffectsOn_; }
+    void SetSoundTypeOnOff(SoundType type, bool on) { (type == SoundType::Music ? isMusicOn_ : isSoundEffectsOn_) = on; }
+
     /// Plays the declared sound once, at once.
     void Play(const std::string& id);
 
@@ -18,6 +25,8 @@ public:
 
 private:
     std::vector<std::string> playRequests_;
+    bool isMusicOn_ = true;
+    bool isSoundEffectsOn_ = true;
 };
 
 }  // namespace lg

@@ -4,4 +4,7 @@ struct CategoryInfo;
 struct DifficultyInfo;
 class CategoryTable;
 class GameManager;
+class LevelCompletedPopup;
+class HighlightLetterPopup;
+class HighlightLetterButton;
 }  // namespace lg

@@ -15,12 +15,14 @@
 #include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
 #include "src/game/word_file.h"
+#include "src/online/data_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/playfield/word_list.h"
 #include "src/support/partial_shuffle.h"
 #include "src/ui/main_screen.h"
+#include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg {
@@ -91,9 +93,23 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     ShowGameScreen();
 }
 
-// STAND-IN: MainScreen's category menu decides what its "progress_play" action starts; until it
-// does, this does nothing, as the game's rules have it.
-void GameManager::StartNextLevel(const CategoryInfo& /*category*/) {}
+int GameManager::NextLevelToPlay(const CategoryInfo& category) const {
+    const int count = static_cast<int>(category.levelFiles.size());
+    for (int i = 0; i < count; ++i)
+        if (!IsLevelCompleted(category, i) && !IsLevelLocked(category, i)) return i;
+    return -1;
+}
+
+void GameManager::StartNextLevel(const CategoryInfo& category) {
+    const int level = NextLevelToPlay(category);
+    if (level >= 0) {
+        StartLevel(category, level);
+        return;
+    }
+    // Every level is done: the list lets the player pick one to play again.
+    SetActiveCategory(category);
+    if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("levels");
+}
 
 void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex) {
     const int difficultyCount = static_cast<int>(difficultyInfos.size());
@@ -162,10 +178,21 @@ std::optional<std::string> GameManager::OnWordSelected(const std::string& select
 
 void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
     if (!board) {
-        // The search can fail; do not leave the player behind a spinner that never goes away.
+        // The search can fail; do not leave the player behind a spinner that never goes away,
+        // tell them, and take them back to the menu they asked from.
         if (loadingIndicator) loadingIndicator->SetActive(false);
         Log::Error("[GameManager] No casual board could be generated for category " +
                    SaveIdOf(ActiveCategoryInfo()));
+        PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
+        if (popups && popups->GetPopupById(kBoardFailedPopupId)) {
+            popups->Show(kBoardFailedPopupId, [](bool, const PopupData&) {
+                ScreenManager* screens = ScreenManager::Instance();
+                if (screens && screens->CurrentScreenId() == kGameScreenId) screens->Back();
+            });
+        } else if (ScreenManager* screens = ScreenManager::Instance();
+                   screens && screens->CurrentScreenId() == kGameScreenId) {
+            screens->Back();
+        }
         return;
     }
     board->difficultyIndex = activeDifficultyIndex_;
@@ -195,10 +222,19 @@ void GameManager::AbandonCasualRequest() {
     if (loadingIndicator) loadingIndicator->SetActive(false);
 }
 
-void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const LevelCompletedPopupData::Out* /*outData*/) {
+void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const LevelCompletedPopupData::Out* outData) {
     if (cancelled) {
         ScreenManager* screens = ScreenManager::Instance();
         if (!screens || screens->CurrentScreenId() != kGameScreenId) return;
+        // The next category was just opened: its level list is where the player goes.
+        if (outData && outData->action == LevelCompletedPopup::kNextCategoryAction && activeCategoryInfo_) {
+            const std::string next = CategoryTable::NextInChain(activeCategoryInfo_->saveId);
+            for (const CategoryInfo& c : categoryInfos)
+                if (c.saveId == next) {
+                    SetActiveCategory(c);
+                    break;
+                }
+        }
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
         screens->Back();
@@ -352,16 +388,18 @@ void GameManager::BoardCompleted() {
 
     const int coinsAwarded = CoinsAwardedFor(activeLevelIndex_);
     coins_ += coinsAwarded;
-    keys_ += KeysAwardedFor(activeLevelIndex_);
+    const int keysAwarded = KeysAwardedFor(activeLevelIndex_);
+    keys_ += keysAwarded;
 
     const bool progress = activeGameMode_ == GameMode::Progress;
     const bool lastLevel = activeLevelIndex_ >= static_cast<int>(category.levelFiles.size()) - 1;
     Ref<GameManager> self(this);
     if (PopupManager* popups = PopupManager::Instance())
-        popups->Show<LevelCompletedPopupData>({progress, coinsAwarded, activeLevelIndex_, lastLevel},
-                                              [self](bool cancelled, const LevelCompletedPopupData::Out* outData) {
-                                                  if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
-                                              });
+        popups->Show<LevelCompletedPopupData>(
+            {progress, coinsAwarded, activeLevelIndex_, lastLevel, keysAwarded},
+            [self](bool cancelled, const LevelCompletedPopupData::Out* outData) {
+                if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
+            });
     if (SoundManager* sounds = SoundManager::Instance()) sounds->Play("level-complete");
 }
 
@@ -406,6 +444,35 @@ bool GameManager::IsCategoryLocked(const CategoryInfo& category) const {
 bool GameManager::UnlockCategory(const CategoryInfo& /*category*/) {
     const std::string next = CategoryTable::NextInChain(SaveIdOf(ActiveCategoryInfo()));
     if (!next.empty()) unlockedCategories_.insert(next);
+    return true;
+}
+
+bool GameManager::CanAffordCategory(const CategoryInfo& category) const {
+    const int price = category.unlockAmount < 0 ? 0 : category.unlockAmount;
+    switch (category.lockType) {
+        case CategoryInfo::LockType::Coins: return coins_ >= price;
+        case CategoryInfo::LockType::Keys: return keys_ >= price;
+        case CategoryInfo::LockType::None: return true;
+    }
+    return false;
+}
+
+bool GameManager::BuyCategory(const CategoryInfo& category) {
+    if (!IsCategoryLocked(category) || !CanAffordCategory(category)) return false;
+    const int price = category.unlockAmount < 0 ? 0 : category.unlockAmount;
+    if (category.lockType == CategoryInfo::LockType::Coins) {
+        coins_ -= price;
+        // The server keeps the coins as the player's credits.
+        if (CommonMgr* common = CommonMgr::Instance()) {
+            common->SetCredits(coins_);
+            if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
+        }
+    } else {
+        keys_ -= price;
+    }
+    unlockedCategories_.insert(category.saveId);
+    Log::Info("[GameManager] Unlocked category " + category.saveId + " for " + std::to_string(price) +
+              (category.lockType == CategoryInfo::LockType::Coins ? " coins" : " keys"));
     return true;
 }
 

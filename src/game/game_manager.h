@@ -112,8 +112,11 @@ public:
 
     // ---- Level flow ----
     void StartLevel(const CategoryInfo& category, int levelIndex);
-    /// Does nothing: how "play" continues a category is not decided yet.
+    /// Starts the first level of the category not completed yet; with every level completed it
+    /// opens the category's level list instead.
     void StartNextLevel(const CategoryInfo& category);
+    /// The level StartNextLevel starts, or -1 when every level is completed (or there is none).
+    int NextLevelToPlay(const CategoryInfo& category) const;
     void StartCasual(const CategoryInfo& category, int difficultyIndex);
     void ContinueCasual(const CategoryInfo& category);
     bool HasSavedCasualBoard(const CategoryInfo& category);
@@ -147,11 +150,18 @@ public:
     bool IsCategoryLocked(const CategoryInfo& category) const;
     /// Unlocks the category after the active one in the chain; always true.
     bool UnlockCategory(const CategoryInfo& category);
+    /// Unlocks a locked category for its price (coins or keys, as its lock type says). False, and
+    /// nothing paid, when it is not locked or the player cannot pay.
+    bool BuyCategory(const CategoryInfo& category);
+    /// Whether the player has the coins or keys a locked category costs.
+    bool CanAffordCategory(const CategoryInfo& category) const;
     /// Row of the active category in the category table; 0 when it is not there.
     int GetCurrentCategoryIndex() const;
 
     // ---- Coins and hints; the hints live in game_manager_hints.cpp ----
     static constexpr const char* kNotEnoughCoinsPopupId = "not_enough_coins";
+    /// Told when a casual board could not be made.
+    static constexpr const char* kBoardFailedPopupId = "board_failed";
     static constexpr const char* kHintUsedSoundId = "hint-used";
 
     void GiveCoins(int amount) { coins_ += amount; }

@@ -13,6 +13,7 @@
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
 #include "src/playfield/character_grid.h"
+#include "src/ui/popup_manager.h"
 
 namespace lg {
 

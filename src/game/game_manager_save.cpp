@@ -1,7 +1,7 @@
 // The game manager's record in the save file ("game_manager"): boards in progress and stored board
 // records not yet opened, level progress, unlocked categories, coins, keys and the ad countdown.
-// Only the boards and the keys are applied when it is read back: level progress and coins come
-// from the game server, unlocked categories last one launch, the countdown restarts every launch.
+// The boards, the keys and the unlocked categories are applied when it is read back: level progress
+// and coins come from the game server, the countdown restarts every launch.
 #include "src/board/board.h"
 #include "src/game/game_manager.h"
 #include "src/persistence/save_manager.h"
@@ -59,6 +59,12 @@ bool GameManager::LoadSave() {
         // Kept unparsed until the board is first asked for; a later element with the same key wins.
         // A view into the loaded save (which is never changed), not a copy of the tree.
         savedBoards_[element["key"].AsString()] = element["board"];
+    }
+    // Bought or opened categories stay open: without this a relaunch would lock them again.
+    const JsonNode unlocked = (*record)["unlocked_categories"];
+    for (int i = 0; i < unlocked.Count(); ++i) {
+        const std::string saveId = unlocked[i].AsString();
+        if (!saveId.empty()) unlockedCategories_.insert(saveId);
     }
     keys_ = (*record)["keys"].AsInt();
     numLevelsTillAd_ = (*record)["num_levels_till_ad"].AsInt();

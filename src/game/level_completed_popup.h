@@ -1,9 +1,19 @@
 #pragma once
-// The "level_completed" popup's input and output. Until the popup itself joins this header,
-// app/level_completed_panel shows it.
-#include "src/ui/popup_manager.h"
+// LevelCompletedPopup, "level_completed": comes up when the last word of a board is found. It
+// records the completion in the category's server counter, reports the credits and counters to the
+// game server, shows what was won, and offers the ways on: the next level (or a new casual board),
+// back to the levels, or after a category's last level the next category.
+#include <string>
+
+#include "engine/core/object.h"
+#include "src/ui/popup.h"
 
 namespace lg {
+
+class GameManager;
+class GameObject;
+class Button;
+class Text;
 
 struct LevelCompletedPopupData {
     static constexpr const char* kId = "level_completed";
@@ -18,9 +28,49 @@ struct LevelCompletedPopupData {
         int levelIndex = -1;
         /// The level is the last of its category.
         bool lastLevel = false;
+        /// Keys the board earned.
+        int keysAwarded = 0;
     };
-    /// The button the player pressed; the game manager only looks at whether it was cancelled.
+    /// The button the player pressed ("next", "categories", "next_category").
     using Out = PopupAction;
+};
+
+class LevelCompletedPopup : public PopupOf<LevelCompletedPopupData> {
+public:
+    static constexpr const char* kNextAction = "next";
+    static constexpr const char* kCategoriesAction = "categories";
+    static constexpr const char* kNextCategoryAction = "next_category";
+
+    /// Never shown: a board is not replayed from here.
+    Ref<GameObject> playAgainButton;
+    Ref<Button> nextLevelButton;
+    Ref<Button> backToCategoriesButton;
+    Ref<Button> openNextThemeButton;
+    Ref<GameObject> rewardsContainer;
+    Ref<GameObject> coinRewardContainer;
+    Ref<GameObject> keyRewardContainer;
+    Ref<Text> coinRewardAmountText;
+    Ref<Text> keyRewardAmountText;
+    /// "Level 3 complete!" or "Board complete!".
+    Ref<Text> titleText;
+    /// The next category's name on its button's caption.
+    Ref<Text> nextThemeText;
+
+    /// Unlocks the category after the active one in the chain, then closes cancelled (back to the
+    /// menus, where it is open now).
+    void ClickedOpenNextTheme();
+
+    /// Raises the active category's server counter for a completed level index: one step at most,
+    /// and never past the row's maximum (the counter counts the levels completed in order).
+    static void RaiseCategoryCounter(const GameManager& gameManager, int completedLevelIndex);
+
+    void Start() override;
+
+protected:
+    void OnShowingIn(const In& in) override;
+
+private:
+    void ReportProgress();
 };
 
 }  // namespace lg

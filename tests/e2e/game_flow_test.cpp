@@ -1,8 +1,8 @@
 // Plays the game as a player would, in a real X window under xvfb-run: from a fresh data folder
-// build/lumigrid opens on the title, --autoplay presses Play, plays the first level of the first
-// category, presses Next on the level completed panel and goes on with the second level. The
-// screenshot must show the game screen with found-word bars and neither the title nor the panel;
-// the save file written at exit must hold the completed level.
+// build/lumigrid opens on the home screen, --autoplay taps the first category's row, its first
+// level's tile, plays the level, taps Next on the level completed popup and goes on with the
+// second level. The screenshot must show the game screen with found-word bars and neither the home
+// screen nor the popup; the save file written at exit must hold the completed level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,11 +39,12 @@ TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
 
     const std::string dir = TempDir("lumigrid_flow_");
     const std::string png = dir + "/flow.png";
-    // About 0.8 s on the title, 2.2 s of letter wave and a word a second for four words, a second
-    // on the panel, then the second level's wave and two of its words: 12.5 s of game time.
+    // About 2 s through the home screen and the level list, 2.2 s of letter wave and a word a
+    // second for four words, a second on the popup, then the second level's wave and two of its
+    // words: 14 s of game time.
     auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24", "env",
                                    "SDL_AUDIODRIVER=dummy", kProgram, "--window", "540x960", "--data-dir",
-                                   dir + "/data", "--autoplay", "--screenshot", png, "--frames", "750"});
+                                   dir + "/data", "--autoplay", "--screenshot", png, "--frames", "840"});
     ASSERT_TRUE(r.ok()) << r.error();
     ASSERT_EQ(*r, 0);
     auto img = SdlImageLoader::LoadFile(png);
@@ -56,9 +57,9 @@ TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
     const double withBars = Share(*img, bars, 0.08, 0.22, 0.92, 0.68);
     EXPECT_GT(white, 0.3) << "the grid's white panel is on screen";
     EXPECT_GT(withBars, 0.04) << "found words' bars are drawn on the grid";
-    // Neither the title's Play button nor the panel's Next button (the same blue) is on screen,
-    // and the panel's dim backdrop does not darken the header.
-    EXPECT_LT(Share(*img, {{91, 108, 246}}, 0, 0, 1, 1, 6), 0.001) << "no title and no level completed panel";
+    // Neither the home screen's continue button nor the popup's Next button (the same blue) is on
+    // screen, and the popup's dim backdrop does not darken the header.
+    EXPECT_LT(Share(*img, {{91, 108, 246}}, 0, 0, 1, 1, 6), 0.001) << "no home screen and no level completed popup";
     EXPECT_GT(Share(*img, {{255, 244, 230}}, 0.05, 0.115, 0.95, 0.135, 6), 0.9) << "the cream background is not dimmed";
     // The top bar's coin is drawn.
     EXPECT_GT(Share(*img, {{255, 193, 59}, {232, 150, 30}}, 0.7, 0, 1, 0.1, 10), 0.01) << "the coins in the top bar";

@@ -34,8 +34,8 @@ std::pair<int, std::string> Capture(const std::string& command) {
 
 struct PictureFacts {
     double stddev = 0;        // of the grey level, 0..255
-    double backgroundShare = 0;  // pixels within 6 of the title screen's background colour
-    double primaryShare = 0;     // pixels within 6 of the Play button's colour
+    double backgroundShare = 0;  // pixels within 6 of the home screen's background colour
+    double primaryShare = 0;     // pixels within 6 of the continue button's colour
 };
 
 PictureFacts Inspect(const RgbaPixels& img) {
@@ -60,15 +60,15 @@ PictureFacts Inspect(const RgbaPixels& img) {
     return f;
 }
 
-void ExpectTitleScreen(const std::string& png, int width, int height) {
+void ExpectHomeScreen(const std::string& png, int width, int height) {
     auto img = SdlImageLoader::LoadFile(png);
     ASSERT_TRUE(img.ok()) << img.error();
     EXPECT_EQ(img->width, width);
     EXPECT_EQ(img->height, height);
     const PictureFacts f = Inspect(*img);
     EXPECT_GT(f.stddev, 10) << "not a blank or single-colour frame";
-    EXPECT_GT(f.backgroundShare, 0.3) << "the cream background fills much of the screen";
-    EXPECT_GT(f.primaryShare, 0.01) << "the blue Play button is on screen";
+    EXPECT_GT(f.backgroundShare, 0.15) << "the cream background shows around the category rows";
+    EXPECT_GT(f.primaryShare, 0.01) << "the blue continue button is on screen";
 }
 
 TEST(LumigridProgramTest, HelpListsTheFlagsAndBadFlagsFail) {
@@ -94,11 +94,11 @@ TEST(LumigridProgramTest, ScreenshotWorksWithNoDisplay) {
                                    png, "--frames", "5"});
     ASSERT_TRUE(r.ok()) << r.error();
     ASSERT_EQ(*r, 0);
-    ExpectTitleScreen(png, 540, 960);
+    ExpectHomeScreen(png, 540, 960);
     std::filesystem::remove_all(dir);
 }
 
-TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheTitleScreen) {
+TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheHomeScreen) {
     const std::string dir = TempDir("lumigrid_e2e_");
     const std::string png = dir + "/window.png";
     auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24", "env",
@@ -106,7 +106,7 @@ TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheTitleScreen) {
                                    dir + "/data", "--screenshot", png, "--frames", "10"});
     ASSERT_TRUE(r.ok()) << r.error();
     ASSERT_EQ(*r, 0);
-    ExpectTitleScreen(png, 480, 800);
+    ExpectHomeScreen(png, 480, 800);
     // A second opinion from ImageMagick, as a person checking the file would.
     auto [code, sd] = Capture("convert '" + png + "' -colorspace Gray -format '%[fx:standard_deviation]' info:");
     if (code == 0) {

@@ -1,6 +1,6 @@
 // The whole program with its embedded game server: a first run completes the first level (the
 // level completed panel reports the raised counter), and a second run with the same data folder
-// takes the progress back from the server at start-up, so Play starts the second level.
+// takes the progress back from the server at start-up, so the second level is the one played.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,18 +29,25 @@ std::string RunGame(const std::string& dataDir, const std::string& logFile, int 
 
 TEST(RestartProgressTest, PlayStartsTheLevelAfterTheOneCompletedBeforeTheRestart) {
     const std::string dir = testing_e2e::TempDir("lumigrid_restart_");
-    // About 0.8 s on the title, 2.2 s of letter wave, a word a second for four words, then the
-    // panel: 9 s of frames at 60 a second.
-    const std::string first = RunGame(dir + "/data", dir + "/first.log", 540);
+    // About 2 s through the home screen and the level list, 2.2 s of letter wave, a word a second
+    // for four words, then the popup: 11 s of frames at 60 a second.
+    const std::string first = RunGame(dir + "/data", dir + "/first.log", 660);
     EXPECT_NE(first.find("[GameManager] Synchronised with the game server"), std::string::npos) << first;
-    EXPECT_NE(first.find("[TitleMenu] Play animals level 1"), std::string::npos) << first;
-    EXPECT_NE(first.find("[LevelCompletedPanel] Level 1 complete"), std::string::npos) << first;
+    EXPECT_NE(first.find("[AutoPlayer] Playing animals level 1"), std::string::npos) << first;
+    EXPECT_NE(first.find("[LevelCompletedPopup] Level 1 complete"), std::string::npos) << first;
     EXPECT_NE(first.find(R"([{"result":"ok"}])"), std::string::npos) << "the progress report was taken\n" << first;
+    // The screen manager names each screen as it shows it: home, the level list, the board.
+    const std::size_t home = first.find("[ScreenController] Showing screen main");
+    const std::size_t levels = first.find("[ScreenController] Showing screen levels");
+    const std::size_t game = first.find("[ScreenController] Showing screen game");
+    ASSERT_NE(game, std::string::npos) << first;
+    EXPECT_LT(home, levels);
+    EXPECT_LT(levels, game);
 
-    // Play is pressed after 0.8 s; the sync takes a few frames.
-    const std::string second = RunGame(dir + "/data", dir + "/second.log", 90);
+    // The level's tile is tapped after about 2 s; the sync takes a few frames.
+    const std::string second = RunGame(dir + "/data", dir + "/second.log", 200);
     EXPECT_NE(second.find("[GameManager] Synchronised with the game server"), std::string::npos) << second;
-    EXPECT_NE(second.find("[TitleMenu] Play animals level 2"), std::string::npos) << second;
+    EXPECT_NE(second.find("[AutoPlayer] Playing animals level 2"), std::string::npos) << second;
     std::filesystem::remove_all(dir);
 }
 

@@ -59,7 +59,7 @@ TEST_F(CasualTest, ACasualBoardLivesInProgressFromArrivalUntilCompletion) {
     EXPECT_TRUE(gm->LastCompletedLevels().empty()) << "a casual board is not a level";
 
     ASSERT_EQ(PopupIds(), (std::vector<std::string>{"level_completed"}));
-    const LevelCompletedPopupData::In* in = popups->showRequests()[0].InputOf<LevelCompletedPopupData>();
+    const LevelCompletedPopupData::In* in = InputOf<LevelCompletedPopupData>();
     ASSERT_TRUE(in);
     EXPECT_EQ(in->progressMode, false);
     EXPECT_EQ(in->coinsAwarded, 20) << "every casual board earns the award";
@@ -82,7 +82,7 @@ TEST_F(CasualTest, ClosingThePopupNotCancelledStartsANewBoardOfTheSameDifficulty
     gm->StartCasual(art(), 1);
     gm->OnCasualBoardCreated(CasualBoard());
     gm->BoardCompleted();
-    ASSERT_TRUE(popups->Close("level_completed", false));
+    ASSERT_TRUE(ClosePopup("level_completed", false));
     EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
     EXPECT_EQ(gm->ActiveDifficultyIndex(), 1);
     EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);

@@ -28,9 +28,24 @@
 #include "src/playfield/word_list.h"
 #include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
+#include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg::test {
+
+/// Stands in for one of the game's popups: it tells the world of every showing and lets a test
+/// close it as the player would, with its payload's output.
+template <class P>
+class RecordingPopup : public PopupOf<P> {
+public:
+    std::function<void(const std::string&)> shown;
+    std::string id;
+
+protected:
+    void OnShowingIn(const typename P::In&) override {
+        if (shown) shown(id);
+    }
+};
 
 /// An 8 x 3 board: CAT on the top row, DOG on the middle row, ICE CREAM along the bottom row.
 inline Board ThreeWordBoard() {
@@ -100,6 +115,17 @@ protected:
             popups = &root.CreateChild("popup_manager").AddComponent<PopupManager>();
             sounds = &root.CreateChild("sound_manager").AddComponent<SoundManager>();
             mainScreen = &root.CreateChild("main_screen").AddComponent<MainScreen>();
+            mainScreen->id = "main";
+            screens->screens.push_back(Ref<Screen>(mainScreen));
+            for (const char* id : {"levels", "game"}) {
+                Screen& screen = root.CreateChild(id).AddComponent<Screen>();
+                screen.id = id;
+                screens->screens.push_back(Ref<Screen>(&screen));
+            }
+            levelCompletedPopup = &Record<LevelCompletedPopupData>(root, LevelCompletedPopupData::kId);
+            letterPopup = &Record<HighlightLetterPopupData>(root, HighlightLetterPopupData::kId);
+            Record<PlainPopupData>(root, GameManager::kNotEnoughCoinsPopupId);
+            Record<PlainPopupData>(root, GameManager::kBoardFailedPopupId);
             grid = &root.CreateChild("character_grid").AddComponent<CharacterGrid>();
             words = &root.CreateChild("word_list").AddComponent<WordList>();
             loading = &root.CreateChild("loading_indicator");
@@ -149,11 +175,57 @@ protected:
     /// The casual board the creator would deliver.
     static std::shared_ptr<Board> CasualBoard() { return std::make_shared<Board>(ThreeWordBoard()); }
 
-    std::vector<std::string> PopupIds() const {
-        std::vector<std::string> ids;
-        for (const auto& r : popups->showRequests()) ids.push_back(r.id);
-        return ids;
+    /// Ids of the popups shown, in order.
+    const std::vector<std::string>& PopupIds() const { return shownPopups; }
+    /// Called with each popup's id as it is shown.
+    std::function<void(const std::string&)> onPopupShown;
+
+    /// The input of the latest showing of popup P.
+    template <class P>
+    const typename P::In* InputOf() const {
+        Popup* p = popups->GetPopupById(P::kId);
+        return p ? p->InputAs<P>() : nullptr;
     }
+    /// Closes the open popup P with an output, as its buttons do; false when it is not open.
+    template <class P>
+    bool ClosePopup(bool cancelled, typename P::Out out) {
+        auto* p = dynamic_cast<RecordingPopup<P>*>(popups->GetPopupById(P::kId));
+        if (!p || !popups->IsOpen(P::kId)) return false;
+        p->HideWith(cancelled, std::move(out));
+        engine.Step(1.0f / 60.0f);  // its fade ends
+        return true;
+    }
+    /// Closes the open popup under id without output (a close button, the back key).
+    bool ClosePopup(const std::string& id, bool cancelled) {
+        Popup* p = popups->GetPopupById(id);
+        if (!p || !popups->IsOpen(id)) return false;
+        p->Hide(cancelled);
+        engine.Step(1.0f / 60.0f);
+        return true;
+    }
+
+    Popup* levelCompletedPopup = nullptr;
+    Popup* letterPopup = nullptr;
+    std::vector<std::string> shownPopups;
+
+private:
+    template <class P>
+    RecordingPopup<P>& Record(GameObject& root, const std::string& id) {
+        auto& p = root.CreateChild(id).AddComponent<RecordingPopup<P>>();
+        p.id = id;
+        p.animDuration = 0;
+        p.shown = [this](const std::string& shownId) {
+            shownPopups.push_back(shownId);
+            if (onPopupShown) {
+                auto observer = onPopupShown;
+                observer(shownId);
+            }
+        };
+        popups->Register(id, p);
+        return p;
+    }
+
+protected:
 };
 
 }  // namespace lg::test

@@ -104,14 +104,13 @@ TEST_F(HintsTest, WithoutEnoughCoinsEitherHintOnlyShowsNotEnoughCoins) {
                           Case{"letter", &GameManager::HintHighlightLetter, 49}}) {
         SCOPED_TRACE(c.name);
         gm->StartLevel(animals(), 0);
-        const std::size_t shown = popups->showRequests().size();
+        const std::size_t shown = PopupIds().size();
         gm->SetCoins(c.coins);
         (gm->*c.hint)();
-        ASSERT_EQ(popups->showRequests().size(), shown + 1);
-        const PopupManager::ShowRequest& r = popups->showRequests().back();
-        EXPECT_EQ(r.id, "not_enough_coins");
-        EXPECT_TRUE(r.inData.empty());
-        EXPECT_FALSE(r.closed);
+        ASSERT_EQ(PopupIds().size(), shown + 1);
+        EXPECT_EQ(PopupIds().back(), "not_enough_coins");
+        EXPECT_TRUE(popups->IsOpen("not_enough_coins"));
+        ASSERT_TRUE(ClosePopup("not_enough_coins", true));
         EXPECT_TRUE(board().foundWords.empty());
         EXPECT_EQ(gm->Coins(), c.coins);
         EXPECT_EQ(common->Credits(), 1234);
@@ -128,8 +127,8 @@ TEST_F(HintsTest, ThePriceExactlyIsEnough) {
 
     gm->SetCoins(50);
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->OpenRequest("choose_highlight_letter"));
-    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {U'Z'}));
+    ASSERT_TRUE(popups->IsOpen("choose_highlight_letter"));
+    ASSERT_TRUE(ClosePopup<HighlightLetterPopupData>(false, {U'Z'}));
     EXPECT_EQ(gm->Coins(), 0);
     EXPECT_EQ(ReportedPoints(), (std::vector<std::string>{"0", "0"}));
 }
@@ -151,9 +150,9 @@ TEST_F(HintsTest, WordHintOnTheLastWordCompletesTheBoardBeforePaying) {
     gm->OnWordSelected("CAT");
     gm->OnWordSelected("DOG");
     int coinsWhenCompleted = -1;
-    popups->SetShowObserver([&](const PopupManager::ShowRequest& r) {
-        if (r.id == "level_completed") coinsWhenCompleted = gm->Coins();
-    });
+    onPopupShown = [&](const std::string& id) {
+        if (id == "level_completed") coinsWhenCompleted = gm->Coins();
+    };
     gm->HintHighlightWord();
     EXPECT_EQ(PopupIds(), std::vector<std::string>{"level_completed"});
     EXPECT_EQ(coinsWhenCompleted, 120);  // award in, price not yet taken
@@ -164,9 +163,8 @@ TEST_F(HintsTest, WordHintOnTheLastWordCompletesTheBoardBeforePaying) {
 
 TEST_F(HintsTest, LetterHintOpensThePickerOnTheActiveBoardWithoutPaying) {
     gm->HintHighlightLetter();
-    const PopupManager::ShowRequest* r = popups->OpenRequest("choose_highlight_letter");
-    ASSERT_TRUE(r);
-    const HighlightLetterPopupData::In* given = r->InputOf<HighlightLetterPopupData>();
+    ASSERT_TRUE(popups->IsOpen("choose_highlight_letter"));
+    const HighlightLetterPopupData::In* given = InputOf<HighlightLetterPopupData>();
     ASSERT_TRUE(given);
     EXPECT_EQ(given->board.get(), gm->ActiveBoard().get());
     EXPECT_EQ(gm->Coins(), 100);
@@ -176,7 +174,7 @@ TEST_F(HintsTest, LetterHintOpensThePickerOnTheActiveBoardWithoutPaying) {
 
 TEST_F(HintsTest, PickingALetterMarksEveryCellOfItAndPays) {
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {U'Z'}));
+    ASSERT_TRUE(ClosePopup<HighlightLetterPopupData>(false, {U'Z'}));
     EXPECT_EQ(board().letterHintsUsed, std::set<char32_t>{U'Z'});
     EXPECT_EQ(LetterMarks(), 10);  // five Z on each of the top two rows
     EXPECT_EQ(gm->Coins(), 50);
@@ -188,7 +186,7 @@ TEST_F(HintsTest, PickingALetterMarksEveryCellOfItAndPays) {
 
 TEST_F(HintsTest, ACancelledPickerCostsNothing) {
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->Close("choose_highlight_letter", true));
+    ASSERT_TRUE(ClosePopup("choose_highlight_letter", true));
     EXPECT_TRUE(board().letterHintsUsed.empty());
     EXPECT_EQ(LetterMarks(), 0);
     EXPECT_EQ(gm->Coins(), 100);
@@ -199,11 +197,11 @@ TEST_F(HintsTest, ACancelledPickerCostsNothing) {
 
 TEST_F(HintsTest, APickerClosedWithoutALetterOrBoardCostsNothing) {
     gm->HintHighlightLetter();
-    ASSERT_TRUE(popups->Close("choose_highlight_letter", false));
+    ASSERT_TRUE(ClosePopup("choose_highlight_letter", false));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] The letter picker closed without a letter; nothing is highlighted"));
     gm->HintHighlightLetter();
     gm->SetActiveBoard(nullptr);
-    ASSERT_TRUE(popups->Close<HighlightLetterPopupData>(false, {U'Z'}));
+    ASSERT_TRUE(ClosePopup<HighlightLetterPopupData>(false, {U'Z'}));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameManager] The letter picker closed with no board in play; nothing is highlighted"));
     EXPECT_EQ(gm->Coins(), 100);
     EXPECT_TRUE(ReportedPoints().empty());

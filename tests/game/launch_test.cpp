@@ -69,12 +69,13 @@ TEST_F(ServerProgressTest, ServerCountersBecomeTheLastCompletedLevels) {
 
 TEST_F(ServerProgressTest, LeavingTheGameScreenAppliesTheServerCounters) {
     CommonMgr::Instance()->CATEGORY_2 = 2;
+    const int refreshes = mainScreen->updateCount();
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
     EXPECT_EQ(gm->LastCompletedLevels().at("art"), 0);
     gm->ClickedTopButtonBack();
     EXPECT_EQ(gm->LastCompletedLevels().at("art"), 1);
-    EXPECT_EQ(mainScreen->updateRequests(), 1);
+    EXPECT_EQ(mainScreen->updateCount(), refreshes + 1);
 }
 
 }  // namespace

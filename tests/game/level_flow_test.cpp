@@ -153,7 +153,7 @@ TEST_F(LevelFlowTest, BoardCompletedInProgressModeRecordsTheLevelAndOpensThePopu
     gm->BoardCompleted();
     EXPECT_EQ(gm->LastCompletedLevels().at("art"), 2);
     ASSERT_EQ(PopupIds(), (std::vector<std::string>{"level_completed"}));
-    const LevelCompletedPopupData::In* in = popups->showRequests()[0].InputOf<LevelCompletedPopupData>();
+    const LevelCompletedPopupData::In* in = InputOf<LevelCompletedPopupData>();
     ASSERT_TRUE(in);
     EXPECT_EQ(in->progressMode, true);
     EXPECT_EQ(in->coinsAwarded, 20);  // level index 2 with a period of 3
@@ -168,7 +168,7 @@ TEST_F(LevelFlowTest, BoardCompletedInProgressModeRecordsTheLevelAndOpensThePopu
 TEST_F(LevelFlowTest, PopupInputForAnEarlierLevel) {
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
-    const LevelCompletedPopupData::In* in = popups->showRequests().at(0).InputOf<LevelCompletedPopupData>();
+    const LevelCompletedPopupData::In* in = InputOf<LevelCompletedPopupData>();
     ASSERT_TRUE(in);
     EXPECT_EQ(in->progressMode, true);
     EXPECT_EQ(in->coinsAwarded, 0);
@@ -181,7 +181,7 @@ TEST_F(LevelFlowTest, PopupInputForAnEarlierLevel) {
 TEST_F(LevelFlowTest, ClosingThePopupNotCancelledStartsTheNextLevel) {
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
-    ASSERT_TRUE(popups->Close<LevelCompletedPopupData>(false, {"next"}));
+    ASSERT_TRUE(ClosePopup<LevelCompletedPopupData>(false, {"next"}));
     EXPECT_EQ(gm->ActiveLevelIndex(), 1);
     EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
     EXPECT_EQ(gm->ActiveGameMode(), GameMode::Progress);
@@ -189,36 +189,59 @@ TEST_F(LevelFlowTest, ClosingThePopupNotCancelledStartsTheNextLevel) {
 }
 
 TEST_F(LevelFlowTest, ClosingThePopupCancelledOnTheGameScreenGoesBack) {
+    const int refreshes = mainScreen->updateCount();  // the home screen's first show refreshed it
     screens->Show("levels");
     gm->StartLevel(art(), 0);
     gm->BoardCompleted();
-    ASSERT_TRUE(popups->Close("level_completed", true));
-    EXPECT_EQ(mainScreen->updateRequests(), 1);
-    EXPECT_EQ(screens->backRequests(), 1);
+    ASSERT_TRUE(ClosePopup("level_completed", true));
+    EXPECT_EQ(mainScreen->updateCount(), refreshes + 1);
     EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    EXPECT_EQ(screens->backStack(), (std::vector<std::string>{"main"}));
 
     // Elsewhere than on the game screen it does nothing.
     gm->OnLevelCompletedPopupClosed(true, {});
-    EXPECT_EQ(mainScreen->updateRequests(), 1);
-    EXPECT_EQ(screens->backRequests(), 1);
+    EXPECT_EQ(mainScreen->updateCount(), refreshes + 1);
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
 }
 
 TEST_F(LevelFlowTest, TheTopBarBackButtonRefreshesTheHomeScreenOnlyFromTheGameScreen) {
+    const int refreshes = mainScreen->updateCount();
     gm->ClickedTopButtonBack();
-    EXPECT_EQ(mainScreen->updateRequests(), 0);
+    EXPECT_EQ(mainScreen->updateCount(), refreshes);
     gm->StartLevel(animals(), 0);
     gm->ClickedTopButtonBack();
-    EXPECT_EQ(mainScreen->updateRequests(), 1);
-    EXPECT_EQ(screens->backRequests(), 0);  // the screen's own back button goes back
+    EXPECT_EQ(mainScreen->updateCount(), refreshes + 1);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");  // the screen's own back button goes back
 }
 
 TEST_F(LevelFlowTest, SetActiveCategoryOnlySetsTheCategory) {
     gm->SetActiveCategory(art());
     EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
     EXPECT_EQ(gm->ActiveGameState(), GameState::None);
-    gm->StartNextLevel(art());
-    EXPECT_EQ(gm->ActiveGameState(), GameState::None);
     EXPECT_EQ(screens->CurrentScreenId(), "main");
+}
+
+TEST_F(LevelFlowTest, StartNextLevelPlaysTheFirstLevelNotCompletedOrTheListWhenAllAre) {
+    struct Case {
+        int lastCompleted;  // -2: no entry
+        int started;        // -1: the level list instead
+    };
+    for (const Case& c : {Case{-2, 0}, Case{-1, 0}, Case{0, 1}, Case{1, 2}, Case{2, -1}}) {
+        SCOPED_TRACE(c.lastCompleted);
+        gm->LastCompletedLevels().clear();
+        if (c.lastCompleted > -2) gm->LastCompletedLevels()["art"] = c.lastCompleted;
+        screens->Home();
+        gm->SetActiveLevelIndex(-5);
+        gm->StartNextLevel(art());
+        EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "art");
+        if (c.started >= 0) {
+            EXPECT_EQ(gm->ActiveLevelIndex(), c.started);
+            EXPECT_EQ(screens->CurrentScreenId(), "game");
+        } else {
+            EXPECT_EQ(gm->ActiveLevelIndex(), -5) << "no level starts";
+            EXPECT_EQ(screens->CurrentScreenId(), "levels");
+        }
+    }
 }
 
 TEST_F(LevelFlowTest, StartingALevelResetsTheWordListCover) {

@@ -42,7 +42,7 @@ TEST_F(WordCheckTest, MatchesEitherDirectionExactlyAndIgnoresTheWordsSpaces) {
         else
             EXPECT_TRUE(gm->ActiveBoard()->foundWords.empty());
     }
-    EXPECT_TRUE(popups->showRequests().empty());
+    EXPECT_TRUE(PopupIds().empty());
 }
 
 TEST_F(WordCheckTest, AnAlreadyFoundWordIsNotFoundAgain) {
@@ -50,22 +50,22 @@ TEST_F(WordCheckTest, AnAlreadyFoundWordIsNotFoundAgain) {
     EXPECT_EQ(gm->OnWordSelected("CAT"), std::nullopt);
     EXPECT_EQ(gm->OnWordSelected("TAC"), std::nullopt);
     EXPECT_EQ(gm->ActiveBoard()->foundWords, (std::set<std::string>{"CAT"}));
-    EXPECT_TRUE(popups->showRequests().empty());
+    EXPECT_TRUE(PopupIds().empty());
 }
 
 TEST_F(WordCheckTest, TheLastWordCompletesTheBoardBeforeItIsReturned) {
     ASSERT_EQ(gm->OnWordSelected("CAT"), "CAT");
     ASSERT_EQ(gm->OnWordSelected("GOD"), "DOG");
-    EXPECT_TRUE(popups->showRequests().empty());
+    EXPECT_TRUE(PopupIds().empty());
 
     bool returned = false;
     int popupsSeen = 0;
-    popups->SetShowObserver([&](const PopupManager::ShowRequest& r) {
-        EXPECT_EQ(r.id, "level_completed");
+    onPopupShown = [&](const std::string& id) {
+        EXPECT_EQ(id, "level_completed");
         EXPECT_FALSE(returned) << "the board completed after the word check returned";
         EXPECT_EQ(gm->ActiveBoard()->foundWords.size(), 3u);
         ++popupsSeen;
-    });
+    };
     std::optional<std::string> got = gm->OnWordSelected("ICECREAM");
     returned = true;
     EXPECT_EQ(got, "ICE CREAM");

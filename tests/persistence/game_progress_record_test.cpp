@@ -207,7 +207,7 @@ TEST_P(NewCasualBoardOverStoredOneTest, OnlyTheNewBoardIsKept) {
 INSTANTIATE_TEST_SUITE_P(NewBoard, NewCasualBoardOverStoredOneTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("Completed") : std::string("HalfPlayed"); });
 
-TEST_F(GameProgressRecordTest, OnlyBoardsAndKeysAreAppliedOnLoad) {
+TEST_F(GameProgressRecordTest, BoardsKeysAndUnlocksAreAppliedOnLoad) {
     data.Write("save.json",
                R"({"game_manager":{"saved_boards":[],"last_completed_levels":[{"key":"animals","index":1}],)"
                R"("unlocked_categories":["art"],"coins":500,"keys":7,"num_levels_till_ad":-9}})");
@@ -215,8 +215,9 @@ TEST_F(GameProgressRecordTest, OnlyBoardsAndKeysAreAppliedOnLoad) {
     EXPECT_EQ(gm->Keys(), 7);
     EXPECT_EQ(gm->Coins(), 0) << "coins wait for the server";
     EXPECT_TRUE(gm->LastCompletedLevels().empty());
-    EXPECT_TRUE(gm->UnlockedCategories().empty());
-    EXPECT_TRUE(gm->IsCategoryLocked(gm->categoryInfos[1])) << "unlocking lasts one launch";
+    // A bought category stays open across launches.
+    EXPECT_EQ(gm->UnlockedCategories(), (std::set<std::string>{"art"}));
+    EXPECT_FALSE(gm->IsCategoryLocked(gm->categoryInfos[1]));
     EXPECT_EQ(gm->NumLevelsTillAd(), 5);
 }
 

@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/hint_bar.h"
-#include "app/letter_picker_button.h"
-#include "app/letter_picker_panel.h"
-#include "app/not_enough_coins_panel.h"
 #include "app/play_scene.h"
-#include "app/title_menu.h"
-#include "app/top_bar.h"
+#include "src/game/highlight_letter_popup.h"
+#include "src/ui/game_screen.h"
+#include "src/ui/popup.h"
+#include "src/ui/top_bar.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -52,14 +50,13 @@ protected:
 
         StartScene(/*autoplay=*/false, /*captureLog=*/false);
         popups = PopupManager::Instance();
-        hintBar = engine->FindObjectOfType<HintBar>();
-        picker = engine->FindObjectOfType<LetterPickerPanel>();
-        poor = engine->FindObjectOfType<NotEnoughCoinsPanel>();
-        topBar = engine->FindObjectOfType<TopBar>();
-        TitleMenu* menu = engine->FindObjectOfType<TitleMenu>();
-        ASSERT_TRUE(gm && popups && hintBar && picker && poor && topBar && menu);
-        menu->playButton->Press();
-        Step();
+        hintBar = engine->FindObjectOfType<GameScreen>(true);
+        picker = engine->FindObjectOfType<HighlightLetterPopup>(true);
+        poor = popups->GetPopupById(GameManager::kNotEnoughCoinsPopupId);
+        topBar = engine->FindObjectOfType<TopBar>(true);
+        ASSERT_TRUE(gm && popups && hintBar && picker && poor && topBar);
+        gm->StartLevel(gm->CategoryInfos().front(), 0);
+        Step(30);
         ASSERT_TRUE(gm->ActiveBoard());
     }
     void TearDown() override {
@@ -78,7 +75,7 @@ protected:
     /// The shown letter button of a letter.
     Button* LetterButton(char32_t letter) const {
         for (const auto& child : picker->letterButtonContainer->children()) {
-            const LetterPickerButton* item = child->GetComponent<LetterPickerButton>();
+            const HighlightLetterButton* item = child->GetComponent<HighlightLetterButton>();
             if (child->activeSelf() && item && item->letter() == letter) return child->GetComponent<Button>();
         }
         return nullptr;
@@ -87,15 +84,15 @@ protected:
 
     HeadlessHttp* http = nullptr;
     PopupManager* popups = nullptr;
-    HintBar* hintBar = nullptr;
-    LetterPickerPanel* picker = nullptr;
-    NotEnoughCoinsPanel* poor = nullptr;
+    GameScreen* hintBar = nullptr;
+    HighlightLetterPopup* picker = nullptr;
+    Popup* poor = nullptr;
     TopBar* topBar = nullptr;
 };
 
 TEST_F(PlaySceneHintsTest, TheButtonsShowTheHintPrices) {
-    EXPECT_EQ(hintBar->wordHintPriceText->text(), std::to_string(gm->CoinCostWordHint()));
-    EXPECT_EQ(hintBar->letterHintPriceText->text(), std::to_string(gm->CoinCostLetterHint()));
+    EXPECT_EQ(hintBar->wordHintCostText->text(), std::to_string(gm->CoinCostWordHint()));
+    EXPECT_EQ(hintBar->letterHintCostText->text(), std::to_string(gm->CoinCostLetterHint()));
     EXPECT_TRUE(hintBar->wordHintButton->gameObject().activeInHierarchy());
     EXPECT_TRUE(hintBar->letterHintButton->gameObject().activeInHierarchy());
 }
@@ -104,11 +101,10 @@ TEST_F(PlaySceneHintsTest, TheWordHintButtonFindsAWordAndTakesItsPrice) {
     const int coins = gm->Coins();
     ASSERT_GE(coins, gm->CoinCostWordHint());
     hintBar->wordHintButton->Press();
-    Step();
+    Step(30);
     EXPECT_EQ(board().foundWords.size(), 1u);
     EXPECT_EQ(gm->Coins(), coins - gm->CoinCostWordHint());
-    EXPECT_EQ(topBar->coinsText->text(), std::to_string(gm->Coins()));
-    EXPECT_EQ(topBar->levelText->text(), TopBar::LevelLine(0, 1, static_cast<int>(board().words.size())));
+    EXPECT_EQ(topBar->coinAmountText->text(), std::to_string(gm->Coins()));
     EXPECT_EQ(CommonMgr::Instance()->Credits(), gm->Coins());
     EXPECT_EQ(LastReportedPoint(), std::to_string(gm->Coins()));
 }
@@ -116,11 +112,11 @@ TEST_F(PlaySceneHintsTest, TheWordHintButtonFindsAWordAndTakesItsPrice) {
 TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaidFor) {
     const int coins = gm->Coins();
     hintBar->letterHintButton->Press();
-    Step();
-    ASSERT_TRUE(picker->isOpen());
+    Step(30);
+    ASSERT_TRUE(popups->IsOpen("choose_highlight_letter"));
     EXPECT_TRUE(Shown("choose_highlight_letter"));
     EXPECT_EQ(gm->Coins(), coins) << "opening the picker costs nothing";
-    const std::u32string offered = LetterPickerPanel::LettersToOffer(&board());
+    const std::u32string offered = HighlightLetterPopup::LettersToOffer(&board());
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(picker->shownLetters(), offered);
     EXPECT_FALSE(picker->noLettersToShow->activeSelf());
@@ -128,10 +124,9 @@ TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaid
     const char32_t letter = offered[1];
     ASSERT_TRUE(LetterButton(letter));
     LetterButton(letter)->Press();
-    Step();
-    EXPECT_FALSE(picker->isOpen());
+    Step(30);
+    EXPECT_FALSE(popups->IsOpen("choose_highlight_letter"));
     EXPECT_FALSE(Shown("choose_highlight_letter"));
-    EXPECT_EQ(popups->OpenRequest(LetterPickerPanel::kPopupId), nullptr);
     EXPECT_EQ(board().letterHintsUsed, std::set<char32_t>{letter});
     EXPECT_EQ(gm->Coins(), coins - gm->CoinCostLetterHint());
     EXPECT_EQ(LastReportedPoint(), std::to_string(gm->Coins()));
@@ -139,14 +134,14 @@ TEST_F(PlaySceneHintsTest, TheLetterPickerOffersTheBoardsLettersAndALetterIsPaid
     // The next picker leaves the letter out, and Cancel costs nothing.
     gm->SetCoins(100);
     hintBar->letterHintButton->Press();
-    Step();
-    ASSERT_TRUE(picker->isOpen());
+    Step(30);
+    ASSERT_TRUE(popups->IsOpen("choose_highlight_letter"));
     std::u32string rest = offered;
     rest.erase(1, 1);
     EXPECT_EQ(picker->shownLetters(), rest);
     picker->cancelButton->Press();
-    Step();
-    EXPECT_FALSE(picker->isOpen());
+    Step(30);
+    EXPECT_FALSE(popups->IsOpen("choose_highlight_letter"));
     EXPECT_EQ(gm->Coins(), 100);
     EXPECT_EQ(board().letterHintsUsed.size(), 1u);
 }
@@ -155,32 +150,31 @@ TEST_F(PlaySceneHintsTest, WithEveryLetterLitThePickerOnlySaysSo) {
     for (const auto& row : board().boardCharacters)
         for (char32_t c : row) board().letterHintsUsed.insert(c);
     hintBar->letterHintButton->Press();
-    Step();
-    ASSERT_TRUE(picker->isOpen());
+    Step(30);
+    ASSERT_TRUE(popups->IsOpen("choose_highlight_letter"));
     EXPECT_TRUE(picker->noLettersToShow->activeSelf());
     EXPECT_EQ(picker->shownLetters(), U"");
     const int coins = gm->Coins();
     picker->cancelButton->Press();
-    Step();
-    EXPECT_FALSE(picker->isOpen());
+    Step(30);
+    EXPECT_FALSE(popups->IsOpen("choose_highlight_letter"));
     EXPECT_EQ(gm->Coins(), coins);
 }
 
 TEST_F(PlaySceneHintsTest, TooFewCoinsBringsTheNoteAndOkClosesIt) {
     gm->SetCoins(gm->CoinCostWordHint() - 1);
-    Step();
+    Step(30);
     EXPECT_LT(hintBar->wordHintGroup->alpha(), 1.0f) << "a hint the player cannot afford is dimmed";
     hintBar->wordHintButton->Press();
-    Step();
-    EXPECT_TRUE(poor->isOpen());
+    Step(30);
+    EXPECT_TRUE(popups->IsOpen("not_enough_coins"));
     EXPECT_TRUE(Shown("not_enough_coins"));
     EXPECT_TRUE(board().foundWords.empty());
     EXPECT_EQ(gm->Coins(), gm->CoinCostWordHint() - 1);
-    poor->okButton->Press();
-    Step();
-    EXPECT_FALSE(poor->isOpen());
+    poor->gameObject().FindChild("panel/card/ok_button")->GetComponent<Button>()->Press();
+    Step(30);
+    EXPECT_FALSE(popups->IsOpen("not_enough_coins"));
     EXPECT_FALSE(Shown("not_enough_coins"));
-    EXPECT_EQ(popups->OpenRequest(NotEnoughCoinsPanel::kPopupId), nullptr);
 }
 
 TEST(LetterPickerLetters, EachGridLetterOnceInCodeOrderWithoutTheHintedOnes) {
@@ -204,9 +198,9 @@ TEST(LetterPickerLetters, EachGridLetterOnceInCodeOrderWithoutTheHintedOnes) {
         b.cols = static_cast<int>(c.rows[0].size());
         for (const std::u32string& r : c.rows) b.boardCharacters.emplace_back(r.begin(), r.end());
         b.letterHintsUsed = c.hinted;
-        EXPECT_EQ(LetterPickerPanel::LettersToOffer(&b), c.offered) << utf8::Encode(c.rows[0]);
+        EXPECT_EQ(HighlightLetterPopup::LettersToOffer(&b), c.offered) << utf8::Encode(c.rows[0]);
     }
-    EXPECT_EQ(LetterPickerPanel::LettersToOffer(nullptr), U"");
+    EXPECT_EQ(HighlightLetterPopup::LettersToOffer(nullptr), U"");
 }
 
 }  // namespace

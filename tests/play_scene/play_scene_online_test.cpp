@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "app/level_completed_panel.h"
 #include "app/play_scene.h"
-#include "app/title_menu.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "src/game/level_completed_popup.h"
+#include "src/ui/popup_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
@@ -91,17 +93,16 @@ protected:
         http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
         Http::SetBackend(std::move(backend));
         StartScene();
-        menu = engine->FindObjectOfType<TitleMenu>();
-        panel = engine->FindObjectOfType<LevelCompletedPanel>();
+        panel = engine->FindObjectOfType<LevelCompletedPopup>(true);
         mainScreen = engine->FindObjectOfType<MainScreen>(true);
-        ASSERT_TRUE(gm && menu && panel && mainScreen);
+        ASSERT_TRUE(gm && panel && mainScreen);
     }
     std::size_t Sent(std::string_view path) const { return http->RequestsTo(std::string(path)).size(); }
 
     FakeGameServer server;
     HeadlessHttp* http = nullptr;
-    TitleMenu* menu = nullptr;
-    LevelCompletedPanel* panel = nullptr;
+    LevelCompletedPopup* panel = nullptr;
+    bool PanelOpen() const { return PopupManager::Instance()->IsOpen(LevelCompletedPopupData::kId); }
     MainScreen* mainScreen = nullptr;
 };
 
@@ -118,18 +119,18 @@ TEST_F(PlaySceneOnlineTest, TheFirstFrameRegistersAndEachReplyLeadsToTheNextRequ
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the coins wait for the system info";
     Step();  // the poll asks for the system info
     EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u);
-    const int refreshes = mainScreen->updateRequests();
+    const int refreshes = mainScreen->updateCount();
     Step(2);  // its reply, then the poll applies the record
     EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
     EXPECT_EQ(gm->Coins(), 120);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
     EXPECT_EQ(gm->LastCompletedLevels().at("winter"), -1);
-    EXPECT_EQ(mainScreen->updateRequests(), refreshes + 1);
+    EXPECT_EQ(mainScreen->updateCount(), refreshes + 1);
     EXPECT_TRUE(log->Has(LogLevel::Info, "[GameManager] Synchronised with the game server"));
     Step(30);
     EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u) << "asked once per run";
     EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), 1u);
-    EXPECT_EQ(menu->footer->text(), "Next up: Animals, level 4");
+    EXPECT_EQ(mainScreen->continueText->text(), "Animals \xC2\xB7 Level 4");
 }
 
 TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter) {
@@ -137,11 +138,11 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     Launch();
     Step(5);
     ASSERT_EQ(gm->Coins(), 80);
-    menu->playButton->Press();
-    Step();
+    mainScreen->continueButton->Press();
+    Step(30);
     ASSERT_EQ(gm->ActiveLevelIndex(), 0);
     FindAllWords();
-    ASSERT_TRUE(panel->isOpen());
+    ASSERT_TRUE(PanelOpen());
     ASSERT_EQ(Sent(protocol::kSavePointPath), 1u);
     const HttpTransfer& save = *http->RequestsTo(std::string(protocol::kSavePointPath)).front();
     ASSERT_EQ(save.fields.size(), 41u);
@@ -151,8 +152,8 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     EXPECT_EQ(server.counters[0], 1);
     EXPECT_TRUE(log->Has(LogLevel::Info, R"([{"result":"ok"}])"));
 
-    panel->nextButton->Press();
-    Step();
+    panel->nextLevelButton->Press();
+    Step(30);
     ASSERT_EQ(gm->ActiveLevelIndex(), 1);
     FindAllWords();
     EXPECT_GT(gm->Coins(), 80) << "the second level's award raises the coins";
@@ -166,22 +167,22 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
 TEST_F(PlaySceneOnlineTest, ARelaunchPlaysOnAfterTheLevelTheServerKept) {
     Launch();
     Step(5);
-    menu->playButton->Press();
-    Step();
+    mainScreen->continueButton->Press();
+    Step(30);
     FindAllWords();
     Step(2);
     ASSERT_EQ(server.counters[0], 1);
-    panel->homeButton->Press();
-    Step();
+    panel->backToCategoriesButton->Press();
+    Step(30);
     Quit();
 
     Launch();
     Step(5);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
-    EXPECT_EQ(menu->footer->text(), "Next up: Animals, level 2");
-    menu->playButton->Press();
-    Step();
-    EXPECT_TRUE(log->Has(LogLevel::Info, "[TitleMenu] Play animals level 2"));
+    EXPECT_EQ(mainScreen->continueText->text(), "Animals \xC2\xB7 Level 2");
+    mainScreen->continueButton->Press();
+    Step(30);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[MainScreen] Continue animals"));
     EXPECT_EQ(gm->ActiveLevelIndex(), 1);
 }
 

@@ -1,37 +1,46 @@
-// The game scene headless: Play starts the next level of the first category, the top bar follows
-// the game, the level completed panel closes through the popup manager into the next level or
-// home, and what a relaunch keeps.
+// The game scene headless, through its menus: the home screen's category rows and continue
+// button, a category's level tiles, the level completed popup and its three ways on, locked
+// categories and their unlock offer, a category's menu with casual play, settings, the back key,
+// and what a relaunch keeps.
 #include <gtest/gtest.h>
 
 #include "play_scene/play_scene_fixture.h"
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/auto_player.h"
-#include "app/level_completed_panel.h"
+#include "app/menu_popups.h"
 #include "app/play_scene.h"
-#include "app/screen_switcher.h"
-#include "app/title_menu.h"
-#include "app/top_bar.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/application.h"
-#include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/level_completed_popup.h"
 #include "src/playfield/character_grid.h"
+#include "src/ui/category_list_item.h"
+#include "src/ui/category_menu_popup.h"
+#include "src/ui/level_list_item.h"
+#include "src/ui/level_list_screen.h"
+#include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/ui/settings_popup.h"
+#include "src/ui/toggle_slider.h"
+#include "src/ui/top_bar.h"
+#include "src/ui/unlock_category_popup.h"
 
 namespace lg {
 namespace {
@@ -45,244 +54,304 @@ protected:
         Launch();
     }
     void TearDown() override {
+        Application::SetBackKeyDown(false);
         Quit();
         RemoveDataFolder();
     }
 
-    /// Starts the game as the program does, and runs its first frame.
+    /// Starts the game as the program does, and lets the home screen settle.
     void Launch(bool autoplay = false) {
         StartScene(autoplay);
         screens = ScreenManager::Instance();
         popups = PopupManager::Instance();
-        menu = engine->FindObjectOfType<TitleMenu>();
-        panel = engine->FindObjectOfType<LevelCompletedPanel>();
-        topBar = engine->FindObjectOfType<TopBar>();
-        switcher = engine->FindObjectOfType<ScreenSwitcher>();
-        ASSERT_TRUE(gm && screens && popups && menu && panel && topBar && switcher);
+        home = engine->FindObjectOfType<MainScreen>(true);
+        levels = engine->FindObjectOfType<LevelListScreen>(true);
+        topBar = engine->FindObjectOfType<TopBar>(true);
+        completed = engine->FindObjectOfType<LevelCompletedPopup>(true);
+        ASSERT_TRUE(gm && screens && popups && home && levels && topBar && completed);
+        Step(30);
     }
     std::string TextOf(const Ref<Text>& t) const { return t ? t->text() : std::string("<none>"); }
-    const CategoryInfo& first() const { return gm->CategoryInfos().front(); }
+    const CategoryInfo& Category(int i) const { return gm->CategoryInfos()[static_cast<std::size_t>(i)]; }
+    int RowOf(const std::string& saveId) const {
+        for (int i = 0; i < static_cast<int>(gm->CategoryInfos().size()); ++i)
+            if (Category(i).saveId == saveId) return i;
+        return -1;
+    }
+    CategoryListItem* Row(int i) const {
+        return dynamic_cast<CategoryListItem*>(home->categoryListHandler->BoundRow(i));
+    }
+    LevelListItem* Tile(int i) const { return dynamic_cast<LevelListItem*>(levels->levelListHandler->BoundRow(i)); }
+    void Press(const Ref<Button>& b, int frames = 30) {
+        ASSERT_TRUE(b);
+        b->Press();
+        Step(frames);
+    }
+    /// Taps the row of the category (the row must be on screen).
+    void TapRow(int i) {
+        CategoryListItem* row = Row(i);
+        ASSERT_NE(row, nullptr) << "row " << i << " is not on screen";
+        row->OnClicked();
+        Step(30);
+    }
+    void TapTile(int i) {
+        LevelListItem* tile = Tile(i);
+        ASSERT_NE(tile, nullptr) << "tile " << i << " is not on screen";
+        tile->OnClicked();
+        Step(30);
+    }
+    /// From home: the first category's levels, its first tile.
+    void PlayFirstLevel() {
+        TapRow(0);
+        ASSERT_EQ(screens->CurrentScreenId(), "levels");
+        TapTile(0);
+        ASSERT_EQ(screens->CurrentScreenId(), "game");
+    }
+    void CompleteBoard() {
+        FindAllWords();
+        Step(30);
+    }
+    void PressBackKey() {
+        Application::SetBackKeyDown(true);
+        Step();
+        Application::SetBackKeyDown(false);
+        Step(30);
+    }
+    bool Open(const char* id) const { return popups->IsOpen(id); }
 
     ScreenManager* screens = nullptr;
     PopupManager* popups = nullptr;
-    TitleMenu* menu = nullptr;
-    LevelCompletedPanel* panel = nullptr;
+    MainScreen* home = nullptr;
+    LevelListScreen* levels = nullptr;
     TopBar* topBar = nullptr;
-    ScreenSwitcher* switcher = nullptr;
+    LevelCompletedPopup* completed = nullptr;
 };
 
-TEST_F(PlaySceneTest, OpensOnTheHomeScreenWithTheContentLoaded) {
+TEST_F(PlaySceneTest, OpensOnTheHomeScreenWithEveryCategoryAndOnlyTheVisibleRowsBound) {
     EXPECT_EQ(screens->CurrentScreenId(), "main");
     EXPECT_TRUE(Shown("main"));
     EXPECT_FALSE(Shown("game"));
-    EXPECT_FALSE(Shown("level_completed"));
-    EXPECT_EQ(gm->CategoryInfos().size(), 38u);
-    EXPECT_EQ(first().saveId, "animals");
-    EXPECT_EQ(gm->Coins(), gm->startingCoins);
-    EXPECT_EQ(TextOf(menu->footer), "Next up: Animals, level 1");
+    EXPECT_FALSE(Shown("levels"));
+    ASSERT_EQ(gm->CategoryInfos().size(), 38u);
+    ASSERT_TRUE(home->categoryListHandler);
+    EXPECT_EQ(home->categoryListHandler->placeholderCount(), 38);
+    const int bound = home->categoryListHandler->boundRowCount();
+    EXPECT_GT(bound, 3);
+    EXPECT_LT(bound, 12);
+    ASSERT_NE(Row(0), nullptr);
+    EXPECT_EQ(TextOf(Row(0)->nameText), "Animals");
+    EXPECT_EQ(TextOf(Row(0)->levelProgressText), "0 / " + std::to_string(Category(0).levelFiles.size()));
+    EXPECT_EQ(Row(30), nullptr);
+    EXPECT_EQ(TextOf(home->continueText), "Animals \xC2\xB7 Level 1");
+    EXPECT_EQ(TextOf(topBar->coinAmountText), std::to_string(gm->startingCoins));
+    EXPECT_EQ(TextOf(topBar->keyAmountText), "0");
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[ScreenController] Showing screen main"));
 }
 
-TEST_F(PlaySceneTest, PlayStartsTheFirstLevelOnTheGameScreenWithItsTopBar) {
-    menu->playButton->Press();
-    Step();
+TEST_F(PlaySceneTest, ARowLeadsToTheLevelsAndATileToTheBoardWithTheTopBarFollowing) {
+    TapRow(0);
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "animals");
+    EXPECT_EQ(TextOf(topBar->categoryNameText), "Animals");
+    EXPECT_EQ(topBar->backButton->alpha(), 1.0f);
+    EXPECT_EQ(topBar->mainScreenContainer->alpha(), 0.0f);
+    ASSERT_NE(Tile(0), nullptr);
+    EXPECT_TRUE(Tile(0)->playIcon->activeSelf());
+    EXPECT_TRUE(Tile(1)->lockedIcon->activeSelf());
+    EXPECT_EQ(TextOf(Tile(1)->levelText), "LEVEL 2");
+
+    TapTile(1);  // locked: nothing
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    TapTile(0);
     EXPECT_EQ(screens->CurrentScreenId(), "game");
-    EXPECT_TRUE(Shown("game"));
-    EXPECT_FALSE(Shown("main"));
     EXPECT_EQ(gm->ActiveGameMode(), GameManager::GameMode::Progress);
     EXPECT_EQ(gm->ActiveLevelIndex(), 0);
-    ASSERT_TRUE(gm->ActiveBoard());
     EXPECT_EQ(engine->FindObjectOfType<CharacterGrid>()->currentBoard(), gm->ActiveBoard());
-    EXPECT_EQ(TextOf(topBar->categoryText), "Animals");
-    const int words = static_cast<int>(gm->ActiveBoard()->words.size());
-    EXPECT_EQ(TextOf(topBar->levelText), TopBar::LevelLine(0, 0, words));
-    EXPECT_EQ(TextOf(topBar->coinsText), std::to_string(gm->startingCoins));
-    EXPECT_TRUE(log->Has(LogLevel::Info, "[TitleMenu] Play animals level 1"));
+    EXPECT_TRUE(topBar->levelNumberText->gameObject().activeSelf());
+    EXPECT_EQ(TextOf(topBar->levelNumberText), "LEVEL 1");
+    EXPECT_EQ(screens->backStack(), (std::vector<std::string>{"main", "levels"}));
 }
 
-TEST_F(PlaySceneTest, NextPlaysTheFollowingLevelsAndHomeKeepsTheProgress) {
-    menu->playButton->Press();
-    Step();
-    FindAllWords();
-    ASSERT_TRUE(panel->isOpen());
-    EXPECT_TRUE(Shown("level_completed"));
-    EXPECT_EQ(TextOf(panel->titleText), "Level 1 complete!");
-    EXPECT_EQ(TextOf(panel->coinsText), "+" + std::to_string(gm->CoinsAwardedFor(0)));
-    EXPECT_EQ(TextOf(panel->captionText), LevelCompletedPanel::CoinsCaption(*gm, gm->CoinsAwardedFor(0)));
-    EXPECT_EQ(CommonMgr::Instance()->CATEGORY_1, 1) << "the completion is counted as the popup counts it";
-    EXPECT_TRUE(panel->nextButton->gameObject().activeInHierarchy());
+TEST_F(PlaySceneTest, NextGoesOnAndLevelsReturnsToTheListWithTheNewMarks) {
+    PlayFirstLevel();
+    CompleteBoard();
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_EQ(TextOf(completed->titleText), "Level 1 complete!");
+    EXPECT_TRUE(completed->nextLevelButton->gameObject().activeSelf());
+    EXPECT_TRUE(completed->backToCategoriesButton->gameObject().activeSelf());
+    EXPECT_FALSE(completed->openNextThemeButton->gameObject().activeSelf());
+    EXPECT_EQ(CommonMgr::Instance()->Category(1), 1) << "the counter counts the completed level";
 
-    panel->nextButton->Press();
-    Step();
-    EXPECT_FALSE(panel->isOpen());
-    EXPECT_FALSE(Shown("level_completed"));
-    EXPECT_EQ(popups->OpenRequest(LevelCompletedPanel::kPopupId), nullptr);
+    Press(completed->nextLevelButton);
+    EXPECT_FALSE(Open("level_completed"));
     EXPECT_EQ(gm->ActiveLevelIndex(), 1);
     EXPECT_EQ(screens->CurrentScreenId(), "game");
+    EXPECT_EQ(TextOf(topBar->levelNumberText), "LEVEL 2");
 
-    const int coinsBefore = gm->Coins();
-    FindAllWords();
-    ASSERT_TRUE(panel->isOpen());
-    EXPECT_EQ(TextOf(panel->titleText), "Level 2 complete!");
-    EXPECT_EQ(gm->Coins(), coinsBefore + gm->CoinsAwardedFor(1));
-    EXPECT_EQ(TextOf(panel->coinsText), "+" + std::to_string(gm->CoinsAwardedFor(1)));
-    Step();
-    EXPECT_EQ(TextOf(topBar->coinsText), std::to_string(gm->Coins()));
+    CompleteBoard();
+    EXPECT_FALSE(completed->rewardsContainer->activeSelf() && !completed->coinRewardContainer->activeSelf());
+    Press(completed->backToCategoriesButton);
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    EXPECT_TRUE(Tile(0)->completedIcon->activeSelf());
+    EXPECT_TRUE(Tile(1)->completedIcon->activeSelf());
+    EXPECT_TRUE(Tile(2)->playIcon->activeSelf());
+    EXPECT_TRUE(Tile(3)->lockedIcon->activeSelf());
 
-    // Home closes the panel cancelled: the counters are applied and the game goes back home.
-    panel->homeButton->Press();
-    Step();
-    EXPECT_FALSE(panel->isOpen());
+    // Home again: the row and the continue button tell the progress.
+    PressBackKey();
     EXPECT_EQ(screens->CurrentScreenId(), "main");
-    EXPECT_TRUE(Shown("main"));
-    EXPECT_FALSE(Shown("game"));
-    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 1);
-    EXPECT_EQ(TextOf(menu->footer), "Next up: Animals, level 3");
-
-    menu->playButton->Press();
-    Step();
+    EXPECT_EQ(TextOf(Row(0)->levelProgressText), "2 / " + std::to_string(Category(0).levelFiles.size()));
+    EXPECT_EQ(TextOf(home->continueText), "Animals \xC2\xB7 Level 3");
+    Press(home->continueButton);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
     EXPECT_EQ(gm->ActiveLevelIndex(), 2);
-    EXPECT_TRUE(Shown("game"));
 }
 
-TEST_F(PlaySceneTest, TheTopBarBackButtonReturnsHomeAndPlayResumesTheSameLevel) {
-    menu->playButton->Press();
-    Step();
-    FindAllWords();
-    panel->nextButton->Press();
-    Step();
-    ASSERT_EQ(gm->ActiveLevelIndex(), 1);
-
-    topBar->ClickedBack();
-    Step();
+TEST_F(PlaySceneTest, TheBackKeyClosesThePopupThenGoesBackThenQuitsAtHome) {
+    PlayFirstLevel();
+    CompleteBoard();
+    ASSERT_TRUE(Open("level_completed"));
+    PressBackKey();  // closes it cancelled: back to the levels
+    EXPECT_FALSE(Open("level_completed"));
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    PressBackKey();
     EXPECT_EQ(screens->CurrentScreenId(), "main");
-    EXPECT_TRUE(Shown("main"));
-    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
-    menu->playButton->Press();
-    Step();
-    EXPECT_EQ(gm->ActiveLevelIndex(), 1) << "the level left half played is the next one to play";
+    EXPECT_FALSE(engine->quitRequested());
+    Press(topBar->gameObject().FindChild("main_screen_container/settings_button")->GetComponent<Button>());
+    ASSERT_TRUE(Open(MenuPopups::kSettingsId));
+    PressBackKey();  // only the popup
+    EXPECT_FALSE(Open(MenuPopups::kSettingsId));
+    EXPECT_FALSE(engine->quitRequested());
+    PressBackKey();
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[ScreenController] Back at the home screen: quitting"));
 }
 
-TEST_F(PlaySceneTest, BackWhileThePanelIsOpenClosesItCancelled) {
-    for (bool backKey : {false, true}) {
-        menu->playButton->Press();
-        Step();
-        FindAllWords();
-        ASSERT_TRUE(panel->isOpen());
-        if (backKey) {
-            Application::SetBackKeyDown(true);
-            Step();
-            Application::SetBackKeyDown(false);
-        } else {
-            topBar->ClickedBack();
-        }
-        Step();
-        EXPECT_FALSE(panel->isOpen());
-        EXPECT_EQ(popups->OpenRequest(LevelCompletedPanel::kPopupId), nullptr);
-        EXPECT_EQ(screens->CurrentScreenId(), "main") << (backKey ? "back key" : "back button");
-        EXPECT_TRUE(Shown("main"));
-    }
-    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 1);
+TEST_F(PlaySceneTest, SettingsShowTheSwitchesWithoutChangingThemAndTheyTurnSoundOnAndOff) {
+    SoundManager* sounds = SoundManager::Instance();
+    sounds->SetSoundTypeOnOff(SoundManager::SoundType::Music, false);
+    popups->Show(MenuPopups::kSettingsId);
+    Step(30);
+    SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->musicToggle->IsOn());
+    EXPECT_TRUE(settings->soundToggle->IsOn());
+    EXPECT_FALSE(sounds->IsMusicOn());
+    EXPECT_TRUE(sounds->IsSoundEffectsOn());
+    settings->soundToggle->Toggle();
+    EXPECT_FALSE(sounds->IsSoundEffectsOn());
+    settings->musicToggle->Toggle();
+    EXPECT_TRUE(sounds->IsMusicOn());
 }
 
-TEST_F(PlaySceneTest, TheBackKeyLeavesTheGameScreen) {
-    menu->playButton->Press();
+TEST_F(PlaySceneTest, ALockedCategoryOffersItsPriceAndStaysOpenOnceBoughtAfterARelaunch) {
+    const int row = RowOf("carnival");
+    ASSERT_GE(row, 0);
+    const CategoryInfo& carnival = Category(row);
+    ASSERT_EQ(carnival.lockType, CategoryInfo::LockType::Coins);
+    ASSERT_TRUE(gm->IsCategoryLocked(carnival));
+    home->categoryListScrollRect->SetVerticalNormalizedPosition(0.8f);
+    home->categoryListHandler->UpdateVisibleRows();
     Step();
-    Application::SetBackKeyDown(true);
-    Step();
-    Application::SetBackKeyDown(false);
-    Step();
+    ASSERT_NE(Row(row), nullptr);
+    EXPECT_TRUE(Row(row)->lockedContainer->activeSelf());
+    EXPECT_FALSE(Row(row)->progressBarContainer->activeSelf());
+    EXPECT_EQ(TextOf(Row(row)->coinsUnlockAmountText), std::to_string(carnival.unlockAmount));
+
+    UnlockCategoryPopup* offer = engine->FindObjectOfType<UnlockCategoryPopup>(true);
+    ASSERT_NE(offer, nullptr);
+    TapRow(row);  // 50 coins: not enough
     EXPECT_EQ(screens->CurrentScreenId(), "main");
-    EXPECT_TRUE(Shown("main"));
+    ASSERT_TRUE(Open("unlock_category"));
+    EXPECT_FALSE(offer->canAfford());
+    EXPECT_EQ(TextOf(offer->unlockText), "Need " + std::to_string(carnival.unlockAmount - 50) + " more coins");
+    Press(offer->unlockButton);
+    EXPECT_TRUE(Open("unlock_category")) << "a dimmed Unlock does nothing";
+    PressBackKey();
+
+    gm->SetCoins(carnival.unlockAmount + 5);
+    TapRow(row);
+    ASSERT_TRUE(offer->canAfford());
+    Press(offer->unlockButton);
+    EXPECT_FALSE(gm->IsCategoryLocked(carnival));
+    EXPECT_EQ(gm->Coins(), 5);
+    EXPECT_EQ(CommonMgr::Instance()->Credits(), 5);
+    EXPECT_TRUE(Row(row)->progressBarContainer->activeSelf());
+    TapRow(row);
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+
+    // The unlock is kept in the save file and read back.
+    Quit();
+    Launch();
+    EXPECT_FALSE(gm->IsCategoryLocked(gm->CategoryInfos()[static_cast<std::size_t>(row)]));
 }
 
-TEST_F(PlaySceneTest, CategoriesAndLeaderboardSayTheyComeLater) {
-    menu->categoriesButton->Press();
-    menu->leaderboardButton->Press();
-    Step();
-    EXPECT_TRUE(log->Has(LogLevel::Info, "[TitleMenu] The category list comes later"));
-    EXPECT_TRUE(log->Has(LogLevel::Info, "[TitleMenu] The leaderboard comes later"));
+TEST_F(PlaySceneTest, TheCategoryMenuPlaysCasualBoardsAndContinuesOne) {
+    CategoryMenuPopup* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_NE(menu, nullptr);
+    Press(Row(1)->menuButton);
+    ASSERT_TRUE(Open("category_menu"));
+    EXPECT_EQ(TextOf(menu->titleText), "Art");
+    EXPECT_EQ(TextOf(menu->playText), "Play level 1");
+    EXPECT_FALSE(menu->continueCasualButton->gameObject().activeSelf());
+    ASSERT_EQ(menu->difficultyButtons.size(), 4u);
+    EXPECT_EQ(TextOf(menu->difficultyTexts[0]), gm->difficultyInfos[0].name);
+
+    Press(menu->difficultyButtons[0]);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
+    EXPECT_EQ(gm->ActiveGameMode(), GameManager::GameMode::Casual);
+    EXPECT_FALSE(topBar->levelNumberText->gameObject().activeSelf());
+    for (int i = 0; i < 600 && gm->ActiveGameState() != GameManager::GameState::BoardActive; ++i) Step();
+    ASSERT_EQ(gm->ActiveGameState(), GameManager::GameState::BoardActive);
+    ASSERT_TRUE(gm->ActiveBoard());
+    const std::shared_ptr<Board> casual = gm->ActiveBoard();
+    const std::string first = casual->words.front();
+    ASSERT_TRUE(gm->OnWordSelected(utf8::Encode(Board::LettersOf(first))));
+
+    PressBackKey();
     EXPECT_EQ(screens->CurrentScreenId(), "main");
-    EXPECT_TRUE(Shown("main"));
+    Press(Row(1)->menuButton);
+    EXPECT_TRUE(menu->continueCasualButton->gameObject().activeSelf());
+    Press(menu->continueCasualButton);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
+    EXPECT_EQ(gm->ActiveBoard(), casual);
+    EXPECT_EQ(gm->ActiveBoard()->foundWords.count(first), 1u);
+
+    // The menu's other way in: the level list.
+    PressBackKey();
+    Press(Row(2)->menuButton);
+    Press(menu->levelsButton);
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "birds");
 }
 
-TEST_F(PlaySceneTest, AfterACategorysLastLevelOnlyHomeIsOffered) {
-    const CategoryInfo category = first();
-    const int last = static_cast<int>(category.levelFiles.size()) - 1;
-    switcher->ShowNow("game");
-    gm->StartLevel(category, last);
-    Step();
-    FindAllWords();
-    ASSERT_TRUE(panel->isOpen());
-    EXPECT_FALSE(panel->nextButton->gameObject().activeSelf());
-    EXPECT_TRUE(panel->homeButton->gameObject().activeInHierarchy());
-}
-
-TEST(TitleMenuNextLevel, FirstLevelNeitherCompletedNorLocked) {
-    Engine engine;
-    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
-    CategoryInfo c;
-    c.saveId = "animals";
-    for (int i = 0; i < 4; ++i) c.levelFiles.push_back(TextAsset::FromString("l" + std::to_string(i), "{}"));
-    const struct {
-        int lastCompleted;  // -2: no entry
-        int next;
-    } cases[] = {{-2, 0}, {-1, 0}, {0, 1}, {2, 3}, {3, 3}};
-    for (const auto& k : cases) {
-        gm.LastCompletedLevels().clear();
-        if (k.lastCompleted != -2) gm.LastCompletedLevels()["animals"] = k.lastCompleted;
-        EXPECT_EQ(TitleMenu::NextLevelToPlay(gm, c), k.next) << k.lastCompleted;
-    }
-    c.levelFiles.clear();
-    EXPECT_EQ(TitleMenu::NextLevelToPlay(gm, c), -1);
-}
-
-TEST(LevelCompletedCaption, SaysHowOftenCoinsComeWhenNoneCame) {
-    Engine engine;
-    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
-    gm.coinsToAward = 25;
-    gm.numLevelsToAwardCoins = 2;
-    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 25), "coins won");
-    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 0), "coins every 2 levels");
-    gm.numLevelsToAwardCoins = 1;
-    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 0), "coins");
-    gm.numLevelsToAwardCoins = 3;
-    gm.coinsToAward = 0;
-    EXPECT_EQ(LevelCompletedPanel::CoinsCaption(gm, 0), "coins");
-}
-
-TEST(LevelCompletedCounter, RaisesOneStepAndStopsAtTheRowsMaximum) {
-    Engine engine;
-    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
-    CommonMgr& common = *CommonMgr::Instance();
-    const struct {
-        const char* saveId;
-        int n;
-        int before;
-        int completed;
-        int after;
-    } cases[] = {
-        {"animals", 1, 4, 4, 5},   // the next level in order
-        {"animals", 1, 5, 2, 5},   // a replay
-        {"animals", 1, 3, 9, 4},   // a jump ahead counts one
-        {"art", 2, 27, 30, 27},    // at the row's maximum
-        {"animals", 1, 0, -1, 0},  // a casual board
-    };
-    for (const auto& k : cases) {
-        CategoryInfo c;
-        c.saveId = k.saveId;
-        gm.SetActiveCategory(c);
-        common.Category(k.n) = k.before;
-        LevelCompletedPanel::RaiseCategoryCounter(gm, k.completed);
-        EXPECT_EQ(common.Category(k.n), k.after) << k.saveId << " " << k.before << " " << k.completed;
-    }
+TEST_F(PlaySceneTest, AfterACategorysLastLevelTheNextCategoryOpensAndItsLevelsShow) {
+    // Every level of Art but the last is done (as the server would have it).
+    TapRow(1);
+    const CategoryInfo& art = Category(1);
+    const int last = static_cast<int>(art.levelFiles.size()) - 1;
+    gm->LastCompletedLevels()["art"] = last - 1;
+    gm->StartLevel(art, last);
+    Step(30);
+    CompleteBoard();
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_FALSE(completed->nextLevelButton->gameObject().activeSelf());
+    EXPECT_FALSE(completed->backToCategoriesButton->gameObject().activeSelf());
+    ASSERT_TRUE(completed->openNextThemeButton->gameObject().activeSelf());
+    EXPECT_EQ(TextOf(completed->nextThemeText), "Unlock Birds");
+    Press(completed->openNextThemeButton);
+    EXPECT_EQ(gm->UnlockedCategories().count("birds"), 1u);
+    EXPECT_EQ(gm->ActiveCategoryInfo()->saveId, "birds");
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    ASSERT_EQ(levels->levelListHandler->placeholderCount(), static_cast<int>(Category(2).levelFiles.size()));
+    EXPECT_TRUE(Tile(0)->playIcon->activeSelf());
+    EXPECT_EQ(TextOf(topBar->categoryNameText), "Birds");
 }
 
 TEST_F(PlaySceneTest, ARelaunchKeepsTheSaveFileAndStartsOverWithoutTheServer) {
-    menu->playButton->Press();
-    Step();
-    FindAllWords();
-    panel->nextButton->Press();
-    Step();
+    PlayFirstLevel();
+    CompleteBoard();
+    Press(completed->nextLevelButton);
     Quit();
 
     auto text = ReadTextFile((dataDir / "save.json").string());
@@ -302,19 +371,20 @@ TEST_F(PlaySceneTest, ARelaunchKeepsTheSaveFileAndStartsOverWithoutTheServer) {
     // relaunched game starts at the first level again.
     Launch();
     EXPECT_TRUE(gm->LastCompletedLevels().empty());
-    EXPECT_EQ(TextOf(menu->footer), "Next up: Animals, level 1");
+    EXPECT_EQ(TextOf(home->continueText), "Animals \xC2\xB7 Level 1");
 }
 
-TEST_F(PlaySceneTest, AutoplayPressesPlayPlaysTheBoardAndPressesNext) {
+TEST_F(PlaySceneTest, AutoplayTapsThroughTheMenusPlaysTheBoardAndGoesOn) {
     Quit();
     Launch(true);
     AutoPlayer* player = engine->FindObjectOfType<AutoPlayer>();
     ASSERT_NE(player, nullptr);
-    for (int i = 0; i < 60 * 12 && gm->ActiveLevelIndex() < 1; ++i) Step();
+    for (int i = 0; i < 60 * 20 && gm->ActiveLevelIndex() < 1; ++i) Step();
     EXPECT_EQ(gm->ActiveLevelIndex(), 1);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
-    EXPECT_EQ(player->buttonsPressed(), 2) << "Play, then Next";
-    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(player->buttonsPressed(), 3) << "the row, the tile, then Next";
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[ScreenController] Showing screen levels"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[ScreenController] Showing screen game"));
     Step(60 * 4);
     EXPECT_GT(gm->ActiveBoard()->foundWords.size(), 0u) << "it goes on with the next board";
 }

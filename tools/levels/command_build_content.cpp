@@ -11,7 +11,7 @@
 #include "tools/levels/content_manifest.h"
 #include "tools/levels/fairness_check.h"
 #include "tools/levels/level_files.h"
-#include "tools/levels/progress_bar.h"
+#include "tools/levels/console_progress_bar.h"
 #include "tools/levels/word_pool.h"
 
 namespace lg {
@@ -74,7 +74,7 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     long total = 0;
     for (const auto& c : manifest->categories)
         if (only.empty() || only.count(c.saveId)) total += c.levels;
-    ProgressBar bar(ctx.err, ctx.interactive, total, "levels");
+    ConsoleProgressBar bar(ctx.err, ctx.interactive, total, "levels");
     const ContentBuilder builder(*manifest, blocklist);
     long done = 0, written = 0, differing = 0;
     for (const auto& category : manifest->categories) {

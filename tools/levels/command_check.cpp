@@ -6,7 +6,7 @@
 #include "tools/levels/command_options.h"
 #include "tools/levels/fairness_check.h"
 #include "tools/levels/level_files.h"
-#include "tools/levels/progress_bar.h"
+#include "tools/levels/console_progress_bar.h"
 
 namespace lg {
 namespace {
@@ -60,7 +60,7 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
         files.insert(files.end(), expanded->begin(), expanded->end());
     }
     long badFiles = 0;
-    ProgressBar bar(ctx.err, ctx.interactive && files.size() > 200, static_cast<long>(files.size()), "files");
+    ConsoleProgressBar bar(ctx.err, ctx.interactive && files.size() > 200, static_cast<long>(files.size()), "files");
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::vector<std::string> problems;
         if (auto text = LevelFiles::Read(files[i])) {

@@ -13,7 +13,7 @@
 #include "tools/levels/command.h"
 #include "tools/levels/command_options.h"
 #include "tools/levels/level_files.h"
-#include "tools/levels/progress_bar.h"
+#include "tools/levels/console_progress_bar.h"
 #include "tools/levels/seed_streams.h"
 #include "tools/levels/word_pool.h"
 
@@ -93,7 +93,7 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     }
 
     const int digits = std::max<int>(3, static_cast<int>(std::to_string(count).size()));
-    ProgressBar bar(ctx.err, ctx.interactive, static_cast<long>(count), "boards");
+    ConsoleProgressBar bar(ctx.err, ctx.interactive, static_cast<long>(count), "boards");
     std::vector<int> order(pool->size());
     for (std::int64_t i = 0; i < count; ++i) {
         std::shared_ptr<Board> board;

@@ -1,5 +1,5 @@
 #pragma once
-// ProgressBar: a one-line bar on the error stream for long runs, drawn only on a terminal.
+// ConsoleProgressBar: a one-line bar on the error stream for long runs, drawn only on a terminal.
 #include <chrono>
 #include <iosfwd>
 #include <string>
@@ -7,10 +7,10 @@
 namespace lg {
 
 /// "[#######.............]  35/100 label", redrawn in place at most a few times a second.
-class ProgressBar {
+class ConsoleProgressBar {
 public:
-    ProgressBar(std::ostream& err, bool enabled, long total, std::string label);
-    ~ProgressBar();
+    ConsoleProgressBar(std::ostream& err, bool enabled, long total, std::string label);
+    ~ConsoleProgressBar();
     void Update(long done);
     /// Clears the bar's line (before printing something else, or at the end).
     void Clear();

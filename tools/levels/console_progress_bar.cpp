@@ -1,15 +1,15 @@
-#include "tools/levels/progress_bar.h"
+#include "tools/levels/console_progress_bar.h"
 
 #include <ostream>
 
 namespace lg {
 
-ProgressBar::ProgressBar(std::ostream& err, bool enabled, long total, std::string label)
+ConsoleProgressBar::ConsoleProgressBar(std::ostream& err, bool enabled, long total, std::string label)
     : err_(err), enabled_(enabled && total > 1), total_(total), label_(std::move(label)) {}
 
-ProgressBar::~ProgressBar() { Clear(); }
+ConsoleProgressBar::~ConsoleProgressBar() { Clear(); }
 
-void ProgressBar::Update(long done) {
+void ConsoleProgressBar::Update(long done) {
     done_ = done;
     if (!enabled_) return;
     const auto now = std::chrono::steady_clock::now();
@@ -18,7 +18,7 @@ void ProgressBar::Update(long done) {
     Draw();
 }
 
-void ProgressBar::Draw() {
+void ConsoleProgressBar::Draw() {
     constexpr int kWidth = 30;
     const int filled = total_ > 0 ? static_cast<int>(done_ * kWidth / total_) : kWidth;
     std::string bar(static_cast<std::size_t>(filled), '#');
@@ -27,7 +27,7 @@ void ProgressBar::Draw() {
     drawn_ = true;
 }
 
-void ProgressBar::Clear() {
+void ConsoleProgressBar::Clear() {
     if (!drawn_) return;
     err_ << "\r\033[K" << std::flush;
     drawn_ = false;

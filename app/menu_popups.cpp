@@ -1,0 +1,273 @@
+#include "app/menu_popups.h"
+
+#include "app/menu_parts.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/grid_layout_group.h"
+#include "src/game/game_manager.h"
+#include "src/game/highlight_letter_popup.h"
+#include "src/game/level_completed_popup.h"
+#include "src/ui/category_menu_popup.h"
+#include "src/ui/popup_manager.h"
+#include "src/ui/settings_popup.h"
+#include "src/ui/toggle_slider.h"
+#include "src/ui/toggle_slider_handle.h"
+#include "src/ui/unlock_category_popup.h"
+
+namespace lg {
+namespace {
+
+using namespace menu_parts;
+
+constexpr Color kLight = Color::FromBytes(240, 241, 250);
+constexpr Color kLetterHintColor = Color::FromBytes(255, 138, 101);
+
+/// The popup's shared settings: how it comes in, its zoom panel.
+void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
+    popup.animType = m.popupAnimType;
+    popup.animDuration = m.popupAnimDuration;
+    popup.animCurve = m.popupAnimCurve;
+    popup.animContainer = &PanelOf(root);
+}
+
+Text& Line(GameObject& card, const char* name, float y, int size, Color color, const std::string& text, const MenuSettings& m,
+           float width = 780) {
+    GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.4f});
+    return Words(g, m.font, size, color, text);
+}
+
+/// A reward chip: an icon and "+25".
+GameObject& RewardChip(GameObject& parent, const char* name, float x, bool key, Text** amount, const MenuSettings& m) {
+    GameObject& chip = Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {300, 116});
+    Picture(chip, "pill", Color::FromBytes(255, 244, 230));
+    if (key) Key(chip, m, {0, 0.5f}, {62, 0}, 84);
+    else Coin(chip, m, {0, 0.5f}, {62, 0}, 84);
+    GameObject& text = Place(chip, "amount", {0, 0.5f}, {0, 0.5f}, {116, 0}, {170, 100});
+    *amount = &Words(text, m.font, 60, m.ink, "+0", TextAnchor::MiddleLeft);
+    return chip;
+}
+
+Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
+                                             const GameScreenSettings& s) {
+    GameObject& root = canvas.CreateChild("level_completed");
+    const Vec2 size{880, 960};
+    const Card c = PopupCard(root, "Well done!", size, s.completeColor, m);
+    LevelCompletedPopup& p = root.AddComponent<LevelCompletedPopup>();
+    Animate(p, root, m);
+    // The level's end is a choice: the back key takes the player to the levels, as the button does.
+    p.canAndroidBackClosePopup = true;
+    p.titleText = &Line(*c.card, "title", -180, 72, m.ink, "Level complete!", m);
+
+    GameObject& rewards = Place(*c.card, "rewards", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {700, 130});
+    p.rewardsContainer = &rewards;
+    Text* coins = nullptr;
+    Text* keys = nullptr;
+    p.coinRewardContainer = &RewardChip(rewards, "coin_reward", -160, false, &coins, m);
+    p.keyRewardContainer = &RewardChip(rewards, "key_reward", 160, true, &keys, m);
+    p.coinRewardAmountText = coins;
+    p.keyRewardAmountText = keys;
+
+    GameObject& again = Place(*c.card, "play_again_button", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {10, 10});
+    p.playAgainButton = &again;
+
+    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 500});
+    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 80}, {620, 140}, s.completeColor, Color::White(), m, 60);
+    Text* nextTheme = nullptr;
+    p.openNextThemeButton =
+        &PillButton(buttons, "next_category_button", "Unlock next", {0, 80}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
+    p.nextThemeText = nextTheme;
+    p.backToCategoriesButton = &PillButton(buttons, "levels_button", "Levels", {0, -100}, {620, 140}, kLight, m.ink, m, 60);
+    popups.Register(LevelCompletedPopupData::kId, p);
+    return &p;
+}
+
+Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
+                                            const GameScreenSettings& s) {
+    constexpr int kColumns = 6;
+    constexpr float kCell = 120;
+    constexpr float kSpacing = 16;
+    GameObject& root = canvas.CreateChild("choose_highlight_letter");
+    const Card c = PopupCard(root, "Letter hint", {900, 1240}, kLetterHintColor, m);
+    HighlightLetterPopup& p = root.AddComponent<HighlightLetterPopup>();
+    Animate(p, root, m);
+    Line(*c.card, "title", -160, 64, m.ink, "Pick a letter", m);
+    Line(*c.card, "caption", -235, 38, Soft(m.ink, 0.6f), "every cell with it lights up", m);
+
+    const float gridWidth = kColumns * kCell + (kColumns - 1) * kSpacing;
+    GameObject& container = Place(*c.card, "letter_buttons", {0.5f, 1}, {0.5f, 1}, {0, -300},
+                                  {gridWidth, 5 * kCell + 4 * kSpacing});
+    GridLayoutGroup& grid = container.AddComponent<GridLayoutGroup>();
+    grid.SetCellSize({kCell, kCell});
+    grid.SetSpacing({kSpacing, kSpacing});
+    grid.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid.SetConstraintCount(kColumns);
+    grid.SetChildAlignment(TextAnchor::UpperCenter);
+    p.letterButtonContainer = &container;
+    p.letterButtonTemplate = [s, m](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("letter_button");
+        g.rect().SetSizeDelta({kCell, kCell});
+        Picture(g, "round", kLight, true);
+        g.AddComponent<Button>();
+        HighlightLetterButton& item = g.AddComponent<HighlightLetterButton>();
+        GameObject& text = g.CreateChild("letter_text");
+        Stretch(text);
+        item.letterText = &Words(text, s.letterFont, 64, m.ink);
+        return g;
+    };
+    GameObject& none = Place(*c.card, "no_letters", {0.5f, 1}, {0.5f, 0.5f}, {0, -560}, {800, 200});
+    Words(none, m.font, 48, m.ink, "Every letter is lit already");
+    none.SetActive(false);
+    p.noLettersToShow = &none;
+    p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
+    popups.Register(HighlightLetterPopupData::kId, p);
+    return &p;
+}
+
+/// A note with a title, a line under it, a picture and OK (closes it with the action "ok").
+Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std::string& ribbon, Color color,
+            const std::string& title, const std::string& caption, const MenuSettings& m, GameObject** cardOut) {
+    GameObject& root = canvas.CreateChild(id);
+    const Card c = PopupCard(root, ribbon, {860, 760}, color, m);
+    Popup& p = root.AddComponent<Popup>();
+    Animate(p, root, m);
+    Line(*c.card, "title", -170, 64, m.ink, title, m);
+    Line(*c.card, "caption", -450, 38, Soft(m.ink, 0.6f), caption, m);
+    Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -250}, {600, 130}, color, Color::White(), m);
+    Ref<Popup> self(&p);
+    ok.onClick().AddListener([self] {
+        if (self) self->HideWithAction("ok");
+    });
+    popups.Register(id, p);
+    *cardOut = c.card.get();
+    return p;
+}
+
+/// A label and an on/off switch in one row of the settings card.
+ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& label, float y, const MenuSettings& m) {
+    GameObject& row = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
+    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 90});
+    Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft);
+    GameObject& track = Place(row, "switch", {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 96});
+    Image& trackImage = Picture(track, "pill", kLight, true);
+    (void)trackImage;
+    ToggleSlider& slider = track.AddComponent<ToggleSlider>();
+    GameObject& area = Place(track, "slide_area", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200 - 96, 10});
+    GameObject& on = Place(track, "on", {0, 0.5f}, {0, 0.5f}, {22, 0}, {70, 60});
+    Text& onText = Words(on, m.font, 34, m.good, "ON", TextAnchor::MiddleLeft);
+    GameObject& off = Place(track, "off", {1, 0.5f}, {1, 0.5f}, {-18, 0}, {76, 60});
+    Text& offText = Words(off, m.font, 34, Soft(m.ink, 0.5f), "OFF", TextAnchor::MiddleRight);
+    GameObject& handle = Place(track, "handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    Image& handleImage = Picture(handle, "circle", m.good, true);
+    handle.AddComponent<ToggleSliderHandle>();
+    slider.handle = &handle.rect();
+    slider.handleSlideArea = &area.rect();
+    slider.handleAnimSpeed = 0.18f;
+    slider.handleColorGraphic = &handleImage;
+    slider.handleOnColor = m.good;
+    slider.handleOffColor = Color::FromBytes(176, 178, 200);
+    slider.onText = &onText;
+    slider.offText = &offText;
+    return slider;
+}
+
+Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
+    const Card c = PopupCard(root, "Settings", {860, 900}, m.accent, m);
+    SettingsPopup& p = root.AddComponent<SettingsPopup>();
+    Animate(p, root, m);
+    p.developerPageUrl = m.developerPageUrl;
+    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -190, m);
+    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -70}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -250}, {600, 130}, m.accent, Color::White(), m);
+    popups.Register(MenuPopups::kSettingsId, p);
+    return &p;
+}
+
+Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(CategoryMenuPopupData::kId);
+    constexpr float H = 1080;
+    const Vec2 size{900, H};
+    const Card c = PopupCard(root, "", size, m.accent, m);
+    CategoryMenuPopup& p = root.AddComponent<CategoryMenuPopup>();
+    Animate(p, root, m);
+    p.titleText = c.ribbonText;
+    p.headerImage = c.ribbon;
+    Line(*c.card, "levels_caption", -150, 40, Soft(m.ink, 0.6f), "LEVELS", m);
+    Text* play = nullptr;
+    p.playButton = &PillButton(*c.card, "play_button", "Play", {0, H / 2 - 250}, {700, 130}, m.accent, Color::White(), m,
+                               54, &play);
+    p.playText = play;
+    p.levelsButton = &PillButton(*c.card, "levels_button", "All levels", {0, H / 2 - 410}, {700, 130}, kLight, m.ink, m);
+    Line(*c.card, "casual_caption", -540, 40, Soft(m.ink, 0.6f), "CASUAL BOARD", m);
+    const Color casual = Color::FromBytes(38, 166, 154);
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 == 0 ? -180.0f : 180.0f;
+        const float y = H / 2 - 650 - static_cast<float>(i / 2) * 146;
+        Text* label = nullptr;
+        p.difficultyButtons.push_back(&PillButton(*c.card, "difficulty_button", "", {x, y}, {340, 124}, casual,
+                                                  Color::White(), m, 48, &label));
+        p.difficultyTexts.push_back(label);
+    }
+    p.continueCasualButton =
+        &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
+                    Color::FromBytes(255, 183, 77), Color::White(), m, 50);
+    Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
+    for (int i = 0; i < 2; ++i) {
+        GameObject& bar = Place(close.gameObject(), "x", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 12});
+        bar.rect().SetLocalRotation(i == 0 ? 45.0f : -45.0f);
+        Picture(bar, "pill", m.ink);
+    }
+    p.closeButton = &close;
+    popups.Register(CategoryMenuPopupData::kId, p);
+    return &p;
+}
+
+Ref<UnlockCategoryPopup> BuildUnlock(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(UnlockCategoryPopupData::kId);
+    const Card c = PopupCard(root, "", {860, 940}, m.accent, m);
+    UnlockCategoryPopup& p = root.AddComponent<UnlockCategoryPopup>();
+    Animate(p, root, m);
+    p.titleText = c.ribbonText;
+    p.headerImage = c.ribbon;
+    Line(*c.card, "title", -170, 60, m.ink, "Locked", m);
+    Padlock(*c.card, {0.5f, 1}, {0, -300}, 150, Soft(m.ink, 0.8f));
+    GameObject& price = Place(*c.card, "price", {0.5f, 1}, {0.5f, 0.5f}, {0, -460}, {300, 110});
+    Picture(price, "pill", Color::FromBytes(255, 244, 230));
+    p.coinIcon = &Coin(price, m, {0, 0.5f}, {60, 0}, 80);
+    p.keyIcon = &Key(price, m, {0, 0.5f}, {60, 0}, 80);
+    GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {112, 0}, {170, 100});
+    p.priceText = &Words(amount, m.font, 60, m.ink, "0", TextAnchor::MiddleLeft);
+    p.captionText = &Line(*c.card, "caption", -560, 38, Soft(m.ink, 0.6f), "", m);
+    Text* unlock = nullptr;
+    Button& unlockButton = PillButton(*c.card, "unlock_button", "Unlock", {0, -160}, {620, 130}, m.good, Color::White(), m, 52, &unlock);
+    p.unlockButton = &unlockButton;
+    p.unlockText = unlock;
+    p.unlockGroup = &unlockButton.gameObject().AddComponent<CanvasGroup>();
+    p.closeButton = &PillButton(*c.card, "not_now_button", "Not now", {0, -320}, {620, 130}, kLight, m.ink, m);
+    popups.Register(UnlockCategoryPopupData::kId, p);
+    return &p;
+}
+
+}  // namespace
+
+PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const MenuSettings& m, const GameScreenSettings& s) {
+    PopupsBuilt b;
+    b.levelCompleted = BuildLevelCompleted(canvas, popups, m, s);
+    b.letterPicker = BuildLetterPicker(canvas, popups, m, s);
+    GameObject* card = nullptr;
+    Popup& poor = Note(canvas, popups, GameManager::kNotEnoughCoinsPopupId, "Oops!", m.coinRim, "Not enough coins",
+                       "complete levels to earn more", m, &card);
+    Coin(*card, m, {0.5f, 1}, {0, -310}, 130);
+    b.notEnoughCoins = &poor;
+    b.settings = BuildSettings(canvas, popups, m);
+    b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
+    b.unlockCategory = BuildUnlock(canvas, popups, m);
+    Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", Color::FromBytes(236, 110, 140),
+                         "No board this time", "the words would not fit; try again", m, &card);
+    Padlock(*card, {0.5f, 1}, {0, -310}, 130, Color::FromBytes(236, 110, 140));
+    b.boardFailed = &failed;
+    return b;
+}
+
+}  // namespace lg

@@ -1,0 +1,296 @@
+#include "app/menu_screens.h"
+
+#include <filesystem>
+
+#include "app/menu_parts.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/vertical_layout_group.h"
+#include "src/ui/category_list_item.h"
+#include "src/ui/icon_sprite_cache.h"
+#include "src/ui/level_list_item.h"
+#include "src/ui/level_list_screen.h"
+#include "src/ui/main_screen.h"
+#include "src/ui/progress_bar.h"
+#include "src/ui/screen_back_button.h"
+#include "src/ui/top_bar.h"
+
+namespace lg {
+namespace {
+
+using namespace menu_parts;
+
+/// A small pill with an icon on the left and a number: the wallet of the top bar.
+Text& WalletPill(GameObject& parent, const char* name, float y, const MenuSettings& m, bool key) {
+    GameObject& pill = Place(parent, name, {1, 1}, {1, 0.5f}, {-36, y}, {230, 84});
+    ShadowUnder(parent, name, {1, 1}, {-36 - 115, y}, {230, 84}, m.shadow, 6, 30).rect().SetPivot({0.5f, 0.5f});
+    pill.SetAsLastSibling();
+    Picture(pill, "pill", Color::White());
+    if (key) Key(pill, m, {0, 0.5f}, {48, 0}, 64);
+    else Coin(pill, m, {0, 0.5f}, {46, 0}, 62);
+    GameObject& amount = Place(pill, (std::string(name) + "_text").c_str(), {0, 0.5f}, {0, 0.5f}, {90, 0}, {124, 76});
+    return Words(amount, m.font, 46, m.ink, "0");
+}
+
+/// The vertical scroll view that fills a screen below the top bar; returns its content.
+GameObject& ScrollArea(GameObject& screen, const char* name, float top, ScrollRect** scrollOut) {
+    GameObject& view = screen.CreateChild(name);
+    Stretch(view, {0, 0}, {0, -top});
+    view.AddComponent<RectMask2D>();
+    // Taps between rows still scroll the list.
+    Picture(view, "none", Color(0, 0, 0, 0), true);
+    ScrollRect& scroll = view.AddComponent<ScrollRect>();
+    scroll.SetHorizontal(false);
+    scroll.SetVertical(true);
+    GameObject& content = view.CreateChild("content");
+    content.rect().SetAnchors({0, 1}, {1, 1});
+    content.rect().SetPivot({0.5f, 1});
+    content.rect().SetSizeDelta({0, 0});
+    content.rect().SetAnchoredPosition({0, 0});
+    scroll.SetContent(&content.rect());
+    *scrollOut = &scroll;
+    return content;
+}
+
+Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
+    return [m, icons](GameObject& parent) -> GameObject& {
+        const Vec2 size{m.listWidth, m.rowHeight};
+        GameObject& row = parent.CreateChild("category_row");
+        row.rect().SetSizeDelta(size);
+        row.AddComponent<Button>();
+        CategoryListItem& item = row.AddComponent<CategoryListItem>();
+        item.iconSprites = icons;
+        ShadowUnder(row, "row", {0.5f, 0.5f}, {0, 0}, size, m.shadow, 10, 34);
+        GameObject& face = row.CreateChild("face");
+        Stretch(face);
+        item.backgroundImage = &Picture(face, "round", m.accent, true);
+
+        const float disc = m.rowHeight - 50;
+        GameObject& discObject = Place(face, "icon_disc", {0, 0.5f}, {0.5f, 0.5f}, {30 + disc / 2, 0}, {disc, disc});
+        item.iconImageColor = &Picture(discObject, "circle", Color(1, 1, 1, 0.25f));
+        GameObject& icon = Place(discObject, "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc * 0.72f, disc * 0.72f});
+        item.iconImage = &Picture(icon, "none", Color::White());
+        icon.GetComponent<Image>()->SetPreserveAspect(true);
+
+        const float textX = 60 + disc;
+        const float textWidth = m.listWidth - textX - 150;
+        GameObject& name = Place(face, "name", {0, 0.5f}, {0, 0.5f}, {textX, 28}, {textWidth, 72});
+        item.nameText = &Words(name, m.font, m.rowNameFontSize, Color::White(), "", TextAnchor::MiddleLeft);
+
+        GameObject& progress = Place(face, "progress", {0, 0.5f}, {0, 0.5f}, {textX, -40}, {textWidth, 44});
+        item.progressBarContainer = &progress;
+        const float trackWidth = textWidth - 150;
+        GameObject& track = Place(progress, "progress_track", {0, 0.5f}, {0, 0.5f}, {0, 0}, {trackWidth, 30});
+        Picture(track, "pill", Color(1, 1, 1, 0.3f));
+        GameObject& fill = Place(track, "progress_fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, {30, 30});
+        Picture(fill, "pill", Color::White());
+        ProgressBar& bar = progress.AddComponent<ProgressBar>();
+        bar.barFillArea = &track.rect();
+        bar.bar = &fill.rect();
+        bar.minSize = 30;
+        item.levelProgressBar = &bar;
+        GameObject& count = Place(progress, "progress_text", {1, 0.5f}, {1, 0.5f}, {0, 0}, {140, 44});
+        item.levelProgressText = &Words(count, m.font, 38, Color::White(), "0 / 0", TextAnchor::MiddleRight);
+
+        GameObject& locked = Place(face, "locked", {0, 0.5f}, {0, 0.5f}, {textX, -40}, {textWidth, 60});
+        item.lockedContainer = &locked;
+        Padlock(locked, {0, 0.5f}, {24, 0}, 50, Color::White());
+        for (int k = 0; k < 2; ++k) {
+            const bool key = k == 1;
+            GameObject& price = Place(locked, key ? "keys_price" : "coins_price", {0, 0.5f}, {0, 0.5f}, {66, 0}, {210, 60});
+            Picture(price, "pill", Color(1, 1, 1, 0.92f));
+            if (key) Key(price, m, {0, 0.5f}, {34, 0}, 46);
+            else Coin(price, m, {0, 0.5f}, {32, 0}, 44);
+            GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {64, 0}, {134, 56});
+            Text& t = Words(amount, m.font, 38, m.ink, "0", TextAnchor::MiddleLeft);
+            if (key) {
+                item.keysUnlockContainer = &price;
+                item.keysUnlockAmountText = &t;
+            } else {
+                item.coinsUnlockContainer = &price;
+                item.coinsUnlockAmountText = &t;
+            }
+        }
+
+        // The menu button: three dots in a pale disc.
+        GameObject& menu = Place(face, "menu_button", {1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {104, 104});
+        Picture(menu, "circle", Color(1, 1, 1, 0.26f), true);
+        item.menuButton = &menu.AddComponent<Button>();
+        for (int d = -1; d <= 1; ++d) {
+            GameObject& dot = Place(menu, "dot", {0.5f, 0.5f}, {0.5f, 0.5f}, {static_cast<float>(d) * 24, 0}, {16, 16});
+            Picture(dot, "circle", Color::White());
+        }
+        return row;
+    };
+}
+
+Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
+    return [m, icons](GameObject& parent) -> GameObject& {
+        const Vec2 size{m.tileSize, m.tileSize};
+        GameObject& tile = parent.CreateChild("level_tile");
+        tile.rect().SetSizeDelta(size);
+        tile.AddComponent<Button>();
+        LevelListItem& item = tile.AddComponent<LevelListItem>();
+        item.iconSprites = icons;
+        item.playableColor = m.tilePlayable;
+        item.completedColor = m.tileCompleted;
+        item.lockedColor = m.tileLocked;
+        ShadowUnder(tile, "tile", {0.5f, 0.5f}, {0, 0}, {size.x - 10, size.y - 10}, m.shadow, 10, 30);
+        GameObject& face = Place(tile, "face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size.x - 10, size.y - 10});
+        item.background = &Picture(face, "round", m.tilePlayable, true);
+        const float s = m.tileSize;
+        GameObject& icon = Place(face, "category_icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, s * 0.12f}, {s * 0.4f, s * 0.4f});
+        item.categoryIcon = &Picture(icon, "none", m.accent);
+        icon.GetComponent<Image>()->SetPreserveAspect(true);
+        GameObject& label = Place(face, "level_text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -s * 0.22f}, {s - 20, s * 0.18f});
+        item.levelText = &Words(label, m.font, static_cast<int>(s * 0.14f), m.ink, "LEVEL 1");
+
+        // One mark in the tile's corner.
+        const Vec2 corner{-s * 0.13f, -s * 0.13f};
+        const float badge = s * 0.24f;
+        GameObject& done = Place(face, "completed_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
+        Picture(done, "circle", m.good);
+        Check(done, {0.5f, 0.5f}, {0, 0}, badge * 0.7f, Color::White());
+        item.completedIcon = &done;
+        GameObject& locked = Place(face, "locked_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
+        Picture(locked, "circle", Soft(m.ink, 0.35f));
+        Padlock(locked, {0.5f, 0.5f}, {0, 0}, badge * 0.62f, Color::White());
+        item.lockedIcon = &locked;
+        GameObject& play = Place(face, "play_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
+        Picture(play, "circle", m.accent);
+        Chevron(play, {0.5f, 0.5f}, {badge * 0.04f, 0}, badge * 0.55f, Color::White(), true);
+        item.playIcon = &play;
+        return tile;
+    };
+}
+
+}  // namespace
+
+IconSprites MenuScreens::IconsFrom(const std::string& contentDir) {
+    // The renderer finds content keys under the content folder; one shared sprite per icon file.
+    return [contentDir](const std::string& name) -> SpriteRef {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (name.empty() || !fs::is_regular_file(fs::path(contentDir) / name, ec)) return nullptr;
+        return IconSpriteCache::Get(name);
+    };
+}
+
+TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) {
+    TopBarBuilt built;
+    GameObject& barObject = canvas.CreateChild("top_bar");
+    RectTransform& r = barObject.rect();
+    r.SetAnchors({0, 1}, {1, 1});
+    r.SetPivot({0.5f, 1});
+    r.SetSizeDelta({0, m.topBarHeight});
+    r.SetAnchoredPosition({0, 0});
+    TopBar& bar = barObject.AddComponent<TopBar>();
+    bar.fadeDuration = m.topBarFadeDuration;
+    built.topBar = &bar;
+    const float midY = -m.topBarHeight * 0.46f;
+
+    GameObject& home = barObject.CreateChild("main_screen_container");
+    Stretch(home);
+    bar.mainScreenContainer = &home.AddComponent<CanvasGroup>();
+    GameObject& title = Place(home, "title", {0.5f, 1}, {0.5f, 0.5f}, {0, midY}, {560, 110});
+    Words(title, m.font, m.titleFontSize, m.accent, m.title);
+
+    GameObject& away = barObject.CreateChild("category_container");
+    Stretch(away);
+    bar.categoryContainer = &away.AddComponent<CanvasGroup>();
+    GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY + 26}, {560, 90});
+    bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
+    GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 46}, {560, 56});
+    bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.6f), "LEVEL 1");
+
+    // The back button and its shadow fade together.
+    GameObject& backGroup = Place(barObject, "back_button", {0, 1}, {0.5f, 0.5f}, {100, midY}, {116, 116});
+    ShadowUnder(backGroup, "back_face", {0.5f, 0.5f}, {0, 0}, {116, 116}, m.shadow, 8, 36);
+    GameObject& backFace = Place(backGroup, "back_face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {116, 116});
+    Picture(backFace, "circle", Color::White(), true);
+    Chevron(backFace, {0.5f, 0.5f}, {-4, 0}, 64, m.ink);
+    Button& back = backGroup.AddComponent<Button>();
+    backGroup.AddComponent<ScreenBackButton>().fadeDuration = m.topBarFadeDuration;
+    bar.backButton = &backGroup.AddComponent<CanvasGroup>();
+    built.back = &back;
+
+    Button& settings = RoundButton(home, "settings_button", {0, 1}, {100, midY}, 116, Color::White(), m);
+    for (int i = 0; i < 3; ++i) {
+        // Three slider lines with knobs: the settings.
+        const float y = 24.0f - 24.0f * static_cast<float>(i);
+        GameObject& line = Place(settings.gameObject(), "line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {60, 9});
+        Picture(line, "pill", m.ink);
+        GameObject& knob = Place(settings.gameObject(), "knob", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {i == 1 ? 14.0f : -14.0f, y}, {20, 20});
+        Picture(knob, "circle", m.accent);
+    }
+    built.settings = &settings;
+
+    bar.coinAmountText = &WalletPill(barObject, "coins", midY + 48, m, false);
+    bar.keyAmountText = &WalletPill(barObject, "keys", midY - 48, m, true);
+    return built;
+}
+
+MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons) {
+    Stretch(screen);
+    MainScreen& main = screen.AddComponent<MainScreen>();
+    main.id = "main";
+    const float top = m.topBarHeight + 10;
+
+    // The continue card: a wide pill with a play disc, "Continue" and what it continues.
+    const float y = -(top + m.continueHeight / 2);
+    ShadowUnder(screen, "continue", {0.5f, 1}, {0, y}, {m.listWidth, m.continueHeight}, m.shadow, 12, 40);
+    GameObject& card = Place(screen, "continue_button", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {m.listWidth, m.continueHeight});
+    Picture(card, "round", m.continueColor, true);
+    main.continueButton = &card.AddComponent<Button>();
+    const float disc = m.continueHeight - 48;
+    GameObject& play = Place(card, "play", {0, 0.5f}, {0.5f, 0.5f}, {26 + disc / 2, 0}, {disc, disc});
+    Picture(play, "circle", Color::White());
+    Chevron(play, {0.5f, 0.5f}, {6, 0}, disc * 0.55f, m.continueColor, true);
+    GameObject& label = Place(card, "continue_label", {0, 0.5f}, {0, 0.5f}, {60 + disc, 26}, {m.listWidth - disc - 100, 70});
+    Words(label, m.font, 60, Color::White(), "Continue", TextAnchor::MiddleLeft);
+    GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
+    main.continueText = &Words(what, m.font, 40, Color(1, 1, 1, 0.85f), "", TextAnchor::MiddleLeft);
+
+    ScrollRect* scroll = nullptr;
+    GameObject& content = ScrollArea(screen, "category_list", top + m.continueHeight + 24, &scroll);
+    VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
+    layout.SetSpacing(m.rowSpacing);
+    layout.SetPadding(RectOffset{0, 0, 24, 80});
+    layout.SetChildAlignment(TextAnchor::UpperCenter);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    content.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    main.categoryListContainer = &content.rect();
+    main.categoryListScrollRect = scroll;
+    main.categoryListItemTemplate = CategoryRow(m, std::move(icons));
+    return main;
+}
+
+LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const MenuSettings& m, IconSprites icons) {
+    Stretch(screen);
+    LevelListScreen& levels = screen.AddComponent<LevelListScreen>();
+    levels.id = "levels";
+    ScrollRect* scroll = nullptr;
+    GameObject& content = ScrollArea(screen, "level_list", m.topBarHeight + 10, &scroll);
+    GridLayoutGroup& grid = content.AddComponent<GridLayoutGroup>();
+    grid.SetCellSize({m.tileSize, m.tileSize});
+    grid.SetSpacing({m.tileSpacing, m.tileSpacing});
+    grid.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid.SetConstraintCount(m.levelColumns);
+    grid.SetChildAlignment(TextAnchor::UpperCenter);
+    grid.SetPadding(RectOffset{0, 0, 30, 90});
+    content.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    levels.levelListContainer = &content.rect();
+    levels.levelListScrollRect = scroll;
+    levels.levelListItemTemplate = LevelTile(m, std::move(icons));
+    return levels;
+}
+
+}  // namespace lg

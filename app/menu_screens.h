@@ -1,0 +1,41 @@
+#pragma once
+// Builders of the menus: the top bar over every screen, the home screen with the continue button
+// and the category list, the level list screen, and their row and tile templates. The owner
+// (the play scene) wires what they return into the managers.
+#include <functional>
+#include <string>
+
+#include "app/menu_settings.h"
+#include "engine/core/object.h"
+#include "engine/ui/sprite.h"
+
+namespace lg {
+
+class Button;
+class GameObject;
+class LevelListScreen;
+class MainScreen;
+class TopBar;
+
+/// Turns a category's icon name into a picture (nullptr: no icon).
+using IconSprites = std::function<SpriteRef(const std::string&)>;
+
+struct TopBarBuilt {
+    Ref<TopBar> topBar;
+    Ref<Button> back;
+    Ref<Button> settings;
+};
+
+class MenuScreens {
+public:
+    /// The bar across the top of the canvas (built after the screens, so it draws over them).
+    static TopBarBuilt BuildTopBar(GameObject& canvas, const MenuSettings& m);
+    /// "main" under screen (stretched over its parent).
+    static MainScreen& BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons);
+    /// "levels" under screen.
+    static LevelListScreen& BuildLevelListScreen(GameObject& screen, const MenuSettings& m, IconSprites icons);
+    /// Icons by their content key (a PNG under the content folder); none for a missing file.
+    static IconSprites IconsFrom(const std::string& contentDir);
+};
+
+}  // namespace lg

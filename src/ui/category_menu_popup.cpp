@@ -1,0 +1,46 @@
+#include "src/ui/category_menu_popup.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace lg {
+
+void CategoryMenuPopup::Start() {
+    Ref<CategoryMenuPopup> self(this);
+    auto bind = [self](const Ref<Button>& button, std::string action, int difficulty) {
+        if (!button) return;
+        button->onClick().AddListener([self, action, difficulty] {
+            if (self) self->Choose(action, difficulty);
+        });
+    };
+    bind(playButton, kProgressPlay, -1);
+    bind(levelsButton, kProgressLevels, -1);
+    bind(continueCasualButton, kCasualContinue, -1);
+    for (std::size_t i = 0; i < difficultyButtons.size(); ++i)
+        bind(difficultyButtons[i], kCasualNewGame, static_cast<int>(i));
+    if (closeButton) closeButton->onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+}
+
+void CategoryMenuPopup::Choose(const std::string& action, int difficultyIndex) {
+    if (state() == State::Hidden || state() == State::Hidding) return;
+    HideWith(false, Out{action, difficultyIndex});
+}
+
+void CategoryMenuPopup::OnShowingIn(const In& in) {
+    if (titleText) titleText->SetText(in.categoryName);
+    if (headerImage) headerImage->SetColor(in.categoryColor);
+    if (playText)
+        playText->SetText(in.nextLevel >= 0 ? "Play level " + std::to_string(in.nextLevel + 1) : std::string("All levels done"));
+    if (continueCasualButton) continueCasualButton->gameObject().SetActive(in.hasSavedCasualBoard);
+    for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {
+        const bool offered = i < in.difficultyNames.size();
+        if (difficultyButtons[i]) difficultyButtons[i]->gameObject().SetActive(offered);
+        if (offered && i < difficultyTexts.size() && difficultyTexts[i]) difficultyTexts[i]->SetText(in.difficultyNames[i]);
+    }
+}
+
+}  // namespace lg

@@ -1,0 +1,34 @@
+#include "src/ui/game_screen.h"
+
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "src/game/game_manager.h"
+
+namespace lg {
+
+void GameScreen::Initialize() {
+    Screen::Initialize();
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (wordHintCostText) wordHintCostText->SetText(std::to_string(gm->CoinCostWordHint()));
+    if (letterHintCostText) letterHintCostText->SetText(std::to_string(gm->CoinCostLetterHint()));
+    if (wordHintButton) wordHintButton->onClick().AddListener([] {
+        if (GameManager* m = GameManager::Instance()) m->HintHighlightWord();
+    });
+    if (letterHintButton) letterHintButton->onClick().AddListener([] {
+        if (GameManager* m = GameManager::Instance()) m->HintHighlightLetter();
+    });
+}
+
+void GameScreen::LateUpdate() {
+    if (!GameManager::Exists()) return;
+    const GameManager& gm = *GameManager::Instance();
+    const int coins = gm.Coins();
+    if (wordHintGroup) wordHintGroup->SetAlpha(coins >= gm.CoinCostWordHint() ? 1.0f : unaffordableAlpha);
+    if (letterHintGroup) letterHintGroup->SetAlpha(coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
+}
+
+}  // namespace lg

@@ -1,0 +1,28 @@
+#pragma once
+// GameScreen: the screen "game" with the play field. It writes the hint prices on its hint buttons
+// once, at start-up, sends their taps to the game manager and dims a hint the player cannot pay for.
+#include "engine/core/object.h"
+#include "src/ui/screen.h"
+
+namespace lg {
+
+class Button;
+class CanvasGroup;
+class Text;
+
+class GameScreen : public Screen {
+public:
+    Ref<Text> wordHintCostText;
+    Ref<Text> letterHintCostText;
+    Ref<Button> wordHintButton;
+    Ref<Button> letterHintButton;
+    /// Dimmed to unaffordableAlpha while the hint costs more than the coins.
+    Ref<CanvasGroup> wordHintGroup;
+    Ref<CanvasGroup> letterHintGroup;
+    float unaffordableAlpha = 0.45f;
+
+    void Initialize() override;
+    void LateUpdate() override;
+};
+
+}  // namespace lg

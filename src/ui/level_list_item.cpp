@@ -1,0 +1,51 @@
+#include "src/ui/level_list_item.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "src/game/category_table.h"
+#include "src/game/game_manager.h"
+
+namespace lg {
+
+void LevelListItem::HideAllIcons() {
+    if (completedIcon) completedIcon->SetActive(false);
+    if (lockedIcon) lockedIcon->SetActive(false);
+    if (playIcon) playIcon->SetActive(false);
+}
+
+void LevelListItem::Setup(const int& levelIndex) {
+    HideAllIcons();
+    const GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    const CategoryInfo* category = gm ? gm->ActiveCategoryInfo() : nullptr;
+    if (!category) return;
+    // A category outside the table keeps the label its recycled tile showed last.
+    if (CategoryTable::IndexOf(category->saveId) >= 0 && levelText)
+        levelText->SetText("LEVEL " + std::to_string(levelIndex + 1));
+    if (categoryIcon) {
+        SpriteRef sprite = iconSprites && !category->icon.empty() ? iconSprites(category->icon) : nullptr;
+        categoryIcon->SetSprite(sprite);
+        categoryIcon->gameObject().SetActive(sprite != nullptr);
+        categoryIcon->SetColor(category->categoryColor);
+    }
+    if (gm->IsLevelCompleted(*category, levelIndex)) SetCompleted();
+    else if (gm->IsLevelLocked(*category, levelIndex)) SetLocked();
+    else SetPlayable();
+}
+
+void LevelListItem::SetCompleted() {
+    if (completedIcon) completedIcon->SetActive(true);
+    if (background) background->SetColor(completedColor);
+}
+
+void LevelListItem::SetLocked() {
+    if (lockedIcon) lockedIcon->SetActive(true);
+    if (background) background->SetColor(lockedColor);
+}
+
+void LevelListItem::SetPlayable() {
+    if (playIcon) playIcon->SetActive(true);
+    if (background) background->SetColor(playableColor);
+}
+
+}  // namespace lg

@@ -1,0 +1,32 @@
+#include "src/ui/safe_area_adjuster.h"
+
+#include <algorithm>
+
+#include "engine/platform/application.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace lg {
+
+Vec2 SafeAreaAdjuster::Insets(const Rect& safeArea, float displayHeight, float scale) {
+    if (scale <= 0) scale = 1;
+    // y is measured from the bottom, so the lower margin is y and the upper one what is left above.
+    const float bottom = std::max(0.0f, safeArea.y);
+    const float top = std::max(0.0f, displayHeight - (safeArea.y + safeArea.height));
+    return {bottom / scale, top / scale};
+}
+
+void SafeAreaAdjuster::ApplySafeArea() {
+    const Vec2 display = Application::screenSize();
+    if (display.y <= 0) return;
+    Canvas* canvas = Canvas::Main();
+    const float scale = canvas ? canvas->scaleFactor() : Canvas::DefaultScaleFactor();
+    const Vec2 insets = Insets(Application::safeArea(), display.y, scale);
+    RectTransform& r = RectT();
+    r.SetOffsetMin({r.offsetMin().x, insets.x});
+    r.SetOffsetMax({r.offsetMax().x, -insets.y});
+}
+
+void SafeAreaAdjuster::Start() { ApplySafeArea(); }
+
+}  // namespace lg

@@ -1,0 +1,33 @@
+#pragma once
+// Screen: one full-screen page of the interface, known by its id. The screen manager shows and
+// hides it; it arrives and leaves by its show and hide transitions (at once, a fade or a swipe).
+// A hidden screen is not drawn, takes no touches and its object is inactive, so it costs nothing.
+#include <string>
+
+#include "src/ui/safe_area_adjuster.h"
+#include "src/ui/transition_info.h"
+
+namespace lg {
+
+class Screen : public SafeAreaAdjuster {
+public:
+    std::string id;
+    TransitionInfo showTransition;
+    TransitionInfo hideTransition;
+
+    /// Once, at start-up, before the first hide.
+    virtual void Initialize() {}
+    virtual void Show(bool back, bool immediate);
+    virtual void Hide(bool back, bool immediate);
+
+    /// True from a show until a hide (also while a hide animation still plays, false).
+    bool isShown() const { return shown_; }
+
+private:
+    void Transition(TransitionInfo& info, bool back, bool immediate, bool show);
+    void SetVisibility(bool visible);
+
+    bool shown_ = false;
+};
+
+}  // namespace lg

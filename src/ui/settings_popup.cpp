@@ -1,0 +1,67 @@
+#include "src/ui/settings_popup.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/ui/button.h"
+#include "src/audio/sound_manager.h"
+#include "src/ui/toggle_slider.h"
+
+namespace lg {
+
+void SettingsPopup::Start() {
+    // Set before subscribing, so no change is announced; the toggles' own start (which sets their
+    // default and announces it) has run or is skipped because they were set first.
+    SyncToggles();
+    Ref<SettingsPopup> self(this);
+    if (!subscribed_) {
+        subscribed_ = true;
+        if (musicToggle) musicToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnMusicValueChanged(on);
+        };
+        if (soundToggle) soundToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnSoundEffectsValueChanged(on);
+        };
+    }
+    if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
+        if (self) self->OpenURL();
+    });
+    if (closeButton) closeButton->onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+}
+
+void SettingsPopup::SyncToggles() {
+    SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
+    if (!sounds) return;
+    // Quiet while set: opening the settings never switches anything.
+    auto set = [](ToggleSlider* toggle, bool on) {
+        if (!toggle) return;
+        auto listener = std::move(toggle->OnValueChanged);
+        toggle->OnValueChanged = nullptr;
+        toggle->SetToggle(on, false);
+        toggle->OnValueChanged = std::move(listener);
+    };
+    set(musicToggle.get(), sounds->IsMusicOn());
+    set(soundToggle.get(), sounds->IsSoundEffectsOn());
+}
+
+void SettingsPopup::OnShowing(const PopupData& /*inData*/) { SyncToggles(); }
+
+void SettingsPopup::OnMusicValueChanged(bool isOn) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->SetSoundTypeOnOff(SoundManager::SoundType::Music, isOn);
+}
+
+void SettingsPopup::OnSoundEffectsValueChanged(bool isOn) {
+    if (SoundManager* sounds = SoundManager::Instance())
+        sounds->SetSoundTypeOnOff(SoundManager::SoundType::SoundEffect, isOn);
+}
+
+void SettingsPopup::OpenURL() {
+    if (developerPageUrl.empty()) {
+        Log::Warning("[SettingsPopup] No developer page address is set");
+        return;
+    }
+    Application::OpenURL(developerPageUrl);
+}
+
+}  // namespace lg

@@ -1,0 +1,37 @@
+#pragma once
+// SettingsPopup: music and sound effects on or off, and a link to the maker's other games.
+#include <string>
+
+#include "engine/core/object.h"
+#include "src/ui/popup.h"
+
+namespace lg {
+
+class Button;
+class ToggleSlider;
+
+class SettingsPopup : public Popup {
+public:
+    Ref<ToggleSlider> musicToggle;
+    Ref<ToggleSlider> soundToggle;
+    Ref<Button> moreGamesButton;
+    Ref<Button> closeButton;
+    /// The app store page of the game's maker.
+    std::string developerPageUrl;
+
+    void OnMusicValueChanged(bool isOn);
+    void OnSoundEffectsValueChanged(bool isOn);
+    void OpenURL();
+
+    void Start() override;
+
+protected:
+    /// The switches follow the sound manager each time the popup opens.
+    void OnShowing(const PopupData& inData) override;
+
+private:
+    void SyncToggles();
+    bool subscribed_ = false;
+};
+
+}  // namespace lg

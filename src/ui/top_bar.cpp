@@ -1,0 +1,101 @@
+#include "src/ui/top_bar.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "src/game/game_manager.h"
+#include "src/ui/screen_manager.h"
+#include "src/ui/ui_animation.h"
+
+namespace lg {
+
+namespace {
+constexpr const char* kHome = "main";
+constexpr const char* kGame = "game";
+}  // namespace
+
+void TopBar::Start() {
+    // What is faded out takes no taps: the home content and the back button share a corner.
+    if (backButton) {
+        backButton->SetAlpha(0);
+        backButton->SetBlocksRaycasts(false);
+    }
+    if (categoryContainer) {
+        categoryContainer->SetAlpha(0);
+        categoryContainer->SetBlocksRaycasts(false);
+    }
+    if (levelNumberText) levelNumberText->gameObject().SetActive(false);
+    // Added, not assigned: the screens' own back buttons listen to the same switches.
+    Ref<TopBar> self(this);
+    if (ScreenManager* screens = ScreenManager::Instance())
+        listener_ = screens->OnSwitchingScreens.AddListener([self](const std::string& from, const std::string& to) {
+            if (self) self->OnSwitchingScreens(from, to);
+        });
+}
+
+void TopBar::OnDestroy() {
+    if (listener_ >= 0 && ScreenManager::Exists()) ScreenManager::Instance()->OnSwitchingScreens.RemoveListener(listener_);
+}
+
+void TopBar::SetIfChanged(Text* text, int value, int* shown) {
+    if (!text || value == *shown) return;
+    *shown = value;
+    text->SetText(std::to_string(value));
+}
+
+void TopBar::Update() {
+    if (!GameManager::Exists()) return;
+    const GameManager& gm = *GameManager::Instance();
+    SetIfChanged(coinAmountText.get(), gm.Coins(), &shownCoins_);
+    SetIfChanged(keyAmountText.get(), gm.Keys(), &shownKeys_);
+    // The category can change away from home too (the next category opened from a level's end).
+    if (categoryNameText && gm.ActiveCategoryInfo() && gm.ActiveCategoryInfo()->displayName != shownCategory_) {
+        shownCategory_ = gm.ActiveCategoryInfo()->displayName;
+        categoryNameText->SetText(shownCategory_);
+    }
+    if (levelNumberText && gm.ActiveLevelIndex() != shownLevel_) {
+        shownLevel_ = gm.ActiveLevelIndex();
+        levelNumberText->SetText("LEVEL " + std::to_string(shownLevel_ + 1));
+    }
+}
+
+void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId) {
+    const GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    if (fromScreenId == kHome) {
+        if (backButton) FadeIn(*backButton);
+        if (mainScreenContainer) FadeOut(*mainScreenContainer);
+        if (categoryContainer) FadeIn(*categoryContainer);
+        if (gm && gm->ActiveCategoryInfo() && categoryNameText) {
+            shownCategory_ = gm->ActiveCategoryInfo()->displayName;
+            categoryNameText->SetText(shownCategory_);
+        }
+    } else if (toScreenId == kHome) {
+        if (backButton) FadeOut(*backButton);
+        if (mainScreenContainer) FadeIn(*mainScreenContainer);
+        if (categoryContainer) FadeOut(*categoryContainer);
+    }
+    if (!levelNumberText) return;
+    if (toScreenId == kGame)
+        levelNumberText->gameObject().SetActive(gm && gm->ActiveGameMode() == GameManager::GameMode::Progress);
+    else if (fromScreenId == kGame)
+        levelNumberText->gameObject().SetActive(false);
+}
+
+void TopBar::FadeIn(CanvasGroup& group) {
+    group.SetBlocksRaycasts(true);
+    Fade(group, 0, 1);
+}
+
+void TopBar::FadeOut(CanvasGroup& group) {
+    group.SetBlocksRaycasts(false);
+    Fade(group, 1, 0);
+}
+
+void TopBar::Fade(CanvasGroup& group, float from, float to) {
+    // The first change comes with the next frame's update.
+    UIAnimation& a = UIAnimation::Alpha(group, from, to, fadeDuration);
+    a.style = UIAnimation::Style::EaseOut;
+    a.Play();
+}
+
+}  // namespace lg

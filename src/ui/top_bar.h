@@ -1,0 +1,47 @@
+#pragma once
+// TopBar: the bar above every screen. On the home screen it shows the home content; elsewhere the
+// back button and the active category's name, and on the game screen in progress mode "LEVEL n".
+// Coins and keys are always shown and follow the game manager each frame.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace lg {
+
+class CanvasGroup;
+class Text;
+
+class TopBar : public Component {
+public:
+    Ref<CanvasGroup> backButton;
+    /// Shown on the home screen.
+    Ref<CanvasGroup> mainScreenContainer;
+    /// Shown on every other screen.
+    Ref<CanvasGroup> categoryContainer;
+    Ref<Text> categoryNameText;
+    Ref<Text> levelNumberText;
+    Ref<Text> coinAmountText;
+    Ref<Text> keyAmountText;
+    /// Seconds of the container fades.
+    float fadeDuration = 0.5f;
+
+    void OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId);
+    /// Alpha fades; a group faded out stops taking taps at once, one faded in takes them again.
+    void FadeIn(CanvasGroup& group);
+    void FadeOut(CanvasGroup& group);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Fade(CanvasGroup& group, float from, float to);
+    void SetIfChanged(Text* text, int value, int* shown);
+
+    int listener_ = -1;
+    int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
+    std::string shownCategory_;
+};
+
+}  // namespace lg

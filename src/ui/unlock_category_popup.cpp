@@ -1,0 +1,45 @@
+#include "src/ui/unlock_category_popup.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace lg {
+
+void UnlockCategoryPopup::Start() {
+    Ref<UnlockCategoryPopup> self(this);
+    if (unlockButton) unlockButton->onClick().AddListener([self] {
+        if (self) self->ClickedUnlock();
+    });
+    if (closeButton) closeButton->onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+}
+
+void UnlockCategoryPopup::ClickedUnlock() {
+    if (!canAfford_ || (state() != State::Showing && state() != State::Shown)) return;
+    HideWithAction(kUnlockAction);
+}
+
+void UnlockCategoryPopup::OnShowingIn(const In& in) {
+    const bool coins = in.lockType != CategoryInfo::LockType::Keys;
+    canAfford_ = in.owned >= in.price;
+    if (titleText) titleText->SetText(in.categoryName);
+    if (headerImage) headerImage->SetColor(in.categoryColor);
+    if (priceText) priceText->SetText(std::to_string(in.price));
+    if (coinIcon) coinIcon->SetActive(coins);
+    if (keyIcon) keyIcon->SetActive(!coins);
+    if (captionText)
+        captionText->SetText(coins ? std::string("Earn coins by completing levels") : std::string("Finish a category to earn a key"));
+    if (unlockText) {
+        const int missing = in.price - in.owned;
+        unlockText->SetText(canAfford_ ? std::string("Unlock")
+                                       : "Need " + std::to_string(missing) + " more " +
+                                             (coins ? (missing == 1 ? "coin" : "coins") : (missing == 1 ? "key" : "keys")));
+    }
+    if (unlockGroup) unlockGroup->SetAlpha(canAfford_ ? 1.0f : 0.5f);
+}
+
+}  // namespace lg
