@@ -47,7 +47,13 @@ TEST(RestartProgressTest, PlayStartsTheLevelAfterTheOneCompletedBeforeTheRestart
     // The level's tile is tapped after about 2 s; the sync takes a few frames.
     const std::string second = RunGame(dir + "/data", dir + "/second.log", 200);
     EXPECT_NE(second.find("[GameManager] Synchronised with the game server"), std::string::npos) << second;
-    EXPECT_NE(second.find("[AutoPlayer] Playing animals level 2"), std::string::npos) << second;
+    // A loaded machine runs longer frames, so the first run may have finished a second level: the
+    // second run plays the one after the last the first run completed.
+    int completed = 0;
+    for (int n = 1; n <= 5; ++n)
+        if (first.find("[LevelCompletedPopup] Level " + std::to_string(n) + " complete") != std::string::npos) completed = n;
+    EXPECT_NE(second.find("[AutoPlayer] Playing animals level " + std::to_string(completed + 1)), std::string::npos)
+        << second;
     std::filesystem::remove_all(dir);
 }
 
