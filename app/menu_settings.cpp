@@ -15,10 +15,8 @@ using json_fields::ReadInt;
 using json_fields::ReadString;
 
 void ReadColor(const JsonNode& n, const char* key, Color* out) {
-    if (!n.Has(key)) return;
-    Color c;
-    if (Color::Parse(n[key].AsString(), &c)) *out = c;
-    else Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
+    if (!json_fields::ReadColor(n, key, out))
+        Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
 }
 
 void ReadStyle(const JsonNode& n, const char* key, UIAnimation::Style* out) {
