@@ -1,8 +1,14 @@
 #include "server/postgres_player_store.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -139,6 +145,7 @@ std::vector<Prepared> Statements() {
         {"lg_more_game",
          "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = $2 WHERE device_key = $1"},
         {"lg_find", select + " WHERE device_key = $1"},
+        {"lg_find_many", select + " WHERE device_key = ANY($1::text[])"},
         {"lg_top",
          "SELECT id, name, level_sum, rank_date FROM players ORDER BY level_sum DESC, rank_date ASC, id ASC"
          " LIMIT $1"},
@@ -153,6 +160,109 @@ struct Connection {
     ~Connection() { PQfinish(conn); }
 };
 
+/// Calls that arrive while the database is busy go together: a runner takes every call waiting
+/// (up to maxBatch) and serves them all with one round trip, as a group commit does for writes.
+/// A batch's query starts after each of its calls arrived, so it sees every write acknowledged
+/// before any of them.
+template <class Job>
+class Batcher {
+public:
+    using RunFn = std::function<void(std::vector<Job*>&)>;
+    Batcher() = default;
+    Batcher(const Batcher&) = delete;
+    Batcher& operator=(const Batcher&) = delete;
+    ~Batcher() { Stop(); }
+
+    void Start(int runners, int maxBatch, RunFn run) {
+        run_ = std::move(run);
+        maxBatch_ = std::max(1, maxBatch);
+        for (int i = 0; i < std::max(1, runners); ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+    }
+    /// Runs job in some batch and returns once it is done; false when the store is closing.
+    bool Submit(Job& job) {
+        auto done = job.done.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            queue_.push_back(&job);
+        }
+        ready_.notify_one();
+        done.wait();
+        return true;
+    }
+
+private:
+    void Loop() {
+        std::vector<Job*> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;  // stopping, nothing left
+                while (!queue_.empty() && static_cast<int>(batch.size()) < maxBatch_) {
+                    batch.push_back(queue_.front());
+                    queue_.pop_front();
+                }
+            }
+            run_(batch);
+            for (Job* job : batch) job->done.set_value();
+            batch.clear();
+        }
+    }
+
+    RunFn run_;
+    int maxBatch_ = 1;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+struct FindJob {
+    const std::string* key = nullptr;
+    Result<std::optional<PlayerRecord>> result = Result<std::optional<PlayerRecord>>::Fail("store is closing");
+    std::promise<void> done;
+};
+
+struct TopJob {
+    int limit = 0;
+    Result<std::vector<RankRow>> result = Result<std::vector<RankRow>>::Fail("store is closing");
+    std::promise<void> done;
+};
+
+struct SaveJob {
+    const std::string* key = nullptr;
+    std::vector<std::string> values;  ///< Parameters 2 onwards, as text.
+    Result<WriteOutcome> result = Result<WriteOutcome>::Fail("store is closing");
+    std::promise<void> done;
+};
+
+/// A PostgreSQL array literal of text values, for "= ANY($1::text[])".
+std::string TextArray(const std::vector<const std::string*>& values) {
+    std::string out = "{";
+    for (const std::string* v : values) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (const char c : *v) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
+}
+
 }  // namespace
 
 struct PostgresPlayerStore::Impl {
@@ -163,6 +273,11 @@ struct PostgresPlayerStore::Impl {
     std::condition_variable poolFree;
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<Connection*> idle;
+
+    // Declared after the pool: they stop (finishing their batches) before it closes.
+    Batcher<FindJob> finds;
+    Batcher<TopJob> tops;
+    Batcher<SaveJob> saves;
 
     Status Fail(std::string_view what, PGconn* conn) const {
         return Status::Fail(std::string(what) + ": " + OneLine(PQerrorMessage(conn)));
@@ -291,6 +406,137 @@ struct PostgresPlayerStore::Impl {
         }
     }
 
+    void RunFinds(std::vector<FindJob*>& batch) {
+        std::vector<const std::string*> keys;
+        for (FindJob* job : batch) keys.push_back(job->key);
+        const std::string array = TextArray(keys);
+        WithConnection([&](Connection& c) {
+            auto r = Run(c, "lg_find_many", {array.c_str()}, PGRES_TUPLES_OK, true);
+            if (!r) {
+                for (FindJob* job : batch) job->result = Result<std::optional<PlayerRecord>>::Fail(r.error());
+                return;
+            }
+            std::map<std::string, int> rowOf;
+            for (int i = 0; i < PQntuples(r->get()); ++i) rowOf[Text(r->get(), i, 1)] = i;
+            for (FindJob* job : batch) {
+                const auto it = rowOf.find(*job->key);
+                job->result = it == rowOf.end() ? std::optional<PlayerRecord>()
+                                                : std::optional<PlayerRecord>(ReadPlayer(r->get(), it->second));
+            }
+        });
+    }
+
+    void RunTops(std::vector<TopJob*>& batch) {
+        // One query for the longest list asked for (a negative limit: all rows).
+        int limit = 0;
+        for (TopJob* job : batch) limit = (job->limit < 0 || limit < 0) ? -1 : std::max(limit, job->limit);
+        const std::string text = std::to_string(limit);
+        WithConnection([&](Connection& c) {
+            auto r = Run(c, "lg_top", {limit < 0 ? nullptr : text.c_str()}, PGRES_TUPLES_OK, true);
+            if (!r) {
+                for (TopJob* job : batch) job->result = Result<std::vector<RankRow>>::Fail(r.error());
+                return;
+            }
+            const int n = PQntuples(r->get());
+            for (TopJob* job : batch) {
+                const int take = job->limit < 0 ? n : std::min(n, job->limit);
+                std::vector<RankRow> rows;
+                rows.reserve(static_cast<std::size_t>(take));
+                for (int i = 0; i < take; ++i) {
+                    rows.push_back({Int(r->get(), i, 0), Text(r->get(), i, 1), Int(r->get(), i, 2), Int(r->get(), i, 3)});
+                }
+                job->result = std::move(rows);
+            }
+        });
+    }
+
+    /// Saves that queued up together commit as one transaction, sent in one round trip. Rows are
+    /// locked in device order (saves of one device keep theirs), so batches of two servers never
+    /// deadlock; should the database still report a deadlock or a serialisation failure, nothing
+    /// was written and the batch runs again. Only a committed batch is acknowledged.
+    void RunSaves(std::vector<SaveJob*>& batch) {
+        std::stable_sort(batch.begin(), batch.end(), [](const SaveJob* a, const SaveJob* b) { return *a->key < *b->key; });
+        WithConnection([&](Connection& c) {
+            std::string error;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                bool again = false;
+                std::vector<int> changed;
+                if (SaveBatch(c, batch, changed, error, again)) {
+                    for (std::size_t i = 0; i < batch.size(); ++i) {
+                        batch[i]->result = changed[i] > 0 ? WriteOutcome::Updated : WriteOutcome::UnknownDevice;
+                    }
+                    return;
+                }
+                if (!again) break;
+            }
+            for (SaveJob* job : batch) job->result = Result<WriteOutcome>::Fail(error);
+        });
+    }
+
+    bool SaveBatch(Connection& c, const std::vector<SaveJob*>& batch, std::vector<int>& changed, std::string& error,
+                   bool& again) {
+        if (!c.ready || PQstatus(c.conn) != CONNECTION_OK) {
+            if (auto s = Connect(c); !s) {
+                error = s.error();
+                return false;
+            }
+        }
+        PGconn* conn = c.conn;
+        if (PQenterPipelineMode(conn) != 1) {
+            error = "save_progress failed: " + OneLine(PQerrorMessage(conn));
+            return false;
+        }
+        bool sent = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        std::vector<const char*> params;
+        for (const SaveJob* job : batch) {
+            params.assign({job->key->c_str()});
+            for (const auto& v : job->values) params.push_back(v.c_str());
+            sent = sent && PQsendQueryPrepared(conn, "lg_save_progress", static_cast<int>(params.size()), params.data(),
+                                               nullptr, nullptr, 0) == 1;
+        }
+        sent = sent && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sent && PQpipelineSync(conn) == 1;
+        // Results: BEGIN, one per save, COMMIT, each followed by a null, then the sync point.
+        const std::size_t commitIndex = batch.size() + 1;
+        std::size_t command = 0;
+        bool committed = false;
+        changed.assign(batch.size(), 0);
+        while (sent) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (PQstatus(conn) != CONNECTION_OK) break;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (status == PGRES_FATAL_ERROR && error.empty()) {
+                error = "save_progress failed: " + OneLine(PQresultErrorMessage(r));
+                const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                again = state && (std::string_view(state) == "40P01" || std::string_view(state) == "40001");
+            }
+            if (status == PGRES_COMMAND_OK && command >= 1 && command <= batch.size()) {
+                changed[command - 1] = std::atoi(PQcmdTuples(r));
+            }
+            if (status == PGRES_COMMAND_OK && command == commitIndex) committed = true;
+            PQclear(r);
+            ++command;
+        }
+        if (PQstatus(conn) != CONNECTION_OK) {
+            // Whether the commit got through is unknown: no save of this batch is acknowledged.
+            c.ready = false;
+            if (error.empty()) error = "save_progress failed: " + OneLine(PQerrorMessage(conn));
+            again = false;
+            return false;
+        }
+        PQexitPipelineMode(conn);
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE) PgResult(PQexec(conn, "ROLLBACK"));
+        if (!committed && error.empty()) error = "save_progress failed: " + OneLine(PQerrorMessage(conn));
+        return committed;
+    }
+
     Result<WriteOutcome> Write(const char* statement, const std::vector<const char*>& params,
                                WriteOutcome onChange) {
         return WithConnection([&](Connection& c) -> Result<WriteOutcome> {
@@ -327,6 +573,11 @@ Result<std::unique_ptr<PostgresPlayerStore>> PostgresPlayerStore::Open(const Pos
         impl->idle.push_back(c.get());
         impl->connections.push_back(std::move(c));
     }
+    Impl* raw = impl.get();
+    const int runners = std::max(1, impl->options.connections / 4);
+    raw->finds.Start(runners, 64, [raw](std::vector<FindJob*>& b) { raw->RunFinds(b); });
+    raw->tops.Start(std::max(1, runners / 2), 256, [raw](std::vector<TopJob*>& b) { raw->RunTops(b); });
+    raw->saves.Start(runners, 64, [raw](std::vector<SaveJob*>& b) { raw->RunSaves(b); });
     return std::unique_ptr<PostgresPlayerStore>(new PostgresPlayerStore(std::move(impl)));
 }
 
@@ -350,20 +601,20 @@ Result<WriteOutcome> PostgresPlayerStore::Register(const std::string& deviceKey,
 
 Result<WriteOutcome> PostgresPlayerStore::SaveProgress(const std::string& deviceKey, const ProgressSave& save,
                                                        std::int64_t nowMs) {
-    std::vector<std::string> values;
-    values.reserve(protocol::kCategoryCount + 5);
-    values.push_back(std::to_string(save.point));
-    values.push_back(std::to_string(save.level));
+    SaveJob job;
+    job.key = &deviceKey;
+    job.values.reserve(protocol::kCategoryCount + 4);
+    job.values.push_back(std::to_string(save.point));
+    job.values.push_back(std::to_string(save.level));
     std::int64_t sum = 0;
     for (const auto counter : save.counters) {
-        values.push_back(std::to_string(counter));
+        job.values.push_back(std::to_string(counter));
         sum += counter;
     }
-    values.push_back(std::to_string(sum));
-    values.push_back(std::to_string(nowMs));
-    std::vector<const char*> params = {deviceKey.c_str()};
-    for (const auto& v : values) params.push_back(v.c_str());
-    return impl_->Write("lg_save_progress", params, WriteOutcome::Updated);
+    job.values.push_back(std::to_string(sum));
+    job.values.push_back(std::to_string(nowMs));
+    impl_->saves.Submit(job);
+    return std::move(job.result);
 }
 
 Result<WriteOutcome> PostgresPlayerStore::SaveName(const std::string& deviceKey, const std::string& name) {
@@ -376,30 +627,17 @@ Result<WriteOutcome> PostgresPlayerStore::RecordMoreGame(const std::string& devi
 }
 
 Result<std::optional<PlayerRecord>> PostgresPlayerStore::Find(const std::string& deviceKey) {
-    using R = Result<std::optional<PlayerRecord>>;
-    return impl_->WithConnection([&](Connection& c) -> R {
-        auto r = impl_->Run(c, "lg_find", {deviceKey.c_str()}, PGRES_TUPLES_OK, true);
-        if (!r) return R::Fail(r.error());
-        if (PQntuples(r->get()) == 0) return std::optional<PlayerRecord>();
-        return std::optional<PlayerRecord>(ReadPlayer(r->get(), 0));
-    });
+    FindJob job;
+    job.key = &deviceKey;
+    impl_->finds.Submit(job);
+    return std::move(job.result);
 }
 
 Result<std::vector<RankRow>> PostgresPlayerStore::TopRanks(int limit) {
-    using R = Result<std::vector<RankRow>>;
-    // A negative limit means no limit, as it does for the embedded store (LIMIT NULL here).
-    const std::string text = std::to_string(limit);
-    return impl_->WithConnection([&](Connection& c) -> R {
-        auto r = impl_->Run(c, "lg_top", {limit < 0 ? nullptr : text.c_str()}, PGRES_TUPLES_OK, true);
-        if (!r) return R::Fail(r.error());
-        std::vector<RankRow> rows;
-        const int n = PQntuples(r->get());
-        rows.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            rows.push_back({Int(r->get(), i, 0), Text(r->get(), i, 1), Int(r->get(), i, 2), Int(r->get(), i, 3)});
-        }
-        return rows;
-    });
+    TopJob job;
+    job.limit = limit;
+    impl_->tops.Submit(job);
+    return std::move(job.result);
 }
 
 Result<std::vector<PlayerRecord>> PostgresPlayerStore::AllPlayers() {

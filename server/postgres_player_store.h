@@ -1,8 +1,10 @@
 #pragma once
 // The shared player store: one PostgreSQL database that several lumigrid-server processes use at
-// once. Each operation is one parameterised statement on a connection borrowed from a small pool;
-// every write runs as its own transaction and returns only once PostgreSQL has committed it, so an
-// acknowledged save is in the database whichever server process answered it.
+// once, over a small pool of connections, with parameterised statements only. Record reads, rank
+// lists and progress saves that arrive while the database is busy are served together: one
+// query for all waiting reads, one transaction for all waiting saves (a group commit). A write
+// returns only once PostgreSQL has committed it, so an acknowledged save is in the database
+// whichever server process answered it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ struct PostgresStoreOptions {
     /// "postgresql://user:password@host:port/database?…" (libpq's URL form). A password is better
     /// kept in ~/.pgpass or PGPASSFILE; the URL is never logged with it.
     std::string url;
-    int connections = 16;     ///< Pooled connections; each serves one operation at a time.
+    int connections = 16;     ///< Pooled connections; each serves one operation or batch at a time.
     int connectTimeoutS = 10; ///< Default for connect_timeout when the URL sets none.
 };
 

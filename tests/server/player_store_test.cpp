@@ -3,6 +3,8 @@
 // included, and every acknowledged write kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "server/field_rules.h"
@@ -209,6 +211,46 @@ TEST(PlayerStore, KeepsEveryConcurrentlyAcknowledgedWrite) {
         EXPECT_EQ((*p)->point, kSaves);
         EXPECT_EQ((*p)->counters, Counters(kSaves));
     }
+}
+
+TEST(PlayerStore, ReadsAtTheSameMomentEachGetTheirOwnAnswer) {
+    TestDatabase db;
+    auto store = db.Open();
+    ASSERT_TRUE(store);
+    constexpr int kPlayers = 40;
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string key = DeviceKey("device-read-" + std::to_string(1000 + i));
+        ASSERT_TRUE(store->Register(key, "R" + std::to_string(i), 0, 1).ok());
+        CategoryCounters c{};
+        c.fill(i % 7);  // ties in the rank list, broken by date and id
+        ASSERT_TRUE(store->SaveProgress(key, {i, i, c}, 100 + i % 3).ok());
+    }
+    const auto expectedTop = store->TopRanks(-1);
+    ASSERT_TRUE(expectedTop.ok());
+    ASSERT_EQ(expectedTop->size(), static_cast<std::size_t>(kPlayers));
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 16; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 30; ++round) {
+                const int i = (t * 7 + round) % (kPlayers + 5);  // a few never registered
+                const auto found = store->Find(DeviceKey("device-read-" + std::to_string(1000 + i)));
+                if (!found.ok() || found->has_value() != (i < kPlayers) ||
+                    (i < kPlayers && ((*found)->name != "R" + std::to_string(i) || (*found)->point != i))) {
+                    ++wrong;
+                }
+                const int limit = (t + round) % 5 == 0 ? -1 : (t + round) % 45;
+                const auto top = store->TopRanks(limit);
+                const std::size_t want = limit < 0 ? expectedTop->size() : std::min<std::size_t>(limit, kPlayers);
+                if (!top.ok() || top->size() != want ||
+                    !std::equal(top->begin(), top->end(), expectedTop->begin())) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
