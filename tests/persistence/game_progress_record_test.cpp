@@ -149,6 +149,36 @@ TEST_F(GameProgressRecordTest, HalfPlayedCasualBoardIsRestoredAfterARelaunch) {
     EXPECT_EQ(gm->BoardsInProgress().count("animals_-1"), 1u);
 }
 
+TEST_F(GameProgressRecordTest, BoardWithLettersBeyondAToZIsSavedAsUtf8AndRestored) {
+    Launch();
+    gm->StartCasual(animals(), 0);
+    auto board = std::make_shared<Board>();
+    board->rows = 2;
+    board->cols = 4;
+    board->words = {"CAF\xC3\x89", "\xCE\xA9\xC3\x91\xC3\x98\xC3\x9C"};
+    board->boardCharacters = {{U'C', U'A', U'F', U'\u00C9'}, {U'\u03A9', U'\u00D1', U'\u00D8', U'\u00DC'}};
+    board->wordPlacements = {{"CAF\xC3\x89", Position(0, 0), 0, 1}, {"\xCE\xA9\xC3\x91\xC3\x98\xC3\x9C", Position(1, 0), 0, 1}};
+    gm->OnCasualBoardCreated(board);
+    // Selected from its last letter to its first, as the grid hands it over.
+    ASSERT_EQ(gm->OnWordSelected("\xC3\x89" "FAC"), "CAF\xC3\x89");
+    board->letterHintsUsed = {U'\u00D8', U'\u03A9'};
+    const Board played = *board;
+    Quit();
+
+    const std::string text = data.Read("save.json");
+    EXPECT_NE(text.find("\"boardCharacters\":[[\"C\",\"A\",\"F\",\"\xC3\x89\"],[\"\xCE\xA9\",\"\xC3\x91\",\"\xC3\x98\",\"\xC3\x9C\"]]"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"letterHintsUsed\":[\"\xC3\x98\",\"\xCE\xA9\"]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);
+
+    Launch();
+    gm->ContinueCasual(animals());
+    ASSERT_TRUE(gm->ActiveBoard());
+    EXPECT_EQ(*gm->ActiveBoard(), played);
+    EXPECT_EQ(gm->OnWordSelected("\xCE\xA9\xC3\x91\xC3\x98\xC3\x9C"), "\xCE\xA9\xC3\x91\xC3\x98\xC3\x9C");
+}
+
 TEST_F(GameProgressRecordTest, UnopenedStoredBoardSurvivesASecondLaunch) {
     Launch();
     gm->StartCasual(animals(), 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
@@ -97,6 +99,39 @@ TEST_F(SdlRendererTest, TextIsDrawnInItsColourAndCachedAcrossFrames) {
     Frame(draw);
     EXPECT_EQ(platform->renderer().texts().rasterised(), before) << "a static text is rasterised once";
     EXPECT_GT(platform->renderer().fonts().MeasureLine("", 40, "Lumigrid").x, 80);
+}
+
+// Quicksand has Latin letters but no Greek: those come from the fallback font, on the same line,
+// so a Greek board shows letters and not the missing-glyph box.
+TEST_F(SdlRendererTest, LettersTheFontLacksAreDrawnByTheFallback) {
+    auto& fonts = platform->renderer().fonts();
+    if (fonts.PathFor("").find("Quicksand") == std::string::npos || !fonts.Fallback("", 40))
+        GTEST_SKIP() << "needs fonts-quicksand and fonts-dejavu-core";
+    const auto runs = fonts.Runs("", 40, "CAF\xC3\x89 \xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].font, fonts.Get("", 40));
+    EXPECT_EQ(runs[0].text, "CAF\xC3\x89 ");
+    EXPECT_EQ(runs[1].font, fonts.Fallback("", 40));
+    EXPECT_EQ(runs[1].text, "\xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91");
+    ASSERT_EQ(fonts.Runs("", 40, "\xC3\x91\xC3\x9C\xC3\x98").size(), 1u) << "Quicksand has Latin-1 letters";
+    EXPECT_GT(fonts.MeasureLine("", 40, "\xCE\xA9\xCE\xA9").x, fonts.MeasureLine("", 40, "\xCE\xA9").x);
+
+    TextStyle style;
+    style.pixelSize = 40;
+    style.color = Color::FromBytes(255, 255, 0);
+    style.horizontal = 1;
+    style.vertical = 1;
+    auto shot = [&](const std::string& text) {
+        const RgbaPixels img = Frame([&](SdlRenderer& r) { r.DrawText(Quad::FromRect(Rect(0, 0, 200, 100)), text, style); });
+        std::vector<int> ink;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) ink.push_back(At(img, x, y)[0] > 128 && At(img, x, y)[2] < 80);
+        return ink;
+    };
+    const auto omega = shot("\xCE\xA9\xCE\xA3"), delta = shot("\xCE\x94\xCE\x9B");
+    EXPECT_GT(std::count(omega.begin(), omega.end(), 1), 100);
+    // Two missing-glyph boxes would look the same; two letters do not.
+    EXPECT_NE(omega, delta);
 }
 
 TEST_F(SdlRendererTest, LongTextWrapsToTheBoxWidth) {

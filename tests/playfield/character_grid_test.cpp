@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "playfield_fixture.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/support/object_pool.h"
@@ -438,6 +439,55 @@ TEST_F(CharacterGridTest, CoverFadeStartsOneAndAHalfSecondsAfterTheBoardAndStops
     Run(1.52f);
     EXPECT_EQ(game->m_nWordBottomCoverAlpha, 5);
 }
+
+// Letters beyond A to Z: each cell shows its one letter as UTF-8, a selection spells it letter by
+// letter (backwards too), and the letter hint finds it.
+struct UnicodeGridCase {
+    const char* name;
+    std::vector<std::string> rows;  // UTF-8
+    const char* word;               // placed from (0, 0) along row 0, or down column 0
+    bool down;
+    char32_t hint;
+    int hintMarks;
+};
+
+void PrintTo(const UnicodeGridCase& c, std::ostream* os) { *os << c.name; }
+
+class CharacterGridUnicodeTest : public PlayfieldFixture, public ::testing::WithParamInterface<UnicodeGridCase> {};
+
+TEST_P(CharacterGridUnicodeTest, ShowsSelectsAndHintsWholeLetters) {
+    const UnicodeGridCase& c = GetParam();
+    const int n = static_cast<int>(Board::LettersOf(c.word).size());
+    Show(MakeBoard(c.rows, {{c.word, 0, 0, c.down ? 0 : 1, c.down ? 1 : 0}}));
+    Run(2.5f);
+    for (int r = 0; r < board->rows; ++r)
+        for (int col = 0; col < board->cols; ++col)
+            EXPECT_EQ(Cell(r, col).characterText->text(), utf8::Encode(board->boardCharacters[r][col])) << r << "," << col;
+
+    const Position first(0, 0), last = c.down ? Position(n - 1, 0) : Position(0, n - 1);
+    std::u32string reversed = Board::LettersOf(c.word);
+    std::reverse(reversed.begin(), reversed.end());
+    Down(0, last);
+    Move(0, first);
+    EXPECT_EQ(selected->selectedWordText->text(), utf8::Encode(reversed));
+    Up(0, first);
+    ASSERT_EQ(grid->highlights().size(), 1u);
+    EXPECT_TRUE(board->foundWords.count(c.word));
+    EXPECT_EQ(grid->gridOverlayContainer()->FindChild("found_word_floating_text")->GetComponent<Text>()->text(), c.word);
+
+    grid->ShowLetterHint(c.hint);
+    EXPECT_EQ(CountActive(grid->highlighLetterContainer(), "highligh_image_obj"), c.hintMarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, CharacterGridUnicodeTest,
+    ::testing::Values(UnicodeGridCase{"EAcute", {"CAF\xC3\x89", "\xC3\x89TEX"}, "CAF\xC3\x89", false, U'\u00C9', 2},
+                      UnicodeGridCase{"NTilde", {"NXX", "IXX", "\xC3\x91XX", "O\xC3\x91X"}, "NI\xC3\x91O", true, U'\u00D1', 2},
+                      UnicodeGridCase{"UDiaeresisAndOStroke", {"M\xC3\x9CHLE", "\xC3\x98\xC3\x9C\xC3\x98XX"}, "M\xC3\x9CHLE", false,
+                                      U'\u00D8', 2},
+                      UnicodeGridCase{"Greek", {"\xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91", "\xCE\xB1\xCE\x91XXX"},
+                                      "\xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91", false, U'\u0391', 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lg

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "engine/core/utf8.h"
 #include "src/board/board.h"
 #include "src/board/board_checker.h"
 #include "src/board/board_creator_worker.h"
@@ -29,7 +30,7 @@ const char kUsage[] =
     "\"foundWords\" and \"letterHintsUsed\"), each an R x C grid holding K distinct words of the\n"
     "word file, all of them placed. The same arguments always write the same files.\n"
     "\n"
-    "  --words FILE          word file, one entry per line (empty and repeated lines are skipped)\n"
+    "  --words FILE          word file in UTF-8, one entry per line (empty and repeated lines are skipped)\n"
     "  --rows R, --cols C    grid size (1 to 1024)\n"
     "  --words-per-board K   words hidden in each board\n"
     "  --max-length L        longest entry taken from the word file (default: the larger of R and C)\n"
@@ -38,7 +39,7 @@ const char kUsage[] =
     "  --out DIR             output folder (created when missing)\n"
     "  --attempts A          placement attempts per word set (default 100)\n"
     "  --tries T             word sets tried per board before giving up (default 50)\n"
-    "  --alphabet LETTERS    letters that fill the free cells (default A to Z)\n"
+    "  --alphabet LETTERS    letters that fill the free cells, UTF-8 (default A to Z)\n"
     "  --prefix NAME         file name prefix (default \"level_\")\n";
 
 using seed_streams::SeedFor;
@@ -70,6 +71,10 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     const std::string alphabet = opt.Text("alphabet", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     if (alphabet.empty()) {
         ctx.err << "generate: --alphabet needs at least one letter\n";
+        return 2;
+    }
+    if (const auto letters = utf8::Decode(alphabet); !letters) {
+        ctx.err << "generate: --alphabet is not UTF-8 text (" << letters.error() << ")\n";
         return 2;
     }
     const std::string prefix = opt.Text("prefix", "level_");

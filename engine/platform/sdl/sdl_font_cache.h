@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -27,7 +28,20 @@ public:
     /// TTF_STYLE_*); nullptr when no file could be opened.
     TTF_Font* Get(const std::string& name, int pixelSize, int style = 0);
 
-    /// Width and height of one line of UTF-8 text.
+    /// A piece of one line drawn by one font.
+    struct Run {
+        TTF_Font* font = nullptr;
+        std::string text;
+    };
+    /// One line of UTF-8 text cut into runs: each letter is drawn by the named font when it has
+    /// the glyph, else by the fallback font when that has it (Quicksand has no Greek or Cyrillic),
+    /// else by the named font (its missing-glyph box). Empty when no font could be opened.
+    std::vector<Run> Runs(const std::string& name, int pixelSize, const std::string& text, int style = 0);
+    /// The font for letters the named font lacks: DejaVu Sans; nullptr when it is not installed
+    /// or is the named font itself.
+    TTF_Font* Fallback(const std::string& name, int pixelSize, int style = 0);
+
+    /// Width and height of one line of UTF-8 text, fallback runs included.
     Vec2 MeasureLine(const std::string& name, int pixelSize, const std::string& text, int style = 0);
     /// Distance between baselines.
     int LineHeight(const std::string& name, int pixelSize);
@@ -36,6 +50,8 @@ public:
     static std::string FindSystemFont();
 
 private:
+    TTF_Font* Open(const std::string& path, const std::string& name, int pixelSize, int style);
+
     std::map<std::string, std::string> paths_;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> reportedMissing_;

@@ -8,6 +8,44 @@
 #include "engine/platform/sdl/sdl_font_cache.h"
 
 namespace lg {
+namespace {
+
+// One line in white, its fallback runs set side by side on the named font's baseline.
+SDL_Surface* RenderLine(SdlFontCache& fonts, const std::string& font, int pixelSize, const std::string& line, int style) {
+    const SDL_Color white{255, 255, 255, 255};
+    const auto runs = fonts.Runs(font, pixelSize, line, style);
+    if (runs.empty()) return nullptr;
+    if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].font, runs[0].text.c_str(), white);
+    TTF_Font* primary = fonts.Get(font, pixelSize, style);
+    const int ascent = TTF_FontAscent(primary);
+    std::vector<SDL_Surface*> parts;
+    int width = 0, height = TTF_FontHeight(primary);
+    for (const auto& run : runs) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white);
+        parts.push_back(s);
+        if (!s) continue;
+        width += s->w;
+        height = std::max(height, ascent - TTF_FontAscent(run.font) + s->h);
+    }
+    SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (out) {
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+        int x = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            SDL_Surface* s = parts[i];
+            if (!s) continue;
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out, &dst);
+            x += s->w;
+        }
+    }
+    for (SDL_Surface* s : parts)
+        if (s) SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
 
 SdlTextCache::~SdlTextCache() {
     for (auto& [k, e] : entries_) {
@@ -59,7 +97,7 @@ SdlTextCache::Block SdlTextCache::Rasterise(const std::string& font, int pixelSi
     std::vector<SDL_Surface*> rendered;
     int width = 0;
     for (const std::string& l : lines) {
-        SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = l.empty() ? nullptr : RenderLine(fonts_, font, pixelSize, l, style);
         rendered.push_back(s);
         if (s) width = std::max(width, s->w);
     }
