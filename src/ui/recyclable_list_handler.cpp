@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -48,6 +49,7 @@ RecyclableListHandlerBase::~RecyclableListHandlerBase() {
     // Both callbacks below point at this list; the scroll view and the rows belong to the scene
     // and may outlive it.
     if (scroll_ && scrollListener_ != 0) scroll_->onValueChanged().RemoveListener(scrollListener_);
+    StopWatchingForShow();
     if (pool_)
         for (const auto& po : pool_->poolObjects())
             if (po)
@@ -84,6 +86,13 @@ void RecyclableListHandlerBase::Rebuild() {
     EnsurePool();
     UnbindAll();
     SyncPlaceholders();
+    if (!ContentShown()) {
+        // Layout skips hidden objects, so where the placeholders are is not known yet.
+        BindWhenShown(true);
+        return;
+    }
+    StopWatchingForShow();
+    pendingScrollToTop_ = false;
     if (content_) LayoutRebuilder::ForceRebuildLayoutImmediate(*content_);
     if (scroll_) scroll_->ScrollToTop();
     UpdateVisibleRows();
@@ -109,6 +118,10 @@ void RecyclableListHandlerBase::SyncPlaceholders() {
 
 void RecyclableListHandlerBase::UpdateVisibleRows() {
     if (updating_ || !scroll_ || !content_) return;
+    if (!ContentShown()) {
+        BindWhenShown(false);
+        return;
+    }
     updating_ = true;
     const Box view = CanvasBox(scroll_->viewRect());
     const int count = std::min(activePlaceholders_, DataCount());
@@ -172,6 +185,38 @@ void RecyclableListHandlerBase::UnbindAll() {
 void RecyclableListHandlerBase::Refresh() {
     for (int i = 0; i < static_cast<int>(bound_.size()) && i < DataCount(); ++i)
         if (ClickableListItem* row = bound_[static_cast<std::size_t>(i)].get()) RefreshRow(*row, i);
+}
+
+bool RecyclableListHandlerBase::ContentShown() const { return content_ && content_->gameObject().activeInHierarchy(); }
+
+void RecyclableListHandlerBase::BindWhenShown(bool scrollToTop) {
+    pendingScrollToTop_ = pendingScrollToTop_ || scrollToTop;
+    if (showHook_ != 0) return;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return;
+    showHookEngine_ = engine;
+    // Removed in the destructor at the latest, so the raw pointer never outlives the list. Layout
+    // hooks run in the order they were added: the canvas has laid the list out when this one runs.
+    showHook_ = engine->AddHook(FramePhase::Layout, [this] {
+        if (ContentShown()) OnShownAgain();
+    });
+}
+
+void RecyclableListHandlerBase::StopWatchingForShow() {
+    if (showHook_ != 0 && showHookEngine_ && Engine::CurrentOrNull() == showHookEngine_)
+        showHookEngine_->RemoveHook(showHook_);
+    showHook_ = 0;
+    showHookEngine_ = nullptr;
+}
+
+void RecyclableListHandlerBase::OnShownAgain() {
+    StopWatchingForShow();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*content_);
+    if (pendingScrollToTop_ && scroll_) scroll_->ScrollToTop();
+    pendingScrollToTop_ = false;
+    UpdateVisibleRows();
+    // The rows bound just now are laid out in this frame, not the next.
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*content_);
 }
 
 GameObject* RecyclableListHandlerBase::Placeholder(int index) const {

@@ -25,6 +25,7 @@
 
 namespace lg {
 
+class Engine;
 class RectTransform;
 class ScrollRect;
 
@@ -69,6 +70,11 @@ protected:
 private:
     void EnsurePool();
     void SyncPlaceholders();
+    bool ContentShown() const;
+    // A hidden list is laid out and bound at the end of the first frame it shows again.
+    void BindWhenShown(bool scrollToTop);
+    void StopWatchingForShow();
+    void OnShownAgain();
     void Unbind(int index);
     void UnbindAll();
     bool Bind(int index);
@@ -86,6 +92,9 @@ private:
     int activePlaceholders_ = 0;
     bool updating_ = false;
     bool reportedBadTemplate_ = false;
+    bool pendingScrollToTop_ = false;
+    int showHook_ = 0;
+    Engine* showHookEngine_ = nullptr;
 };
 
 template <class T>

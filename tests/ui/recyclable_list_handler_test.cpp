@@ -286,6 +286,29 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RecyclableListUpdateTest,
                                            DataChange{"Longer", 79}, DataChange{"Empty", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A list built or refilled while its screen is hidden binds its rows once the screen shows.
+TEST_F(RecyclableListTest, AListSetUpWhileHiddenBindsTheVisibleRowsWhenShown) {
+    GameObject& view = *content->gameObject().parent();
+    view.SetActive(false);
+    MakeList(Names(38));
+    engine.Step(kDt);
+    view.SetActive(true);
+    engine.Step(kDt);
+    ExpectBindingMatchesView();
+    EXPECT_EQ(Bound(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    scroll->SetVerticalNormalizedPosition(0);
+    engine.Step(kDt);
+    view.SetActive(false);
+    list->UpdateDataObjects(Names(20, "other"));
+    engine.Step(kDt);
+    view.SetActive(true);
+    engine.Step(kDt);
+    EXPECT_FLOAT_EQ(Offset(), 0);
+    ExpectBindingMatchesView();
+    EXPECT_EQ(Row(0)->shown, "other0");
+}
+
 TEST_F(RecyclableListTest, ATapReachesTheListsHandlerWithTheRowsData) {
     MakeList(Names(38));
     es->PointerDown(0, W(540, RowCentre(2).y));
