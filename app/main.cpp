@@ -4,24 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/app_scenes.h"
 #include "app/embedded_server.h"
-#include "app/font_table.h"
+#include "app/game_session.h"
 #include "app/options.h"
-#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/curl/curl_http.h"
 #include "engine/platform/http.h"
 #include "engine/platform/sdl/sdl_application.h"
-#include "engine/platform/sdl/sdl_draw_list_renderer.h"
-#include "engine/platform/sdl/sdl_event_bridge.h"
-#include "engine/platform/sdl/sdl_font_metrics.h"
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/font_metrics.h"
 
 namespace {
 
@@ -69,47 +62,26 @@ int RunGame(const Options& o) {
     Http::SetBackend(std::make_unique<CurlHttp>(15, 5));
     Http::SetBaseUrl(serverUrl);
 
-    SdlRenderer& renderer = platform->renderer();
-    if (auto fonts = FontTable::Load(contentDir + "/game.json", contentDir); fonts.ok()) {
-        for (const auto& [name, path] : *fonts) renderer.fonts().SetFontPath(name, path);
-    } else {
-        Log::Warning("[Lumigrid] No font table: " + fonts.error());
-    }
-    FontMetrics::Install(std::make_shared<SdlFontMetrics>(renderer.fonts()));
-    Canvas::SetScreenSize(platform->size());
-
     int exitCode = 0;
     {
-        Engine engine;
-        SdlDrawListRenderer ui(renderer);
-        ui.SetContentDir(contentDir);
-        platform->SetDrawer([&](SdlRenderer&) { ui.DrawAllCanvases(); });
-        platform->SetInputSinks(SdlEventBridge::Sinks(*platform));
-
-        AppScenes::Register(engine.scenes(), o);
-        const std::string start = AppScenes::StartScene(o);
-        if (!engine.scenes().IsRegistered(start)) {
-            std::fprintf(stderr, "lumigrid: no scene named '%s'\n", start.c_str());
+        GameSession session(*platform, o, contentDir);
+        if (Status loaded = session.LoadStartScene(); !loaded.ok()) {
+            std::fprintf(stderr, "lumigrid: %s\n", loaded.error().c_str());
             exitCode = 2;
-        } else {
-            engine.scenes().LoadScene(start);
-            if (!o.screenshotPath.empty()) {
-                auto pixels = platform->RunFrames(engine, o.frames, 1.0f / 60.0f);
-                Status written = pixels.ok() ? SdlImageLoader::SavePng(o.screenshotPath, *pixels)
-                                             : Status::Fail(pixels.error());
-                if (!written.ok()) {
-                    std::fprintf(stderr, "lumigrid: screenshot failed: %s\n", written.error().c_str());
-                    exitCode = 1;
-                }
-            } else {
-                exitCode = platform->Run(engine, o.frames);
+        } else if (!o.screenshotPath.empty()) {
+            auto pixels = platform->RunFrames(session.engine(), o.frames, 1.0f / 60.0f);
+            Status written = pixels.ok() ? SdlImageLoader::SavePng(o.screenshotPath, *pixels)
+                                         : Status::Fail(pixels.error());
+            if (!written.ok()) {
+                std::fprintf(stderr, "lumigrid: screenshot failed: %s\n", written.error().c_str());
+                exitCode = 1;
             }
+        } else {
+            exitCode = platform->Run(session.engine(), o.frames);
         }
-        engine.DestroyAll();
     }
     // Transfers end before the embedded server stops.
     Http::ResetBackend();
-    FontMetrics::Install(nullptr);
     return exitCode;
 }
 

@@ -11,10 +11,20 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace lg {
 
 namespace fs = std::filesystem;
+
+namespace {
+std::function<void(const std::string&)>& FileWrittenHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook) { FileWrittenHook() = std::move(hook); }
 
 Result<std::string> ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,6 +103,7 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (const auto& hook = FileWrittenHook()) hook(path);
     return Status::Ok();
 }
 

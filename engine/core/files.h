@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file text reads and crash-safe writes.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes);
 /// so a crash or a full disk leaves either the old file or the new one, never a torn one.
 /// New files get the given permission bits (0600 for the player's own data).
 Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644);
+/// Called with the path after every successful WriteFileAtomic (main thread). A platform whose
+/// files live in memory until copied out (the browser's IndexedDB) persists them from here.
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 bool FileExists(const std::string& path);
 /// Regular files of a folder (not recursive) whose names end with extension, sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension);

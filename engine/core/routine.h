@@ -10,7 +10,7 @@
 // Awaitables: NextFrame, WaitSeconds, WaitUntil(predicate), another Routine (runs it to its end),
 // and any type with `bool Ready()` and `Take()` (an HTTP request, a scene load).
 #include <concepts>
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

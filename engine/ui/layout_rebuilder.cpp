@@ -1,7 +1,7 @@
 #include "engine/ui/layout_rebuilder.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -69,6 +69,13 @@ void Rebuild(RectTransform& root) {
     ControlAxis(root, 1);
 }
 
+// The float's bits (std::bit_cast is missing from the browser build's C++ library).
+inline std::uint32_t FloatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 inline std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -79,8 +86,8 @@ inline std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 std::uint64_t Signature(const GameObject& g, const Rect& r) {
     std::uint64_t h = 1469598103934665603ull;
     h = Mix(h, g.rect().version());
-    h = Mix(h, std::bit_cast<std::uint32_t>(r.width));
-    h = Mix(h, std::bit_cast<std::uint32_t>(r.height));
+    h = Mix(h, FloatBits(r.width));
+    h = Mix(h, FloatBits(r.height));
     h = Mix(h, FontMetrics::generation());
     h = Mix(h, g.children().size());
     for (const auto& child : g.children()) {

@@ -392,7 +392,8 @@ bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex
     const std::size_t room = workingBoard.cells.size() * kDirections;
     if (workingBoard.startCapacity_ < base + room) {
         const std::size_t capacity = std::max(base + room, 2 * workingBoard.startCapacity_);
-        auto grown = std::make_unique_for_overwrite<WordStart[]>(capacity);
+        // Left uninitialised, as make_unique_for_overwrite would (which the browser build lacks).
+        std::unique_ptr<WordStart[]> grown(new WordStart[capacity]);
         std::copy_n(pool.get(), base, grown.get());
         pool = std::move(grown);
         workingBoard.startCapacity_ = capacity;

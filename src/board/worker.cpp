@@ -81,6 +81,8 @@ private:
     std::list<Entry> entries_;
 };
 
+std::atomic<bool> g_runInline{false};
+
 ThreadList& Threads() {
     static ThreadList list;
     return list;
@@ -107,6 +109,10 @@ void Worker::StartWorker() {
     std::shared_ptr<Worker> self = weak_from_this().lock();
     assert(self && "Worker::StartWorker needs a worker owned by a std::shared_ptr");
     if (!self) return;
+    if (runInline()) {
+        Run();
+        return;
+    }
     std::string error;
     if (!Threads().Add(self, &error)) {
         // The owner still sees the job end, with nothing done.
@@ -137,6 +143,10 @@ void Worker::SetStopped() {
     }
     if (OnStopped) OnStopped();
 }
+
+void Worker::SetRunInline(bool runInline) { g_runInline.store(runInline, std::memory_order_relaxed); }
+
+bool Worker::runInline() { return g_runInline.load(std::memory_order_relaxed); }
 
 int Worker::RunningThreads() { return Threads().Running(); }
 

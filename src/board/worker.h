@@ -42,6 +42,12 @@ public:
     /// Called once when the thread body has finished, on the worker's thread.
     std::function<void()> OnStopped;
 
+    /// Where StartWorker runs jobs: on a thread of their own (false, the default), or right away on
+    /// the calling thread, before StartWorker returns (true: a browser page without threads). The
+    /// owner sees the same outcome either way, on its next poll.
+    static void SetRunInline(bool runInline);
+    static bool runInline();
+
     /// Number of started threads not yet finished.
     static int RunningThreads();
     /// Asks every tracked worker to stop and joins its thread (process exit does this too).

@@ -92,7 +92,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
 
-    auto app = std::make_unique<SdlApplication>(p->window_, Vec2(static_cast<float>(w), static_cast<float>(h)));
+    const Vec2 appSize(static_cast<float>(w), static_cast<float>(h));
+    std::unique_ptr<SdlApplication> app = config.makeApplication ? config.makeApplication(p->window_, appSize)
+                                                                 : std::make_unique<SdlApplication>(p->window_, appSize);
     p->application_ = app.get();
     if (config.offscreen) app->SetLaunchBrowser(false);
     Application::SetBackend(std::move(app));
@@ -178,7 +180,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
         }
     }
     if (QuitSignalled()) engine.RequestQuit();
-    SetPaused(engine, minimized_ || unfocused_);
+    SetPaused(engine, minimized_ || unfocused_ || hidden_);
     Application::SetBackKeyDown(input_.TakeBackKey());
 }
 
@@ -187,32 +189,51 @@ void SdlPlatform::Present() {
     if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
-int SdlPlatform::Run(Engine& engine, int maxFrames) {
+void SdlPlatform::SetHidden(Engine& engine, bool hidden) {
+    hidden_ = hidden;
+    SetPaused(engine, minimized_ || unfocused_ || hidden_);
+}
+
+void SdlPlatform::BeginLoop(Engine& engine) {
     Attach(engine);
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlPlatform::LoopFrame(Engine& engine) {
+    if (engine.quitRequested()) return false;
+    PollEvents(engine);
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A stall (a debugger, a slow disk, a tab in the background) must not turn into one giant step.
+    const float dt = std::min(static_cast<float>(now - frameStart_) / static_cast<float>(freq), 0.1f);
+    frameStart_ = now;
+    rendering_ = !minimized_;
+    Audio::backend().Pump();
+    engine.Step(dt);
+    if (rendering_) Present();
+    return !engine.quitRequested();
+}
+
+void SdlPlatform::EndLoop(Engine& engine) {
+    engine.SendApplicationQuit();
+    QuitDone();
+    Detach(engine);
+}
+
+int SdlPlatform::Run(Engine& engine, int maxFrames) {
+    BeginLoop(engine);
     int frames = 0;
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!engine.quitRequested()) {
-        PollEvents(engine);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a debugger, a slow disk) must not turn into one giant step.
-        const float dt = std::min(static_cast<float>(now - last) / static_cast<float>(freq), 0.1f);
-        last = now;
-        rendering_ = !minimized_;
-        Audio::backend().Pump();
-        engine.Step(dt);
-        if (rendering_) Present();
-        if (engine.quitRequested()) break;
+    while (LoopFrame(engine)) {
         if (maxFrames > 0 && ++frames >= maxFrames) break;
         // Frame limiter: sleep away what is left of this frame (a minimised window idles at 10 fps).
         const int fps = minimized_ ? 10 : (engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60);
         const double frameTime = 1.0 / fps;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq);
         if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
     }
-    engine.SendApplicationQuit();
-    QuitDone();
-    Detach(engine);
+    EndLoop(engine);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // there is no display), the renderer, input, sound, and the main loop that steps the engine in
 // real time at the target frame rate. Minimising or losing focus sends the pause hooks (true, then
 // false on return); closing the window, SIGINT or SIGTERM sends the quit hooks and ends the loop.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ struct SdlPlatformConfig {
     /// Opens the sound device (headless audio is kept when false or when there is none).
     bool audio = true;
     bool vsync = false;
+    /// Makes the application backend (a host such as the browser adds services of its own);
+    /// empty: the desktop's SdlApplication.
+    std::function<std::unique_ptr<SdlApplication>(SDL_Window*, Vec2)> makeApplication;
 };
 
 class SdlPlatform {
@@ -56,6 +60,16 @@ public:
     /// Steps the engine in real time until it is asked to quit (or after maxFrames frames, when
     /// positive). Returns the process exit code.
     int Run(Engine& engine, int maxFrames = 0);
+    /// The same loop, one frame per call, for a host that owns the loop (the browser calls back
+    /// once per display frame): BeginLoop once, LoopFrame each frame until it returns false (the
+    /// engine asked to quit), then EndLoop, which sends the quit hooks.
+    void BeginLoop(Engine& engine);
+    bool LoopFrame(Engine& engine);
+    void EndLoop(Engine& engine);
+    /// The host hid or showed the game (a browser tab in the background): sends the pause hooks
+    /// at once, since a hidden page may get no further frames.
+    void SetHidden(Engine& engine, bool hidden);
+
     /// Steps `frames` frames of fixed dt as fast as possible and returns the last frame's pixels.
     Result<RgbaPixels> RunFrames(Engine& engine, int frames, float dt);
 
@@ -86,6 +100,8 @@ private:
     bool minimized_ = false;
     bool unfocused_ = false;
     bool paused_ = false;
+    bool hidden_ = false;
+    std::uint64_t frameStart_ = 0;
     bool ownsAudio_ = false;
     bool rendering_ = true;
     bool textInput_ = false;

@@ -1,0 +1,52 @@
+# The game as a page (included from app/ in the browser build): lumigrid.js + lumigrid.wasm +
+# lumigrid.data (content/ and the fonts it names, at the paths the game reads them from) and our
+# index.html, all in LUMIGRID_WEB_OUT.
+set(LUMIGRID_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder the ready-to-serve page is written to")
+set(_web_dir ${LUMIGRID_ROOT}/engine/platform/web)
+
+add_executable(lumigrid ${LG_APP_SOURCES})
+target_link_libraries(lumigrid PRIVATE lumigrid_game lumigrid_engine_sdl)
+# The content folder is packed at /content of the page's file system.
+target_compile_definitions(lumigrid PRIVATE LUMIGRID_CONTENT_DIR="/content")
+set_target_properties(lumigrid PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMIGRID_WEB_OUT} SUFFIX ".js")
+
+# Files packed into lumigrid.data: the content folder, and each font game.json names by an
+# absolute path (Debian's fonts), at that same path.
+# (SHELL: keeps each "--preload-file X" pair whole; CMake would fold repeated flags into one.)
+set(_preload "SHELL:--preload-file ${LUMIGRID_CONTENT_DIR}@/content")
+file(READ ${LUMIGRID_CONTENT_DIR}/game.json _game_json)
+string(JSON _fonts ERROR_VARIABLE _no_fonts GET "${_game_json}" fonts)
+set(_font_files)
+if(NOT _no_fonts)
+  string(JSON _n LENGTH "${_fonts}")
+  if(_n GREATER 0)
+    math(EXPR _last "${_n} - 1")
+    foreach(_i RANGE ${_last})
+      string(JSON _name MEMBER "${_fonts}" ${_i})
+      string(JSON _path GET "${_fonts}" ${_name})
+      if(IS_ABSOLUTE "${_path}")
+        if(NOT EXISTS "${_path}")
+          message(FATAL_ERROR "font '${_name}' (${_path}) named in content/game.json is not installed")
+        endif()
+        list(APPEND _preload "SHELL:--preload-file ${_path}@${_path}")
+        list(APPEND _font_files "${_path}")
+      endif()
+    endforeach()
+  endif()
+endif()
+file(GLOB_RECURSE _content_files CONFIGURE_DEPENDS ${LUMIGRID_CONTENT_DIR}/*)
+
+target_link_options(lumigrid PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
+  # SDL's audio and timer code call these; a file keeps the "$" names away from the shell.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library_funcs.json"
+  -sEXPORTED_RUNTIME_METHODS=['FS']
+  "SHELL:--pre-js ${_web_dir}/web_page.js"
+  ${_preload})
+set_property(TARGET lumigrid APPEND PROPERTY LINK_DEPENDS ${_web_dir}/web_page.js ${LUMIGRID_ROOT}/app/web/index.html ${_content_files} ${_font_files})
+
+# The page itself.
+add_custom_command(TARGET lumigrid POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMIGRID_ROOT}/app/web/index.html ${LUMIGRID_WEB_OUT}/index.html
+  VERBATIM)
