@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "server/http_server.h"
 #include "server/refusal_log.h"
 #include "server/open_player_store.h"
+#include "server/static_site.h"
 #include "server/store_workers.h"
 
 namespace lg::server {
@@ -109,6 +111,7 @@ struct GameServer::Impl {
         Handler handler;
     };
     std::vector<Route> routes;
+    std::optional<StaticSite> site;  // --web: every other GET is a file of this folder
 
     void Log(ServerLogLevel level, const std::string& message) const {
         const std::string line = "[GameServer] " + message;
@@ -422,12 +425,25 @@ struct GameServer::Impl {
         static_assert(proto::kNoticeImagePaths.size() == 4);
     }
 
+    OutgoingReply SiteFile(const IncomingRequest& req) const {
+        StaticSite::Reply file = site->Get(req.target, StaticSite::AcceptsGzip(req.acceptEncoding));
+        OutgoingReply out;
+        out.status = file.status;
+        out.contentType = std::move(file.contentType);
+        out.sharedBody = std::move(file.body);
+        out.headers = std::move(file.headers);
+        return out;
+    }
+
     /// Runs on an I/O thread for every request.
     void Handle(IncomingRequest&& req, ReplyFn reply) {
         try {
             const auto route = std::find_if(routes.begin(), routes.end(),
                                             [&](const Route& r) { return r.path == req.path; });
-            if (route == routes.end()) return reply(JsonReply(404, ErrorBody("request refused (404)")));
+            if (route == routes.end()) {
+                if (site && (req.method == "GET" || req.method == "HEAD")) return reply(SiteFile(req));
+                return reply(JsonReply(404, ErrorBody("request refused (404)")));
+            }
             const bool get = req.method == "GET" || req.method == "HEAD";
             const bool post = req.method == "POST";
             if (route->post ? !post : !get) {
@@ -473,6 +489,15 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.BuildSystemInfo();
     impl.LoadImages();
     impl.BuildRoutes();
+    if (!settings.webDir.empty()) {
+        auto site = StaticSite::Open(settings.webDir);
+        if (!site.ok()) {
+            impl_.reset();
+            if (error) *error = site.error();
+            return false;
+        }
+        impl.site.emplace(std::move(*site));
+    }
     const auto queue = static_cast<std::size_t>(std::max(1, settings.queue));
     impl.readWork = std::make_unique<StoreWorkers>(std::max(1, settings.readers), queue);
     impl.writeWork = std::make_unique<StoreWorkers>(std::max(1, settings.threads), queue);

@@ -23,6 +23,9 @@ struct ServerSettings {
     /// passed to Start.
     std::string database;
     std::string imagesDir;            ///< Folder of the four notice pictures; empty serves none.
+    /// Folder served as a web site on the same origin (the game's browser build); empty serves
+    /// none. Only GET and HEAD of files inside it; the game's own paths come first.
+    std::string webDir;
 
     // What the server hands out to every player.
     std::string version = "1002";     ///< Current game version, decimal text.

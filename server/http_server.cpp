@@ -220,6 +220,8 @@ private:
             in.hasContentType = true;
             in.contentType = std::string(type->value());
         }
+        if (const auto enc = req.find(http::field::accept_encoding); enc != req.end())
+            in.acceptEncoding = std::string(enc->value());
         in.body = std::move(req.body());
         parser_.reset();
         ReplyFn reply = [self = shared_from_this()](OutgoingReply out) mutable {

@@ -40,6 +40,7 @@ struct IncomingRequest {
     bool head = false;        ///< A HEAD request: the reply's body is not sent.
     bool hasContentType = false;
     std::string contentType;
+    std::string acceptEncoding;  ///< The Accept-Encoding field, empty when absent.
     std::string body;
 };
 

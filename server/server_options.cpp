@@ -47,6 +47,8 @@ const std::vector<Option>& Options() {
              "shared by several servers (password from ~/.pgpass or PGPASSFILE)",
              &ServerSettings::database),
         Text("images", "DIR", "folder holding the four notice pictures", &ServerSettings::imagesDir),
+        Text("web", "DIR", "folder served as a web site on the same origin (make web: build/web)",
+             &ServerSettings::webDir),
         Text("version", "N", "current game version handed out as \"version\"", &ServerSettings::version),
         Number("notice", "\"notice\": non-zero shows the notice picture", &ServerSettings::notice, INT32_MIN,
                INT32_MAX),

@@ -10,12 +10,13 @@
 // Awaitables: NextFrame, WaitSeconds, WaitUntil(predicate), another Routine (runs it to its end),
 // and any type with `bool Ready()` and `Take()` (an HTTP request, a scene load).
 #include <concepts>
-#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace lg {
 

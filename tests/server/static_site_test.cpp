@@ -1,0 +1,149 @@
+// The --web folder: files inside it with their types, index pages, prepared gzip copies, and
+// every way of reaching outside it refused.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "server/static_site.h"
+
+namespace lg::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// site/ holds the page; secret.txt sits beside it, outside the folder.
+class StaticSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumigrid-site-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base_ = pattern;
+        Write(base_ / "site/index.html", "<html>page</html>");
+        Write(base_ / "site/lumigrid.wasm", "wasm-bytes");
+        Write(base_ / "site/lumigrid.js", "var Module;");
+        Write(base_ / "site/lumigrid.data", "data-bytes");
+        Write(base_ / "site/docs/index.html", "docs");
+        Write(base_ / "site/name with space.txt", "spaced");
+        Write(base_ / "secret.txt", "secret");
+        fs::create_symlink(base_ / "secret.txt", base_ / "site/link-out.txt");
+        fs::create_symlink(base_, base_ / "site/up");
+        auto site = StaticSite::Open((base_ / "site").string());
+        ASSERT_TRUE(site.ok()) << site.error();
+        site_ = std::make_unique<StaticSite>(std::move(*site));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+    std::string Body(const StaticSite::Reply& r) { return r.body ? *r.body : std::string(); }
+    std::string Header(const StaticSite::Reply& r, const std::string& name) {
+        for (const auto& [k, v] : r.headers)
+            if (k == name) return v;
+        return "";
+    }
+
+    fs::path base_;
+    std::unique_ptr<StaticSite> site_;
+};
+
+struct ServedCase {
+    const char* target;
+    const char* body;
+    const char* type;
+};
+
+class StaticSiteServed : public StaticSiteTest, public ::testing::WithParamInterface<ServedCase> {};
+
+TEST_P(StaticSiteServed, ServesTheFileWithItsType) {
+    const auto r = site_->Get(GetParam().target, false);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(Body(r), GetParam().body);
+    EXPECT_EQ(r.contentType, GetParam().type);
+    EXPECT_EQ(Header(r, "Content-Encoding"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StaticSiteServed,
+    ::testing::Values(ServedCase{"/", "<html>page</html>", "text/html; charset=utf-8"},
+                      ServedCase{"/index.html?v=3", "<html>page</html>", "text/html; charset=utf-8"},
+                      ServedCase{"/lumigrid.wasm", "wasm-bytes", "application/wasm"},
+                      ServedCase{"/lumigrid.js", "var Module;", "text/javascript; charset=utf-8"},
+                      ServedCase{"/lumigrid.data", "data-bytes", "application/octet-stream"},
+                      ServedCase{"/docs/", "docs", "text/html; charset=utf-8"},
+                      ServedCase{"/name%20with%20space.txt", "spaced", "text/plain; charset=utf-8"}));
+
+struct RefusedCase {
+    const char* target;
+    int status;
+};
+
+class StaticSiteRefused : public StaticSiteTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(StaticSiteRefused, NeverReachesOutsideTheFolder) {
+    const auto r = site_->Get(GetParam().target, true);
+    EXPECT_EQ(r.status, GetParam().status) << GetParam().target;
+    EXPECT_EQ(Body(r).find("secret"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, StaticSiteRefused,
+    ::testing::Values(RefusedCase{"/../secret.txt", 400}, RefusedCase{"/docs/../../secret.txt", 400},
+                      RefusedCase{"/%2e%2e/secret.txt", 400}, RefusedCase{"/..%2fsecret.txt", 400},
+                      RefusedCase{"/.%2E/secret.txt", 400}, RefusedCase{"/..\\secret.txt", 400},
+                      RefusedCase{"/index.html%00.png", 400}, RefusedCase{"/%zz", 400},
+                      RefusedCase{"secret.txt", 400}, RefusedCase{"/./index.html", 400},
+                      RefusedCase{"/link-out.txt", 404}, RefusedCase{"/up/secret.txt", 404},
+                      RefusedCase{"/missing.js", 404}, RefusedCase{"/docs", 404}));
+
+TEST_F(StaticSiteTest, SendsAFreshGzipCopyOnlyToClientsThatTakeIt) {
+    Write(base_ / "site/lumigrid.wasm.gz", "packed");
+    const auto packed = site_->Get("/lumigrid.wasm", true);
+    EXPECT_EQ(Body(packed), "packed");
+    EXPECT_EQ(Header(packed, "Content-Encoding"), "gzip");
+    EXPECT_EQ(packed.contentType, "application/wasm");
+    EXPECT_EQ(Header(packed, "Vary"), "Accept-Encoding");
+
+    const auto plain = site_->Get("/lumigrid.wasm", false);
+    EXPECT_EQ(Body(plain), "wasm-bytes");
+    EXPECT_EQ(Header(plain, "Content-Encoding"), "");
+
+    // A copy older than its file belongs to an earlier build: the file itself goes out.
+    fs::last_write_time(base_ / "site/lumigrid.wasm.gz",
+                        fs::last_write_time(base_ / "site/lumigrid.wasm") - std::chrono::hours(1));
+    EXPECT_EQ(Body(site_->Get("/lumigrid.wasm", true)), "wasm-bytes");
+}
+
+TEST(StaticSiteOpen, RefusesWhatIsNotAFolder) {
+    EXPECT_FALSE(StaticSite::Open("/nonexistent/lumigrid-web").ok());
+    EXPECT_FALSE(StaticSite::Open("/").ok());
+}
+
+struct EncodingCase {
+    const char* header;
+    bool gzip;
+};
+
+class StaticSiteEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(StaticSiteEncoding, ReadsAcceptEncoding) {
+    EXPECT_EQ(StaticSite::AcceptsGzip(GetParam().header), GetParam().gzip) << GetParam().header;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, StaticSiteEncoding,
+                         ::testing::Values(EncodingCase{"gzip, deflate, br", true}, EncodingCase{"GZIP", true},
+                                           EncodingCase{"br;q=1.0, gzip;q=0.8", true}, EncodingCase{"*", true},
+                                           EncodingCase{"gzip;q=0", false}, EncodingCase{"deflate, br", false},
+                                           EncodingCase{"", false}, EncodingCase{"gzipped", false}));
+
+}  // namespace
+}  // namespace lg::server
