@@ -27,8 +27,24 @@ configure: deps
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The browser build's test runs too wherever emscripten and Chromium are installed (install-deps
+# installs both).
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory test-web; \
+	else echo "test-web skipped: emcc or chromium is not installed (scripts/install-deps installs both)"; fi
+
+# The game as a web page in $(BUILD_DIR)/web, served by `lumigrid-server --web $(BUILD_DIR)/web`.
+web: deps
+	JOBS=$(JOBS) WEB_OUT=$(CURDIR)/$(BUILD_DIR)/web bash scripts/build-web
+
+# Plays the page in headless Chromium against lumigrid-server on loopback.
+test-web: build web
+	node tests/web/play_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
+
+# Transfer size, load time and frame time of the page.
+bench-web: build web
+	node tests/web/bench_web.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 
 # The whole suite built with AddressSanitizer and UBSan, in its own build folder.
 test-sanitize: deps

@@ -41,7 +41,7 @@ target_link_options(lumigrid PRIVATE
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
   # SDL's audio and timer code call these; a file keeps the "$" names away from the shell.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library_funcs.json"
-  -sEXPORTED_RUNTIME_METHODS=['FS']
+  -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']
   "SHELL:--pre-js ${_web_dir}/web_page.js"
   ${_preload})
 set_property(TARGET lumigrid APPEND PROPERTY LINK_DEPENDS ${_web_dir}/web_page.js ${LUMIGRID_ROOT}/app/web/index.html ${_content_files} ${_font_files})

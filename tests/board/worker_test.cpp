@@ -87,6 +87,26 @@ TEST(Worker, StartWorkerRunsTheJobOnAThreadOfItsOwn) {
     EXPECT_TRUE(w->Stopped());
 }
 
+// A page without threads: the job runs to its end inside StartWorker, on the caller's thread,
+// and a throw still ends in Stopped.
+TEST(Worker, InlineJobsRunToTheirEndBeforeStartWorkerReturns) {
+    Worker::SetRunInline(true);
+    auto w = std::make_shared<CountingWorker>(3);
+    std::thread::id ranOn;
+    w->OnStopped = [&] { ranOn = std::this_thread::get_id(); };
+    const int threadsBefore = Worker::RunningThreads();
+    w->StartWorker();
+    EXPECT_TRUE(w->Stopped());
+    EXPECT_EQ(w->works, 3);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(Worker::RunningThreads(), threadsBefore);
+
+    auto failing = std::make_shared<CountingWorker>(0, false, true);
+    failing->StartWorker();
+    EXPECT_TRUE(failing->Stopped());
+    Worker::SetRunInline(false);
+}
+
 TEST(Worker, AbandonedWorkersAreStoppedAndJoinedAtTheEnd) {
     std::weak_ptr<CountingWorker> weak;
     {
