@@ -1,132 +1,204 @@
-// Loads a game server on loopback, pinned with its clients to 2 cores, for a bounded time per
-// scenario and prints requests per second and p50 / p99 latency for the record read, the durable
-// save, the rank list and a 90/10 read/write mix.
+// Loads the game server on loopback and prints, for each store and at 64 and 1 000 kept-alive
+// connections, requests per second with p50 / p99 latency for the record read, the durable save
+// and the rank list, beside nginx serving a static reply of the rank list's size. The servers
+// (lumigrid-server and nginx, each a process of its own) run on two cores, the load generator on
+// others, as a deployment would see it.
 //
-//   build/bench/bench_server                 3 seconds per scenario
+//   build/bench/bench_server                           3 seconds per scenario
 //   LUMIGRID_BENCH_SECONDS=10 build/bench/bench_server
-//   LUMIGRID_BENCH_CORES=0 build/bench/bench_server    (no pinning)
+//   LUMIGRID_BENCH_SERVER_CORES=2 LUMIGRID_BENCH_LOAD_CORES=4 (the defaults)
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "server/field_rules.h"
-#include "server/game_server.h"
-#include "server/player_store.h"
 #include "protocol/protocol.h"
+#include "server/child_process.h"
+#include "server/field_rules.h"
 #include "server/http_test_client.h"
+#include "server/load_driver.h"
+#include "server/sqlite_player_store.h"
 
 namespace {
 
 namespace proto = lg::protocol;
-using Clock = std::chrono::steady_clock;
+namespace test = lg::server::test;
 
 constexpr int kPlayers = 10000;
-constexpr int kClients = 8;
+constexpr const char* kNginx = "/usr/sbin/nginx";
+constexpr const char* kForm = "application/x-www-form-urlencoded";
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
 }
 
-/// Keeps this process (server and clients alike) on the first `cores` CPUs it may use.
-std::string PinToCores(int cores) {
-    if (cores <= 0) return "not pinned";
+double Seconds() { return std::max(1, EnvInt("LUMIGRID_BENCH_SECONDS", 3)); }
+
+std::vector<int> AllowedCpus() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     sched_getaffinity(0, sizeof allowed, &allowed);
-    cpu_set_t pinned;
-    CPU_ZERO(&pinned);
-    std::string list;
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed)) continue;
-        CPU_SET(cpu, &pinned);
-        list += (taken++ ? "," : "") + std::to_string(cpu);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
     }
-    sched_setaffinity(0, sizeof pinned, &pinned);
-    return "pinned to CPUs " + list;
+    return cpus;
 }
 
-std::string Escape(const std::string& v) { return v; }  // device ids here need no escapes
-
-std::string DeviceId(int i) {
-    std::string id = "bench-device-";
-    id += std::to_string(100000 + i);
-    return id;
+/// Pins the calling thread (and what it starts from now on) to the given CPUs.
+void PinThread(const std::vector<int>& cpus) {
+    if (cpus.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus) CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
 }
 
-std::string SaveBody(int device, std::mt19937_64& rng) {
-    std::string body = "device_uid=" + Escape(DeviceId(device)) + "&game_point=" + std::to_string(rng() % 100000) +
-                       "&game_level=" + std::to_string(rng() % 1058);
+std::string CpuList(const std::vector<int>& cpus) {
+    std::string list;
+    for (int cpu : cpus) list += (list.empty() ? "" : ",") + std::to_string(cpu);
+    return list;
+}
+
+std::string DeviceId(int i) { return "bench-device-" + std::to_string(100000 + i); }
+
+std::string ReadRequest(std::mt19937_64& rng) {
+    return test::RequestBytes("POST", proto::kGetPointPath,
+                              "Device_uid=" + DeviceId(static_cast<int>(rng() % kPlayers)), kForm);
+}
+
+std::string SaveRequest(std::mt19937_64& rng) {
+    std::string body = "device_uid=" + DeviceId(static_cast<int>(rng() % kPlayers)) +
+                       "&game_point=" + std::to_string(rng() % 100000) + "&game_level=" + std::to_string(rng() % 1058);
     for (const auto field : proto::kCounterFields) {
         body += '&';
         body += field;
         body += '=';
         body += std::to_string(rng() % 60);
     }
-    return body;
+    return test::RequestBytes("POST", proto::kSavePointPath, body, kForm);
 }
 
-/// One server with a seeded database, shared by every scenario.
+/// Servers pinned to their cores and a seeded database, made once for every scenario.
 struct Fixture {
     std::filesystem::path dir;
-    lg::server::GameServer server;
-    std::string pinning;
+    std::vector<int> serverCpus;
+    std::vector<int> loadCpus;
+    test::ChildServer server;
+    test::ChildProcess nginx;
+    int nginxPort = 0;
+    std::string note;
 
     Fixture() {
-        pinning = PinToCores(EnvInt("LUMIGRID_BENCH_CORES", 2));
+        const std::vector<int> cpus = AllowedCpus();
+        const auto serverCores = static_cast<std::size_t>(std::max(1, EnvInt("LUMIGRID_BENCH_SERVER_CORES", 2)));
+        const auto loadCores = static_cast<std::size_t>(std::max(1, EnvInt("LUMIGRID_BENCH_LOAD_CORES", 4)));
+        for (std::size_t i = 0; i < cpus.size(); ++i) {
+            if (i < serverCores) serverCpus.push_back(cpus[i]);
+            else if (loadCpus.size() < loadCores) loadCpus.push_back(cpus[i]);
+        }
+        if (loadCpus.empty()) {
+            loadCpus = serverCpus;
+            note = " (too few CPUs: load shares the server's)";
+        }
         // The working folder rather than /tmp, which may be memory-backed and make fsync free.
         std::string pattern = (std::filesystem::current_path() / "bench-server-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            pattern = (std::filesystem::temp_directory_path() / "bench-server-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
-                std::fprintf(stderr, "bench_server: cannot make a scratch folder\n");
-                std::exit(1);
-            }
+            std::fprintf(stderr, "bench_server: cannot make a scratch folder\n");
+            std::exit(1);
         }
         dir = pattern;
-        lg::server::ServerSettings settings;
-        settings.database = (dir / "players.db").string();
-        settings.threads = kClients + 8;
-        settings.log = [](lg::server::ServerLogLevel level, const std::string& line) {
-            if (level != lg::server::ServerLogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
-        };
+        chmod(dir.c_str(), 0755);  // nginx workers run as another user
+        Seed((dir / "players.db").string());
+
+        // Children inherit the spawning thread's CPUs.
+        PinThread(serverCpus);
         std::string error;
-        if (!server.Start(settings, &error)) {
+        const bool started = server.Spawn((dir / "players.db").string(), &error, 0,
+                                          {"--io_threads", std::to_string(serverCpus.size()), "--readers", "4",
+                                           "--threads", "256", "--max_connections", "100000",
+                                           "--max_connections_per_address", "100000"});
+        if (started) StartNginx();
+        PinThread(loadCpus);
+        if (!started) {
             std::fprintf(stderr, "bench_server: %s\n", error.c_str());
             std::exit(1);
         }
-        // Seed the players through the store from several threads (their writes commit together).
+    }
+
+    ~Fixture() {
+        server.Kill();
+        nginx.Kill(SIGTERM);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static void Seed(const std::string& path) {
+        lg::server::SqliteStoreOptions options;
+        options.path = path;
+        auto store = lg::server::SqlitePlayerStore::Open(options);
+        if (!store) {
+            std::fprintf(stderr, "bench_server: %s\n", store.error().c_str());
+            std::exit(1);
+        }
+        // From several threads, so that the writes commit together.
         std::vector<std::thread> seeders;
         for (int t = 0; t < 8; ++t) {
-            seeders.emplace_back([this, t] {
+            seeders.emplace_back([&store, t] {
                 std::mt19937_64 rng(t);
                 for (int i = t; i < kPlayers; i += 8) {
                     const std::string key = lg::server::DeviceKey(DeviceId(i));
-                    server.Store()->Register(key, "Player" + std::to_string(i), 0, 1700000000000);
+                    (*store)->Register(key, "Player" + std::to_string(i), 0, 1700000000000);
                     lg::server::ProgressSave save;
                     save.point = static_cast<std::int64_t>(rng() % 100000);
                     for (auto& c : save.counters) c = static_cast<int>(rng() % 60);
-                    server.Store()->SaveProgress(key, save, 1700000000000 + i);
+                    (*store)->SaveProgress(key, save, 1700000000000 + i);
                 }
             });
         }
         for (auto& t : seeders) t.join();
     }
-    ~Fixture() {
-        server.Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+
+    /// nginx with a static file as large as the rank list reply, when nginx is installed.
+    void StartNginx() {
+        if (access(kNginx, X_OK) != 0) {
+            note += "; nginx is not installed, so there is no static column (scripts/install-deps installs it)";
+            return;
+        }
+        test::HttpClient client("127.0.0.1", server.port());
+        const auto rank = client.Get(std::string(proto::kRankPath));
+        std::ofstream(dir / "static.json", std::ios::binary) << (rank ? rank->body : std::string(5000, 'x'));
+        chmod((dir / "static.json").c_str(), 0644);
+        nginxPort = test::FreeLoopbackPort();
+        std::ofstream conf(dir / "nginx.conf");
+        conf << "daemon off;\nworker_processes " << serverCpus.size() << ";\nworker_rlimit_nofile 200000;\n"
+             << "pid " << (dir / "nginx.pid").string() << ";\nerror_log " << (dir / "nginx-error.log").string()
+             << ";\nevents { worker_connections 100000; }\nhttp {\n  access_log off;\n"
+             << "  client_body_temp_path " << dir.string() << ";\n  proxy_temp_path " << dir.string() << ";\n"
+             << "  fastcgi_temp_path " << dir.string() << ";\n  uwsgi_temp_path " << dir.string() << ";\n"
+             << "  scgi_temp_path " << dir.string() << ";\n  keepalive_requests 10000000;\n"
+             << "  server {\n    listen 127.0.0.1:" << nginxPort << ";\n    root " << dir.string()
+             << ";\n    location / { default_type application/json; }\n  }\n}\n";
+        conf.close();
+        if (!nginx.Spawn({kNginx, "-p", dir.string(), "-e", (dir / "nginx-error.log").string(), "-c",
+                          (dir / "nginx.conf").string()}, false) ||
+            !test::WaitForListener(nginxPort, 5000)) {
+            note += "; nginx did not start, so there is no static column";
+            nginx.Kill();
+            nginxPort = 0;
+        }
     }
 };
 
@@ -135,129 +207,126 @@ Fixture& Shared() {
     return fixture;
 }
 
-enum class Kind { Read, Save, Rank, Mix };
+enum class Kind { Read, Save, Rank, Static };
 
-struct Figures {
-    double perSecond = 0;
-    double p50Ms = 0;
-    double p99Ms = 0;
-    long long errors = 0;
-};
-
-Figures RunLoad(Kind kind, double seconds) {
-    Fixture& f = Shared();
-    std::atomic<bool> go{false};
-    std::atomic<long long> errors{0};
-    std::vector<std::vector<float>> latencies(kClients);
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-        clients.emplace_back([&, c] {
-            lg::server::test::HttpClient client("127.0.0.1", f.server.Port());
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            std::mt19937_64 rng(1000 + c);
-            auto& mine = latencies[c];
-            mine.reserve(200000);
-            while (!go) std::this_thread::yield();
-            const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-            for (;;) {
-                const auto start = Clock::now();
-                if (start >= end) break;
-                const int device = static_cast<int>(rng() % kPlayers);
-                Kind k = kind;
-                if (kind == Kind::Mix) k = rng() % 10 == 0 ? Kind::Save : Kind::Read;
-                const auto send = [&]() -> lg::server::test::HttpResult {
-                    switch (k) {
-                        case Kind::Read:
-                            return client.Post(std::string(proto::kGetPointPath),
-                                               "Device_uid=" + Escape(DeviceId(device)),
-                                               "application/x-www-form-urlencoded");
-                        case Kind::Save:
-                            return client.Post(std::string(proto::kSavePointPath), SaveBody(device, rng),
-                                               "application/x-www-form-urlencoded");
-                        default:
-                            return client.Get(std::string(proto::kRankPath));
-                    }
-                };
-                const auto res = send();
-                if (!res || res->status != 200) ++errors;
-                mine.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
-            }
-        });
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Read: return "record read";
+        case Kind::Save: return "durable save";
+        case Kind::Rank: return "rank list";
+        case Kind::Static: return "nginx static";
     }
-    const auto began = Clock::now();
-    go = true;
-    for (auto& t : clients) t.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
-    std::vector<float> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    Figures fig;
-    fig.errors = errors;
-    if (all.empty()) return fig;
-    fig.perSecond = static_cast<double>(all.size()) / elapsed;
-    fig.p50Ms = all[all.size() / 2];
-    fig.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    return fig;
+    return "";
 }
 
 struct Goal {
-    double perSecond;
-    double p99Ms;  // 0: none
+    double perSecond = 0;  ///< 0: none.
+    double p99Ms = 0;      ///< 0: none.
 };
 
-void Report(benchmark::State& state, const char* label, const Figures& fig, Goal goal) {
-    state.counters["req_per_s"] = fig.perSecond;
-    state.counters["p50_ms"] = fig.p50Ms;
-    state.counters["p99_ms"] = fig.p99Ms;
-    state.counters["errors"] = static_cast<double>(fig.errors);
-    const bool met = fig.perSecond >= goal.perSecond && (goal.p99Ms == 0 || fig.p99Ms <= goal.p99Ms) && fig.errors == 0;
-    char goalText[64];
-    if (goal.perSecond == 0) {
-        std::snprintf(goalText, sizeof goalText, "none");
-    } else if (goal.p99Ms > 0) {
-        std::snprintf(goalText, sizeof goalText, ">= %.0f/s, p99 <= %.0f ms", goal.perSecond, goal.p99Ms);
-    } else {
-        std::snprintf(goalText, sizeof goalText, ">= %.0f/s", goal.perSecond);
+/// nginx's static rate at each connection count, for the read goal.
+double g_staticPerSecond[2] = {0, 0};
+
+/// offered > 0: open loop at that rate (requests per second), else closed loop.
+void Run(benchmark::State& state, Kind kind, int connections, double offered) {
+    Fixture& f = Shared();
+    static bool announced = false;
+    if (!announced) {
+        announced = true;
+        std::printf("server (lumigrid-server, SQLite, %d players) and nginx pinned to CPUs %s, load generator to %s, "
+                    "%.0f s per scenario%s\n",
+                    kPlayers, CpuList(f.serverCpus).c_str(), CpuList(f.loadCpus).c_str(), Seconds(), f.note.c_str());
     }
-    std::printf("%-18s %9.0f req/s   p50 %7.3f ms   p99 %7.3f ms   errors %lld   goal %s%s\n", label, fig.perSecond,
-                fig.p50Ms, fig.p99Ms, fig.errors, goalText,
-                goal.perSecond == 0 ? "" : (met ? ": met" : ": MISSED"));
+    const int slot = connections >= 1000 ? 1 : 0;
+    if (kind == Kind::Static && f.nginxPort == 0) {
+        state.SkipWithError("nginx not available");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    test::LoadPlan plan;
+    plan.port = kind == Kind::Static ? f.nginxPort : f.server.port();
+    plan.connections = connections;
+    plan.threads = static_cast<int>(f.loadCpus.size());
+    plan.seconds = Seconds();
+    plan.ratePerSecond = offered;
+    // Connections beyond one address's ports would not matter here, but spread them anyway.
+    for (int a = 2; a < 6; ++a) plan.sourceAddresses.push_back("127.0.0." + std::to_string(a));
+    plan.request = [kind](int connection, long long n) {
+        thread_local std::mt19937_64 rng(static_cast<std::uint64_t>(connection) * 7919 + 1);
+        (void)n;
+        switch (kind) {
+            case Kind::Read: return ReadRequest(rng);
+            case Kind::Save: return SaveRequest(rng);
+            case Kind::Rank: return test::RequestBytes("GET", proto::kRankPath);
+            default: return test::RequestBytes("GET", "/static.json");
+        }
+    };
+    test::LoadStats stats;
+    for (auto _ : state) stats = test::RunLoad(plan);
+    const long long errors = stats.failed + stats.busy + stats.otherStatus;
+    state.counters["req_per_s"] = stats.PerSecond();
+    state.counters["p50_ms"] = stats.P50();
+    state.counters["p99_ms"] = stats.P99();
+    state.counters["errors"] = static_cast<double>(errors);
+    if (kind == Kind::Static) g_staticPerSecond[slot] = stats.PerSecond();
+
+    // A closed loop of 1 000 connections holds 1 000 requests in flight, so its latency is
+    // 1 000 / throughput whatever the server (nginx included); the latency goals are therefore
+    // checked in open loop: the goal rate offered over 1 000 connections.
+    Goal goal;
+    std::string goalText = "none";
+    const double readGoal = 0.3 * g_staticPerSecond[1];
+    if (kind == Kind::Read && slot == 1 && offered == 0 && readGoal > 0) {
+        goal = {readGoal, 0};
+        goalText = ">= 0.3 x nginx static (" + std::to_string(static_cast<long long>(readGoal)) + "/s)";
+    } else if (kind == Kind::Read && offered > 0) {
+        goal = {0.97 * offered, 10};
+        goalText = "p99 <= 10 ms at that rate";
+    } else if (kind == Kind::Save && offered > 0) {
+        goal = {0.97 * offered, 20};
+        goalText = "p99 <= 20 ms at that rate";
+    } else if (kind == Kind::Save && slot == 0) {
+        goal = {5000, 20};
+        goalText = ">= 5000/s, p99 <= 20 ms";
+    }
+    const bool met = stats.PerSecond() >= goal.perSecond && (goal.p99Ms == 0 || stats.P99() <= goal.p99Ms) &&
+                     errors == 0;
+    char load[48];
+    if (offered > 0) std::snprintf(load, sizeof load, "open %6.0f/s", offered);
+    else std::snprintf(load, sizeof load, "closed loop");
+    std::printf("%-13s %5d conns %-12s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  errors %lld  goal %s%s\n",
+                KindName(kind), connections, load, stats.PerSecond(), stats.P50(), stats.P99(),
+                errors + stats.unsent, goalText.c_str(), goalText == "none" ? "" : (met ? ": met" : ": MISSED"));
     std::fflush(stdout);
 }
 
-double Seconds() { return std::max(1, EnvInt("LUMIGRID_BENCH_SECONDS", 3)); }
-
-void Announce() {
-    static bool once = false;
-    if (once) return;
-    once = true;
-    std::printf("game server on loopback, %s, %d players, %d kept-alive clients, %.0f s per scenario\n",
-                Shared().pinning.c_str(), kPlayers, kClients, Seconds());
-}
-
-void BM_RecordRead(benchmark::State& state) {
-    Announce();
-    for (auto _ : state) Report(state, "record read", RunLoad(Kind::Read, Seconds()), {5000, 10});
-}
-void BM_DurableSave(benchmark::State& state) {
-    Announce();
-    for (auto _ : state) Report(state, "durable save", RunLoad(Kind::Save, Seconds()), {500, 50});
-}
-void BM_RankList(benchmark::State& state) {
-    Announce();
-    for (auto _ : state) Report(state, "rank list", RunLoad(Kind::Rank, Seconds()), {1000, 0});
-}
-void BM_Mix90Read10Write(benchmark::State& state) {
-    Announce();
-    for (auto _ : state) Report(state, "90/10 read/write", RunLoad(Kind::Mix, Seconds()), {0, 0});
-}
-
-BENCHMARK(BM_RecordRead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DurableSave)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RankList)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mix90Read10Write)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // nginx first at each size, so that the read goal can compare with it.
+    const auto add = [](Kind kind, int connections, bool open) {
+        std::string name = std::string("BM_") + KindName(kind) + "/" + std::to_string(connections);
+        if (open) name += "/open";
+        benchmark::RegisterBenchmark(name.c_str(), [kind, connections, open](benchmark::State& state) {
+            // The read goal's rate is known once nginx has run at 1 000 connections.
+            const double offered = !open ? 0 : kind == Kind::Save ? 5000 : 0.3 * g_staticPerSecond[1];
+            if (open && offered <= 0) {
+                state.SkipWithError("no nginx figure to take the rate from");
+                for (auto _ : state) {
+                }
+                return;
+            }
+            Run(state, kind, connections, offered);
+        })->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
+    for (const int connections : {64, 1000}) {
+        for (const Kind kind : {Kind::Static, Kind::Read, Kind::Save, Kind::Rank}) add(kind, connections, false);
+    }
+    add(Kind::Read, 1000, true);
+    add(Kind::Save, 1000, true);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

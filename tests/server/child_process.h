@@ -125,6 +125,7 @@ public:
     }
 
     bool Running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -158,6 +159,7 @@ public:
     void Kill() { process_.Kill(); }
     ~ChildServer() { Kill(); }
     int port() const { return port_; }
+    pid_t pid() const { return process_.pid(); }
 
 private:
     ChildProcess process_;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "server/field_rules.h"
-#include "child_server.h"
+#include "child_process.h"
 #include "load_driver.h"
 #include "server_test_support.h"
 
@@ -75,10 +75,9 @@ TEST(ServerLoad, AThousandBusyAndTenThousandIdleConnectionsAreAllAnswered) {
     test::ScratchDir dir;
     test::ChildServer child;
     std::string error;
-    ASSERT_TRUE(child.Spawn({"--database", dir.File("players.db"), "--images", "", "--io_threads", "2",
-                             "--max_connections", "30000", "--max_connections_per_address", "30000",
-                             "--header_timeout_ms", "120000", "--idle_timeout_ms", "120000"},
-                            &error))
+    ASSERT_TRUE(child.Spawn(dir.File("players.db"), &error, 0,
+                            {"--io_threads", "2", "--max_connections", "30000", "--max_connections_per_address",
+                             "30000", "--header_timeout_ms", "120000", "--idle_timeout_ms", "120000"}))
         << error;
     // The idle ones come from ten loopback addresses, so that no address runs out of ports.
     std::vector<RawSocket> idle(static_cast<std::size_t>(idleCount));
