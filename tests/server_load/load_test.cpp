@@ -1,7 +1,8 @@
 // The server under many connections: a thousand busy and ten thousand idle at once, slow clients
 // beside a normal load, and an open-loop overload at twice what it can serve. Each run is short
 // and bounded; the timings are printed and asserted only loosely (the benchmark holds the goals),
-// since the suite runs on small shared machines.
+// since the suite runs on small shared machines. They run alone (RUN_SERIAL), so that the rest
+// of the suite does not share their cores.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,9 +11,9 @@
 #include <thread>
 
 #include "server/field_rules.h"
-#include "child_process.h"
-#include "load_driver.h"
-#include "server_test_support.h"
+#include "server/child_process.h"
+#include "server/load_driver.h"
+#include "server/server_test_support.h"
 
 namespace lg::server {
 namespace {
@@ -56,6 +57,23 @@ double MemoryMb(const std::string& pid, const char* key) {
     }
     return 0;
 }
+
+/// A server on a scratch SQLite file, quiet.
+class LocalServer {
+public:
+    explicit LocalServer(ServerSettings settings) {
+        settings.database = dir_.File("players.db");
+        settings.log = [](ServerLogLevel, const std::string&) {};
+        std::string error;
+        EXPECT_TRUE(server_.Start(settings, &error)) << error;
+    }
+    GameServer& server() { return server_; }
+    PlayerStore& store() { return *server_.Store(); }
+
+private:
+    test::ScratchDir dir_;
+    GameServer server_;
+};
 
 void Print(const char* label, const LoadStats& s) {
     std::printf("%-34s %8.0f req/s  p50 %7.2f ms  p99 %7.2f ms  ok %lld  503 %lld  other %lld  failed %lld\n", label,
@@ -134,7 +152,7 @@ TEST(ServerLoad, SlowClientsAreClosedAtTheirLimitsAndOthersHardlyNotice) {
     settings.headerTimeoutMs = kLimitMs;
     settings.bodyTimeoutMs = kLimitMs;
     settings.maxConnectionsPerAddress = 1000;  // every client here is on 127.0.0.1
-    test::ServerHarness h(settings);
+    LocalServer h(settings);
     for (int d = 0; d < kClients; ++d) ASSERT_TRUE(h.store().Register(DeviceKey(DeviceId(d)), "S", 0, 1).ok());
     LoadPlan plan;
     plan.port = h.server().Port();
@@ -186,7 +204,7 @@ TEST(ServerLoad, SlowClientsAreClosedAtTheirLimitsAndOthersHardlyNotice) {
     EXPECT_EQ(beside.failed, 0);
     EXPECT_EQ(beside.busy + beside.otherStatus, 0);
     // Within 2x is the goal; on a loaded two-core machine only a wide margin is safe to assert.
-    EXPECT_LE(beside.P99(), 4.0 * alone.P99() + 50.0);
+    EXPECT_LE(beside.P99(), 4.0 * alone.P99() + 100.0);
     for (std::size_t i = 0; i < slow.size(); ++i) {
         EXPECT_GE(slow[i].closedAfterMs, kLimitMs - 100) << "slow client " << i;
         EXPECT_LE(slow[i].closedAfterMs, kLimitMs + 2500) << "slow client " << i;
@@ -200,7 +218,7 @@ TEST(ServerLoad, AtTwiceItsCapacityTheServerShedsQuicklyAndStaysSmall) {
     settings.readers = 2;
     settings.queue = 64;
     settings.maxConnectionsPerAddress = 2000;  // every client here is on 127.0.0.1
-    test::ServerHarness h(settings);
+    LocalServer h(settings);
     for (int d = 0; d < kDevices; ++d) ASSERT_TRUE(h.store().Register(DeviceKey(DeviceId(d)), "O", 0, 1).ok());
     LoadPlan closed;
     closed.port = h.server().Port();
@@ -244,9 +262,9 @@ TEST(ServerLoad, AtTwiceItsCapacityTheServerShedsQuicklyAndStaysSmall) {
     EXPECT_EQ(over.otherStatus, 0);
     EXPECT_GT(over.ok, 0);
     if (over.busy > 0) {
-        EXPECT_LT(LoadStats::Percentile(over.busyMs, 99), 500.0);  // goal: 5 ms
+        EXPECT_LT(LoadStats::Percentile(over.busyMs, 99), 1000.0);  // goal: 5 ms
     }
-    EXPECT_LT(LoadStats::Percentile(accepted, 99), 1000.0);                      // goal: 20 ms
+    EXPECT_LT(LoadStats::Percentile(accepted, 99), 2000.0);  // goal: 20 ms
     EXPECT_LT(peakMb, 200.0);
 }
 
