@@ -125,7 +125,8 @@ void RecyclableListHandlerBase::UpdateVisibleRows() {
     updating_ = true;
     const Box view = CanvasBox(scroll_->viewRect());
     const int count = std::min(activePlaceholders_, DataCount());
-    std::vector<int> entering;
+    std::vector<int>& entering = entering_;
+    entering.clear();
     for (int i = 0; i < static_cast<int>(placeholders_.size()); ++i) {
         GameObject* p = placeholders_[static_cast<std::size_t>(i)].get();
         const bool visible = p && i < count && Overlaps(CanvasBox(p->rect()), view);

@@ -89,6 +89,7 @@ private:
     Vec2 rowSize_{0, 0};
     std::vector<Ref<GameObject>> placeholders_;
     std::vector<Ref<ClickableListItem>> bound_;  // by placeholder index
+    std::vector<int> entering_;                  // scratch of UpdateVisibleRows, kept for its capacity
     int activePlaceholders_ = 0;
     bool updating_ = false;
     bool reportedBadTemplate_ = false;

@@ -309,6 +309,42 @@ TEST_F(RecyclableListTest, AListSetUpWhileHiddenBindsTheVisibleRowsWhenShown) {
     EXPECT_EQ(Row(0)->shown, "other0");
 }
 
+// A screen owns its list; the screen, the scroll view and the rows go in one frame, in any order,
+// also while the list waits to be shown.
+class ListOwner : public Component {
+public:
+    std::unique_ptr<RecyclableListHandler<std::string>> list;
+};
+
+TEST_F(RecyclableListTest, AListGoesWithTheScreenThatOwnsIt) {
+    for (bool hidden : {false, true}) {
+        GameObject& screen = content->gameObject().parent()->parent()->CreateChild("screen");
+        GameObject& view = MakeBox(screen, "ownedView", {540, 960}, {1000, kViewHeight});
+        ScrollRect& s = view.AddComponent<ScrollRect>();
+        GameObject& c = view.CreateChild("ownedContent");
+        c.AddComponent<VerticalLayoutGroup>();
+        s.SetContent(&c.rect());
+        ListOwner& owner = screen.AddComponent<ListOwner>();
+        owner.list = std::make_unique<RecyclableListHandler<std::string>>(Names(12), RowTemplate(), c.rect(), s);
+        owner.list->OnListItemClicked = [](const std::string&) {};
+        if (hidden) screen.SetActive(false);
+        owner.list->Setup();
+        engine.Step(kDt);
+        GameObject::Destroy(&screen);
+        engine.Step(kDt);
+        engine.Step(kDt);
+    }
+    // And one left for the engine's own teardown, hidden, waiting to be shown.
+    GameObject& screen = content->gameObject().parent()->parent()->CreateChild("lastScreen");
+    ScrollRect& s = screen.AddComponent<ScrollRect>();
+    GameObject& c = screen.CreateChild("lastContent");
+    s.SetContent(&c.rect());
+    ListOwner& owner = screen.AddComponent<ListOwner>();
+    owner.list = std::make_unique<RecyclableListHandler<std::string>>(Names(3), RowTemplate(), c.rect(), s);
+    screen.SetActive(false);
+    owner.list->Setup();
+}
+
 TEST_F(RecyclableListTest, ATapReachesTheListsHandlerWithTheRowsData) {
     MakeList(Names(38));
     es->PointerDown(0, W(540, RowCentre(2).y));
