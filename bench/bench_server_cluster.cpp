@@ -7,7 +7,9 @@
 //   LUMIGRID_BENCH_SECONDS=10 build/bench/bench_server_cluster
 //   LUMIGRID_BENCH_CORES=0 build/bench/bench_server_cluster    (no pinning)
 //
-// Needs PostgreSQL and nginx (scripts/install-deps installs both).
+// Each line also gives the CPU time every part spent per request and the rate that allows on the
+// part's own cores: on a machine busy with other work, the measured rates hang on what the rest
+// leaves free, the capacity does not. Needs PostgreSQL and nginx (scripts/install-deps).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -31,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <random>
 #include <string>
@@ -144,6 +147,7 @@ public:
         pid_ = -1;
     }
     ~Child() { Stop(); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -210,11 +214,42 @@ std::string RequestBytes(Kind kind, std::mt19937_64& rng) {
            std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+/// CPU seconds (user + system) a process has used so far, with those of its children when asked
+/// (PostgreSQL serves each connection from a child of its postmaster).
+double CpuSeconds(pid_t pid, bool withChildren = false) {
+    if (pid <= 0) return 0;
+    const auto read = [](const std::string& path, pid_t* parent) -> double {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos) return -1;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        long long ppid = 0, skip = 0, utime = 0, stime = 0;
+        fields >> state >> ppid;
+        for (int i = 0; i < 9; ++i) fields >> skip;
+        fields >> utime >> stime;
+        if (parent) *parent = static_cast<pid_t>(ppid);
+        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    };
+    double total = std::max(0.0, read("/proc/" + std::to_string(pid) + "/stat", nullptr));
+    if (!withChildren) return total;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        pid_t parent = 0;
+        const double cpu = read(entry.path().string() + "/stat", &parent);
+        if (cpu > 0 && parent == pid) total += cpu;
+    }
+    return total;
+}
+
 struct Figures {
     double perSecond = 0;
     double p50Ms = 0;
     double p99Ms = 0;
     long long errors = 0;
+    long long requests = 0;
 };
 
 /// One kept-alive connection of the closed-loop load: a request, its reply, the next request.
@@ -370,6 +405,7 @@ Figures RunLoad(int port, Kind kind, int connections, double seconds) {
     Figures fig;
     fig.errors = errors;
     if (all.empty()) return fig;
+    fig.requests = static_cast<long long>(all.size());
     fig.perSecond = static_cast<double>(all.size()) / elapsed;
     fig.p50Ms = all[all.size() / 2];
     fig.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
@@ -385,7 +421,17 @@ struct Cluster {
     int serverPorts[2] = {0, 0};
     Child nginx;
     int nginxPort = 0;
+    pid_t postmaster = 0;
     std::string layout;
+
+    /// CPU seconds so far of: the servers, PostgreSQL, nginx.
+    struct Cpu {
+        double servers = 0, postgres = 0, nginx = 0;
+    };
+    Cpu CpuNow() const {
+        return {CpuSeconds(servers[0].pid()) + CpuSeconds(servers[1].pid()), CpuSeconds(postmaster, true),
+                CpuSeconds(nginx.pid(), true)};
+    }
 
     Cluster() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bench-cluster-XXXXXX").string();
@@ -405,6 +451,16 @@ struct Cluster {
             if (line.rfind("url=", 0) == 0) url = line.substr(4);
         }
         if (url.empty()) Die("PostgreSQL started without an address");
+        {
+            std::ifstream st(state);
+            std::string dirLine;
+            while (std::getline(st, dirLine)) {
+                if (dirLine.rfind("dir=", 0) == 0) {
+                    std::ifstream pidFile(dirLine.substr(4) + "/data/postmaster.pid");
+                    pidFile >> postmaster;
+                }
+            }
+        }
         Seed();
         layout = "servers on CPUs " + CoreList(Cores(0, 2)) + " and " + CoreList(Cores(2, 2)) + ", PostgreSQL on " +
                  CoreList(pgCores) + ", nginx on " + CoreList(Cores(6, 2)) + ", load on " +
@@ -447,7 +503,7 @@ struct Cluster {
     void StartServer(int i) {
         const std::string program = std::string(LUMIGRID_BINARY_DIR) + "/lumigrid-server";
         const std::vector<std::string> args = {program, "--database", url, "--port", "0", "--images", "",
-                                               "--io_threads", "2", "--readers", "16", "--pool", "32",
+                                               "--io_threads", "2", "--readers", "32", "--pool", "16",
                                                "--max_connections_per_address", "100000"};
         if (!servers[i].Start(args, Cores(i * 2, 2), true)) Die("cannot start " + program);
         const std::string line = servers[i].FirstLine(20000);
@@ -496,7 +552,36 @@ std::map<std::string, double>& OneServerRates() {
 
 const char* KindName(Kind k) { return k == Kind::Read ? "record read" : k == Kind::Save ? "durable save" : "rank list"; }
 
-void Report(benchmark::State& state, const std::string& label, const Figures& fig, double oneServer) {
+/// What each part spent per request: on a machine shared with other work the rates above hang on
+/// what the others leave free, while CPU time per request tells each part's capacity on its cores.
+/// The rate the parts' CPU time allows on their own cores (two each; the servers two apiece):
+/// the smallest of cores / CPU time per request.
+std::string CpuPerRequest(const Cluster::Cpu& before, const Cluster::Cpu& after, long long requests, int servers,
+                          double* capacity) {
+    *capacity = 0;
+    if (requests <= 0) return "";
+    const auto us = [&](double a, double b) { return (b - a) * 1e6 / static_cast<double>(requests); };
+    const double server = us(before.servers, after.servers);
+    const double postgres = us(before.postgres, after.postgres);
+    const double nginx = us(before.nginx, after.nginx);
+    double cap = 1e18;
+    if (server > 0) cap = std::min(cap, 2.0 * servers * 1e6 / server);
+    if (postgres > 0) cap = std::min(cap, 2.0 * 1e6 / postgres);
+    if (nginx > 0) cap = std::min(cap, 2.0 * 1e6 / nginx);
+    *capacity = cap < 1e18 ? cap : 0;
+    char text[200];
+    std::snprintf(text, sizeof text, "\n%40s CPU/request: servers %.0f us, PostgreSQL %.0f us, nginx %.0f us;"
+                  " capacity on their cores %.0f req/s", "", server, postgres, nginx, *capacity);
+    return text;
+}
+
+std::map<std::string, double>& OneServerCapacity() {
+    static std::map<std::string, double> capacity;
+    return capacity;
+}
+
+void Report(benchmark::State& state, const std::string& label, const Figures& fig, double oneServer,
+            const std::string& cpu = "") {
     state.counters["req_per_s"] = fig.perSecond;
     state.counters["p50_ms"] = fig.p50Ms;
     state.counters["p99_ms"] = fig.p99Ms;
@@ -506,8 +591,8 @@ void Report(benchmark::State& state, const std::string& label, const Figures& fi
         const double ratio = fig.perSecond / oneServer;
         std::snprintf(goal, sizeof goal, "   %.2f x one server, goal >= 1.60: %s", ratio, ratio >= 1.6 ? "met" : "MISSED");
     }
-    std::printf("%-40s %9.0f req/s   p50 %8.3f ms   p99 %8.3f ms   errors %lld%s\n", label.c_str(), fig.perSecond,
-                fig.p50Ms, fig.p99Ms, fig.errors, goal);
+    std::printf("%-40s %9.0f req/s   p50 %8.3f ms   p99 %8.3f ms   errors %lld%s%s\n", label.c_str(), fig.perSecond,
+                fig.p50Ms, fig.p99Ms, fig.errors, goal, cpu.c_str());
     std::fflush(stdout);
 }
 
@@ -522,11 +607,16 @@ void Announce() {
 void BM_OneServerOnPostgres(benchmark::State& state, Kind kind, int connections) {
     Announce();
     for (auto _ : state) {
+        const auto before = Shared().CpuNow();
         const Figures fig = RunLoad(Shared().serverPorts[0], kind, connections, Seconds());
+        const auto after = Shared().CpuNow();
         const std::string label =
             std::string("PostgreSQL, 1 server, ") + KindName(kind) + ", " + std::to_string(connections) + " conn";
         OneServerRates()[std::string(KindName(kind)) + std::to_string(connections)] = fig.perSecond;
-        Report(state, label, fig, 0);
+        double capacity = 0;
+        const std::string cpu = CpuPerRequest(before, after, fig.requests, 1, &capacity);
+        OneServerCapacity()[std::string(KindName(kind)) + std::to_string(connections)] = capacity;
+        Report(state, label, fig, 0, cpu);
     }
 }
 
@@ -534,10 +624,21 @@ void BM_TwoServersBehindNginx(benchmark::State& state, Kind kind, int connection
     Announce();
     if (Shared().nginxPort == 0) Shared().StartNginx();
     for (auto _ : state) {
+        const auto before = Shared().CpuNow();
         const Figures fig = RunLoad(Shared().nginxPort, kind, connections, Seconds());
+        const auto after = Shared().CpuNow();
         const std::string label =
             std::string("2 servers behind nginx, ") + KindName(kind) + ", " + std::to_string(connections) + " conn";
-        Report(state, label, fig, OneServerRates()[std::string(KindName(kind)) + std::to_string(connections)]);
+        const std::string key = std::string(KindName(kind)) + std::to_string(connections);
+        double capacity = 0;
+        std::string cpu = CpuPerRequest(before, after, fig.requests, 2, &capacity);
+        if (OneServerCapacity()[key] > 0) {
+            char ratio[96];
+            const double r = capacity / OneServerCapacity()[key];
+            std::snprintf(ratio, sizeof ratio, ", %.2f x one server's: %s", r, r >= 1.6 ? "met" : "MISSED");
+            cpu += ratio;
+        }
+        Report(state, label, fig, OneServerRates()[key], cpu);
     }
 }
 

@@ -574,7 +574,9 @@ Result<std::unique_ptr<PostgresPlayerStore>> PostgresPlayerStore::Open(const Pos
         impl->connections.push_back(std::move(c));
     }
     Impl* raw = impl.get();
-    const int runners = std::max(1, impl->options.connections / 4);
+    // Few runners make big batches: under load the database answers a handful of queries, each
+    // for many callers, instead of one query per caller.
+    const int runners = std::max(1, impl->options.connections / 8);
     raw->finds.Start(runners, 64, [raw](std::vector<FindJob*>& b) { raw->RunFinds(b); });
     raw->tops.Start(std::max(1, runners / 2), 256, [raw](std::vector<TopJob*>& b) { raw->RunTops(b); });
     raw->saves.Start(runners, 64, [raw](std::vector<SaveJob*>& b) { raw->RunSaves(b); });
