@@ -1,6 +1,7 @@
 // The two hints bought with coins: the word hint reveals a word still to be found and counts it as
 // found, the letter hint opens the letter picker and marks the picked letter; each paid hint takes
 // its price, plays "hint-used", hands the balance to the server's credits and reports it.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -106,7 +107,8 @@ TEST_F(HintsTest, WithoutEnoughCoinsEitherHintOnlyShowsNotEnoughCoins) {
         gm->StartLevel(animals(), 0);
         const std::size_t shown = PopupIds().size();
         gm->SetCoins(c.coins);
-        (gm->*c.hint)();
+        // std::invoke: GCC 12 UBSan misreads a member pointer called through a fixture member.
+        std::invoke(c.hint, gm);
         ASSERT_EQ(PopupIds().size(), shown + 1);
         EXPECT_EQ(PopupIds().back(), "not_enough_coins");
         EXPECT_TRUE(popups->IsOpen("not_enough_coins"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ TEST_F(DataMgrTest, EveryRequestGoesToItsPathWithItsFieldsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path));
         const std::size_t before = http->requests().size();
-        runner->StartRoutine((dataMgr->*c.make)());
+        // std::invoke: GCC 12 UBSan misreads a member pointer called through a fixture member.
+        runner->StartRoutine(std::invoke(c.make, dataMgr));
         ASSERT_EQ(http->requests().size(), before + 1);
         const HttpTransfer& t = *http->requests().back();
         EXPECT_EQ(t.path, c.path);
