@@ -89,28 +89,36 @@ inline GameObject& Chevron(GameObject& parent, Vec2 anchor, Vec2 position, float
     return root;
 }
 
-/// A pill button with a soft shadow and a centred label.
+/// A pill button with a soft shadow and a centred label. The shadow and the face are children of
+/// the button's object, so hiding the button hides its shadow too.
 inline Button& PillButton(GameObject& parent, const char* name, const std::string& label, Vec2 position, Vec2 size,
                           Color fill, Color ink, const MenuSettings& m, int fontSize = 56, Text** labelOut = nullptr) {
-    ShadowUnder(parent, name, {0.5f, 0.5f}, position, size, m.shadow);
     GameObject& b = Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    Picture(b, "pill", fill, true);
+    ShadowUnder(b, "button", {0.5f, 0.5f}, {0, 0}, size, m.shadow);
+    GameObject& face = b.CreateChild("face");
+    Stretch(face);
+    Picture(face, "pill", fill, true);
     Button& button = b.AddComponent<Button>();
-    GameObject& text = b.CreateChild("label");
+    GameObject& text = face.CreateChild("label");
     Stretch(text);
     Text& t = Words(text, m.font, fontSize, ink, label);
     if (labelOut) *labelOut = &t;
     return button;
 }
 
-/// A round icon button (white disc with a shadow).
+/// A round icon button (a disc with a shadow); draw the icon on its "face" child.
 inline Button& RoundButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, float size, Color fill,
                            const MenuSettings& m) {
-    ShadowUnder(parent, name, anchor, position, {size, size}, m.shadow, 8, 36);
     GameObject& b = Place(parent, name, anchor, {0.5f, 0.5f}, position, {size, size});
-    Picture(b, "circle", fill, true);
+    ShadowUnder(b, "button", {0.5f, 0.5f}, {0, 0}, {size, size}, m.shadow, 8, 36);
+    GameObject& face = b.CreateChild("face");
+    Stretch(face);
+    Picture(face, "circle", fill, true);
     return b.AddComponent<Button>();
 }
+
+/// Where a round button's icon goes.
+inline GameObject& FaceOf(Button& button) { return *button.gameObject().FindChild("face"); }
 
 /// A popup's parts: the backdrop that takes every touch over the whole canvas, and a white card
 /// with a coloured ribbon on its top edge holding the title.

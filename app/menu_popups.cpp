@@ -67,6 +67,12 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.coinRewardAmountText = coins;
     p.keyRewardAmountText = keys;
 
+    p.captionText = &Line(*c.card, "reward_caption", -430, 38, Soft(m.ink, 0.6f), "", m);
+    GameObject& badge = Place(*c.card, "no_reward_badge", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {124, 124});
+    Picture(badge, "circle", m.good);
+    Check(badge, {0.5f, 0.5f}, {0, 0}, 84, Color::White());
+    p.noRewardBadge = &badge;
+
     GameObject& again = Place(*c.card, "play_again_button", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {10, 10});
     p.playAgainButton = &again;
 
@@ -230,21 +236,21 @@ Ref<UnlockCategoryPopup> BuildUnlock(GameObject& canvas, PopupManager& popups, c
     Animate(p, root, m);
     p.titleText = c.ribbonText;
     p.headerImage = c.ribbon;
-    Line(*c.card, "title", -170, 60, m.ink, "Locked", m);
-    Padlock(*c.card, {0.5f, 1}, {0, -300}, 150, Soft(m.ink, 0.8f));
-    GameObject& price = Place(*c.card, "price", {0.5f, 1}, {0.5f, 0.5f}, {0, -460}, {300, 110});
+    Line(*c.card, "title", -150, 60, m.ink, "Locked", m);
+    Padlock(*c.card, {0.5f, 1}, {0, -270}, 140, Soft(m.ink, 0.8f));
+    GameObject& price = Place(*c.card, "price", {0.5f, 1}, {0.5f, 0.5f}, {0, -405}, {300, 110});
     Picture(price, "pill", Color::FromBytes(255, 244, 230));
     p.coinIcon = &Coin(price, m, {0, 0.5f}, {60, 0}, 80);
     p.keyIcon = &Key(price, m, {0, 0.5f}, {60, 0}, 80);
     GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {112, 0}, {170, 100});
     p.priceText = &Words(amount, m.font, 60, m.ink, "0", TextAnchor::MiddleLeft);
-    p.captionText = &Line(*c.card, "caption", -560, 38, Soft(m.ink, 0.6f), "", m);
+    p.captionText = &Line(*c.card, "caption", -495, 36, Soft(m.ink, 0.6f), "", m);
     Text* unlock = nullptr;
-    Button& unlockButton = PillButton(*c.card, "unlock_button", "Unlock", {0, -160}, {620, 130}, m.good, Color::White(), m, 52, &unlock);
+    Button& unlockButton = PillButton(*c.card, "unlock_button", "Unlock", {0, -195}, {620, 130}, m.good, Color::White(), m, 52, &unlock);
     p.unlockButton = &unlockButton;
     p.unlockText = unlock;
     p.unlockGroup = &unlockButton.gameObject().AddComponent<CanvasGroup>();
-    p.closeButton = &PillButton(*c.card, "not_now_button", "Not now", {0, -320}, {620, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "not_now_button", "Not now", {0, -350}, {620, 130}, kLight, m.ink, m);
     popups.Register(UnlockCategoryPopupData::kId, p);
     return &p;
 }

@@ -61,8 +61,10 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
     SetShown(coinRewardContainer.get(), in.coinsAwarded > 0);
     SetShown(keyRewardContainer.get(), in.keysAwarded > 0);
     SetShown(rewardsContainer.get(), in.coinsAwarded > 0 || in.keysAwarded > 0);
+    SetShown(noRewardBadge.get(), in.coinsAwarded <= 0 && in.keysAwarded <= 0);
     if (coinRewardAmountText) coinRewardAmountText->SetText("+" + std::to_string(in.coinsAwarded));
     if (keyRewardAmountText) keyRewardAmountText->SetText("+" + std::to_string(in.keysAwarded));
+    if (captionText && gm) captionText->SetText(CoinsCaption(*gm, in.coinsAwarded));
     Log::Info("[LevelCompletedPopup] Level " + std::to_string(in.levelIndex + 1) + " complete, " +
               std::to_string(in.coinsAwarded) + " coins and " + std::to_string(in.keysAwarded) + " keys awarded");
 }
@@ -88,6 +90,13 @@ void LevelCompletedPopup::ReportProgress() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
     StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
+}
+
+std::string LevelCompletedPopup::CoinsCaption(const GameManager& gm, int coinsAwarded) {
+    if (coinsAwarded > 0) return "coins won";
+    if (!gm.awardCoinsEveryLevel && gm.numLevelsToAwardCoins > 1 && gm.coinsToAward > 0)
+        return "coins every " + std::to_string(gm.numLevelsToAwardCoins) + " levels";
+    return "coins";
 }
 
 void LevelCompletedPopup::RaiseCategoryCounter(const GameManager& gameManager, int completedLevelIndex) {

@@ -49,12 +49,16 @@ public:
     Ref<GameObject> rewardsContainer;
     Ref<GameObject> coinRewardContainer;
     Ref<GameObject> keyRewardContainer;
+    /// Shown in the rewards' place when the board earned nothing.
+    Ref<GameObject> noRewardBadge;
     Ref<Text> coinRewardAmountText;
     Ref<Text> keyRewardAmountText;
     /// "Level 3 complete!" or "Board complete!".
     Ref<Text> titleText;
     /// The next category's name on its button's caption.
     Ref<Text> nextThemeText;
+    /// Under the rewards: what was won, or how often coins come when none came this time.
+    Ref<Text> captionText;
 
     /// Unlocks the category after the active one in the chain, then closes cancelled (back to the
     /// menus, where it is open now).
@@ -63,6 +67,8 @@ public:
     /// Raises the active category's server counter for a completed level index: one step at most,
     /// and never past the row's maximum (the counter counts the levels completed in order).
     static void RaiseCategoryCounter(const GameManager& gameManager, int completedLevelIndex);
+    /// "coins won", or for none "coins every 2 levels" when the award comes every few levels.
+    static std::string CoinsCaption(const GameManager& gameManager, int coinsAwarded);
 
     void Start() override;
 

@@ -20,10 +20,9 @@ void Screen::SetVisibility(bool visible) {
     CanvasGroup& cg = CG();
     cg.SetAlpha(visible ? 1.0f : 0.0f);
     cg.SetInteractable(visible);
+    // The object stays active: a screen filled while hidden (the board set up before the game
+    // screen shows) must run its routines, such as the grid's letter wave.
     cg.SetBlocksRaycasts(visible);
-    // A hidden screen sleeps: nothing of it updates or is walked by the drawing.
-    if (visible && !gameObject().activeSelf()) gameObject().SetActive(true);
-    if (!visible && gameObject().activeSelf()) gameObject().SetActive(false);
 }
 
 void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool show) {

@@ -1,7 +1,8 @@
 #pragma once
 // Screen: one full-screen page of the interface, known by its id. The screen manager shows and
 // hides it; it arrives and leaves by its show and hide transitions (at once, a fade or a swipe).
-// A hidden screen is not drawn, takes no touches and its object is inactive, so it costs nothing.
+// A hidden screen is transparent and takes no touches; its object stays active, so what it shows
+// can be set up before it arrives.
 #include <string>
 
 #include "src/ui/safe_area_adjuster.h"

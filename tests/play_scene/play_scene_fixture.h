@@ -16,6 +16,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "src/board/board.h"
 #include "src/game/game_manager.h"
 
@@ -65,9 +66,12 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine->Step(kPlayFrame);
     }
+    /// Active and not faded out (a hidden screen stays active at alpha 0; a hidden popup is inactive).
     bool Shown(const char* name) const {
         GameObject* g = GameObject::Find("Canvas")->FindChild(name);
-        return g && g->activeSelf();
+        if (!g || !g->activeSelf()) return false;
+        const CanvasGroup* group = g->GetComponent<CanvasGroup>();
+        return !group || group->alpha() > 0;
     }
     /// Finds every word of the board through the word check, as the grid does on release.
     void FindAllWords() {

@@ -18,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_asset.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
@@ -387,6 +388,99 @@ TEST_F(PlaySceneTest, AutoplayTapsThroughTheMenusPlaysTheBoardAndGoesOn) {
     EXPECT_TRUE(log->Has(LogLevel::Info, "[ScreenController] Showing screen game"));
     Step(60 * 4);
     EXPECT_GT(gm->ActiveBoard()->foundWords.size(), 0u) << "it goes on with the next board";
+}
+
+TEST_F(PlaySceneTest, TheTopBarBackButtonReturnsToTheLevelsAndContinueResumesTheSameLevel) {
+    PlayFirstLevel();
+    CompleteBoard();
+    Press(completed->nextLevelButton);
+    ASSERT_EQ(gm->ActiveLevelIndex(), 1);
+    Button* back = topBar->backButton->GetComponent<Button>();
+    ASSERT_NE(back, nullptr);
+    back->Press();
+    Step(30);
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+    EXPECT_TRUE(Shown("levels"));
+    EXPECT_FALSE(Shown("game"));
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+    back->Press();
+    Step(30);
+    EXPECT_EQ(screens->CurrentScreenId(), "main");
+    Press(home->continueButton);
+    EXPECT_EQ(gm->ActiveLevelIndex(), 1) << "the level left half played is the next one to play";
+}
+
+TEST_F(PlaySceneTest, WithNoCoinsWonThePopupSaysHowOftenTheyCome) {
+    PlayFirstLevel();
+    CompleteBoard();  // level 1: the award comes every second level
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_FALSE(completed->rewardsContainer->activeSelf());
+    EXPECT_EQ(TextOf(completed->captionText), "coins every 2 levels");
+    Press(completed->nextLevelButton);
+    CompleteBoard();
+    EXPECT_TRUE(completed->coinRewardContainer->activeSelf());
+    EXPECT_EQ(TextOf(completed->coinRewardAmountText), "+" + std::to_string(gm->coinsToAward));
+    EXPECT_EQ(TextOf(completed->captionText), "coins won");
+}
+
+TEST(NextLevelToPlay, TheFirstLevelNeitherCompletedNorLockedOrNoneWhenAllAreDone) {
+    Engine engine;
+    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
+    CategoryInfo c;
+    c.saveId = "animals";
+    for (int i = 0; i < 4; ++i) c.levelFiles.push_back(TextAsset::FromString("l" + std::to_string(i), "{}"));
+    const struct {
+        int lastCompleted;  // -2: no entry
+        int next;
+    } cases[] = {{-2, 0}, {-1, 0}, {0, 1}, {2, 3}, {3, -1}};
+    for (const auto& k : cases) {
+        gm.LastCompletedLevels().clear();
+        if (k.lastCompleted != -2) gm.LastCompletedLevels()["animals"] = k.lastCompleted;
+        EXPECT_EQ(gm.NextLevelToPlay(c), k.next) << k.lastCompleted;
+    }
+    c.levelFiles.clear();
+    EXPECT_EQ(gm.NextLevelToPlay(c), -1);
+}
+
+TEST(LevelCompletedCaption, SaysHowOftenCoinsComeWhenNoneCame) {
+    Engine engine;
+    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
+    gm.coinsToAward = 25;
+    gm.numLevelsToAwardCoins = 2;
+    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 25), "coins won");
+    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins every 2 levels");
+    gm.numLevelsToAwardCoins = 1;
+    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins");
+    gm.numLevelsToAwardCoins = 3;
+    gm.coinsToAward = 0;
+    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins");
+}
+
+TEST(LevelCompletedCounter, RaisesOneStepAndStopsAtTheRowsMaximum) {
+    Engine engine;
+    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
+    CommonMgr& common = *CommonMgr::Instance();
+    const struct {
+        const char* saveId;
+        int n;
+        int before;
+        int completed;
+        int after;
+    } cases[] = {
+        {"animals", 1, 4, 4, 5},   // the next level in order
+        {"animals", 1, 5, 2, 5},   // a replay
+        {"animals", 1, 3, 9, 4},   // a jump ahead counts one
+        {"art", 2, 27, 30, 27},    // at the row's maximum
+        {"animals", 1, 0, -1, 0},  // a casual board
+    };
+    for (const auto& k : cases) {
+        CategoryInfo c;
+        c.saveId = k.saveId;
+        gm.SetActiveCategory(c);
+        common.Category(k.n) = k.before;
+        LevelCompletedPopup::RaiseCategoryCounter(gm, k.completed);
+        EXPECT_EQ(common.Category(k.n), k.after) << k.saveId << " " << k.before << " " << k.completed;
+    }
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(ScreenManagerTest, ForwardMovesStackEveryIdAndBackReturnsToTheLatest) {
     EXPECT_EQ(Stack(), (std::vector<std::string>{"main", "levels"}));
 }
 
-TEST_F(ScreenManagerTest, ASwipeSlidesByTheScreensWidthAndAHiddenScreenSleeps) {
+TEST_F(ScreenManagerTest, ASwipeSlidesByTheScreensWidthAndAHiddenScreenTakesNoTouches) {
     const float w = S("levels").rectTransform().rect().width;
     ASSERT_GT(w, 0);
     manager->Show("levels");
@@ -127,7 +127,8 @@ TEST_F(ScreenManagerTest, ASwipeSlidesByTheScreensWidthAndAHiddenScreenSleeps) {
     EXPECT_FLOAT_EQ(S("levels").rectTransform().anchoredPosition().x, 0);
     EXPECT_FLOAT_EQ(S("main").rectTransform().anchoredPosition().x, -w);
     EXPECT_EQ(Alpha("main"), 0.0f);
-    EXPECT_FALSE(S("main").gameObject().activeSelf());
+    EXPECT_FALSE(S("main").CG().interactable());
+    EXPECT_FALSE(S("main").CG().blocksRaycasts());
 
     manager->Back();  // a back move comes in from the left
     EXPECT_FLOAT_EQ(S("main").rectTransform().anchoredPosition().x, -w);
@@ -177,7 +178,7 @@ TEST_F(ScreenManagerTest, AnImmediateHideOfAnAnimatedScreenIsDoneInTheSameFrame)
     Walk({"levels"});
     manager->Show("game", false, true);
     EXPECT_EQ(Alpha("levels"), 0.0f);
-    EXPECT_FALSE(S("levels").gameObject().activeSelf());
+    EXPECT_FALSE(S("levels").CG().blocksRaycasts());
     EXPECT_FLOAT_EQ(S("game").rectTransform().anchoredPosition().x, 0);
 }
 
