@@ -2,7 +2,8 @@
 // connections, requests per second with p50 / p99 latency for the record read, the durable save
 // and the rank list, beside nginx serving a static reply of the rank list's size. The servers
 // (lumigrid-server and nginx, each a process of its own) run on two cores, the load generator on
-// others, as a deployment would see it.
+// others, as a deployment would see it. Then the same on PostgreSQL, one server and two behind
+// nginx (bench/postgres_scenarios.h; LUMIGRID_BENCH_POSTGRES=0 leaves them out).
 //
 //   build/bench/bench_server                           3 seconds per scenario
 //   LUMIGRID_BENCH_SECONDS=10 build/bench/bench_server
@@ -29,6 +30,7 @@
 #include "server/http_test_client.h"
 #include "server/load_driver.h"
 #include "server/sqlite_player_store.h"
+#include "postgres_scenarios.h"
 
 namespace {
 
@@ -326,6 +328,7 @@ int main(int argc, char** argv) {
     }
     add(Kind::Read, 1000, true);
     add(Kind::Save, 1000, true);
+    lg::bench_postgres::RegisterPostgresScenarios();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
