@@ -17,6 +17,7 @@
 #include "server/form_fields.h"
 #include "protocol/protocol.h"
 #include "server/http_server.h"
+#include "server/json_text.h"
 #include "server/refusal_log.h"
 #include "server/open_player_store.h"
 #include "server/static_site.h"
@@ -100,6 +101,8 @@ struct GameServer::Impl {
     std::unique_ptr<StoreWorkers> writeWork;
     HttpServer http;
     std::string systemInfoBody;
+    /// The part of every point reply that comes from the settings: ,"get_bonus":... "moreurl":"...".
+    std::string pointMiddle;
     std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
     RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
     const std::string okBody = OkBody();
@@ -138,6 +141,13 @@ struct GameServer::Impl {
         record[Str(proto::kKeyEvent1)] = settings.event1;
         record[Str(proto::kKeyFbServer)] = settings.fbServer;
         systemInfoBody = json::array({record}).dump(-1, ' ', false, json::error_handler_t::replace);
+        json extras = json::object();
+        extras[Str(proto::kKeyGetBonus)] = settings.bonus;
+        extras[Str(proto::kKeyReview)] = settings.review;
+        extras[Str(proto::kKeyMoreGame)] = settings.moreGame;
+        extras[Str(proto::kKeyMoreUrl)] = settings.moreUrl;
+        const std::string text = extras.dump(-1, ' ', false, json::error_handler_t::replace);
+        pointMiddle = "," + text.substr(1, text.size() - 2);  // without its braces
     }
 
     void LoadImages() {
@@ -320,18 +330,29 @@ struct GameServer::Impl {
             if (!found) return Fail(path, found.error(), device);
             if (!found->has_value()) return Refuse(path, {400, "unknown device"}, device);
             const PlayerRecord& p = **found;
-            json record = json::object();
-            record[Str(proto::kKeyName)] = p.name;
-            record[Str(proto::kKeyLevel)] = p.level;
-            record[Str(proto::kKeyPoint)] = p.point;
-            record[Str(proto::kKeyGetBonus)] = settings.bonus;
-            record[Str(proto::kKeyReview)] = settings.review;
-            record[Str(proto::kKeyMoreGame)] = settings.moreGame;
-            record[Str(proto::kKeyMoreUrl)] = settings.moreUrl;
+            std::string body;
+            body.reserve(pointMiddle.size() + p.name.size() + 512);
+            body += "[{\"";
+            body += proto::kKeyName;
+            body += "\":";
+            AppendJsonString(body, p.name);
+            body += ",\"";
+            body += proto::kKeyLevel;
+            body += "\":";
+            AppendJsonNumber(body, p.level);
+            body += ",\"";
+            body += proto::kKeyPoint;
+            body += "\":";
+            AppendJsonNumber(body, p.point);
+            body += pointMiddle;
             for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
-                record[Str(proto::kCounterFields[i])] = p.counters[i];
+                body += ",\"";
+                body += proto::kCounterFields[i];
+                body += "\":";
+                AppendJsonNumber(body, p.counters[i]);
             }
-            return JsonReply(200, json::array({record}).dump(-1, ' ', false, json::error_handler_t::replace));
+            body += "}]";
+            return JsonReply(200, std::move(body));
         });
     }
 
@@ -384,15 +405,26 @@ struct GameServer::Impl {
         ToStore(*readWork, req.path, reply, [this, path = req.path] {
             auto rows = store->TopRanks(proto::kMaxRankRows);
             if (!rows) return Fail(path, rows.error(), {});
-            json list = json::array();
+            std::string body = "[";
+            body.reserve(rows->size() * 64 + 2);
             for (const RankRow& row : *rows) {
-                json record = json::object();
-                record[Str(proto::kKeyRankName)] = ShownName(row.name);
-                record[Str(proto::kKeyLevelSum)] = row.levelSum;
-                record[Str(proto::kKeyDate)] = FormatDate(row.rankDateMs);
-                list.push_back(std::move(record));
+                if (body.size() > 1) body += ',';
+                body += "{\"";
+                body += proto::kKeyRankName;
+                body += "\":";
+                AppendJsonString(body, ShownName(row.name));
+                body += ",\"";
+                body += proto::kKeyLevelSum;
+                body += "\":";
+                AppendJsonNumber(body, row.levelSum);
+                body += ",\"";
+                body += proto::kKeyDate;
+                body += "\":";
+                AppendJsonString(body, FormatDate(row.rankDateMs));
+                body += '}';
             }
-            return JsonReply(200, list.dump(-1, ' ', false, json::error_handler_t::replace));
+            body += ']';
+            return JsonReply(200, std::move(body));
         });
     }
 
