@@ -37,24 +37,27 @@ std::size_t DecodeOne(const unsigned char* p, std::size_t n, char32_t* cp) {
 }  // namespace
 
 bool Decode(std::string_view text, std::u32string* out, std::size_t* errorOffset) {
-    out->clear();
-    out->reserve(text.size());
+    // Never more code points than bytes: size once, write through a pointer, trim at the end.
+    out->resize(text.size());
+    char32_t* w = out->data();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         if (p[i] < 0x80) {  // the common case: ASCII letters
-            out->push_back(p[i++]);
+            *w++ = p[i++];
             continue;
         }
         char32_t cp = 0;
         const std::size_t len = DecodeOne(p + i, n - i, &cp);
         if (len == 0) {
+            out->resize(static_cast<std::size_t>(w - out->data()));
             if (errorOffset) *errorOffset = i;
             return false;
         }
-        out->push_back(cp);
+        *w++ = cp;
         i += len;
     }
+    out->resize(static_cast<std::size_t>(w - out->data()));
     return true;
 }
 

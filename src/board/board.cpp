@@ -281,9 +281,13 @@ const char* Board::WordDirectionName(WordDirection direction) {
 
 std::u32string Board::LettersOf(std::string_view word) {
     std::u32string out;
-    if (!utf8::Decode(word, &out)) return {};
-    std::erase(out, U' ');
+    LettersOf(word, &out);
     return out;
+}
+
+void Board::LettersOf(std::string_view word, std::u32string* out) {
+    if (!utf8::Decode(word, out)) out->clear();
+    std::erase(*out, U' ');
 }
 
 std::string Board::LetterText(Letter letter) { return utf8::Encode(letter); }

@@ -74,6 +74,8 @@ public:
     /// The word as it lies on the grid, one letter per cell: its code points without spaces.
     /// Text that is not UTF-8 has no letters (an empty result).
     static std::u32string LettersOf(std::string_view word);
+    /// The same into *out, reusing its room (for code that reads many words).
+    static void LettersOf(std::string_view word, std::u32string* out);
     /// A letter as the record writes it: its UTF-8 text.
     static std::string LetterText(Letter letter);
     /// A letter for a message: 'É' when printable, else its code point name (U+0007).

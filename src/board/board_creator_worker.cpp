@@ -75,9 +75,11 @@ BoardCreatorWorker::WorkingBoard::WorkingBoard(BoardConfig& config, bool longest
 
     placeWords_.reserve(config.words.size());
     for (std::size_t i = 0; i < config.words.size(); ++i) {
-        const auto letters = utf8::Decode(config.words[i]);
-        if (!letters) throw std::invalid_argument("Word " + std::to_string(i) + " is not UTF-8 text: " + letters.error());
         placeWords_.push_back(Board::LettersOf(config.words[i]));
+        // No letters: only spaces, or text that is not UTF-8, which must not become a board.
+        if (placeWords_.back().empty())
+            if (const auto decoded = utf8::Decode(config.words[i]); !decoded)
+                throw std::invalid_argument("Word " + std::to_string(i) + " is not UTF-8 text: " + decoded.error());
     }
     const auto alphabet = utf8::Decode(config.randomCharacters);
     if (!alphabet) throw std::invalid_argument("BoardConfig.randomCharacters is not UTF-8 text: " + alphabet.error());

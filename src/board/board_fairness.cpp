@@ -32,10 +32,14 @@ Board::Letter Cell(const Board& board, int row, int col) {
     return col < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(col)] : Board::BlankChar;
 }
 
-bool ReadsInside(const std::u32string& outer, const std::u32string& inner) {
-    if (outer.find(inner) != std::u32string::npos) return true;
-    return std::u32string(outer.rbegin(), outer.rend()).find(inner) != std::u32string::npos;
-}
+// A word's letters both ways round, made once per word: inner reads inside it either way.
+struct Spelled {
+    std::u32string forward, backward;
+    explicit Spelled(std::u32string letters) : forward(std::move(letters)), backward(forward.rbegin(), forward.rend()) {}
+    bool Holds(std::u32string_view inner) const {
+        return forward.find(inner) != std::u32string::npos || backward.find(inner) != std::u32string::npos;
+    }
+};
 
 // A blocked word as letters; one that is not UTF-8 can match nothing.
 std::u32string Decoded(std::string_view text) {
@@ -43,6 +47,32 @@ std::u32string Decoded(std::string_view text) {
     if (!utf8::Decode(text, &out)) out.clear();
     return out;
 }
+
+// Short words decoded into one buffer: a list of u32strings would allocate for every word of
+// more than three letters, and the blocklist and the words are read for every casual board.
+class LetterList {
+public:
+    enum class Spaces { Kept, Dropped };  // blocked words are matched as written, words as placed
+    LetterList(const std::vector<std::string>& texts, Spaces spaces) {
+        ends_.reserve(texts.size());
+        std::u32string one;
+        for (const auto& t : texts) {
+            if (spaces == Spaces::Dropped) Board::LettersOf(t, &one);
+            else if (!utf8::Decode(t, &one)) one.clear();  // not UTF-8: no letters, matches nothing
+            all_ += one;
+            ends_.push_back(all_.size());
+        }
+    }
+    std::u32string_view operator[](std::size_t i) const {
+        const std::size_t begin = i ? ends_[i - 1] : 0;
+        return std::u32string_view(all_).substr(begin, ends_[i] - begin);
+    }
+    std::size_t size() const { return ends_.size(); }
+
+private:
+    std::u32string all_;
+    std::vector<std::size_t> ends_;
+};
 
 }  // namespace
 
@@ -65,12 +95,26 @@ std::vector<BoardFairness::Reading> BoardFairness::FindReadings(const Board& boa
     return found;
 }
 
-std::vector<BoardFairness::Violation> BoardFairness::Violations(const Board& board,
-                                                                const std::vector<std::string>& blocklist) {
-    std::vector<Violation> out;
-    for (const auto& word : board.words) {
-        const std::u32string letters = Board::LettersOf(word);
-        const auto readings = FindReadings(board, letters);
+namespace {
+
+// The letters of the board's words and of the blocked words, decoded once for every check of a
+// repair rather than once per check.
+struct Letters {
+    LetterList words;    // of board.words, in order
+    LetterList blocked;  // of the blocklist, in order
+};
+
+Letters LettersFor(const Board& board, const std::vector<std::string>& blocklist) {
+    return Letters{LetterList(board.words, LetterList::Spaces::Dropped), LetterList(blocklist, LetterList::Spaces::Kept)};
+}
+
+std::vector<BoardFairness::Violation> ViolationsOf(const Board& board, const std::vector<std::string>& blocklist,
+                                                   const Letters& letters) {
+    using Reading = BoardFairness::Reading;
+    std::vector<BoardFairness::Violation> out;
+    for (std::size_t i = 0; i < board.words.size(); ++i) {
+        const std::string& word = board.words[i];
+        const auto readings = BoardFairness::FindReadings(board, letters.words[i]);
         if (readings.size() <= 1) continue;
         // The placed copy is the fair one; every other reading is an accident.
         Reading placed{-1, -1, 0, 0};
@@ -86,9 +130,16 @@ std::vector<BoardFairness::Violation> BoardFairness::Violations(const Board& boa
         }
         if (!skippedPlaced) out.pop_back();  // no placement matches: keep one copy as "the" word
     }
-    for (const auto& blocked : blocklist)
-        for (const auto& r : FindReadings(board, Decoded(blocked))) out.push_back({blocked, true, r});
+    for (std::size_t i = 0; i < blocklist.size(); ++i)
+        for (const auto& r : BoardFairness::FindReadings(board, letters.blocked[i])) out.push_back({blocklist[i], true, r});
     return out;
+}
+
+}  // namespace
+
+std::vector<BoardFairness::Violation> BoardFairness::Violations(const Board& board,
+                                                                const std::vector<std::string>& blocklist) {
+    return ViolationsOf(board, blocklist, LettersFor(board, blocklist));
 }
 
 std::vector<std::string> BoardFairness::Problems(const Board& board, const std::vector<std::string>& blocklist) {
@@ -138,8 +189,9 @@ BoardFairness::RepairResult BoardFairness::Repair(Board& board, const std::vecto
     }
     const std::u32string letters = Decoded(alphabet);
     const int alphabetSize = static_cast<int>(letters.size());
+    const Letters words = LettersFor(board, blocklist);  // redraws change filler only, never the words
     for (int round = 0;; ++round) {
-        auto violations = Violations(board, blocklist);
+        auto violations = ViolationsOf(board, blocklist, words);
         if (violations.empty()) {
             result.fair = true;
             return result;
@@ -177,31 +229,31 @@ BoardFairness::RepairResult BoardFairness::Repair(Board& board, const std::vecto
 
 std::vector<std::string> BoardFairness::FairWords(const std::vector<std::string>& words,
                                                   const std::vector<std::string>& blocklist) {
-    std::vector<std::u32string> blocked;
-    blocked.reserve(blocklist.size());
-    for (const auto& b : blocklist) blocked.push_back(Decoded(b));
-    std::vector<std::pair<std::string, std::u32string>> kept;  // (entry, letters)
+    const LetterList blocked(blocklist, LetterList::Spaces::Kept);
+    std::vector<std::pair<const std::string*, Spelled>> kept;  // (entry, letters)
+    kept.reserve(words.size());
     for (const auto& w : words) {
-        std::u32string letters = Board::LettersOf(w);
-        if (!letters.empty()) {
-            if (std::equal(letters.begin(), letters.end(), letters.rbegin())) continue;
-            if (std::any_of(blocked.begin(), blocked.end(),
-                            [&](const std::u32string& b) { return !b.empty() && ReadsInside(letters, b); }))
-                continue;
+        Spelled letters(Board::LettersOf(w));
+        if (!letters.forward.empty()) {
+            if (letters.forward == letters.backward) continue;
+            bool shows = false;
+            for (std::size_t b = 0; b < blocked.size() && !shows; ++b)
+                shows = !blocked[b].empty() && letters.Holds(blocked[b]);
+            if (shows) continue;
         }
-        kept.emplace_back(w, std::move(letters));
+        kept.emplace_back(&w, std::move(letters));
     }
     std::vector<std::string> out;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        const std::u32string& letters = kept[i].second;
+        const std::u32string& letters = kept[i].second.forward;
         bool hidden = false;
         for (std::size_t j = 0; j < kept.size() && !hidden && !letters.empty(); ++j) {
             if (j == i) continue;
-            const std::u32string& other = kept[j].second;
+            const std::u32string& other = kept[j].second.forward;
             if (other.size() > letters.size() || (other.size() == letters.size() && j < i))
-                hidden = ReadsInside(other, letters);
+                hidden = kept[j].second.Holds(letters);
         }
-        if (!hidden) out.push_back(kept[i].first);
+        if (!hidden) out.push_back(*kept[i].first);
     }
     return out;
 }
