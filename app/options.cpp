@@ -64,7 +64,7 @@ const std::vector<OptionSpec>& OptionTable() {
          }},
         {"--level", "FILE", "Open a level file (a board record) straight on the game screen.",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.levelFile); }},
-        {"--autoplay", "", "Play by itself: press Play, find every word by dragging across it (about one a second) and press Next, level after level; with --level, find the words of that board.",
+        {"--autoplay", "", "Play by itself: tap the category to play, its level in the list, find every word by dragging across it (about one a second) and tap Next on the level completed popup, level after level; with --level, find the words of that board.",
          [](Options& o, std::string_view) {
              o.autoplay = true;
              return Status::Ok();

@@ -99,6 +99,17 @@ TEST_F(CasualTest, ABoardRequestThatDeliversNoBoardHidesTheIndicatorAndIsLogged)
     EXPECT_TRUE(gm->BoardsInProgress().empty());
 }
 
+TEST_F(CasualTest, ANoBoardIsToldInAPopupThatLeadsBackToTheMenuItCameFrom) {
+    screens->Show("levels");
+    gm->StartCasual(animals(), 0);
+    ASSERT_EQ(screens->CurrentScreenId(), "game");
+    gm->OnCasualBoardCreated(nullptr);
+    EXPECT_EQ(PopupIds(), (std::vector<std::string>{"board_failed"}));
+    EXPECT_EQ(screens->CurrentScreenId(), "game") << "the player reads the note first";
+    ASSERT_TRUE(ClosePopup("board_failed", false));
+    EXPECT_EQ(screens->CurrentScreenId(), "levels");
+}
+
 TEST_F(CasualTest, ContinueCasualWithoutABoardLogsAndChangesNothing) {
     gm->StartLevel(art(), 1);
     gm->ContinueCasual(animals());

@@ -74,6 +74,38 @@ TEST_F(ProgressRulesTest, UnlockingFollowsTheChain) {
     EXPECT_TRUE(gm->UnlockedCategories().empty());
 }
 
+TEST_F(ProgressRulesTest, BuyingALockedCategoryChargesItsPriceInItsKindOnly) {
+    const struct {
+        CategoryInfo::LockType lock;
+        int price;
+        int coins, keys;
+        bool bought;
+        int coinsAfter, keysAfter;
+    } cases[] = {
+        {CategoryInfo::LockType::Coins, 60, 100, 2, true, 40, 2},
+        {CategoryInfo::LockType::Coins, 60, 59, 9, false, 59, 9},  // one coin short
+        {CategoryInfo::LockType::Keys, 2, 100, 2, true, 100, 0},
+        {CategoryInfo::LockType::Keys, 2, 500, 1, false, 500, 1},
+        {CategoryInfo::LockType::None, 0, 100, 2, false, 100, 2},  // never locked: nothing to buy
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.lock)) + " " + std::to_string(c.coins));
+        CategoryInfo shop = Category("shop", 1);
+        shop.lockType = c.lock;
+        shop.unlockAmount = c.price;
+        gm->UnlockedCategories().clear();
+        gm->SetCoins(c.coins);
+        gm->SetKeys(c.keys);
+        EXPECT_EQ(gm->CanAffordCategory(shop), c.bought || c.lock == CategoryInfo::LockType::None);
+        EXPECT_EQ(gm->BuyCategory(shop), c.bought);
+        EXPECT_EQ(gm->Coins(), c.coinsAfter);
+        EXPECT_EQ(gm->Keys(), c.keysAfter);
+        EXPECT_EQ(gm->UnlockedCategories().count("shop"), c.bought ? 1u : 0u);
+        EXPECT_FALSE(gm->IsCategoryLocked(shop) && c.bought);
+    }
+    EXPECT_FALSE(gm->BuyCategory(Category("shop", 1))) << "bought already";
+}
+
 TEST_F(ProgressRulesTest, CurrentCategoryIndexIsTheTableRowOrZero) {
     EXPECT_EQ(gm->GetCurrentCategoryIndex(), 0);
     const std::pair<const char*, int> cases[] = {
