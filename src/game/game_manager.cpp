@@ -388,6 +388,8 @@ void GameManager::BoardCompleted() {
 
     const int coinsAwarded = CoinsAwardedFor(activeLevelIndex_);
     coins_ += coinsAwarded;
+    // The popup reports the credits to the server, so they must hold the award already.
+    if (coinsAwarded != 0) CreditsFromCoins();
     const int keysAwarded = KeysAwardedFor(activeLevelIndex_);
     keys_ += keysAwarded;
 

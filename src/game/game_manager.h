@@ -164,7 +164,8 @@ public:
     static constexpr const char* kBoardFailedPopupId = "board_failed";
     static constexpr const char* kHintUsedSoundId = "hint-used";
 
-    void GiveCoins(int amount) { coins_ += amount; }
+    /// Coins granted from outside the board (a reward); they become the server's credits at once.
+    void GiveCoins(int amount);
     /// The word hint: reveals a random word still to be found, as if the player had found it.
     void HintHighlightWord();
     /// The letter hint: opens the letter picker on the active board; nothing is paid yet.
@@ -222,6 +223,12 @@ private:
     static std::string SaveIdOf(const CategoryInfo* category);
     /// Takes a hint's price, hands the new balance to the server's credits and reports it.
     void PayForHint(int price);
+    /// Copies the coin count into the credits the server keeps, so that the next report (the level
+    /// completed popup's, a hint's) carries earned coins too; otherwise the next launch's sync
+    /// would set the count back to the last amount spent down to.
+    void CreditsFromCoins();
+    /// While a casual board is being generated the hints would act on the board being replaced.
+    bool HintsBlocked() const { return activeGameState_ == GameState::GeneratingBoard; }
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -18,6 +18,7 @@
 namespace lg {
 
 void GameManager::HintHighlightWord() {
+    if (HintsBlocked()) return;
     // Keep the board alive even if completing it starts another one.
     std::shared_ptr<Board> board = activeBoard_;
     if (!board) return;
@@ -39,6 +40,7 @@ void GameManager::HintHighlightWord() {
 }
 
 void GameManager::HintHighlightLetter() {
+    if (HintsBlocked()) return;
     if (coins_ < coinCostLetterHint) {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(kNotEnoughCoinsPopupId);
         return;
@@ -65,6 +67,15 @@ void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const Highl
     activeBoard_->letterHintsUsed.insert(outData->letter);
     if (characterGrid) characterGrid->ShowLetterHint(outData->letter);
     PayForHint(coinCostLetterHint);
+}
+
+void GameManager::GiveCoins(int amount) {
+    coins_ += amount;
+    CreditsFromCoins();
+}
+
+void GameManager::CreditsFromCoins() {
+    if (CommonMgr* common = CommonMgr::Instance()) common->SetCredits(coins_);
 }
 
 void GameManager::PayForHint(int price) {

@@ -72,6 +72,7 @@ void GameManager::PollServerFlags() {
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
         Log::Info("[GameManager] Synchronised with the game server");  // the loading panel hides here
+        Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
         // STAND-IN: the notice panel m_WebNoticePanel replaces this log line.
         if (const int notice = ChooseNotice(*common); notice >= 0)
             Log::Info("[GameManager] Notice " + std::to_string(notice) + " is due; the notice panel comes later");

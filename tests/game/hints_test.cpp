@@ -209,11 +209,51 @@ TEST_F(HintsTest, APickerClosedWithoutALetterOrBoardCostsNothing) {
     EXPECT_TRUE(ReportedPoints().empty());
 }
 
-TEST_F(HintsTest, GiveCoinsChangesCoinsOnly) {
+TEST_F(HintsTest, GivenCoinsBecomeTheCreditsWithoutAReport) {
     gm->GiveCoins(30);
     EXPECT_EQ(gm->Coins(), 130);
-    EXPECT_EQ(common->Credits(), 1234);
+    // The next report (a completed level, a hint) carries them; GiveCoins itself sends nothing.
+    EXPECT_EQ(common->Credits(), 130);
     EXPECT_TRUE(ReportedPoints().empty());
+}
+
+TEST_F(HintsTest, AnAwardingBoardHandsItsCoinsToTheCreditsBeforeThePopupReports) {
+    std::int64_t creditsWhenShown = -1;
+    onPopupShown = [&](const std::string& id) {
+        if (id == "level_completed") creditsWhenShown = common->Credits();
+    };
+    gm->StartLevel(art(), 2);  // every third level earns 20
+    for (const char* w : {"CAT", "DOG", "ICECREAM"}) gm->OnWordSelected(w);
+    EXPECT_EQ(gm->Coins(), 120);
+    EXPECT_EQ(creditsWhenShown, 120);
+}
+
+TEST_F(HintsTest, ABoardWithoutAnAwardLeavesTheCreditsAlone) {
+    for (const char* w : {"CAT", "DOG", "ICECREAM"}) gm->OnWordSelected(w);  // level index 0 earns nothing
+    EXPECT_EQ(gm->Coins(), 100);
+    EXPECT_EQ(common->Credits(), 1234);
+}
+
+TEST_F(HintsTest, BothHintsWaitWhileACasualBoardIsGenerated) {
+    const std::shared_ptr<Board> level = gm->ActiveBoard();
+    gm->StartCasual(animals(), 0);
+    ASSERT_EQ(gm->ActiveGameState(), GameManager::GameState::GeneratingBoard);
+    gm->HintHighlightWord();
+    gm->HintHighlightLetter();
+    EXPECT_TRUE(PopupIds().empty());
+    EXPECT_EQ(gm->Coins(), 100);
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(level->foundWords.empty());
+    EXPECT_TRUE(ReportedPoints().empty());
+
+    // Once the board is there, they work on it.
+    ASSERT_EQ(boardRequests.size(), 1u);
+    boardRequests[0].second(CasualBoard());
+    engine.Step(1.0f / 60.0f);
+    ASSERT_EQ(gm->ActiveGameState(), GameManager::GameState::BoardActive);
+    gm->HintHighlightWord();
+    EXPECT_EQ(board().foundWords.size(), 1u);
+    EXPECT_EQ(gm->Coins(), 75);
 }
 
 }  // namespace
