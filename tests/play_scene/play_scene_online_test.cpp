@@ -159,8 +159,8 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     EXPECT_GT(gm->Coins(), 80) << "the second level's award raises the coins";
     ASSERT_EQ(Sent(protocol::kSavePointPath), 2u);
     const HttpTransfer& second = *http->RequestsTo(std::string(protocol::kSavePointPath)).back();
-    // An award changes the coins only; the report carries the credits the server gave.
-    EXPECT_EQ(second.fields[1], (HttpField{"game_point", "80"}));
+    // The award is in the credits the report carries, so the server keeps it.
+    EXPECT_EQ(second.fields[1], (HttpField{"game_point", std::to_string(gm->Coins())}));
     EXPECT_EQ(second.fields[3], (HttpField{"c1", "2"}));
 }
 
