@@ -59,10 +59,18 @@ JsonNode JsonNode::Bool(bool value) { auto r = std::make_shared<ojson>(value); r
 
 namespace {
 
-// Depth of the deepest array or object, outside strings; stops counting once past the limit.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
+// Depth of the deepest array or object and a count of the values (separators and openings),
+// outside strings, in one pass; stops once past either limit.
+struct Shape {
+    int depth = 0;
+    std::size_t values = 0;
+};
+
+Shape ShapeOf(std::string_view text, int maxDepth, std::size_t maxValues) {
+    Shape s;
+    int depth = 0;
     bool inString = false;
+    s.values = text.empty() ? 0 : 1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
@@ -70,21 +78,26 @@ int NestingDepth(std::string_view text, int limit) {
             else if (c == '"') inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > deepest && (deepest = depth) > limit) return deepest;
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++s.values;
+            if (++depth > s.depth && (s.depth = depth) > maxDepth) return s;
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ',') {
+            if (++s.values > maxValues) return s;
         }
     }
-    return deepest;
+    return s;
 }
 
 }  // namespace
 
-Result<JsonNode> JsonNode::Parse(std::string_view text) {
-    if (NestingDepth(text, kMaxDepth) > kMaxDepth)
-        return Result<JsonNode>::Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+Result<JsonNode> JsonNode::Parse(std::string_view text, std::size_t maxValues) {
+    const Shape shape = ShapeOf(text, kMaxDepth, maxValues);
+    if (shape.depth > kMaxDepth) return Result<JsonNode>::Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (shape.values > maxValues) return Result<JsonNode>::Fail("more than " + std::to_string(maxValues) + " values");
     auto r = std::make_shared<ojson>();
     try {
         *r = ojson::parse(text.begin(), text.end());
@@ -93,6 +106,8 @@ Result<JsonNode> JsonNode::Parse(std::string_view text) {
     }
     return JsonNode(r, r.get());
 }
+
+Result<JsonNode> JsonNode::Parse(std::string_view text) { return Parse(text, static_cast<std::size_t>(-1)); }
 
 bool JsonNode::IsNull() const { return !node_ || node_->is_null(); }
 

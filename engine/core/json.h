@@ -6,6 +6,7 @@
 //
 // A JsonNode is a view: copies share the same document (like a reference into a tree). Use
 // Clone() for an independent deep copy. A view into an array stays valid until that array grows.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ public:
     /// Parses a document; a syntax error comes back with its position, a document nested deeper
     /// than kMaxDepth is refused before it is built.
     static Result<JsonNode> Parse(std::string_view text);
+    /// As Parse, and a document of more than maxValues values (numbers, strings, arrays, objects
+    /// and the like) is refused before it is built: the parsed tree takes tens of bytes a value,
+    /// so a reader that knows its records bounds their memory by this.
+    static Result<JsonNode> Parse(std::string_view text, std::size_t maxValues);
 
     bool IsNull() const;
     bool IsObject() const;

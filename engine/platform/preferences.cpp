@@ -43,7 +43,7 @@ Store& Current() {
         return s;
     }
     auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
-                           : JsonNode::Parse(*text);
+                           : JsonNode::Parse(*text, 1u << 16);
     if (parsed.ok() && parsed->IsObject()) {
         s.entries = *parsed;
         return s;

@@ -259,9 +259,8 @@ Result<Board> Board::FromRecord(const JsonNode& record) {
 }
 
 Result<Board> Board::FromText(std::string_view text) {
-    if (text.size() > BoardChecker::kMaxRecordBytes) return Result<Board>::Fail(BoardChecker::CheckText(text).front());
-    auto json = JsonNode::Parse(text);
-    if (!json) return Result<Board>::Fail("not valid JSON: " + json.error());
+    auto json = BoardChecker::ParseRecord(text);
+    if (!json) return Result<Board>::Fail(json.error());
     return FromRecord(*json);
 }
 

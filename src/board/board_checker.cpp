@@ -237,12 +237,20 @@ std::vector<std::string> BoardChecker::CheckBoard(const Board& board) {
     return problems;
 }
 
-std::vector<std::string> BoardChecker::CheckText(std::string_view text) {
+Result<JsonNode> BoardChecker::ParseRecord(std::string_view text) {
     if (text.size() > kMaxRecordBytes)
-        return {"the file is " + std::to_string(text.size()) + " bytes, more than a level file can be (" +
-                std::to_string(kMaxRecordBytes) + ")"};
-    auto json = JsonNode::Parse(text);
-    if (!json) return {"not valid JSON: " + json.error()};
+        return Result<JsonNode>::Fail("the file is " + std::to_string(text.size()) +
+                                      " bytes, more than a level file can be (" + std::to_string(kMaxRecordBytes) + ")");
+    auto json = JsonNode::Parse(text, kMaxRecordValues);
+    if (json) return json;
+    if (json.error().rfind("more than ", 0) == 0)
+        return Result<JsonNode>::Fail("the record has " + json.error() + ", more than any board has");
+    return Result<JsonNode>::Fail("not valid JSON: " + json.error());
+}
+
+std::vector<std::string> BoardChecker::CheckText(std::string_view text) {
+    auto json = ParseRecord(text);
+    if (!json) return {json.error()};
     return CheckRecord(*json);
 }
 

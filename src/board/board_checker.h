@@ -18,6 +18,12 @@ class BoardChecker {
 public:
     /// Longest text of a record read at all (the generator's largest board fits in it).
     static constexpr std::size_t kMaxRecordBytes = 8u << 20;
+    /// Most JSON values a record may have (cells, words, placement fields): the largest board the
+    /// generator makes, with its words, fits; the parsed tree of more would take memory out of
+    /// proportion to the file.
+    static constexpr std::size_t kMaxRecordValues = 1u << 19;
+    /// The record of a text, parsed within the limits above; the error is a problem line.
+    static Result<JsonNode> ParseRecord(std::string_view text);
 
     /// Problems of a record: its shape and types, then every rule CheckBoard applies.
     static std::vector<std::string> CheckRecord(const JsonNode& record);

@@ -32,7 +32,7 @@ public:
     static constexpr int kDirections = 8;
     /// Largest side the search takes; bigger requests fail with an error.
     static constexpr int kMaxSide = 1024;  // a letter's index must fit LetterReq
-    static constexpr int kMaxCells = 1 << 20;
+    static constexpr int kMaxCells = 1 << 18;  // 512 x 512: a record this size still reads in bounded memory
     /// With the fairness pass, the most arrangements of every word the search tries (within its
     /// budget) for one that the filler repair can make fair.
     static constexpr int kFairArrangements = 20;

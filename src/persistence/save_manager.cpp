@@ -39,7 +39,7 @@ void SaveManager::ReadFileOnce() {
         return;
     }
     auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
-                           : JsonNode::Parse(*text);
+                           : JsonNode::Parse(*text, kMaxValues);
     if (parsed.ok() && parsed->IsObject()) {
         loadedSave_ = *parsed;
         return;

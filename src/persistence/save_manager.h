@@ -35,6 +35,8 @@ public:
 
     /// Largest save file read; a larger one is treated as damaged. Many saved boards fit in it.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    /// Most JSON values read from it, which bounds the memory of the parsed tree.
+    static constexpr std::size_t kMaxValues = 1u << 19;
 
     /// The data folder followed by "/save.json".
     std::string SaveFilePath() const;

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NegativeCols", Rec(R"("rows":2,"cols":-3)"), "grid shape: \"cols\" is -3, a grid needs at least one column"},
         Malformed{"NaNText", Rec(R"("rows":"NaN","cols":3)"), "grid shape: \"rows\" is 0, a grid needs at least one row"},
         Malformed{"Huge", Rec(R"("rows":1e9,"cols":1e9)"),
-                  "grid shape: 1000000000 x 1000000000 is larger than a board can be (at most 1024 rows and columns, 1048576 cells)"},
+                  "grid shape: 1000000000 x 1000000000 is larger than a board can be (at most 1024 rows and columns, 262144 cells)"},
         Malformed{"NoWords", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", "[]", "[]"), "the board has no words"},
         Malformed{"WordWithoutPlacement", Rec(R"("rows":2,"cols":3)", R"([["C","A","T"],["X","Y","Z"]])", R"(["CAT","DOG"])"),
                   "word \"DOG\" has no placement"},

@@ -119,5 +119,15 @@ TEST(JsonNodeTest, NestingPastTheLimitIsAParseFailure) {
     EXPECT_EQ((*inString)[0].AsString(), std::string(1000, '[') + "\"{{");
 }
 
+
+TEST(JsonNodeTest, AValueBudgetRefusesLargerDocumentsBeforeBuildingThem) {
+    // Seven values each: two arrays, an object, three numbers and a text (keys are no values).
+    EXPECT_TRUE(JsonNode::Parse(R"([1,2,{"a":[3,"x,y"]}])", 7).ok()) << "a comma inside text is no value";
+    auto r = JsonNode::Parse(R"([1,2,{"a":[3,4]}])", 6);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "more than 6 values");
+    EXPECT_TRUE(JsonNode::Parse(std::string(200000, ' ') + "[]", 2).ok()) << "blanks cost nothing";
+}
+
 }  // namespace
 }  // namespace lg
