@@ -120,10 +120,12 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     if (section.Has("blocklist")) {
         // Without its list casual boards still get every word once; the rest of the content stands.
         const std::string path = JoinPath(contentDir, section["blocklist"].AsString());
-        if (Result<std::string> list = ReadTextFile(path); list.ok())
-            gm.blocklist = BoardFairness::ParseBlocklist(*list);
+        Result<std::string> list = ReadTextFile(path);
+        auto words = list.ok() ? BoardFairness::ParseBlocklist(*list) : Result<std::vector<std::string>>::Fail(list.error());
+        if (words.ok())
+            gm.blocklist = std::move(*words);
         else
-            Log::Error(std::string(kTag) + "Could not read the blocklist " + path + ": " + list.error());
+            Log::Error(std::string(kTag) + "Could not read the blocklist " + path + ": " + words.error());
     }
     ReadInt(section, "startingCoins", &gm.startingCoins);
     ReadInt(section, "startingKeys", &gm.startingKeys);

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     const auto& gm = doc["game_manager"];
     g_alphabet = gm.value("characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     for (const auto& c : gm["categoryInfos"]) g_wordFiles.push_back(Read(content + "/" + c.value("wordFile", "")));
-    g_blocklist = lg::BoardFairness::ParseBlocklist(Read(content + "/blocklist.txt"));
+    if (auto list = lg::BoardFairness::ParseBlocklist(Read(content + "/blocklist.txt"))) g_blocklist = std::move(*list);
     for (const auto& j : gm["difficultyInfos"]) {
         Difficulty d{j.value("name", "?"), j.value("boardRowSize", 0), j.value("boardColumnSize", 0), j.value("maxWords", 0),
                      j.value("maxWordLength", 0)};

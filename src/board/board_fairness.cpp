@@ -258,7 +258,17 @@ std::vector<std::string> BoardFairness::FairWords(const std::vector<std::string>
     return out;
 }
 
-std::vector<std::string> BoardFairness::ParseBlocklist(std::string_view text) {
+Result<std::vector<std::string>> BoardFairness::ParseBlocklist(std::string_view text) {
+    // A blocked word that is not UTF-8 could never be matched: the list would block less than it says.
+    std::u32string letters;
+    if (std::size_t bad = 0; !utf8::Decode(text, &letters, &bad)) {
+        const std::size_t lineStart = bad == 0 ? std::string_view::npos : text.rfind('\n', bad - 1);
+        const std::size_t column = lineStart == std::string_view::npos ? bad : bad - lineStart - 1;
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n') + 1;
+        return Result<std::vector<std::string>>::Fail("line " + std::to_string(line) +
+                                                      " is not UTF-8 text (invalid UTF-8 at byte " +
+                                                      std::to_string(column + 1) + " of the line)");
+    }
     std::vector<std::string> words;
     std::istringstream in{std::string(text)};
     std::string line;

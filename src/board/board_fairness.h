@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "src/board/fwd.h"
 
 namespace lg {
@@ -73,7 +74,8 @@ public:
 
     /// Reads the text of a blocklist file: one word per line, text after '#' is a note, blank
     /// lines skipped; words are kept as written (the boards are upper case, so is the list).
-    static std::vector<std::string> ParseBlocklist(std::string_view text);
+    /// Text that is not UTF-8 fails, naming the line.
+    static Result<std::vector<std::string>> ParseBlocklist(std::string_view text);
 };
 
 }  // namespace lg

@@ -73,8 +73,19 @@ TEST(FairnessCheckTextTest, ReadsALevelFileAndReportsUnreadableOnes) {
 }
 
 TEST(FairnessCheckTextTest, BlocklistKeepsWordsAndDropsNotes) {
-    EXPECT_EQ(FairnessCheck::ParseBlocklist("# notes\nABC\r\n\n  DEF  # why\n#GHI\n"),
+    EXPECT_EQ(FairnessCheck::ParseBlocklist("# notes\nABC\r\n\n  DEF  # why\n#GHI\n").value(),
               (std::vector<std::string>{"ABC", "DEF"}));
+    EXPECT_EQ(FairnessCheck::ParseBlocklist("\xC3\x98L # Danish\n\xCE\xA9\xCE\xA3\n").value(),
+              (std::vector<std::string>{"\xC3\x98L", "\xCE\xA9\xCE\xA3"}));
+}
+
+TEST(FairnessCheckTextTest, BlocklistThatIsNotUtf8IsRefusedNamingTheLine) {
+    const auto latin1 = FairnessCheck::ParseBlocklist("ABC\nCAF\xC9\n");
+    ASSERT_FALSE(latin1);
+    EXPECT_EQ(latin1.error(), "line 2 is not UTF-8 text (invalid UTF-8 at byte 4 of the line)");
+    const auto first = FairnessCheck::ParseBlocklist("\xFF\nABC\n");
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error(), "line 1 is not UTF-8 text (invalid UTF-8 at byte 1 of the line)");
 }
 
 }  // namespace

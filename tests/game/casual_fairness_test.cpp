@@ -72,7 +72,8 @@ protected:
 
 TEST_F(ShippedCasualFairnessTest, SeededBoardsAtEveryDifficultyAreFair) {
     const std::vector<std::string> blocklist =
-        BoardFairness::ParseBlocklist(TextAsset::FromFile(std::string(LUMIGRID_CONTENT_DIR) + "/blocklist.txt")->text());
+        BoardFairness::ParseBlocklist(TextAsset::FromFile(std::string(LUMIGRID_CONTENT_DIR) + "/blocklist.txt")->text())
+            .value();
     ASSERT_FALSE(blocklist.empty());
     EXPECT_EQ(gm->blocklist, blocklist);
     ASSERT_FALSE(gm->difficultyInfos.empty());

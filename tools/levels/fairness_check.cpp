@@ -18,7 +18,9 @@ Result<std::vector<std::string>> FairnessCheck::LoadBlocklist(const std::string&
     if (!in) return Result<std::vector<std::string>>::Fail("cannot read the blocklist " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseBlocklist(text.str());
+    auto words = ParseBlocklist(text.str());
+    if (!words) return Result<std::vector<std::string>>::Fail("the blocklist " + path + ": " + words.error());
+    return words;
 }
 
 }  // namespace lg
