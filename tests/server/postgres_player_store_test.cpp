@@ -1,7 +1,9 @@
 // The PostgreSQL store's own rules: a password never reaches a log line or an error text, and a
 // database that cannot be reached fails the start with a clear reason.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include "server/field_rules.h"
 #include "server/game_server.h"
 #include "server/open_player_store.h"
 #include "server/postgres_player_store.h"
@@ -74,6 +76,70 @@ TEST(PostgresCluster, AServerOnItNeverLogsItsPassword) {
     ASSERT_GE(password.size(), 8u);
     ASSERT_FALSE(h.log().Lines().empty());
     for (const auto& line : h.log().Lines()) EXPECT_EQ(line.find(password), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace lg::server
+
+namespace lg::server {
+namespace {
+
+/// Ends every session but this one's on the test's database, as a database restart or a cut
+/// network would.
+void DropSessions(const std::string& url) {
+    PGconn* conn = PQconnectdb(url.c_str());
+    ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+    PGresult* r = PQexec(conn,
+                         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                         " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+    EXPECT_GT(PQntuples(r), 0);
+    PQclear(r);
+    PQfinish(conn);
+}
+
+// Runs only where the store under test is PostgreSQL.
+TEST(PostgresCluster, LostSessionsAreOpenedAgainAndAWriteWhoseFateIsUnknownIsNeverAcknowledged) {
+    ASSERT_EQ(test::StoreUnderTest(), test::StoreKind::Postgres);
+    test::TestDatabase db;
+    auto store = db.Open(4);
+    ASSERT_TRUE(store);
+    const std::string key = DeviceKey("device-0000000001");
+    ASSERT_TRUE(store->Register(key, "Ann", 0, 1).ok());
+    CategoryCounters counters{};
+    counters.fill(2);
+    ASSERT_TRUE(store->SaveProgress(key, {10, 1, counters}, 2).ok());
+
+    DropSessions(db.Spec());
+    // A read goes through at once: it is simply asked again on a new session.
+    for (int i = 0; i < 8; ++i) {
+        const auto found = store->Find(key);
+        ASSERT_TRUE(found.ok()) << found.error();
+        EXPECT_EQ((*found)->point, 10);
+        const auto top = store->TopRanks(10);
+        ASSERT_TRUE(top.ok()) << top.error();
+        EXPECT_EQ(top->size(), 1u);
+    }
+
+    DropSessions(db.Spec());
+    // A write on a lost session fails (it may or may not have reached the database) and the next
+    // one on that session works; whatever was acknowledged is what the row holds.
+    std::int64_t acknowledged = 10;
+    int failures = 0;
+    for (int point = 11; point <= 40; ++point) {
+        const auto saved = store->SaveProgress(key, {point, 1, counters}, 3);
+        if (saved.ok()) {
+            EXPECT_EQ(*saved, WriteOutcome::Updated);
+            acknowledged = point;
+        } else {
+            ++failures;
+            EXPECT_EQ(saved.error().find("save_progress failed"), 0u) << saved.error();
+        }
+    }
+    EXPECT_LE(failures, 4);  // at most one per pooled session
+    EXPECT_EQ(acknowledged, 40);
+    EXPECT_EQ((*store->Find(key))->point, 40);
+    EXPECT_TRUE(store->CheckIntegrity().ok());
 }
 
 }  // namespace
