@@ -198,8 +198,8 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
         if (row.point == 0) {
             ASSERT_EQ(row.levelSum, 0) << dev.id;
         }
-        const ProgressSave expected = SaveFor(d, held);
         if (row.point != 0) {
+            const ProgressSave expected = SaveFor(d, held);
             EXPECT_EQ(row.level, expected.level) << dev.id;
             EXPECT_EQ(row.counters, expected.counters) << dev.id;
         }
