@@ -440,9 +440,9 @@ bool GameManager::IsCategoryLocked(const CategoryInfo& category) const {
     return category.lockType != CategoryInfo::LockType::None && unlockedCategories_.count(category.saveId) == 0;
 }
 
-// STAND-IN: MainScreen's "unlock_category" popup handler is the caller; until it decides whether
-// the chosen category (and its price) should count, the chain opens the next one after the
-// category being played and the argument is not read, as the game's rules have it.
+// The chain opens the category after the one being played, free (the end of a category earns it);
+// the argument is not read. A category the player picks on the home screen is bought with
+// BuyCategory instead, which opens that one and takes its price.
 bool GameManager::UnlockCategory(const CategoryInfo& /*category*/) {
     const std::string next = CategoryTable::NextInChain(SaveIdOf(ActiveCategoryInfo()));
     if (!next.empty()) unlockedCategories_.insert(next);

@@ -148,7 +148,7 @@ public:
     bool IsLevelCompleted(const CategoryInfo& category, int levelIndex) const;
     bool AllLevelsComplete(const CategoryInfo& category) const;
     bool IsCategoryLocked(const CategoryInfo& category) const;
-    /// Unlocks the category after the active one in the chain; always true.
+    /// Unlocks the category after the active one in the chain, free; always true.
     bool UnlockCategory(const CategoryInfo& category);
     /// Unlocks a locked category for its price (coins or keys, as its lock type says). False, and
     /// nothing paid, when it is not locked or the player cannot pay.

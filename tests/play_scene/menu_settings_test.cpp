@@ -1,0 +1,65 @@
+// The menus' look and motion as content/game.json states them: every screen's transitions, the
+// popups' animation and the defaults for what a file leaves out or gets wrong.
+#include <gtest/gtest.h>
+
+#include "app/menu_settings.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+
+namespace lg {
+namespace {
+
+TEST(MenuSettingsTest, TheShippedContentAnimatesEveryScreenAndZoomsThePopups) {
+    const MenuSettings m = MenuSettings::Load(LUMIGRID_CONTENT_DIR);
+    for (const char* id : {"main", "levels", "game"}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(m.transitions.count(id), 1u);
+        const MenuSettings::ScreenTransitions t = m.TransitionsOf(id);
+        EXPECT_TRUE(t.show.animate);
+        EXPECT_GT(t.show.duration, 0.0f);
+        EXPECT_LE(t.show.duration, 0.6f) << "a transition a player does not wait for";
+    }
+    EXPECT_EQ(m.popupAnimType, Popup::AnimType::Zoom);
+    EXPECT_GT(m.popupAnimDuration, 0.0f);
+    EXPECT_FALSE(m.developerPageUrl.empty());
+    EXPECT_EQ(m.levelColumns, 3);
+}
+
+TEST(MenuSettingsTest, ReadsWhatIsGivenKeepsTheDefaultsAndNamesWhatIsWrong) {
+    LogCapture log;
+    auto json = JsonNode::Parse(R"({"menus": {
+        "accent": "#FF000080", "ink": "not a colour",
+        "topBar": {"height": 300, "title": "Words"},
+        "levelList": {"columns": 0},
+        "popups": {"animType": "Spin", "animDuration": 0.5},
+        "transitions": {"levels": {"show": {"type": "Fade", "duration": 0.2, "style": "Linear"},
+                                   "hide": {"animate": false, "type": "Slide"}}}}})");
+    ASSERT_TRUE(json.ok());
+    const MenuSettings m = MenuSettings::FromJson(*json);
+    const MenuSettings defaults;
+    EXPECT_EQ(m.accent, Color::FromBytes(255, 0, 0, 128));
+    EXPECT_EQ(m.ink, defaults.ink);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[MenuSettings] Bad colour for ink: not a colour"));
+    EXPECT_EQ(m.topBarHeight, 300.0f);
+    EXPECT_EQ(m.title, "Words");
+    EXPECT_EQ(m.levelColumns, 1) << "at least one column";
+    EXPECT_EQ(m.popupAnimType, defaults.popupAnimType);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[MenuSettings] Unknown popup animation Spin"));
+    EXPECT_EQ(m.popupAnimDuration, 0.5f);
+    const MenuSettings::ScreenTransitions levels = m.TransitionsOf("levels");
+    EXPECT_EQ(levels.show.type, TransitionInfo::Type::Fade);
+    EXPECT_EQ(levels.show.duration, 0.2f);
+    EXPECT_EQ(levels.show.style, UIAnimation::Style::Linear);
+    EXPECT_FALSE(levels.hide.animate);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[MenuSettings] Unknown transition type Slide"));
+    // A screen the file does not name gets the default slide.
+    EXPECT_EQ(m.TransitionsOf("rankscreen").show.type, TransitionInfo::Type::Swipe);
+
+    LogCapture none;
+    const MenuSettings bare = MenuSettings::FromJson(JsonNode());
+    EXPECT_TRUE(none.Has(LogLevel::Warning, "[MenuSettings] game.json has no \"menus\" section; using the defaults"));
+    EXPECT_EQ(bare.title, "Lumigrid");
+}
+
+}  // namespace
+}  // namespace lg
