@@ -103,6 +103,19 @@ export async function waitForObject(page, name, { text, timeoutMs } = {}) {
   }, timeoutMs);
 }
 
+/// Waits until the object stands still (screens slide and fade in) and returns it.
+export async function waitForStill(page, name, text, timeoutMs = 15000) {
+  let last = null;
+  return waitFor(`"${name}" "${text}" to stand still`, async () => {
+    const o = (await objects(page, name)).find((x) => x.w > 0 && x.text === text);
+    const still = o && last && o.x === last.x && o.y === last.y && o.w === last.w && o.h === last.h;
+    last = o;
+    if (still) return o;
+    await new Promise((r) => setTimeout(r, 100));
+    return null;
+  }, timeoutMs);
+}
+
 export function centre(o) {
   return { x: o.x + o.w / 2, y: o.y + o.h / 2 };
 }

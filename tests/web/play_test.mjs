@@ -7,8 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, tap, drag, readGrid,
-  locateWord,
+  parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, waitForStill, tap, drag,
+  readGrid, locateWord,
 } from './lumigrid_page.mjs';
 
 const args = parseArgs(process.argv.slice(2));
@@ -36,7 +36,7 @@ async function openHome(page, load, afterLoad = async () => {}) {
   const syncsBefore = consoleLog.lines.filter((l) => l.includes('Synchronised with the game server')).length;
   await load();
   await afterLoad();
-  await waitForObject(page, 'PlayButton');
+  await waitForObject(page, 'category_row');
   await waitFor('the start-up sync', async () =>
     consoleLog.lines.filter((l) => l.includes('Synchronised with the game server')).length > syncsBefore);
   // One more frame so the home screen shows what the sync brought.
@@ -62,13 +62,29 @@ async function findOneWord(page, foundBefore) {
   throw new Error('no word of the list lies on the grid: ' + words.join(', '));
 }
 
-async function levelCounter(page) {
-  const [c] = await objects(page, 'counter');
+/// The game screen's level ("LEVEL 2") and how many of its words are marked found.
+async function levelShown(page) {
+  const [c] = await objects(page, 'level_number');
   return c ? c.text : '';
 }
 
-async function openFirstLevel(page) {
-  await tap(page, await waitForObject(page, 'PlayButton'));
+async function foundCount(page) {
+  return (await objects(page, 'found_indicator')).filter((o) => o.w > 0).length;
+}
+
+async function waitForFound(page, n) {
+  return waitFor(`${n} words found`, async () => (await foundCount(page)) === n).then(() => true, () => false);
+}
+
+async function continueText(page) {
+  const [c] = await objects(page, 'continue_text');
+  return c ? c.text : '';
+}
+
+/// Taps the category's row on the home screen, then the level's tile in its level list.
+async function openLevel(page, category, level, tapAt = tap) {
+  await tapAt(page, await waitForStill(page, 'category_row', category));
+  await tapAt(page, await waitForStill(page, 'level_tile', `LEVEL ${level}`));
   await waitFor('the letter grid', async () => (await readGrid(page)).length >= 3);
 }
 
@@ -83,36 +99,28 @@ try {
   // Home screen.
   await openHome(page, () => page.goto(server.url + '/'));
   await shot(page, 'home');
-  const footer = (await objects(page, 'Footer'))[0].text;
-  check('the home screen offers the first level', footer === 'Next up: Animals, level 1', footer);
+  const offered = await continueText(page);
+  check('the home screen offers the first level', offered === 'Animals · Level 1', offered);
 
-  // Into the first level.
-  await openFirstLevel(page);
+  // Into the first level: its category, then its tile.
+  await openLevel(page, 'Animals', 1);
   await shot(page, 'level');
-  check('the first level opens with nothing found', /Level 1\b.*0 of \d+ words/.test(await levelCounter(page)),
-        await levelCounter(page));
+  check('the first level opens with nothing found', (await levelShown(page)) === 'LEVEL 1' && (await foundCount(page)) === 0,
+        `${await levelShown(page)}, ${await foundCount(page)} found`);
   check('the coins are the new player\'s', (await coinsShown(page)) === String(STARTING_COINS), await coinsShown(page));
 
   // Find every word by dragging across it.
   const found = new Set();
   const total = (await objects(page, 'word_text')).length;
   const first = await findOneWord(page, found);
-  const oneFound = await waitFor('the first word to count', async () => {
-    const t = await levelCounter(page);
-    return /1 of \d+ words/.test(t) ? t : null;
-  }).catch(() => null);
-  check(`dragging across "${first}" finds it`, !!oneFound, await levelCounter(page));
+  check(`dragging across "${first}" finds it`, await waitForFound(page, 1), `${await foundCount(page)} found`);
   await shot(page, 'first-word');
 
   // A word hint costs coins and finds a word.
   const hint = await waitForObject(page, 'word_hint_button');
   const price = Number((await objects(page, 'price_text'))[0].text);
   await tap(page, hint);
-  const afterHint = await waitFor('the hint', async () => {
-    const t = await levelCounter(page);
-    return /2 of \d+ words/.test(t) ? t : null;
-  }).catch(() => levelCounter(page));
-  check('a word hint finds a word', /2 of \d+ words/.test(afterHint), afterHint);
+  check('a word hint finds a word', await waitForFound(page, 2), `${await foundCount(page)} found`);
   const coinsAfterHint = await coinsShown(page);
   check('a word hint costs its price', Number(coinsAfterHint) === STARTING_COINS - price, `${coinsAfterHint}, price ${price}`);
   await page.waitForTimeout(300);
@@ -124,17 +132,19 @@ try {
   check('finding every word completes the level', !!completed);
   await shot(page, 'level-completed');
   const coinsAfterLevel = await coinsShown(page);
-  const next = (await objects(page, '*')).find((o) => o.text === 'Next' && o.w > 0);
-  await tap(page, next);
-  await waitFor('the next level', async () => /Level 2\b/.test(await levelCounter(page)));
-  check('Next opens level 2', /Level 2\b/.test(await levelCounter(page)), await levelCounter(page));
+  await tap(page, await waitForStill(page, 'next_button', 'Next'));
+  await waitFor('the next level', async () => (await levelShown(page)) === 'LEVEL 2').catch(() => {});
+  check('Next opens level 2', (await levelShown(page)) === 'LEVEL 2', await levelShown(page));
 
   // A reload keeps the progress and the coins.
   await openHome(page, () => page.reload());
-  const footerAfter = (await objects(page, 'Footer'))[0].text;
-  check('after a reload the home screen offers the next level', footerAfter === 'Next up: Animals, level 2', footerAfter);
-  await openFirstLevel(page);
-  check('after a reload the next level opens', /Level 2\b/.test(await levelCounter(page)), await levelCounter(page));
+  const offeredAfter = await continueText(page);
+  check('after a reload the home screen offers the next level', offeredAfter === 'Animals · Level 2', offeredAfter);
+  const progress = (await objects(page, 'category_row')).find((o) => o.text === 'Animals');
+  const [progressText] = (await objects(page, 'progress_text')).filter((o) => Math.abs(o.y - progress.y) < progress.h);
+  check('after a reload the category shows one level done', /^1 \/ \d+$/.test(progressText?.text || ''), progressText?.text);
+  await openLevel(page, 'Animals', 2);
+  check('after a reload the next level opens', (await levelShown(page)) === 'LEVEL 2', await levelShown(page));
   check('after a reload the coins are kept', (await coinsShown(page)) === String(coinsAfterLevel),
         `${await coinsShown(page)} (was ${coinsAfterLevel})`);
 
@@ -165,8 +175,8 @@ try {
     await waitFor('the page to start', () => page.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun));
     check('the next page reads back the same save file', (await readSave()) === written);
   });
-  const footer3 = (await objects(page, 'Footer'))[0].text;
-  check('and offers level 3', footer3 === 'Next up: Animals, level 3', footer3);
+  const offered3 = await continueText(page);
+  check('and offers level 3', offered3 === 'Animals · Level 3', offered3);
   await shot(page, 'home-after-two-levels');
 
   // The page on a phone: portrait, touch, and it follows the window's size.
@@ -178,10 +188,11 @@ try {
   const canvas = await phonePage.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check('on a phone the game fills the portrait screen', canvas[0] === 390 && canvas[1] === 844, canvas.join('x'));
   await shot(phonePage, 'phone-home');
-  const play = await waitForObject(phonePage, 'PlayButton');
-  await phonePage.touchscreen.tap(play.x + play.w / 2, play.y + play.h / 2);
-  await waitFor('the letter grid after a touch', async () => (await readGrid(phonePage)).length >= 3);
-  check('a touch on Play opens a level', true);
+  const touch = async (p, o) => p.touchscreen.tap(o.x + o.w / 2, o.y + o.h / 2);
+  await openLevel(phonePage, 'Animals', 1, touch);
+  check('touches open a category and a level', true);
+  await phonePage.waitForTimeout(2500);  // the letters wave in
+  await shot(phonePage, 'phone-level');
   await phonePage.setViewportSize({ width: 844, height: 390 });
   await waitFor('the canvas to follow the window', async () => {
     const [w, h] = await phonePage.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
