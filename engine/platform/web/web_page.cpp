@@ -3,8 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,10 +34,29 @@ LoopState& Loop() {
     return state;
 }
 
+// How long the last frames took inside the game (input, step, draw), for lumigrid_frame_stats.
+struct FrameTimes {
+    static constexpr int kKept = 600;
+    double ms[kKept] = {};
+    int count = 0;
+    long long total = 0;
+};
+
+FrameTimes& Times() {
+    static FrameTimes times;
+    return times;
+}
+
 void OneFrame(void*) {
     LoopState& s = Loop();
     if (s.ended) return;
-    if (s.platform->LoopFrame(*s.engine)) return;
+    const double start = emscripten_get_now();
+    const bool goOn = s.platform->LoopFrame(*s.engine);
+    FrameTimes& t = Times();
+    t.ms[t.total % FrameTimes::kKept] = emscripten_get_now() - start;
+    ++t.total;
+    if (t.count < FrameTimes::kKept) ++t.count;
+    if (goOn) return;
     s.ended = true;
     emscripten_cancel_main_loop();
     s.platform->EndLoop(*s.engine);
@@ -98,6 +119,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumigrid_objects(const char* pattern
         for (Scene* s : e->scenes().LoadedScenes())
             for (const auto& root : s->roots()) CollectObjects(*root, pattern ? pattern : "", height, out);
     }
+    reply = out.dump();
+    return reply.c_str();
+}
+
+// Time spent in the game per frame over the last frames (at most 600): {frames, meanMs, p95Ms,
+// maxMs}; "reset" starts the count again. For the page benchmark.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumigrid_frame_stats(int reset) {
+    static std::string reply;
+    FrameTimes& t = Times();
+    std::vector<double> v(t.ms, t.ms + t.count);
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    nlohmann::json out = {{"frames", v.size()},
+                          {"meanMs", v.empty() ? 0.0 : sum / static_cast<double>(v.size())},
+                          {"p95Ms", v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 95 / 100)]},
+                          {"maxMs", v.empty() ? 0.0 : v.back()}};
+    if (reset) t = FrameTimes{};
     reply = out.dump();
     return reply.c_str();
 }
