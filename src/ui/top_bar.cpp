@@ -1,6 +1,10 @@
 #include "src/ui/top_bar.h"
 
 #include "engine/core/game_object.h"
+#include "engine/platform/application.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "src/ui/safe_area_adjuster.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
@@ -15,6 +19,14 @@ constexpr const char* kGame = "game";
 }  // namespace
 
 void TopBar::Start() {
+    // Clear of a notch: the bar sits below the safe area's top edge, as the screens do.
+    const Vec2 display = Application::screenSize();
+    if (display.y > 0) {
+        Canvas* canvas = Canvas::Main();
+        const Vec2 insets = SafeAreaAdjuster::Insets(Application::safeArea(), display.y,
+                                                     canvas ? canvas->scaleFactor() : Canvas::DefaultScaleFactor());
+        rectTransform().SetAnchoredPosition({rectTransform().anchoredPosition().x, -insets.y});
+    }
     // What is faded out takes no taps: the home content and the back button share a corner.
     if (backButton) {
         backButton->SetAlpha(0);

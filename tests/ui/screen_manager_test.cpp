@@ -15,6 +15,7 @@
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen.h"
 #include "src/ui/screen_back_button.h"
+#include "src/ui/safe_area_adjuster.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg {
@@ -248,6 +249,24 @@ TEST_F(ScreenManagerTest, TheBackButtonFadesInLeavingHomeAndOutReturning) {
     manager->Home();
     Step(6);
     EXPECT_EQ(button.CG().alpha(), 0.0f);
+}
+
+TEST(SafeAreaAdjusterTest, TheLowerMarginInsetsTheBottomAndTheUpperOneTheTop) {
+    const struct {
+        Rect safeArea;  // y from the display's bottom
+        float scale;
+        Vec2 insets;    // (bottom, top) in canvas units
+    } cases[] = {
+        {Rect(0, 0, 1080, 1920), 1, {0, 0}},           // no notch
+        {Rect(0, 100, 1080, 1700), 1, {100, 120}},     // a home bar below, a notch above
+        {Rect(0, 100, 1080, 1700), 0.5f, {200, 240}},  // a canvas drawn at half size
+        {Rect(0, -5, 1080, 1930), 1, {0, 0}},          // a safe area past the display is no margin
+    };
+    for (const auto& c : cases) {
+        const Vec2 got = SafeAreaAdjuster::Insets(c.safeArea, 1920, c.scale);
+        EXPECT_FLOAT_EQ(got.x, c.insets.x) << c.safeArea.y << " " << c.scale;
+        EXPECT_FLOAT_EQ(got.y, c.insets.y) << c.safeArea.y << " " << c.scale;
+    }
 }
 
 }  // namespace
