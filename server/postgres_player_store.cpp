@@ -50,7 +50,9 @@ std::string SchemaSql() {
         " moregame_count BIGINT NOT NULL DEFAULT 0,"
         " moregame_date BIGINT,"
         " created BIGINT NOT NULL,"
-        " updated BIGINT NOT NULL)";
+        " updated BIGINT NOT NULL)"
+        // Room in each page lets a save that changes only coins or level update its row in place.
+        " WITH (fillfactor = 90)";
     return sql;
 }
 
