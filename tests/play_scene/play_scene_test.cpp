@@ -423,6 +423,40 @@ TEST_F(PlaySceneTest, WithNoCoinsWonThePopupSaysHowOftenTheyCome) {
     EXPECT_EQ(TextOf(completed->captionText), "coins won");
 }
 
+TEST_F(PlaySceneTest, BackFromALevelKeepsTheListsPlaceAndAnotherCategoryStartsAtTheTop) {
+    TapRow(2);  // Birds: 79 levels
+    ASSERT_EQ(screens->CurrentScreenId(), "levels");
+    gm->disableLevelLocking = true;
+    ScrollRect& scroll = *levels->levelListScrollRect;
+    scroll.SetVerticalNormalizedPosition(0.5f);
+    levels->levelListHandler->UpdateVisibleRows();
+    Step();
+    const float place = levels->levelListContainer->anchoredPosition().y;
+    ASSERT_GT(place, 0.0f);
+    int level = -1;
+    for (int i = 0; i < 79 && level < 0; ++i)
+        if (Tile(i)) level = i;
+    ASSERT_GE(level, 20) << "the middle of the list is on screen";
+    // The levels before it are done, on the server too (its counter counts the levels in order).
+    CommonMgr::Instance()->Category(3) = level;
+    gm->LastCompletedLevels()["birds"] = level - 1;
+    gm->disableLevelLocking = false;
+    TapTile(level);
+    ASSERT_EQ(screens->CurrentScreenId(), "game");
+    CompleteBoard();
+    Press(completed->backToCategoriesButton);
+    ASSERT_EQ(screens->CurrentScreenId(), "levels");
+    EXPECT_FLOAT_EQ(levels->levelListContainer->anchoredPosition().y, place);
+    ASSERT_NE(Tile(level), nullptr);
+    EXPECT_TRUE(Tile(level)->completedIcon->activeSelf()) << "the tile shows the level just completed";
+
+    PressBackKey();
+    TapRow(1);  // Art
+    EXPECT_EQ(levels->levelListHandler->placeholderCount(), static_cast<int>(Category(1).levelFiles.size()));
+    EXPECT_FLOAT_EQ(levels->levelListContainer->anchoredPosition().y, 0.0f);
+    EXPECT_NE(Tile(0), nullptr);
+}
+
 TEST(NextLevelToPlay, TheFirstLevelNeitherCompletedNorLockedOrNoneWhenAllAreDone) {
     Engine engine;
     GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
