@@ -298,6 +298,8 @@ struct PostgresPlayerStore::Impl {
         if (PQstatus(c.conn) != CONNECTION_OK) return Fail("cannot connect to " + masked, c.conn);
         // Notices ("already exists, skipping") are not errors and have no place on stderr.
         PQsetNoticeProcessor(c.conn, [](void*, const char*) {}, nullptr);
+        // Errors end up in log lines: their primary message only, never a DETAIL quoting row values.
+        PQsetErrorVerbosity(c.conn, PQERRORS_TERSE);
         return Status::Ok();
     }
 
