@@ -24,8 +24,9 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using std::chrono::milliseconds;
 
-/// Most bytes a connection buffers beyond what the parser has taken.
-constexpr std::size_t kBufferMax = 64 * 1024;
+/// Bytes a connection buffers beyond the headers' limit (what a read may bring of the body or of
+/// a pipelined request); the buffer's bound keeps each connection's memory small under any load.
+constexpr std::size_t kBufferSlack = 4096;
 /// After a refusal the rest of what the client sends is read and dropped for this long (and at
 /// most this much), so that closing does not reset the connection before the reply arrives.
 constexpr int kLingerMs = 1000;
@@ -91,7 +92,7 @@ class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, Shared& shared, IoThread& home, std::string address)
         : stream_(std::move(socket)), shared_(shared), home_(home), address_(std::move(address)) {
-        buffer_.max_size(kBufferMax);
+        buffer_.max_size(shared_.settings.maxHeaderBytes + kBufferSlack);
     }
 
     ~Session() {

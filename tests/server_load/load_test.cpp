@@ -27,6 +27,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kForm = "application/x-www-form-urlencoded";
 
+// A sanitizer build is many times slower and keeps shadow memory: there only correctness is
+// checked, and the figures are printed.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 std::string DeviceId(int i) { return "device-load-" + std::to_string(100000 + i); }
 
 std::string GetPoint(int device) {
@@ -122,7 +130,9 @@ TEST(ServerLoad, AThousandBusyAndTenThousandIdleConnectionsAreAllAnswered) {
     EXPECT_EQ(reads.failed, 0);
     EXPECT_EQ(reads.busy + reads.otherStatus, 0);
     EXPECT_GT(reads.ok, kBusy);
-    EXPECT_LT(reads.P99(), 2000.0);  // the goal is 10 ms; see the benchmark for real figures
+    if (kTimed) {
+        EXPECT_LT(reads.P99(), 2000.0);  // the goal is 10 ms; see the benchmark for real figures
+    }
 
     // Every idle connection is still open and answered now.
     for (auto& s : idle) ASSERT_TRUE(s.Send(RequestBytes("GET", proto::kGetSystemInfoPath)));
@@ -204,7 +214,9 @@ TEST(ServerLoad, SlowClientsAreClosedAtTheirLimitsAndOthersHardlyNotice) {
     EXPECT_EQ(beside.failed, 0);
     EXPECT_EQ(beside.busy + beside.otherStatus, 0);
     // Within 2x is the goal; on a loaded two-core machine only a wide margin is safe to assert.
-    EXPECT_LE(beside.P99(), 4.0 * alone.P99() + 100.0);
+    if (kTimed) {
+        EXPECT_LE(beside.P99(), 4.0 * alone.P99() + 100.0);
+    }
     for (std::size_t i = 0; i < slow.size(); ++i) {
         EXPECT_GE(slow[i].closedAfterMs, kLimitMs - 100) << "slow client " << i;
         EXPECT_LE(slow[i].closedAfterMs, kLimitMs + 2500) << "slow client " << i;
@@ -261,11 +273,13 @@ TEST(ServerLoad, AtTwiceItsCapacityTheServerShedsQuicklyAndStaysSmall) {
     EXPECT_EQ(over.failed, 0);
     EXPECT_EQ(over.otherStatus, 0);
     EXPECT_GT(over.ok, 0);
-    if (over.busy > 0) {
-        EXPECT_LT(LoadStats::Percentile(over.busyMs, 99), 1000.0);  // goal: 5 ms
+    if (kTimed) {
+        if (over.busy > 0) {
+            EXPECT_LT(LoadStats::Percentile(over.busyMs, 99), 1000.0);  // goal: 5 ms
+        }
+        EXPECT_LT(LoadStats::Percentile(accepted, 99), 2000.0);  // goal: 20 ms
+        EXPECT_LT(peakMb, 200.0);
     }
-    EXPECT_LT(LoadStats::Percentile(accepted, 99), 2000.0);  // goal: 20 ms
-    EXPECT_LT(peakMb, 200.0);
 }
 
 }  // namespace
