@@ -573,6 +573,10 @@ std::string GameServer::BaseUrl() const {
 
 bool GameServer::Running() const { return impl_ != nullptr; }
 
+std::size_t GameServer::QueuedRequests() const {
+    return impl_ ? impl_->readWork->Queued() + impl_->writeWork->Queued() : 0;
+}
+
 PlayerStore* GameServer::Store() const { return impl_ ? impl_->store.get() : nullptr; }
 
 void GameServer::Stop() {

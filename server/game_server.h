@@ -4,6 +4,7 @@
 // the lumigrid-server program runs one for everybody. Several may run in one process.
 //
 // This header stays free of the HTTP and database libraries so that the game can include it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,8 @@ public:
     /// Stops listening, finishes the requests in progress, ends every connection and closes the
     /// store. Safe to repeat.
     void Stop();
+    /// Requests waiting for a store worker right now (for checks and monitoring).
+    std::size_t QueuedRequests() const;
     /// The store in use while running (for checks); null when stopped.
     PlayerStore* Store() const;
 

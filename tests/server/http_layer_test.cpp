@@ -420,7 +420,10 @@ TEST(HttpLayer, PastTheQueueBoundTheServerAnswersBusyAtOnceAndServesTheRestLater
             ASSERT_EQ(gate->Waiting(), 1);
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the two reach the queue
+    for (int spin = 0; spin < 2500 && server.QueuedRequests() < 2; ++spin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(server.QueuedRequests(), 2u);
     RawSocket late;
     ASSERT_TRUE(late.Connect(server.Port()));
     const auto sent = Clock::now();
