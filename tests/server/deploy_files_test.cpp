@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "child_process.h"
+#include "protocol/protocol.h"
+#include "server/field_rules.h"
 #include "server/server_options.h"
 #include "server_test_support.h"
 
@@ -46,6 +55,106 @@ TEST(DeployFiles, TheNginxSitePassesNginxsCheck) {
     const std::string check = "/usr/sbin/nginx -t -q -p '" + d + "' -e '" + d + "/error.log' -c '" + d +
                               "/nginx.conf' >'" + d + "/check.log' 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << ReadText(d + "/check.log");
+}
+
+/// One HTTPS request to 127.0.0.1:port, the certificate checked against caFile for "localhost".
+/// Returns "STATUS BODY", or the error.
+std::string HttpsRequest(int port, const std::string& caFile, boost::beast::http::verb method, const std::string& target,
+                         const std::string& body = {}) {
+    namespace asio = boost::asio;
+    namespace http = boost::beast::http;
+    try {
+        asio::io_context io;
+        asio::ssl::context tls(asio::ssl::context::tls_client);
+        tls.load_verify_file(caFile);
+        tls.set_verify_mode(asio::ssl::verify_peer);
+        asio::ssl::stream<asio::ip::tcp::socket> stream(io, tls);
+        SSL_set_tlsext_host_name(stream.native_handle(), "localhost");
+        stream.set_verify_callback(asio::ssl::host_name_verification("localhost"));
+        stream.next_layer().connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+        stream.handshake(asio::ssl::stream_base::client);
+        http::request<http::string_body> req{method, target, 11};
+        req.set(http::field::host, "localhost");
+        if (!body.empty()) req.set(http::field::content_type, "application/x-www-form-urlencoded");
+        req.body() = body;
+        req.prepare_payload();
+        http::write(stream, req);
+        boost::beast::flat_buffer buffer;
+        http::response<http::string_body> res;
+        http::read(stream, buffer, res);
+        return std::to_string(res.result_int()) + " " + res.body();
+    } catch (const std::exception& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+TEST(DeployFiles, TheNginxSiteServesTheGameOverTlsFromItsUpstreamPool) {
+    if (access("/usr/sbin/nginx", X_OK) != 0 || access("/usr/bin/openssl", X_OK) != 0) {
+        GTEST_SKIP() << "nginx or openssl is not installed (scripts/install-deps installs them)";
+    }
+    test::ServerHarness server;
+    ASSERT_TRUE(server.server().Running());
+    test::ScratchDir dir;
+    chmod(dir.path().c_str(), 0755);  // nginx workers run as another user
+    const std::string d = dir.path().string();
+    // The local-trial certificate of the README.
+    const std::string makeCert = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost"
+                                 " -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +
+                                 d + "/server.key' -out '" + d + "/server.crt' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(makeCert.c_str()), 0);
+    chmod((d + "/server.key").c_str(), 0644);
+    const int httpPort = test::FreeLoopbackPort();
+    const int httpsPort = test::FreeLoopbackPort();
+    // The shipped site as it is, but for its addresses: both upstream lines point at the one server.
+    std::string site = ReadText(kDeploy + "/nginx/lumigrid.conf");
+    site = std::regex_replace(site, std::regex("/etc/lumigrid/tls"), d);
+    site = std::regex_replace(site, std::regex("127\\.0\\.0\\.1:808[12]"), "127.0.0.1:" + std::to_string(server.server().Port()));
+    site = std::regex_replace(site, std::regex("listen \\[::\\]:\\d+( ssl)?;"), "");
+    site = std::regex_replace(site, std::regex("listen 80;"), "listen 127.0.0.1:" + std::to_string(httpPort) + ";");
+    site = std::regex_replace(site, std::regex("listen 443 ssl;"), "listen 127.0.0.1:" + std::to_string(httpsPort) + " ssl;");
+    site = std::regex_replace(site, std::regex("server_name game\\.example\\.org;"), "server_name localhost;");
+    std::ofstream(d + "/site.conf") << site;
+    {
+        std::ofstream conf(d + "/nginx.conf");
+        if (geteuid() == 0) conf << "user nobody nogroup;\n";
+        conf << "daemon off;\nworker_processes 1;\npid " << d << "/nginx.pid;\nerror_log " << d
+             << "/error.log;\nevents {}\nhttp {\n";
+        for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"}) {
+            conf << "  " << temp << "_temp_path " << d << "/" << temp << ";\n";
+        }
+        conf << "  include " << d << "/site.conf;\n}\n";
+    }
+    test::ChildProcess nginx;
+    ASSERT_TRUE(nginx.Spawn({"/usr/sbin/nginx", "-p", d, "-e", d + "/error.log", "-c", d + "/nginx.conf"}, false));
+    ASSERT_TRUE(test::WaitForListener(httpsPort, 10000)) << ReadText(d + "/error.log");
+
+    namespace http = boost::beast::http;
+    const std::string ca = d + "/server.crt";
+    const std::string registered = HttpsRequest(httpsPort, ca, http::verb::post, std::string(protocol::kMakeDeviceIdPath),
+                                                test::FormBody(test::RegisterFields("device-0000000001", "Ann")));
+    EXPECT_EQ(registered.substr(0, 4), "200 ") << registered;
+    const auto stored = server.store().Find(DeviceKey("device-0000000001"));
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->name, "Ann");
+    const std::string direct = server.Get(protocol::kRankPath)->body;
+    EXPECT_NE(direct.find("Ann"), std::string::npos);
+    for (int i = 0; i < 3; ++i) {  // over the pool of kept-alive connections to the server
+        EXPECT_EQ(HttpsRequest(httpsPort, ca, http::verb::get, std::string(protocol::kRankPath)), "200 " + direct);
+    }
+    // Anything but the game's paths stays at nginx; plain HTTP is sent to HTTPS.
+    EXPECT_EQ(HttpsRequest(httpsPort, ca, http::verb::get, "/").substr(0, 4), "404 ");
+    test::HttpClient plain("127.0.0.1", httpPort);
+    const auto redirect = plain.Get(std::string(protocol::kRankPath));
+    ASSERT_TRUE(redirect);
+    EXPECT_EQ(redirect->status, 301);
+    // A certificate the client does not trust is refused, as the game refuses it.
+    test::ScratchDir other;
+    const std::string otherCert = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout '" +
+                                  other.File("k.pem") + "' -out '" + other.File("c.pem") + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(otherCert.c_str()), 0);
+    EXPECT_EQ(HttpsRequest(httpsPort, other.File("c.pem"), http::verb::get, std::string(protocol::kRankPath)).substr(0, 6),
+              "error:");
+    nginx.Kill(SIGTERM);
 }
 
 TEST(DeployFiles, TheServerSettingsAreAcceptedAsShipped) {
