@@ -179,6 +179,22 @@ try {
   check('and offers level 3', offered3 === 'Animals · Level 3', offered3);
   await shot(page, 'home-after-two-levels');
 
+  // A casual board: searched inline within a frame (the page has no threads), then played.
+  const menu = (await objects(page, 'menu_button')).find((o) => o.w > 0);
+  await tap(page, menu);
+  await tap(page, await waitForStill(page, 'difficulty_button', 'Medium'));
+  const casual = await waitFor('the casual board', async () => {
+    const g = await readGrid(page);
+    return g.length >= 3 ? g : null;
+  }).catch(() => null);
+  check('a casual board is made in the page', !!casual, casual ? `${casual.length} rows` : 'no grid');
+  if (casual) {
+    const casualFound = new Set();
+    const word = await findOneWord(page, casualFound);
+    check(`on it, dragging across "${word}" finds it`, await waitForFound(page, 1), `${await foundCount(page)} found`);
+  }
+  await shot(page, 'casual');
+
   // The page on a phone: portrait, touch, and it follows the window's size.
   const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true,
                                           hasTouch: true });
