@@ -1,8 +1,10 @@
 #include "app/app_scenes.h"
 
 #include "app/game_scene.h"
+#include "app/menu_settings.h"
 #include "app/options.h"
 #include "app/play_scene.h"
+#include "app/vesk_popup_scene.h"
 #include "engine/core/scene.h"
 
 namespace lg {
@@ -15,6 +17,7 @@ void AppScenes::Register(SceneManager& scenes, const Options& options) {
     scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay](Scene& scene) {
         PlayScene::Build(scene, contentDir, autoplay);
     });
+    VeskPopupScene::Register(scenes, MenuSettings::Load(contentDir));
 }
 
 std::string AppScenes::StartScene(const Options& options) {

@@ -11,6 +11,7 @@
 #include "app/menu_popups.h"
 #include "app/menu_screens.h"
 #include "app/menu_settings.h"
+#include "app/vesk_popup_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -162,6 +163,10 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     manager.m_ImageWordBottomCover = field.wordBottomCover;
     manager.loadingIndicator = &loading;
     manager.m_screenMain = &mainScreen;
+    // Last on the canvas: it covers the screens, the top bar and the popups while it shows.
+    const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, "CONNECTING");
+    manager.m_LoadingPanel = loadingPanel.panel;
+    manager.m_ImageLoadingMark = loadingPanel.mark;
 
     // The top bar's back button: the game manager refreshes the progress while the game screen is
     // still current, then the button goes back.

@@ -85,6 +85,12 @@ void SceneManager::RunPendingLoads() {
 bool SceneManager::Unload(std::string_view name) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s->name() == name; });
     if (it == scenes_.end()) return false;
+    return UnloadScene(it->get());
+}
+
+bool SceneManager::UnloadScene(Scene* scene) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
+    if (it == scenes_.end()) return false;
     Scene* s = it->get();
     for (auto& r : s->roots_) GameObject::Destroy(r.get());
     unloading_.push_back(std::move(*it));

@@ -65,6 +65,8 @@ public:
     SceneLoad LoadAdditiveAsync(std::string_view name);
     /// Destroys the scene's objects at the end of the frame and forgets it.
     bool Unload(std::string_view name);
+    /// Unloads this one loaded scene, where several copies of a scene share a name.
+    bool UnloadScene(Scene* scene);
 
     Scene* GetScene(std::string_view name) const;
     Scene* ActiveScene() const;

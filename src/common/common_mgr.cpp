@@ -6,9 +6,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
 #include "src/common/base64.h"
+#include "src/online/vesk_popup_mgr.h"
 
 namespace lg {
 
@@ -109,6 +111,21 @@ void CommonMgr::OnApplicationPause(bool paused) {
     } else {
         Log::Warning("[CommonMgr] No server client to ask for the system info");
     }
+}
+
+Routine CommonMgr::ShowVeskPopup(std::string contents, std::string title) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) co_return;
+    co_await engine->scenes().LoadAdditiveAsync(VeskPopupMgr::kSceneName);
+    // Finds active objects only: a copy already showing a message has its manager object
+    // switched off, so each message takes the copy its own load made.
+    GameObject* managerObject = GameObject::Find(VeskPopupMgr::kManagerObjectName);
+    if (!managerObject) {
+        Log::Warning(std::string("[CommonMgr] No message popup to show: ") + contents);
+        co_return;
+    }
+    managerObject->SetActive(false);
+    if (VeskPopupMgr* popup = managerObject->GetComponent<VeskPopupMgr>()) popup->ShowPopup(contents, title);
 }
 
 void CommonMgr::OnApplicationQuit() { SaveAllDatas(); }

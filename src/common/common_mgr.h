@@ -60,6 +60,11 @@ public:
     /// Category progress CATEGORY_n by its number n (1 to 38).
     int& Category(int n);
 
+    /// The message popup: loads its own copy of the popup scene on top of the running ones and
+    /// fills it. The title picks the button ("ERROR": quit; anything else: close). Start the
+    /// routine on one of the caller's components.
+    static Routine ShowVeskPopup(std::string contents, std::string title);
+
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

@@ -66,6 +66,10 @@ public:
     Ref<MainScreen> m_screenMain;
     /// The tinted cover under the word list.
     Ref<Image> m_ImageWordBottomCover;
+    /// Shown over everything while the start-up connection waits for the game server.
+    Ref<GameObject> m_LoadingPanel;
+    /// The mark that turns on the loading panel.
+    Ref<Image> m_ImageLoadingMark;
 
     /// Category save ids by server category number - 1; filled on the first frame.
     std::array<std::string, CategoryTable::kCount> ThemeName;
@@ -196,8 +200,14 @@ public:
     void StartServerConnection();
     /// The network is reachable: registers the device, which fetches the player's record.
     void InternetConnectSuccess();
-    /// No network: the game stays offline (the error popup that quits is not built yet).
+    /// No network: hides the loading panel and opens the error message whose only button quits.
     void InternetConnectFail();
+    /// One step of the loading panel's mark.
+    void RotateLoadingMark();
+    /// Starts the loading mark (a step now, then one every 0.1 s) and shows the loading panel.
+    void StartLoadingMark();
+    /// Stops the mark where it is and hides the loading panel.
+    void StopLoadingMark();
     /// Once per frame: acts on the hand-over flags the server client's replies raise.
     void PollServerFlags();
     /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.

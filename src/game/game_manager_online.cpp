@@ -1,7 +1,8 @@
 // GameManager's side of the start-up connection: on the first frame it registers the device with
 // the game server (which fetches the player's record), then each frame it acts on the flags the
-// server client's replies raise. The loading panel, the notice panel, the name row, the error popup
-// and the leaderboard screen are not built yet; the places where they appear are logged.
+// server client's replies raise. The loading panel turns while the chain runs; no network at all
+// opens the error message whose only button quits. The notice panel, the name row and the
+// leaderboard screen are not built yet; the places where they appear are logged.
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -10,9 +11,12 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/http.h"
+#include "engine/ui/image.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
+#include "src/online/vesk_popup_mgr.h"
 #include "src/ui/main_screen.h"
 
 namespace lg {
@@ -32,7 +36,13 @@ void GameManager::StartServerConnection() {
     CommonMgr* common = CommonMgr::Instance();
     // Once a run has the server's record, later loads of the scene keep it.
     if (!common || common->internet_connect) return;
-    Log::Info("[GameManager] Connecting to the game server");  // the loading panel shows here
+    // A build or a test run with no server address plays on its local save from the start.
+    if (Http::baseUrl().empty()) {
+        Log::Info("[GameManager] No game server set; playing offline");
+        return;
+    }
+    Log::Info("[GameManager] Connecting to the game server");
+    StartLoadingMark();
     if (Application::internetReachability() != NetworkReachability::NotReachable) {
         InternetConnectSuccess();
     } else {
@@ -50,9 +60,26 @@ void GameManager::InternetConnectSuccess() {
 }
 
 void GameManager::InternetConnectFail() {
-    // STAND-IN: VeskPopupMgr's error message, whose only button quits, replaces this; until then
-    // the game plays on offline.
-    Log::Warning("[GameManager] Internet connection failed. Please, check internet and try again.");
+    StopLoadingMark();
+    Log::Warning("[GameManager] No network reachable");
+    StartRoutine(CommonMgr::ShowVeskPopup("Internet connection failed.\nPlease, check internet and try again.",
+                                          VeskPopupMgr::kErrorTitle));
+}
+
+void GameManager::RotateLoadingMark() { LoadingMark::Rotate(m_ImageLoadingMark.get()); }
+
+void GameManager::StartLoadingMark() {
+    if (m_LoadingPanel) m_LoadingPanel->SetActive(true);
+    RotateLoadingMark();
+    Ref<GameManager> self(this);
+    InvokeRepeating("RotateLoadingMark", LoadingMark::kRepeatSeconds, LoadingMark::kRepeatSeconds, [self] {
+        if (self) self->RotateLoadingMark();
+    });
+}
+
+void GameManager::StopLoadingMark() {
+    CancelInvoke("RotateLoadingMark");
+    if (m_LoadingPanel) m_LoadingPanel->SetActive(false);
 }
 
 void GameManager::PollServerFlags() {
@@ -71,7 +98,8 @@ void GameManager::PollServerFlags() {
         coins_ = static_cast<std::int32_t>(common->Credits());
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
-        Log::Info("[GameManager] Synchronised with the game server");  // the loading panel hides here
+        StopLoadingMark();
+        Log::Info("[GameManager] Synchronised with the game server");
         Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
         // STAND-IN: the notice panel m_WebNoticePanel replaces this log line.
         if (const int notice = ChooseNotice(*common); notice >= 0)

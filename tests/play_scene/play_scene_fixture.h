@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "app/menu_settings.h"
 #include "app/play_scene.h"
+#include "app/vesk_popup_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -50,6 +52,7 @@ protected:
         if (captureLog) log = std::make_unique<LogCapture>();
         engine->scenes().Register(PlayScene::kName,
                                   [autoplay](Scene& s) { PlayScene::Build(s, kPlayContent, autoplay); });
+        VeskPopupScene::Register(engine->scenes(), MenuSettings::Load(kPlayContent));
         engine->scenes().LoadScene(PlayScene::kName);
         Step();
         gm = GameManager::Instance();

@@ -27,11 +27,15 @@
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "protocol/protocol.h"
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/online/vesk_popup_mgr.h"
 #include "src/ui/main_screen.h"
 
 namespace lg {
@@ -206,8 +210,40 @@ TEST_F(PlaySceneOnlineTest, NoNetworkSendsNothing) {
     Launch();
     Step(5);
     EXPECT_TRUE(http->requests().empty());
-    EXPECT_TRUE(log->Has(LogLevel::Warning,
-                         "[GameManager] Internet connection failed. Please, check internet and try again."));
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the loading panel goes at once";
+    EXPECT_FALSE(CommonMgr::Instance()->internet_connect);
+    // The error message, whose only button quits.
+    GameObject* popupObject = nullptr;
+    for (Scene* s : engine->scenes().LoadedScenes())
+        if (s->name() == VeskPopupMgr::kSceneName) popupObject = s->FindRoot(VeskPopupMgr::kManagerObjectName);
+    ASSERT_TRUE(popupObject);
+    VeskPopupMgr* popup = popupObject->GetComponent<VeskPopupMgr>();
+    EXPECT_EQ(popup->m_ContentsText->text(), "Internet connection failed.\nPlease, check internet and try again.");
+    EXPECT_TRUE(popup->m_btnCenterError->gameObject().activeInHierarchy());
+    EXPECT_FALSE(popup->m_btnCenterOk->gameObject().activeInHierarchy());
+    popup->m_btnCenterError->Press();
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(PlaySceneOnlineTest, TheLoadingMarkTurnsTenDegreesEveryTenthOfASecondUntilTheSync) {
+    Launch();
+    http->hold = true;  // a slow server: the chain waits
+    const RectTransform& mark = gm->m_ImageLoadingMark->gameObject().rect();
+    ASSERT_TRUE(gm->m_LoadingPanel->activeInHierarchy());
+    const float start = mark.localRotation();
+    EXPECT_FLOAT_EQ(start, 10.0f) << "one step at once";
+    Step(63);  // 1.05 s of frames: ten steps
+    EXPECT_NEAR(mark.localRotation() - start, 100.0f, 0.01f);
+    const float before = mark.localRotation();
+    Step(6);
+    EXPECT_NEAR(mark.localRotation() - before, 10.0f, 0.01f) << "0.1 s of frames is one step";
+    http->hold = false;
+    Step(5);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
+    const float stopped = mark.localRotation();
+    Step(30);
+    EXPECT_FLOAT_EQ(mark.localRotation(), stopped) << "stopped where it was";
 }
 
 TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {

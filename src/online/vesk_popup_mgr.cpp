@@ -1,0 +1,78 @@
+#include "src/online/vesk_popup_mgr.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/application.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace lg {
+
+void LoadingMark::Rotate(Image* mark) {
+    if (!mark) return;
+    RectTransform& r = mark->gameObject().rect();
+    float angle = r.localRotation() + kStepDegrees;
+    // Kept within a turn so that a long wait never loses precision.
+    if (angle >= 360.0f) angle -= 360.0f;
+    r.SetLocalRotation(angle);
+}
+
+void VeskPopupMgr::SetShown(const Ref<Button>& button, bool shown) {
+    if (button) button->gameObject().SetActive(shown);
+}
+
+void VeskPopupMgr::ShowPopup(const std::string& contents, const std::string& title) {
+    if (m_ContentsText) m_ContentsText->SetText(contents);
+    const bool error = title == kErrorTitle;
+    SetShown(m_btnCenterOk, !error);
+    SetShown(m_btnCenterError, error);
+    SetShown(m_btnOk, false);
+    SetShown(m_btnCancel, false);
+}
+
+void VeskPopupMgr::ClickButton(const GameObject& pressed) {
+    const std::string& name = pressed.name();
+    if (name == kCenterOkName || name == kCancelName) {
+        ClosePopup();
+    } else if (name == kCenterErrorName) {
+        Application::Quit();
+    } else if (name == kOkName) {
+        // Sends the game to the background where the platform has a task to move; elsewhere the
+        // button does nothing.
+        if (Application::platform() == RuntimePlatform::Android) {
+            ClosePopup();
+            Application::MoveToBackground();
+        }
+    }
+}
+
+void VeskPopupMgr::ClosePopup() {
+    Scene* scene = gameObject().scene();
+    Engine* engine = Engine::CurrentOrNull();
+    if (!scene || !engine) return;
+    engine->scenes().UnloadScene(scene);
+}
+
+void VeskPopupMgr::CloseLoadingPanel() {
+    CancelInvoke("RotateLoadingMark");
+    if (m_LoadingPanel) m_LoadingPanel->SetActive(false);
+}
+
+void VeskPopupMgr::RotateLoadingMark() { LoadingMark::Rotate(m_ImageLoadingMark.get()); }
+
+void VeskPopupMgr::BindButtons() {
+    for (const Ref<Button>* b : {&m_btnCenterOk, &m_btnCenterError, &m_btnOk, &m_btnCancel}) {
+        if (!*b) continue;
+        Ref<VeskPopupMgr> self(this);
+        Ref<GameObject> pressed(&(*b)->gameObject());
+        (*b)->onClick().AddListener([self, pressed] {
+            if (self && pressed) self->ClickButton(*pressed);
+        });
+    }
+}
+
+}  // namespace lg
