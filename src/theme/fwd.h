@@ -1,0 +1,11 @@
+#pragma once
+namespace lg {
+class ThemeManager;
+struct Theme;
+struct ThemeItem;
+class IThemeBehaviour;
+class ThemeBehaviour;
+class ThemeColorBehaviour;
+class ThemeImageBehaviour;
+class ThemeTemplateBehaviour;
+}  // namespace lg
