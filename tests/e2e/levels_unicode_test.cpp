@@ -1,6 +1,7 @@
 // build/lumigrid-levels run as an author runs it, on words beyond A to Z: generate writes every
 // letter as one cell of UTF-8 and check accepts what it wrote; text that is not UTF-8 is refused
-// with a message and a failing exit status, never written out as U+FFFD.
+// with a message and a failing exit status, never written out as U+FFFD. Then build/lumigrid plays
+// such a level by dragging across its words, forwards and backwards.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -33,8 +34,8 @@ std::string Quote(const std::string& arg) {
     return out + "'";
 }
 
-ToolRun RunTool(const std::vector<std::string>& args) {
-    std::string command = Quote(kLevelTool);
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::string command = Quote(program);
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>&1";
     ToolRun run;
@@ -46,6 +47,8 @@ ToolRun RunTool(const std::vector<std::string>& args) {
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
 }
+
+ToolRun RunTool(const std::vector<std::string>& args) { return RunProgram(kLevelTool, args); }
 
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -151,6 +154,25 @@ TEST(LevelToolUnicodeCheck, GenerateRefusesTextThatIsNotUtf8AndWritesNothing) {
     EXPECT_EQ(alphabet.status, 2);
     EXPECT_EQ(alphabet.out, "generate: --alphabet is not UTF-8 text (invalid UTF-8 at byte 2)\n");
     EXPECT_FALSE(fs::exists(dir / "out" / "level_001.json"));
+    fs::remove_all(dir);
+}
+
+TEST(LevelToolUnicodeCheck, TheGameFindsEveryWordOfAGeneratedLevelByDragging) {
+    const fs::path dir = testing_e2e::TempDir("lumigrid_levels_play_");
+    Write(dir / "words.txt", "CAF\xC3\x89\nNI\xC3\x91O\n\xC3\x98L\nM\xC3\x9CHLE\n\xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91\n"
+                             "\xCE\x94\xCE\x95\xCE\x9B\xCE\xA4\xCE\x91\n");
+    const ToolRun generated =
+        RunTool({"generate", "--words", (dir / "words.txt").string(), "--rows", "7", "--cols", "7", "--words-per-board", "6",
+                 "--count", "1", "--seed", "3", "--alphabet", "ABC\xC3\x89\xC3\x91\xC3\x98\xC3\x9C\xCE\xA9\xCE\xA3\xCE\xBB",
+                 "--out", dir.string(), "--prefix", "letters_"});
+    ASSERT_EQ(generated.status, 0) << generated.out;
+    const ToolRun played = RunProgram(testing_e2e::kProgram,
+                                      {"--data-dir", (dir / "data").string(), "--offscreen", "--mute", "--level",
+                                       (dir / "letters_001.json").string(), "--autoplay", "--screenshot",
+                                       (dir / "s.png").string(), "--frames", "600"});
+    EXPECT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find("[LevelPreview] Board complete: " + (dir / "letters_001.json").string()), std::string::npos)
+        << played.out;
     fs::remove_all(dir);
 }
 
