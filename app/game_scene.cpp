@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
+#include "app/sound_content.h"
 #include "src/audio/sound_manager.h"
 #include "src/game/game_manager.h"
 #include "src/playfield/character_grid.h"
@@ -197,7 +198,7 @@ void GameScene::Build(Scene& scene, const std::string& contentDir, const std::st
     root.AddComponent<Canvas>();
     const GameScreenParts parts = BuildGameScreen(root, settings);
 
-    scene.CreateRoot("sound_manager").AddComponent<SoundManager>();
+    SoundContent::LoadSoundManager(contentDir, scene.CreateRoot("sound_manager").AddComponent<SoundManager>());
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = managerObject.AddComponent<GameManager>();
     manager.characterGrid = parts.characterGrid;

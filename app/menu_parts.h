@@ -5,10 +5,19 @@
 
 #include "app/menu_settings.h"
 #include "app/scene_parts.h"
+#include "app/sound_content.h"
 #include "engine/ui/button.h"
 #include "engine/ui/shadow.h"
+#include "src/audio/button_sound.h"
 
 namespace lg::menu_parts {
+
+/// Every button of the game clicks audibly: a Button with the button sound beside it.
+inline Button& SoundingButton(GameObject& g) {
+    Button& button = g.AddComponent<Button>();
+    g.AddComponent<ButtonSound>().soundId = SoundContent::kButtonSoundId;
+    return button;
+}
 
 using namespace scene_parts;
 
@@ -98,7 +107,7 @@ inline Button& PillButton(GameObject& parent, const char* name, const std::strin
     GameObject& face = b.CreateChild("face");
     Stretch(face);
     Picture(face, "pill", fill, true);
-    Button& button = b.AddComponent<Button>();
+    Button& button = SoundingButton(b);
     GameObject& text = face.CreateChild("label");
     Stretch(text);
     Text& t = Words(text, m.font, fontSize, ink, label);
@@ -114,7 +123,7 @@ inline Button& RoundButton(GameObject& parent, const char* name, Vec2 anchor, Ve
     GameObject& face = b.CreateChild("face");
     Stretch(face);
     Picture(face, "circle", fill, true);
-    return b.AddComponent<Button>();
+    return SoundingButton(b);
 }
 
 /// Where a round button's icon goes.

@@ -113,7 +113,7 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
         GameObject& g = parent.CreateChild("letter_button");
         g.rect().SetSizeDelta({kCell, kCell});
         Picture(g, "round", kLight, true);
-        g.AddComponent<Button>();
+        SoundingButton(g);
         HighlightLetterButton& item = g.AddComponent<HighlightLetterButton>();
         GameObject& text = g.CreateChild("letter_text");
         Stretch(text);

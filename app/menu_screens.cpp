@@ -61,7 +61,7 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
         const Vec2 size{m.listWidth, m.rowHeight};
         GameObject& row = parent.CreateChild("category_row");
         row.rect().SetSizeDelta(size);
-        row.AddComponent<Button>();
+        SoundingButton(row);
         CategoryListItem& item = row.AddComponent<CategoryListItem>();
         item.iconSprites = icons;
         ShadowUnder(row, "row", {0.5f, 0.5f}, {0, 0}, size, m.shadow, 10, 34);
@@ -119,7 +119,7 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
         // The menu button: three dots in a pale disc.
         GameObject& menu = Place(face, "menu_button", {1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {104, 104});
         Picture(menu, "circle", Color(1, 1, 1, 0.26f), true);
-        item.menuButton = &menu.AddComponent<Button>();
+        item.menuButton = &SoundingButton(menu);
         for (int d = -1; d <= 1; ++d) {
             GameObject& dot = Place(menu, "dot", {0.5f, 0.5f}, {0.5f, 0.5f}, {static_cast<float>(d) * 24, 0}, {16, 16});
             Picture(dot, "circle", Color::White());
@@ -133,7 +133,7 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         const Vec2 size{m.tileSize, m.tileSize};
         GameObject& tile = parent.CreateChild("level_tile");
         tile.rect().SetSizeDelta(size);
-        tile.AddComponent<Button>();
+        SoundingButton(tile);
         LevelListItem& item = tile.AddComponent<LevelListItem>();
         item.iconSprites = icons;
         item.playableColor = m.tilePlayable;
@@ -213,7 +213,7 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     GameObject& backFace = Place(backGroup, "back_face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {116, 116});
     Picture(backFace, "circle", Color::White(), true);
     Chevron(backFace, {0.5f, 0.5f}, {-4, 0}, 64, m.ink);
-    Button& back = backGroup.AddComponent<Button>();
+    Button& back = SoundingButton(backGroup);
     backGroup.AddComponent<ScreenBackButton>().fadeDuration = m.topBarFadeDuration;
     bar.backButton = &backGroup.AddComponent<CanvasGroup>();
     built.back = &back;
@@ -246,7 +246,7 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     ShadowUnder(screen, "continue", {0.5f, 1}, {0, y}, {m.listWidth, m.continueHeight}, m.shadow, 12, 40);
     GameObject& card = Place(screen, "continue_button", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {m.listWidth, m.continueHeight});
     Picture(card, "round", m.continueColor, true);
-    main.continueButton = &card.AddComponent<Button>();
+    main.continueButton = &SoundingButton(card);
     const float disc = m.continueHeight - 48;
     GameObject& play = Place(card, "play", {0, 0.5f}, {0.5f, 0.5f}, {26 + disc / 2, 0}, {disc, disc});
     Picture(play, "circle", Color::White());

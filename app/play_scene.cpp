@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "app/sound_content.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board_creator_behaviour.h"
 #include "src/common/common_mgr.h"
@@ -79,7 +80,7 @@ void HintButton(GameObject& bar, const char* name, const std::string& label, flo
         .SetAnchoredPosition({x, kHintBarHeight / 2 - 12});
     GameObject& b = Place(bar, name, {0.5f, 0}, {0.5f, 0}, {x, 0}, {width, kHintBarHeight});
     Picture(b, "pill", fill, true);
-    *button = &b.AddComponent<Button>();
+    *button = &SoundingButton(b);
     *group = &b.AddComponent<CanvasGroup>();
     GameObject& text = Place(b, "label", {0, 0.5f}, {0, 0.5f}, {40, 2}, {width - 230, 90});
     Words(text, s.titleFont, 46, Color::White(), label, TextAnchor::MiddleLeft);
@@ -124,7 +125,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     ScreenManager& screenManager = scene.CreateRoot("screen_manager").AddComponent<ScreenManager>();
     screenManager.homeScreenId = "main";
     PopupManager& popups = scene.CreateRoot("popup_manager").AddComponent<PopupManager>();
-    scene.CreateRoot("sound_manager").AddComponent<SoundManager>();
+    SoundContent::LoadSoundManager(contentDir, scene.CreateRoot("sound_manager").AddComponent<SoundManager>());
 
     GameObject& canvas = scene.CreateRoot("Canvas");
     canvas.AddComponent<Canvas>();

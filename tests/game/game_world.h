@@ -18,6 +18,7 @@
 #include "engine/core/text_asset.h"
 #include "engine/platform/application.h"
 #include "engine/ui/image.h"
+#include "audio/sound_recorder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/board/board_creator.h"
@@ -75,6 +76,8 @@ inline CategoryInfo Category(const std::string& saveId, int levelCount, std::str
 
 class GameWorld : public ::testing::Test {
 protected:
+    /// Made before the engine, so the engine's sources are gone before the output is.
+    testing_audio::SoundRecorder recorder;
     Engine engine;
     LogCapture log;
     GameManager* gm = nullptr;
@@ -114,6 +117,7 @@ protected:
             screens = &root.CreateChild("screen_manager").AddComponent<ScreenManager>();
             popups = &root.CreateChild("popup_manager").AddComponent<PopupManager>();
             sounds = &root.CreateChild("sound_manager").AddComponent<SoundManager>();
+            testing_audio::DeclareGameSounds(*sounds);
             mainScreen = &root.CreateChild("main_screen").AddComponent<MainScreen>();
             mainScreen->id = "main";
             screens->screens.push_back(Ref<Screen>(mainScreen));

@@ -50,11 +50,7 @@ protected:
                 if (f.first == "game_point") points.push_back(f.second);
         return points;
     }
-    int SoundCount(const std::string& id) const {
-        int n = 0;
-        for (const auto& s : sounds->playRequests()) n += s == id;
-        return n;
-    }
+    int SoundCount(const std::string& id) const { return recorder.Count(id); }
     int LetterMarks() const {
         int n = 0;
         for (const auto& c : grid->highlighLetterContainer()->children())

@@ -44,9 +44,11 @@ TEST_F(RelaunchTest, TheHalfPlayedCasualBoardIsContinuedAndCoinsWaitForTheServer
 }
 
 TEST_F(RelaunchTest, TheManagerIsRegisteredWithTheSaveManager) {
+    // The sound manager, made first in this world, registers first.
     const std::vector<ISaveable*> registered = saves->saveables();
-    ASSERT_EQ(registered.size(), 1u);
-    EXPECT_EQ(registered[0], static_cast<ISaveable*>(gm));
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(registered[0], static_cast<ISaveable*>(sounds));
+    EXPECT_EQ(registered[1], static_cast<ISaveable*>(gm));
     EXPECT_EQ(gm->SaveId(), "game_manager");
 }
 

@@ -161,7 +161,7 @@ TEST_F(LevelFlowTest, BoardCompletedInProgressModeRecordsTheLevelAndOpensThePopu
     EXPECT_EQ(in->lastLevel, true);  // the last of three levels
     EXPECT_EQ(gm->Coins(), 120);
     EXPECT_EQ(gm->Keys(), 3);
-    EXPECT_EQ(sounds->playRequests(), (std::vector<std::string>{"level-complete"}));
+    EXPECT_EQ(recorder.played(), (std::vector<std::string>{"level-complete"}));
     EXPECT_EQ(gm->ActiveGameState(), GameState::BoardActive);
 }
 

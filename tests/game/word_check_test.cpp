@@ -70,7 +70,7 @@ TEST_F(WordCheckTest, TheLastWordCompletesTheBoardBeforeItIsReturned) {
     returned = true;
     EXPECT_EQ(got, "ICE CREAM");
     EXPECT_EQ(popupsSeen, 1);
-    EXPECT_EQ(sounds->playRequests(), (std::vector<std::string>{"level-complete"}));
+    EXPECT_EQ(recorder.played(), (std::vector<std::string>{"level-complete"}));
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
     EXPECT_EQ(gm->ActiveGameState(), GameManager::GameState::BoardActive);
 }

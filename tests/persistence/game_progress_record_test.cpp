@@ -102,7 +102,8 @@ TEST_F(GameProgressRecordTest, FreshPlayerQuittingBeforeTheServerAnswers) {
     EXPECT_EQ(gm->Keys(), 2);
     Quit();
     EXPECT_EQ(data.Read("save.json"),
-              R"({"game_manager":{"saved_boards":[],"last_completed_levels":[],"unlocked_categories":[],)"
+              R"({"sound_manager":{"is_music_on":true,"is_sound_effects_on":true},)"
+              R"("game_manager":{"saved_boards":[],"last_completed_levels":[],"unlocked_categories":[],)"
               R"("coins":100,"keys":2,"num_levels_till_ad":5}})");
 }
 

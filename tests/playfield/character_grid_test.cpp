@@ -23,8 +23,7 @@ protected:
         Run(2.5f);
     }
     int Sounds(const std::string& id) const {
-        const auto& r = sound->playRequests();
-        return static_cast<int>(std::count(r.begin(), r.end(), id));
+        return recorder.Count(id);
     }
     int FloatingLabels() const { return CountActive(grid->gridOverlayContainer(), "found_word_floating_text"); }
 };
@@ -354,14 +353,14 @@ TEST_F(CharacterGridTest, RestoredBoardShowsItsBarsAndMarksAtOnceWithoutLabelsOr
     EXPECT_FALSE(list->wordListItems().at("BE")->IsFound());
     EXPECT_EQ(CountActive(grid->highlighLetterContainer(), "highligh_image_obj"), 4);
     EXPECT_EQ(FloatingLabels(), 0);
-    EXPECT_TRUE(sound->playRequests().empty());
+    EXPECT_TRUE(recorder.played().empty());
     EXPECT_TRUE(Cell(2, 9).IsHighlighted);
     // DOG runs down column 9 from row 1: its bar stands upright, centred on row 2.
     const RectTransform& bar = grid->highlights()[1]->rectTransform();
     EXPECT_NEAR(std::fabs(bar.localRotation()), 90, 1e-3);
     EXPECT_NEAR(bar.anchoredPosition().y, grid->CellCenter(Position(2, 9)).y, 1e-3);
     Run(1.0f);
-    EXPECT_TRUE(sound->playRequests().empty());
+    EXPECT_TRUE(recorder.played().empty());
 }
 
 TEST_F(CharacterGridTest, LetterHintMarksEveryOccurrenceAndNoneForAnAbsentLetter) {

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
+#include "audio/sound_recorder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/game/game_manager.h"
@@ -139,6 +140,7 @@ protected:
 
         GameObject& managers = engine.CreateObject("managers");
         sound = &managers.AddComponent<SoundManager>();
+        testing_audio::DeclareGameSounds(*sound);
         GameObject& gm = engine.CreateObject("game_manager");
         game = &gm.AddComponent<GameManager>();
         game->characterGrid = grid;
@@ -192,6 +194,7 @@ protected:
         return n;
     }
 
+    testing_audio::SoundRecorder recorder;
     Engine engine;
     GameObject* canvasObject = nullptr;
     CharacterGrid* grid = nullptr;

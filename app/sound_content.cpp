@@ -1,0 +1,84 @@
+#include "app/sound_content.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "src/audio/sound_manager.h"
+
+namespace lg {
+
+namespace {
+
+constexpr const char* kTag = "[SoundContent] ";
+
+std::string JoinPath(const std::string& dir, const std::string& relative) {
+    if (dir.empty()) return relative;
+    if (dir.back() == '/') return dir + relative;
+    return dir + "/" + relative;
+}
+
+}  // namespace
+
+bool SoundContent::LoadSoundManager(const std::string& contentDir, SoundManager& sounds) {
+    const std::string path = JoinPath(contentDir, "game.json");
+    Result<std::string> text = ReadTextFile(path);
+    if (!text.ok()) {
+        Log::Error(std::string(kTag) + "Could not read " + path + ": " + text.error());
+        return false;
+    }
+    Result<JsonNode> root = JsonNode::Parse(*text);
+    if (!root.ok()) {
+        Log::Error(std::string(kTag) + path + " is not valid JSON: " + root.error());
+        return false;
+    }
+    return ApplySoundManager(*root, contentDir, sounds);
+}
+
+bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& contentDir, SoundManager& sounds) {
+    const JsonNode section = root["sound_manager"];
+    if (!section.IsObject()) {
+        Log::Error(std::string(kTag) + "game.json has no \"sound_manager\" section; the game is silent");
+        return false;
+    }
+    const JsonNode entries = section["soundInfos"];
+    for (int i = 0; i < entries.Count(); ++i) {
+        const JsonNode entry = entries[i];
+        SoundManager::SoundInfo info;
+        info.id = entry["id"].AsString();
+        const std::string where = "sound " + std::to_string(i) + " (" + info.id + ")";
+        if (info.id.empty()) {
+            Log::Error(std::string(kTag) + where + " has no \"id\"; skipped");
+            continue;
+        }
+        const std::string type = entry["type"].AsString("SoundEffect");
+        if (type == "SoundEffect") {
+            info.type = SoundManager::SoundType::SoundEffect;
+        } else if (type == "Music") {
+            info.type = SoundManager::SoundType::Music;
+        } else {
+            Log::Error(std::string(kTag) + where + ": \"type\" must be SoundEffect or Music, not " + type + "; skipped");
+            continue;
+        }
+        info.playAndLoopOnStart = entry["playAndLoopOnStart"].AsBool(false);
+        info.clipVolume = entry["clipVolume"].AsFloat(1.0f);
+        if (info.clipVolume < 0 || info.clipVolume > 1) {
+            Log::Error(std::string(kTag) + where + ": \"clipVolume\" must lie in 0..1; 1 is used");
+            info.clipVolume = 1.0f;
+        }
+        const std::string file = entry["file"].AsString();
+        if (file.empty()) {
+            Log::Error(std::string(kTag) + where + " has no \"file\"; it stays silent");
+        } else {
+            auto clip = AudioClip::Load(JoinPath(contentDir, file));
+            if (clip.ok())
+                info.audioClip = *clip;
+            else
+                Log::Error(std::string(kTag) + where + " stays silent: " + clip.error());
+        }
+        sounds.soundInfos.push_back(std::move(info));
+    }
+    return true;
+}
+
+}  // namespace lg
