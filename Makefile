@@ -14,7 +14,7 @@ SANITIZE_ENV := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_init_order=1
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(SUPP)/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build test test-sanitize play bench clean
+.PHONY: all deps configure build test test-sanitize fuzz play bench clean
 
 all: build
 
@@ -53,6 +53,11 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900
 
+# libFuzzer targets for every reader of outside input (FUZZ_SECONDS each, default 600) and the
+# client kill test (50 rounds; FUZZ_LONG=1 for 1000). See scripts/fuzz.
+fuzz: build
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) bash scripts/fuzz
+
 play: build
 	$(BUILD_DIR)/lumigrid $(ARGS)
 
@@ -60,4 +65,4 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -403,6 +403,9 @@ void GameManager::BoardCompleted() {
                 if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
             });
     if (SoundManager* sounds = SoundManager::Instance()) sounds->Play("level-complete");
+    // Written at once: a crash, a kill or a system that ends the game without pausing it must not
+    // take a completed level and its award with it.
+    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
 }
 
 // ---------------------------------------------------------------- categories and levels

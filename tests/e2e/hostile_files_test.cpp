@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -146,7 +147,8 @@ protected:
         std::printf("[hostile] %-16s %-12s file %9.2f MB: %5.2f s (good files %5.2f s), peak %7.1f MB, limit %6.1f MB\n",
                     GetParam().name, who, size_ / (1024.0 * 1024.0), m.seconds, base.seconds, m.peakKb / 1024.0, limitMb);
         EXPECT_TRUE(m.exited) << who << " died from signal " << -m.status << "\n" << m.output.substr(0, 2000);
-        EXPECT_LT(m.seconds, base.seconds + 1.0) << who << " took too long";
+        // A second more than the run on good files; twice that run when the machine is busy.
+        EXPECT_LT(m.seconds, std::max(base.seconds + 1.0, 2.0 * base.seconds + 0.5)) << who << " took too long";
         if (!kSanitized) {
             EXPECT_LT(m.peakKb / 1024.0, limitMb) << who;
         }

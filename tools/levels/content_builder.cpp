@@ -93,7 +93,8 @@ Result<std::vector<std::string>> ContentBuilder::BuildCategory(const ContentMani
                 return x.first != y.first ? x.first < y.first : x.second < y.second;
             });
             std::vector<std::size_t> chosen;
-            for (const auto& [key, e] : order) {
+            for (const auto& entry : order) {
+                const std::size_t e = entry.second;  // a named copy: clang before 16 cannot capture a binding
                 if (static_cast<int>(chosen.size()) == plan.words) break;
                 if (std::none_of(chosen.begin(), chosen.end(), [&](std::size_t c) { return clash[c][e]; }))
                     chosen.push_back(e);
