@@ -148,7 +148,8 @@ protected:
                     GetParam().name, who, size_ / (1024.0 * 1024.0), m.seconds, base.seconds, m.peakKb / 1024.0, limitMb);
         EXPECT_TRUE(m.exited) << who << " died from signal " << -m.status << "\n" << m.output.substr(0, 2000);
         // A second more than the run on good files; twice that run when the machine is busy.
-        EXPECT_LT(m.seconds, std::max(base.seconds + 1.0, 2.0 * base.seconds + 0.5)) << who << " took too long";
+        const double slack = kSanitized ? 5.0 : 1.0;  // instrumented code is several times slower
+        EXPECT_LT(m.seconds, std::max(base.seconds + slack, 2.0 * base.seconds + 0.5)) << who << " took too long";
         if (!kSanitized) {
             EXPECT_LT(m.peakKb / 1024.0, limitMb) << who;
         }
