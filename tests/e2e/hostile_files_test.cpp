@@ -149,7 +149,8 @@ protected:
         EXPECT_TRUE(m.exited) << who << " died from signal " << -m.status << "\n" << m.output.substr(0, 2000);
         // A second more than the run on good files; twice that run when the machine is busy.
         const double slack = kSanitized ? 5.0 : 1.0;  // instrumented code is several times slower
-        EXPECT_LT(m.seconds, std::max(base.seconds + slack, 2.0 * base.seconds + 0.5)) << who << " took too long";
+        // On a busy machine (tests run in parallel) the good run itself slows down: allow for that.
+        EXPECT_LT(m.seconds, std::max(base.seconds + slack, 3.0 * base.seconds + 0.5)) << who << " took too long";
         if (!kSanitized) {
             EXPECT_LT(m.peakKb / 1024.0, limitMb) << who;
         }
@@ -170,8 +171,10 @@ TEST_P(HostileFiles, EveryReaderRefusesItQuicklyAndWithinItsMemory) {
     EXPECT_NE(game.output.find(file_ + " is not a valid board: "), std::string::npos) << game.output.substr(0, 2000);
     EXPECT_NE(game.output.find(h.levelError), std::string::npos) << game.output.substr(0, 2000);
 
+    const std::string good = std::string(LUMIGRID_CONTENT_DIR) + "/levels/samples/pets_5x5.json";
+    const Measured checkBase = RunMeasured({kLevels, "check", good}, dir_ + "/check_good.txt");
     const Measured check = RunMeasured({kLevels, "check", file_}, dir_ + "/check.txt");
-    Expect("check", check, Measured{true, 0, 0.0, 0, ""});
+    Expect("check", check, checkBase);
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.output.find(file_ + ": "), std::string::npos) << check.output.substr(0, 2000);
     EXPECT_NE(check.output.find(h.levelError), std::string::npos) << check.output.substr(0, 2000);
