@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/protocol.h"
 #include "server/static_site.h"
+#include "server_test_support.h"
 
 namespace lg::server {
 namespace {
@@ -144,6 +146,59 @@ INSTANTIATE_TEST_SUITE_P(Headers, StaticSiteEncoding,
                                            EncodingCase{"br;q=1.0, gzip;q=0.8", true}, EncodingCase{"*", true},
                                            EncodingCase{"gzip;q=0", false}, EncodingCase{"deflate, br", false},
                                            EncodingCase{"", false}, EncodingCase{"gzipped", false}));
+
+// lumigrid-server --web: the folder is served beside the game's own paths, which keep their
+// replies; a server without it answers other paths as before.
+TEST_F(StaticSiteTest, TheGameServerServesTheFolderBesideTheGamePaths) {
+    Write(base_ / "site/lumigrid.wasm.gz", "packed");
+    ServerSettings settings;
+    settings.webDir = (base_ / "site").string();
+    test::ServerHarness h{settings};
+
+    const auto page = h.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body, "<html>page</html>");
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+    const auto packed = h.client().Send("GET", "/lumigrid.wasm", "", "", "Accept-Encoding: gzip, br\r\n");
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->body, "packed");
+    EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(packed->get_header_value("Content-Type"), "application/wasm");
+
+    const auto info = h.Get(std::string(lg::protocol::kGetSystemInfoPath));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->status, 200);
+    EXPECT_NE(info->body.find("version"), std::string::npos) << info->body;
+
+    const auto outside = h.client().Send("GET", "/%2e%2e/secret.txt", "", "");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->status, 400);
+    EXPECT_EQ(outside->body.find("secret"), std::string::npos);
+
+    const auto posted = h.PostBody("/index.html", "a=1");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 404);
+}
+
+TEST_F(StaticSiteTest, WithoutAWebFolderOtherPathsStayRefused) {
+    test::ServerHarness h{ServerSettings{}};
+    const auto page = h.Get("/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 404);
+}
+
+TEST(StaticSiteServer, DoesNotStartOnAMissingWebFolder) {
+    test::ScratchDir dir;
+    ServerSettings settings;
+    settings.database = dir.File("players.db");
+    settings.webDir = dir.File("no-such-folder");
+    GameServer server;
+    std::string error;
+    EXPECT_FALSE(server.Start(settings, &error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+}
 
 }  // namespace
 }  // namespace lg::server
