@@ -60,7 +60,11 @@ try {
   // The game screen's frames.
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await context.newPage();
+  let synced = false;
+  page.on('console', (m) => { if (m.text().includes('Synchronised with the game server')) synced = true; });
   await page.goto(server.url + '/');
+  // The home screen is rebuilt once the server's record is in; taps wait for that.
+  await waitFor('the start-up sync', async () => synced);
   await tap(page, await waitForStill(page, 'category_row', 'Animals'));
   await tap(page, await waitForStill(page, 'level_tile', 'LEVEL 1'));
   await waitFor('the letter grid', async () => (await readGrid(page)).length >= 3);
