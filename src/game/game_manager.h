@@ -170,6 +170,9 @@ public:
 
     /// Coins granted from outside the board (a reward); they become the server's credits at once.
     void GiveCoins(int amount);
+    /// While a casual board is being generated the hints wait: they would act on the board being
+    /// replaced (or on none).
+    bool HintsBlocked() const { return activeGameState_ == GameState::GeneratingBoard; }
     /// The word hint: reveals a random word still to be found, as if the player had found it.
     void HintHighlightWord();
     /// The letter hint: opens the letter picker on the active board; nothing is paid yet.
@@ -237,8 +240,6 @@ private:
     /// completed popup's, a hint's) carries earned coins too; otherwise the next launch's sync
     /// would set the count back to the last amount spent down to.
     void CreditsFromCoins();
-    /// While a casual board is being generated the hints would act on the board being replaced.
-    bool HintsBlocked() const { return activeGameState_ == GameState::GeneratingBoard; }
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

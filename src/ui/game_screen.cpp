@@ -27,8 +27,11 @@ void GameScreen::LateUpdate() {
     if (!GameManager::Exists()) return;
     const GameManager& gm = *GameManager::Instance();
     const int coins = gm.Coins();
-    if (wordHintGroup) wordHintGroup->SetAlpha(coins >= gm.CoinCostWordHint() ? 1.0f : unaffordableAlpha);
-    if (letterHintGroup) letterHintGroup->SetAlpha(coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
+    // A hint that waits for a board being generated looks as unavailable as one that costs too much.
+    const bool blocked = gm.HintsBlocked();
+    if (wordHintGroup) wordHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostWordHint() ? 1.0f : unaffordableAlpha);
+    if (letterHintGroup)
+        letterHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
 }
 
 }  // namespace lg

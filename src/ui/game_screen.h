@@ -1,6 +1,7 @@
 #pragma once
 // GameScreen: the screen "game" with the play field. It writes the hint prices on its hint buttons
-// once, at start-up, sends their taps to the game manager and dims a hint the player cannot pay for.
+// once, at start-up, sends their taps to the game manager and dims a hint the player cannot pay for
+// or that waits while a casual board is generated.
 #include "engine/core/object.h"
 #include "src/ui/screen.h"
 

@@ -97,6 +97,26 @@ TEST_F(PlaySceneHintsTest, TheButtonsShowTheHintPrices) {
     EXPECT_TRUE(hintBar->letterHintButton->gameObject().activeInHierarchy());
 }
 
+TEST_F(PlaySceneHintsTest, WhileACasualBoardIsGeneratedBothHintsLookUnavailableAndDoNothing) {
+    gm->SetCoins(500);
+    Step();
+    EXPECT_FLOAT_EQ(hintBar->wordHintGroup->alpha(), 1.0f);
+    // The manager waits for a board, as it does while the board creator works.
+    gm->SetActiveGameState(GameManager::GameState::GeneratingBoard);
+    Step();
+    EXPECT_FLOAT_EQ(hintBar->wordHintGroup->alpha(), hintBar->unaffordableAlpha);
+    EXPECT_FLOAT_EQ(hintBar->letterHintGroup->alpha(), hintBar->unaffordableAlpha);
+    hintBar->wordHintButton->Press();
+    hintBar->letterHintButton->Press();
+    Step(30);
+    EXPECT_TRUE(board().foundWords.empty());
+    EXPECT_FALSE(popups->IsOpen(HighlightLetterPopupData::kId));
+    EXPECT_EQ(gm->Coins(), 500);
+    gm->SetActiveGameState(GameManager::GameState::BoardActive);
+    Step();
+    EXPECT_FLOAT_EQ(hintBar->letterHintGroup->alpha(), 1.0f);
+}
+
 TEST_F(PlaySceneHintsTest, TheWordHintButtonFindsAWordAndTakesItsPrice) {
     const int coins = gm->Coins();
     ASSERT_GE(coins, gm->CoinCostWordHint());
