@@ -22,6 +22,7 @@
 #include "src/audio/sound_manager.h"
 #include "src/game/game_manager.h"
 #include "src/playfield/character_grid.h"
+#include "src/playfield/character_grid_item.h"
 #include "src/playfield/selected_word.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
@@ -47,10 +48,31 @@ HorizontalLayoutGroup& Hug(GameObject& g, int left, int right, int top, int bott
 }
 
 /// One word label: a chip hugging the word, with a strike-through shown once it is found.
+// The grid paints its letters itself: the letter colour follows the theme, and letters showing
+// the old colour (not lit by a selection or a found word) take the new one.
+void FollowLetterColor(CharacterGrid& grid, Color designed) {
+    auto& follower = grid.gameObject().AddComponent<theme_setup::ThemeFollower>();
+    Ref<CharacterGrid> ref(&grid);
+    follower.apply = [ref, designed] {
+        if (!ref) return;
+        const Color before = ref->letterColor;
+        ref->letterColor = theme_setup::ColorOf("letter", designed);
+        for (const auto& row : ref->characterItems())
+            for (const Ref<CharacterGridItem>& item : row) {
+                if (!item || !item->characterText) continue;
+                Text& text = *item->characterText;
+                if (!theme_setup::SameRgb(text.color(), before)) continue;
+                Color c = ref->letterColor;
+                c.a = text.color().a;
+                text.SetColor(c);
+            }
+    };
+}
+
 Prefab WordItemTemplate(const GameScreenSettings& s) {
     return [s](GameObject& parent) -> GameObject& {
         GameObject& g = parent.CreateChild("word_list_item");
-        Picture(g, s.wordItemImage, s.wordItemColor);
+        theme_setup::Themed(Picture(g, s.wordItemImage, s.wordItemColor), "card");
         Hug(g, s.wordItemPadding.left, s.wordItemPadding.right, s.wordItemPadding.top, s.wordItemPadding.bottom);
         WordListItem& item = g.AddComponent<WordListItem>();
         GameObject& word = g.CreateChild("word_text");
@@ -120,7 +142,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
                                {s.panelSize + 60, s.panelSize + 60});
     Picture(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120));
     GameObject& panel = Place(play, "grid_panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {s.panelSize, s.panelSize});
-    Picture(panel, s.panelImage, s.panelColor);
+    theme_setup::Themed(Picture(panel, s.panelImage, s.panelColor), "card");
 
     GameObject& gridObject = panel.CreateChild("character_grid");
     Stretch(gridObject, {s.panelPadding, s.panelPadding}, {-s.panelPadding, -s.panelPadding});
@@ -140,11 +162,12 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     grid.highlightLetterSize = s.highlightLetterSize;
     grid.highlightLetterColor = s.highlightLetterColor;
     parts.characterGrid = &grid;
+    FollowLetterColor(grid, s.letterColor);
 
     // The word list on its panel; the cover between them is tinted by the game manager.
     GameObject& listPanel = Place(screen, "word_list_panel", {0.5f, 0}, {0.5f, 0}, {0, s.wordListBottom},
                                   {s.wordListWidth, s.wordListHeight});
-    Picture(listPanel, s.wordListPanelImage, s.wordListPanelColor);
+    theme_setup::Themed(Picture(listPanel, s.wordListPanelImage, s.wordListPanelColor), "card");
     GameObject& cover = listPanel.CreateChild("word_bottom_cover");
     Stretch(cover);
     parts.wordBottomCover = &Picture(cover, s.coverImage, Color::FromBytes(255, 255, 255, 0));

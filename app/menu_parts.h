@@ -143,7 +143,7 @@ inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     ShadowUnder(panel, "card", {0.5f, 0.5f}, {0, 0}, size, Color::FromBytes(20, 16, 60), 30, 50);
     GameObject& card = Place(panel, "card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    Picture(card, "round", Color::White(), true);
+    theme_setup::Themed(Picture(card, "round", Color::White(), true), "card");
     Card c;
     c.card = &card;
     GameObject& ribbon = Place(card, "ribbon", {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {std::min(660.0f, size.x - 120), 130});

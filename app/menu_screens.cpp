@@ -29,7 +29,7 @@ Text& WalletPill(GameObject& parent, const char* name, float y, const MenuSettin
     GameObject& pill = Place(parent, name, {1, 1}, {1, 0.5f}, {-36, y}, {230, 84});
     ShadowUnder(parent, name, {1, 1}, {-36 - 115, y}, {230, 84}, m.shadow, 6, 30).rect().SetPivot({0.5f, 0.5f});
     pill.SetAsLastSibling();
-    Picture(pill, "pill", Color::White());
+    theme_setup::Themed(Picture(pill, "pill", Color::White()), "card");
     if (key) Key(pill, m, {0, 0.5f}, {48, 0}, 64);
     else Coin(pill, m, {0, 0.5f}, {46, 0}, 62);
     GameObject& amount = Place(pill, (std::string(name) + "_text").c_str(), {0, 0.5f}, {0, 0.5f}, {90, 0}, {124, 76});
@@ -102,7 +102,7 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
         for (int k = 0; k < 2; ++k) {
             const bool key = k == 1;
             GameObject& price = Place(locked, key ? "keys_price" : "coins_price", {0, 0.5f}, {0, 0.5f}, {66, 0}, {210, 60});
-            Picture(price, "pill", Color(1, 1, 1, 0.92f));
+            theme_setup::Themed(Picture(price, "pill", Color(1, 1, 1, 0.92f)), "card");
             if (key) Key(price, m, {0, 0.5f}, {34, 0}, 46);
             else Coin(price, m, {0, 0.5f}, {32, 0}, 44);
             GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {64, 0}, {134, 56});
@@ -128,6 +128,26 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
     };
 }
 
+// A tile keeps its three state colours itself; they follow the theme, and so does the one it shows.
+void FollowTileColors(GameObject& tile, LevelListItem& item, const MenuSettings& m) {
+    auto& follower = tile.AddComponent<theme_setup::ThemeFollower>();
+    Ref<LevelListItem> ref(&item);
+    follower.apply = [ref, m] {
+        if (!ref) return;
+        const Color shown = ref->background ? ref->background->color() : Color();
+        const Color before[3] = {ref->playableColor, ref->completedColor, ref->lockedColor};
+        ref->playableColor = theme_setup::ColorOf("card", m.tilePlayable);
+        ref->completedColor = theme_setup::ColorOf("tileCompleted", m.tileCompleted);
+        ref->lockedColor = theme_setup::ColorOf("tileLocked", m.tileLocked);
+        const Color after[3] = {ref->playableColor, ref->completedColor, ref->lockedColor};
+        for (int i = 0; i < 3; ++i)
+            if (ref->background && shown == before[i]) {
+                ref->background->SetColor(after[i]);
+                break;
+            }
+    };
+}
+
 Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
     return [m, icons](GameObject& parent) -> GameObject& {
         const Vec2 size{m.tileSize, m.tileSize};
@@ -142,6 +162,7 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         ShadowUnder(tile, "tile", {0.5f, 0.5f}, {0, 0}, {size.x - 10, size.y - 10}, m.shadow, 10, 30);
         GameObject& face = Place(tile, "face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size.x - 10, size.y - 10});
         item.background = &Picture(face, "round", m.tilePlayable, true);
+        FollowTileColors(tile, item, m);
         const float s = m.tileSize;
         GameObject& icon = Place(face, "category_icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, s * 0.12f}, {s * 0.4f, s * 0.4f});
         item.categoryIcon = &Picture(icon, "none", m.accent);
@@ -197,7 +218,7 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     Stretch(home);
     bar.mainScreenContainer = &home.AddComponent<CanvasGroup>();
     GameObject& title = Place(home, "title", {0.5f, 1}, {0.5f, 0.5f}, {0, midY}, {560, 110});
-    Words(title, m.font, m.titleFontSize, m.accent, m.title);
+    theme_setup::Themed(Words(title, m.font, m.titleFontSize, m.accent, m.title), "title");
 
     GameObject& away = barObject.CreateChild("category_container");
     Stretch(away);
@@ -211,7 +232,7 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     GameObject& backGroup = Place(barObject, "back_button", {0, 1}, {0.5f, 0.5f}, {100, midY}, {116, 116});
     ShadowUnder(backGroup, "back_face", {0.5f, 0.5f}, {0, 0}, {116, 116}, m.shadow, 8, 36);
     GameObject& backFace = Place(backGroup, "back_face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {116, 116});
-    Picture(backFace, "circle", Color::White(), true);
+    theme_setup::Themed(Picture(backFace, "circle", Color::White(), true), "card");
     Chevron(backFace, {0.5f, 0.5f}, {-4, 0}, 64, m.ink);
     Button& back = SoundingButton(backGroup);
     backGroup.AddComponent<ScreenBackButton>().fadeDuration = m.topBarFadeDuration;
@@ -219,6 +240,7 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     built.back = &back;
 
     Button& settings = RoundButton(home, "settings_button", {0, 1}, {100, midY}, 116, Color::White(), m);
+    theme_setup::Themed(*FaceOf(settings).GetComponent<Image>(), "card");
     for (int i = 0; i < 3; ++i) {
         // Three slider lines with knobs: the settings.
         const float y = 24.0f - 24.0f * static_cast<float>(i);

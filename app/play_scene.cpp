@@ -5,6 +5,7 @@
 
 #include "app/auto_player.h"
 #include "app/game_content.h"
+#include "app/theme_setup.h"
 #include "app/game_scene.h"
 #include "app/game_screen_settings.h"
 #include "app/menu_parts.h"
@@ -85,7 +86,7 @@ void HintButton(GameObject& bar, const char* name, const std::string& label, flo
     GameObject& text = Place(b, "label", {0, 0.5f}, {0, 0.5f}, {40, 2}, {width - 230, 90});
     Words(text, s.titleFont, 46, Color::White(), label, TextAnchor::MiddleLeft);
     GameObject& chip = Place(b, "price", {1, 0.5f}, {1, 0.5f}, {-16, 0}, {156, 92});
-    Picture(chip, "pill", Color::White());
+    theme_setup::Themed(Picture(chip, "pill", Color::White()), "card");
     Coin(chip, m, {0, 0.5f}, {42, 0}, 56);
     GameObject& amount = Place(chip, "price_text", {0, 0.5f}, {0, 0.5f}, {72, 0}, {72, 80});
     *price = &Words(amount, s.titleFont, 44, s.ink, "0");
@@ -118,6 +119,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // Managers first: the saveables register in creation order, and the game manager reads its
     // record from the save manager when it wakes.
     scene.CreateRoot("save_manager").AddComponent<SaveManager>();
+    // Before anything is built: the builders tag their colours with the theme's slots.
+    theme_setup::AddThemeManager(scene, contentDir);
     CommonMgr& common = scene.CreateRoot("CommonMgr").AddComponent<CommonMgr>();
     common.Init();
     scene.CreateRoot("DataMgr").AddComponent<DataMgr>();

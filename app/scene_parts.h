@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_screen_settings.h"
+#include "app/theme_setup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
@@ -39,6 +40,7 @@ inline Image& Picture(GameObject& g, const std::string& sprite, Color color, boo
     if (image.sprite() && image.sprite()->hasBorder()) image.SetType(Image::Type::Sliced);
     image.SetColor(color);
     image.SetRaycastTarget(raycast);
+    theme_setup::Tag(image, color);
     return image;
 }
 
@@ -53,6 +55,7 @@ inline Text& Words(GameObject& g, const std::string& font, int size, Color color
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     t.SetRaycastTarget(false);
     t.SetText(text);
+    theme_setup::Tag(t, color);
     return t;
 }
 

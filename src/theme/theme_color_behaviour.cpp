@@ -11,7 +11,10 @@ void ThemeColorBehaviour::Awake() {
 
 // A colour slot recolours its graphic: that is what lets one scene carry a light and a dark look.
 void ThemeColorBehaviour::SetTheme(const ThemeItem& item) {
-    if (graphic) graphic->SetColor(item.color);
+    if (!graphic) return;
+    Color c = item.color;
+    if (keepAlpha) c.a = graphic->color().a;
+    graphic->SetColor(c);
 }
 
 }  // namespace lg

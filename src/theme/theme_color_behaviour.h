@@ -9,6 +9,8 @@ namespace lg {
 class ThemeColorBehaviour : public ThemeBehaviour {
 public:
     Ref<Graphic> graphic;
+    /// Keep the alpha the element was designed with (a softened caption) and take only the colour.
+    bool keepAlpha = false;
 
     ThemeManager::Type ItemType() const override { return ThemeManager::Type::Color; }
     void SetTheme(const ThemeItem& item) override;

@@ -11,8 +11,10 @@ void ThemeManager::Awake() {
     unlockedThemes_.clear();
     themeBehaviours_.clear();
     LoadSave();
-    // Every launch opens on the first theme; the saved index stays readable through SavedThemeIndex.
     activeThemeIndex_ = 0;
+    if (restoreSavedTheme && savedThemeIndex_ && *savedThemeIndex_ > 0 &&
+        *savedThemeIndex_ < static_cast<int>(themes.size()) && !IsThemeLocked(*savedThemeIndex_))
+        activeThemeIndex_ = *savedThemeIndex_;
 }
 
 bool ThemeManager::Debug_UnlockAllThemes() const {

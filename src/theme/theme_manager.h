@@ -30,6 +30,9 @@ public:
     bool themesEnabled = true;
     /// Development builds only: every theme counts as unlocked.
     bool debugUnlockAllThemes = false;
+    /// Off: every launch opens on the first theme. On: it opens on the theme saved last time, when
+    /// that one still exists and is unlocked (the game turns this on so the player's choice sticks).
+    bool restoreSavedTheme = false;
     /// Declared slots, in lookup order.
     std::vector<ItemId> ids;
     /// Every theme has at least as many items as there are ids.
@@ -40,8 +43,7 @@ public:
     const std::vector<Theme>& Themes() const { return themes; }
     int ActiveThemeIndex() const { return activeThemeIndex_; }
     const Theme& ActiveTheme() const;
-    /// The index the save file held when this manager was created (the manager itself still
-    /// starts on theme 0); nullopt without a record. The game restores the player's choice from it.
+    /// The index the save file held when this manager was created; nullopt without a record.
     std::optional<int> SavedThemeIndex() const { return savedThemeIndex_; }
     const std::set<std::string>& UnlockedThemes() const { return unlockedThemes_; }
 

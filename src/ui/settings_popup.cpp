@@ -4,9 +4,15 @@
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
 #include "src/audio/sound_manager.h"
+#include "src/persistence/save_manager.h"
+#include "src/theme/theme_manager.h"
 #include "src/ui/toggle_slider.h"
 
 namespace lg {
+
+namespace {
+constexpr const char* kDarkThemeName = "dark";
+}  // namespace
 
 void SettingsPopup::Start() {
     // Set before subscribing, so no change is announced; the toggles' own start (which sets their
@@ -21,6 +27,9 @@ void SettingsPopup::Start() {
         if (soundToggle) soundToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnSoundEffectsValueChanged(on);
         };
+        if (darkThemeToggle) darkThemeToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnDarkThemeValueChanged(on);
+        };
     }
     if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
         if (self) self->OpenURL();
@@ -31,8 +40,6 @@ void SettingsPopup::Start() {
 }
 
 void SettingsPopup::SyncToggles() {
-    SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
-    if (!sounds) return;
     // Quiet while set: opening the settings never switches anything.
     auto set = [](ToggleSlider* toggle, bool on) {
         if (!toggle) return;
@@ -41,6 +48,11 @@ void SettingsPopup::SyncToggles() {
         toggle->SetToggle(on, false);
         toggle->OnValueChanged = std::move(listener);
     };
+    if (ThemeManager* themes = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
+        themes && !themes->Themes().empty())
+        set(darkThemeToggle.get(), themes->ActiveTheme().name == kDarkThemeName);
+    SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
+    if (!sounds) return;
     set(musicToggle.get(), sounds->IsMusicOn());
     set(soundToggle.get(), sounds->IsSoundEffectsOn());
 }
@@ -54,6 +66,26 @@ void SettingsPopup::OnMusicValueChanged(bool isOn) {
 void SettingsPopup::OnSoundEffectsValueChanged(bool isOn) {
     if (SoundManager* sounds = SoundManager::Instance())
         sounds->SetSoundTypeOnOff(SoundManager::SoundType::SoundEffect, isOn);
+}
+
+void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
+    ThemeManager* themes = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
+    if (!themes) return;
+    int target = 0;
+    if (isOn) {
+        target = -1;
+        for (std::size_t i = 0; i < themes->Themes().size(); ++i)
+            if (themes->Themes()[i].name == kDarkThemeName && !themes->IsThemeLocked(static_cast<int>(i)))
+                target = static_cast<int>(i);
+        if (target < 0) {
+            Log::Warning(std::string("[SettingsPopup] There is no theme named ") + kDarkThemeName);
+            return;
+        }
+    }
+    if (target == themes->ActiveThemeIndex()) return;
+    themes->SetActiveTheme(target);
+    // Written now rather than at the next pause, so the choice survives a crash as well as a quit.
+    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr) (void)saves->Save();
 }
 
 void SettingsPopup::OpenURL() {

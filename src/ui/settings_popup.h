@@ -14,6 +14,8 @@ class SettingsPopup : public Popup {
 public:
     Ref<ToggleSlider> musicToggle;
     Ref<ToggleSlider> soundToggle;
+    /// On: the theme named "dark"; off: the first theme. Kept in the save file at once.
+    Ref<ToggleSlider> darkThemeToggle;
     Ref<Button> moreGamesButton;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
@@ -21,6 +23,7 @@ public:
 
     void OnMusicValueChanged(bool isOn);
     void OnSoundEffectsValueChanged(bool isOn);
+    void OnDarkThemeValueChanged(bool isOn);
     void OpenURL();
 
     void Start() override;

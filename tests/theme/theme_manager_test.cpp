@@ -130,6 +130,32 @@ TEST_F(ThemeManagerTest, SavedRecordRestoresUnlocksButStartsOnTheFirstTheme) {
     EXPECT_EQ(data.Read("save.json"), R"({"theme_manager":{"active_theme_index":1,"unlocked_themes":["dark"]}})");
 }
 
+// The game asks for the player's last choice back; a theme that is gone or locked again is not restored.
+struct RestoreCase {
+    std::string record;
+    int expected;
+};
+class ThemeRestoreTest : public ThemeManagerTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(ThemeRestoreTest, SavedChoiceIsRestoredWhenAskedFor) {
+    WriteSave(GetParam().record);
+    GameObject& host = engine.CreateObject("ThemeManager");
+    host.SetActive(false);  // set up before it wakes, as the scene builder does
+    auto& m = host.AddComponent<ThemeManager>();
+    Declare(m, Named("Leaves"), Named("Stars"));
+    m.restoreSavedTheme = true;
+    host.SetActive(true);
+    EXPECT_EQ(m.ActiveThemeIndex(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ThemeRestoreTest,
+    ::testing::Values(RestoreCase{R"({"theme_manager":{"active_theme_index":1,"unlocked_themes":["dark"]}})", 1},
+                      RestoreCase{R"({"theme_manager":{"active_theme_index":1,"unlocked_themes":[]}})", 0},
+                      RestoreCase{R"({"theme_manager":{"active_theme_index":7,"unlocked_themes":["dark"]}})", 0},
+                      RestoreCase{R"({"theme_manager":{"active_theme_index":-3,"unlocked_themes":[]}})", 0},
+                      RestoreCase{R"({"other":{}})", 0}));
+
 TEST_F(ThemeManagerTest, MissingRecordLeavesNothingUnlockedAndTheFirstThemeActive) {
     ThemeManager& m = MakeManager();
     EXPECT_FALSE(m.LoadSave());

@@ -1,0 +1,155 @@
+#pragma once
+// The themes of content/game.json ("themes" section) wired into the scene: the theme manager with
+// its declared colour slots and themes, the player's last choice restored, and the colour slots
+// attached to the graphics the builders make.
+//
+// The builders keep passing today's (first theme's) colours. A picture or label whose colour is one
+// of the first theme's tagged slot colours gets a ThemeColorBehaviour for that slot, keeping the
+// alpha it was given, so a softened caption stays softened in every theme. White is used for too
+// many different things to be matched; the few white surfaces that follow the theme are tagged by
+// name with Themed().
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/json_fields.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "src/theme/theme_color_behaviour.h"
+#include "src/theme/theme_manager.h"
+
+namespace lg::theme_setup {
+
+/// The slots whose first-theme colour is matched on every picture and label the builders make.
+inline const std::vector<std::string>& TaggedSlots() {
+    static const std::vector<std::string> slots = {"background", "ink", "button", "tileCompleted", "tileLocked", "shadow"};
+    return slots;
+}
+
+struct Palette {
+    std::vector<std::pair<std::string, Color>> tagged;  // slot, first theme's colour
+    bool active = false;
+};
+
+inline Palette& CurrentPalette() {
+    static Palette palette;
+    return palette;
+}
+
+inline bool SameRgb(Color a, Color b) {
+    auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    return byte(a.r) == byte(b.r) && byte(a.g) == byte(b.g) && byte(a.b) == byte(b.b);
+}
+
+/// Lets a graphic follow the theme's colour for a slot.
+inline ThemeColorBehaviour& Themed(Graphic& graphic, const std::string& slot, bool keepAlpha = true) {
+    auto& b = graphic.gameObject().AddComponent<ThemeColorBehaviour>();
+    b.id = slot;
+    b.keepAlpha = keepAlpha;
+    return b;
+}
+
+/// Called by the picture and label builders with the colour they were given.
+inline void Tag(Graphic& graphic, Color designed) {
+    const Palette& p = CurrentPalette();
+    if (!p.active) return;
+    for (const auto& [slot, colour] : p.tagged)
+        if (SameRgb(colour, designed)) {
+            Themed(graphic, slot);
+            return;
+        }
+}
+
+/// The active theme's colour for a slot, or fallback.
+inline Color ColorOf(const std::string& slot, Color fallback) {
+    ThemeManager* m = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
+    if (!m || !m->Enabled()) return fallback;
+    std::optional<ThemeItem> item;
+    std::optional<ThemeManager::ItemId> id;
+    if (!m->GetThemeItem(slot, item, id) || id->type != ThemeManager::Type::Color) return fallback;
+    return item->color;
+}
+
+/// Index of the theme with this name, or -1.
+inline int IndexOf(const ThemeManager& m, const std::string& name) {
+    for (std::size_t i = 0; i < m.Themes().size(); ++i)
+        if (m.Themes()[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+/// Reads the "themes" section into the manager. A theme missing a slot's colour is logged and
+/// dropped, so every theme kept has a value for every slot.
+inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
+    const JsonNode root = gameJson["themes"];
+    if (!root.IsObject()) return;
+    json_fields::ReadBool(root, "enabled", &m.themesEnabled);
+    const JsonNode ids = root["ids"];
+    for (int i = 0; i < ids.Count(); ++i) {
+        const std::string type = ids[i]["type"].AsString("Color");
+        ThemeManager::ItemId id{ids[i]["id"].AsString(), ThemeManager::Type::Color};
+        if (type == "Image") id.type = ThemeManager::Type::Image;
+        else if (type == "Template") id.type = ThemeManager::Type::Template;
+        else if (type != "Color") Log::Warning("[ThemeSetup] Unknown theme slot type " + type);
+        m.ids.push_back(id);
+    }
+    const JsonNode list = root["list"];
+    for (int t = 0; t < list.Count(); ++t) {
+        const JsonNode n = list[t];
+        Theme theme;
+        theme.name = n["name"].AsString();
+        theme.isLocked = n["isLocked"].AsBool(false);
+        bool complete = true;
+        for (const ThemeManager::ItemId& id : m.ids) {
+            ThemeItem item;
+            // Picture and template slots have no file form yet; they stay empty.
+            if (id.type == ThemeManager::Type::Color && !json_fields::ReadColor(n["colors"], id.id.c_str(), &item.color)) {
+                Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has no good colour for \"" + id.id + "\"; it is left out");
+                complete = false;
+            }
+            theme.themeItems.push_back(item);
+        }
+        if (complete) m.themes.push_back(std::move(theme));
+    }
+}
+
+/// Makes the theme manager (after the save manager), reads the themes, restores the player's last
+/// choice and arms the builders' tagging with the first theme's colours.
+inline ThemeManager& AddThemeManager(Scene& scene, const std::string& contentDir) {
+    ThemeManager& m = scene.CreateRoot("theme_manager").AddComponent<ThemeManager>();
+    if (auto text = ReadTextFile(contentDir + "/game.json"); text.ok())
+        if (auto json = JsonNode::Parse(*text); json.ok()) ReadThemes(*json, m);
+    if (m.Themes().empty()) m.themesEnabled = false;
+    // The player's choice sticks from one launch to the next.
+    m.restoreSavedTheme = true;
+    Palette& p = CurrentPalette();
+    p = Palette{};
+    if (m.Enabled()) {
+        p.active = true;
+        for (const std::string& slot : TaggedSlots()) {
+            for (std::size_t i = 0; i < m.ids.size(); ++i)
+                if (m.ids[i].id == slot && m.ids[i].type == ThemeManager::Type::Color)
+                    p.tagged.emplace_back(slot, m.Themes()[0].themeItems[i].color);
+        }
+    }
+    return m;
+}
+
+/// Calls apply now and whenever the theme changes, for colours a component keeps itself.
+class ThemeFollower : public Component, public IThemeBehaviour {
+public:
+    std::function<void()> apply;
+    void Start() override {
+        ThemeManager* m = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
+        if (!m || !m->Enabled()) return;
+        m->Register(*this);
+        if (apply) apply();
+    }
+    void NotifyThemeChanged() override {
+        if (apply) apply();
+    }
+};
+
+}  // namespace lg::theme_setup
