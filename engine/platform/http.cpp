@@ -19,7 +19,15 @@ struct HttpState {
     // Engines with a polling input hook. Each token lives inside its hook, so it expires with that
     // engine (a later engine at the same address gets a hook of its own).
     std::vector<std::pair<Engine*, std::weak_ptr<int>>> hooked;
+    float timeout = Http::kDefaultTimeoutSeconds;
+    // Transfers handed to the backend and not finished, with the frame time they were sent at.
+    std::vector<std::pair<std::shared_ptr<HttpTransfer>, double>> waiting;
 };
+
+double Now() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time() : 0.0;
+}
 
 HttpState& State() {
     static HttpState s;
@@ -136,11 +144,27 @@ HttpRequest Http::Send(std::shared_ptr<HttpTransfer> t) {
     }
     t->url = base + t->path;
     EnsurePolled();
+    State().waiting.emplace_back(t, Now());
     State().backend->Start(t);
     return HttpRequest(std::move(t));
 }
 
-void Http::Poll() { State().backend->Poll(); }
+void Http::Poll() {
+    HttpState& s = State();
+    s.backend->Poll();
+    const double now = Now();
+    const float limit = s.timeout;
+    std::erase_if(s.waiting, [now, limit](const auto& w) {
+        if (w.first->done) return true;
+        if (limit <= 0 || now - w.second < static_cast<double>(limit)) return false;
+        // The backend may still finish it later; a finished transfer ignores that.
+        w.first->Finish(0, "", "timed out after " + std::to_string(static_cast<int>(limit)) + " s");
+        return true;
+    });
+}
+
+void Http::SetTimeout(float seconds) { State().timeout = seconds; }
+float Http::timeout() { return State().timeout; }
 
 void Http::EnsurePolled() {
     HttpState& s = State();

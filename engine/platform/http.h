@@ -83,8 +83,15 @@ public:
     /// URL-encoded form POST of fields, in order, to a path on the server.
     static HttpRequest PostForm(std::string_view path, std::vector<HttpField> fields);
 
-    /// Moves transfers on; the input hook calls it once per frame.
+    /// Moves transfers on; the input hook calls it once per frame. A transfer still waiting after
+    /// the time-out fails with "timed out": frame time is what counts, so a stepped test sees a
+    /// silent server give up exactly, and every backend gets the same rule.
     static void Poll();
+
+    static constexpr float kDefaultTimeoutSeconds = 10.0f;
+    /// Seconds a request may wait for its reply (0 or less: no limit).
+    static void SetTimeout(float seconds);
+    static float timeout();
 
     /// "application/x-www-form-urlencoded" text of the fields, in order.
     static std::string EncodeForm(const std::vector<HttpField>& fields);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
 #include "src/common/base64.h"
@@ -60,6 +61,20 @@ std::optional<std::int64_t> CommonMgr::DecodeCredits(std::string_view stored) {
     return static_cast<std::int64_t>(u);
 }
 
+std::string CommonMgr::NameForServer(std::string_view name) {
+    std::u32string points;
+    if (!utf8::Decode(name, &points)) {
+        // Keep what decodes; a stored name with a broken byte must still register.
+        std::string mended;
+        for (char c : name)
+            if (static_cast<unsigned char>(c) < 0x80) mended.push_back(c);
+        return NameForServer(mended);
+    }
+    if (points.size() > kMaxNameLength) points.resize(kMaxNameLength);
+    std::string out = utf8::Encode(points);
+    return out.empty() ? kDefaultName : out;
+}
+
 void CommonMgr::LoadAllDatas() {
     LoadName();
     LoadCredits();
@@ -74,7 +89,7 @@ void CommonMgr::SaveAllDatas() {
 }
 
 void CommonMgr::LoadName() {
-    USER_NAME = Preferences::HasKey(USER_NAME_KEY) ? Preferences::GetString(USER_NAME_KEY) : "PLAYER";
+    USER_NAME = Preferences::HasKey(USER_NAME_KEY) ? Preferences::GetString(USER_NAME_KEY) : kDefaultName;
 }
 
 void CommonMgr::SaveName() { Preferences::SetString(USER_NAME_KEY, USER_NAME); }

@@ -57,6 +57,13 @@ public:
     /// The credits of a stored text; nullopt when it is not Base64 or holds fewer than 8 bytes.
     static std::optional<std::int64_t> DecodeCredits(std::string_view stored);
 
+    static constexpr const char* kDefaultName = "PLAYER";
+    static constexpr std::size_t kMaxNameLength = 20;
+    /// The server's name rule, applied before a name is sent: at most 20 characters (a longer
+    /// name is cut at a character boundary; text that is not UTF-8 is replaced), and an empty
+    /// name becomes the default.
+    static std::string NameForServer(std::string_view name);
+
     /// Category progress CATEGORY_n by its number n (1 to 38).
     int& Category(int n);
 
@@ -97,6 +104,15 @@ public:
     bool SystemInfo_Finish = false;
     int check_version = 0;
     bool reflash_rankdb = false;
+    /// Raised when a request of the start-up chain fails (no reply, a time-out, an error status
+    /// or a reply it cannot read); consumed by the game manager, which tells the player once and
+    /// tries the chain again later.
+    bool server_not_answering = false;
+    /// A point report failed: the device holds progress the server has not got yet.
+    bool unsent_progress = false;
+    /// Set while the game plays on after a failed start: the device's record has not been merged
+    /// with the server's yet, so a point report would overwrite the server's progress with less.
+    bool hold_point_reports = false;
 
     // Leaderboard rows by rank position; nullopt: no row there.
     std::array<std::optional<std::string>, kRankRows> RankName;

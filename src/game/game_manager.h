@@ -213,6 +213,12 @@ public:
     void StopLoadingMark();
     /// Once per frame: acts on the hand-over flags the server client's replies raise.
     void PollServerFlags();
+    /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
+    void RetryServerConnection();
+    /// Seconds after a failed start-up request before the chain is tried again.
+    static constexpr float kRetryChainSeconds = 60.0f;
+    static constexpr const char* kServerNotAnsweringText =
+        "The game server is not answering.\nYour progress is kept on this device.";
     /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
     static int ChooseNotice(const CommonMgr& common);
 
@@ -225,6 +231,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// Back in the foreground: a connection that failed is tried again at once.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void ResetWordBottomCover();
@@ -240,6 +248,17 @@ private:
     /// completed popup's, a hint's) carries earned coins too; otherwise the next launch's sync
     /// would set the count back to the last amount spent down to.
     void CreditsFromCoins();
+
+    /// Applies the server's record after a sync that followed a failed start: the progress made on
+    /// the device meanwhile is kept (the higher counter wins, and the coins won or spent offline
+    /// are added to the server's balance) and reported.
+    void MergeOfflineProgress(CommonMgr& common);
+
+    // Offline play after a failed start-up request.
+    bool playingOffline_ = false;
+    bool serverNoticeShown_ = false;
+    int offlineCoinsBase_ = 0;
+    double retryChainAt_ = -1;
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -1,14 +1,20 @@
 // GameManager's side of the start-up connection: on the first frame it registers the device with
 // the game server (which fetches the player's record), then each frame it acts on the flags the
 // server client's replies raise. The loading panel turns while the chain runs; no network at all
-// opens the error message whose only button quits. The notice panel, the name row and the
-// leaderboard screen are not built yet; the places where they appear are logged.
+// opens the error message whose only button quits. A server that does not answer (a time-out, a
+// busy or failed reply) ends the wait with a message that progress is kept on this device; the
+// game plays on its local save, holds its point reports, and tries the chain again after a minute
+// or on the next return to the foreground, then merges and reports what was won meanwhile. The
+// notice panel, the name row and the leaderboard screen are not built yet; where they appear is
+// logged.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/http.h"
@@ -82,9 +88,54 @@ void GameManager::StopLoadingMark() {
     if (m_LoadingPanel) m_LoadingPanel->SetActive(false);
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused && IsTheInstance() && retryChainAt_ >= 0) RetryServerConnection();
+}
+
+void GameManager::RetryServerConnection() {
+    retryChainAt_ = -1;
+    CommonMgr* common = CommonMgr::Instance();
+    if (!common || !DataMgr::instance) return;
+    if (!common->internet_connect) {
+        Log::Info("[GameManager] Trying the game server again");
+        StartRoutine(DataMgr::instance->MakeDeviceId());
+    } else if (common->unsent_progress) {
+        Log::Info("[GameManager] Sending the progress the server has not got");
+        StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
+    }
+}
+
+void GameManager::MergeOfflineProgress(CommonMgr& common) {
+    for (int n = 1; n <= CategoryTable::kCount; ++n) {
+        auto found = lastCompletedLevels_.find(ThemeName[static_cast<std::size_t>(n - 1)]);
+        if (found != lastCompletedLevels_.end() && found->second + 1 > common.Category(n))
+            common.Category(n) = found->second + 1;
+    }
+    const std::int64_t merged = std::max<std::int64_t>(0, common.Credits() + (coins_ - offlineCoinsBase_));
+    common.SetCredits(merged);
+    Log::Info("[GameManager] Progress made offline kept and reported");
+    if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(merged));
+}
+
 void GameManager::PollServerFlags() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
+    if (common->server_not_answering) {
+        common->server_not_answering = false;
+        // The game goes on with what the device holds; the player hears of it once.
+        StopLoadingMark();
+        if (!playingOffline_) offlineCoinsBase_ = coins_;
+        playingOffline_ = true;
+        common->hold_point_reports = true;
+        retryChainAt_ = Time::time() + kRetryChainSeconds;
+        if (!serverNoticeShown_) {
+            serverNoticeShown_ = true;
+            StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+        }
+    }
+    if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0)
+        retryChainAt_ = Time::time() + kRetryChainSeconds;
+    if (retryChainAt_ >= 0 && Time::time() >= retryChainAt_) RetryServerConnection();
     if (common->reflash_cash) {
         common->reflash_cash = false;
         if (!common->SystemInfo_Finish) {
@@ -95,6 +146,11 @@ void GameManager::PollServerFlags() {
     if (common->check_version == 1) {
         common->check_version = 2;
         // The server's balance stands in for whatever was counted before it arrived.
+        if (playingOffline_) {
+            playingOffline_ = false;
+            common->hold_point_reports = false;
+            MergeOfflineProgress(*common);
+        }
         coins_ = static_cast<std::int32_t>(common->Credits());
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();

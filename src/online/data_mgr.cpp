@@ -82,13 +82,35 @@ bool Succeeded(const HttpRequest& request) {
     return false;
 }
 
+/// Tells the game manager that the start-up chain stopped at a request.
+void ChainStopped(const char* where) {
+    Log::Warning(std::string("[DataMgr] The start-up chain stopped at ") + where);
+    CommonMgr::Instance()->server_not_answering = true;
+}
+
+constexpr int kHttpBadRequest = 400;
+
 Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     CommonMgr* cm = CommonMgr::Instance();
-    std::vector<HttpField> form = {{S(protocol::kFieldPlatformType), "0"},
-                                   {S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
-                                   {S(protocol::kFieldUserName), cm->USER_NAME}};
-    HttpRequest request = co_await Http::PostForm(protocol::kMakeDeviceIdPath, std::move(form));
-    if (!Succeeded(request)) co_return;
+    // The server refuses a name outside its rule, so the rule is applied before sending; should
+    // the server still refuse the name, the default one registers, so a name never locks the
+    // player out of the record.
+    std::string name = CommonMgr::NameForServer(cm->USER_NAME);
+    HttpRequest request;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<HttpField> form = {{S(protocol::kFieldPlatformType), "0"},
+                                       {S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
+                                       {S(protocol::kFieldUserName), name}};
+        request = co_await Http::PostForm(protocol::kMakeDeviceIdPath, std::move(form));
+        if (request.status() != kHttpBadRequest || name == CommonMgr::kDefaultName) break;
+        Log::Warning("[DataMgr] The server refused the name \"" + name + "\"; registering as " +
+                     CommonMgr::kDefaultName);
+        name = CommonMgr::kDefaultName;
+    }
+    if (!Succeeded(request)) {
+        ChainStopped("the device registration");
+        co_return;
+    }
     // The reply only acknowledges; the player's record comes with the next request.
     if (!self) {
         Log::Warning("[DataMgr] Server client gone before the player's record was asked for");
@@ -99,13 +121,24 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
 
 enum class Reply { Point, SystemInfo, Rank, Logged, Ignored };
 
-/// Sends one request and handles its reply as the kind says.
+/// Sends one request and handles its reply as the kind says. The player's record and the first
+/// system info belong to the start-up chain: when they fail, or their reply cannot be read, the
+/// chain stops and the game manager hears of it.
 Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<std::vector<HttpField>> form,
                        Reply reply) {
+    CommonMgr* cm = CommonMgr::Instance();
+    const bool chain = reply == Reply::Point || (reply == Reply::SystemInfo && cm->check_version == 0);
     HttpRequest request;
     if (form) request = co_await Http::PostForm(path, std::move(*form));
     else request = co_await Http::Get(path);
-    if (!Succeeded(request)) co_return;
+    if (!Succeeded(request)) {
+        if (chain) {
+            // Asked again when the chain is tried again.
+            if (reply == Reply::SystemInfo) cm->SystemInfo_Finish = false;
+            ChainStopped(reply == Reply::Point ? "the player's record" : "the system info");
+        }
+        co_return;
+    }
     switch (reply) {
         case Reply::Logged: Log::Info(request.text()); co_return;
         case Reply::Ignored: co_return;
@@ -115,9 +148,19 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
         Log::Warning("[DataMgr] Server client gone; reply dropped");
         co_return;
     }
-    if (reply == Reply::Point) self->DispGetQZPoint(request.text());
-    else if (reply == Reply::SystemInfo) self->DispGetQZSystemInfo(request.text());
-    else self->DispGetQZRankNoWeb(request.text());
+    if (reply == Reply::Point) {
+        const bool before = cm->internet_connect;
+        self->DispGetQZPoint(request.text());
+        if (!cm->internet_connect && !before) ChainStopped("the player's record");
+    } else if (reply == Reply::SystemInfo) {
+        self->DispGetQZSystemInfo(request.text());
+        if (chain && cm->check_version == 0) {
+            cm->SystemInfo_Finish = false;
+            ChainStopped("the system info");
+        }
+    } else {
+        self->DispGetQZRankNoWeb(request.text());
+    }
 }
 
 // Routines that read the common manager when they start, not when they are made.
@@ -126,20 +169,56 @@ Routine GetPointRoutine(Ref<DataMgr> self) {
     co_await RequestRoutine(self, protocol::kGetPointPath, std::move(form), Reply::Point);
 }
 
+// Point reports go out one at a time, in the order they were made: two in flight at once could
+// land in either order, and the server keeps the last. While one is in flight the next waits; of
+// several waiting only the newest is sent, since each report carries the whole record.
 Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
+    const std::uint64_t ticket = self ? self->NextPointTicket() : 0;
+    while (self && self->PointReportInFlight()) co_await NextFrame();
+    if (CommonMgr::Instance()->hold_point_reports) {
+        CommonMgr::Instance()->unsent_progress = true;
+        Log::Info("[DataMgr] Point report kept on the device until the next sync");
+        co_return;
+    }
+    if (self && ticket < self->LatestPointTicket()) {
+        Log::Info("[DataMgr] A newer point report replaces the one of " + std::to_string(point));
+        co_return;
+    }
+    // Cleared however the routine ends, an abandoned one too, so the queue never sticks.
+    struct InFlight {
+        Ref<DataMgr> owner;
+        explicit InFlight(Ref<DataMgr> o) : owner(std::move(o)) {
+            if (owner) owner->SetPointReportInFlight(true);
+        }
+        ~InFlight() {
+            if (owner) owner->SetPointReportInFlight(false);
+        }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+    };
+    std::optional<InFlight> inFlight;
+    inFlight.emplace(self);
     CommonMgr* cm = CommonMgr::Instance();
     std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
                                    {S(protocol::kFieldGamePoint), std::to_string(point)},
                                    {S(protocol::kFieldGameLevel), std::to_string(cm->LEVEL_MY)}};
     for (int n = 1; n <= CommonMgr::kCategoryCount; ++n)
         form.emplace_back(S(protocol::kCounterFields[n - 1]), std::to_string(cm->Category(n)));
-    co_await RequestRoutine(self, protocol::kSavePointPath, std::move(form), Reply::Logged);
+    HttpRequest request = co_await Http::PostForm(protocol::kSavePointPath, std::move(form));
+    inFlight.reset();
+    if (!Succeeded(request)) {
+        // The progress stays on the device; the next successful sync reports it.
+        cm->unsent_progress = true;
+        co_return;
+    }
+    cm->unsent_progress = false;
+    Log::Info(request.text());
 }
 
 Routine SaveNameRoutine(Ref<DataMgr> self) {
     CommonMgr* cm = CommonMgr::Instance();
     std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
-                                   {S(protocol::kFieldUserName), cm->USER_NAME}};
+                                   {S(protocol::kFieldUserName), CommonMgr::NameForServer(cm->USER_NAME)}};
     co_await RequestRoutine(self, protocol::kSaveNamePath, std::move(form), Reply::Logged);
 }
 

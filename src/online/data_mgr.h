@@ -41,8 +41,18 @@ public:
     void DispGetQZSystemInfo(const std::string& text);
     void DispGetQZRankNoWeb(const std::string& text);
 
+    // The point report queue (used by Save_QZ_Point's routines).
+    std::uint64_t NextPointTicket() { return ++latestPointTicket_; }
+    std::uint64_t LatestPointTicket() const { return latestPointTicket_; }
+    bool PointReportInFlight() const { return pointReportInFlight_; }
+    void SetPointReportInFlight(bool inFlight) { pointReportInFlight_ = inFlight; }
+
     /// Decimal 32-bit integer of a text (surrounding blanks and a sign allowed); 0 otherwise.
     static int ParseInt32(const std::string& text);
+
+private:
+    std::uint64_t latestPointTicket_ = 0;
+    bool pointReportInFlight_ = false;
 };
 
 }  // namespace lg

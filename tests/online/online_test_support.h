@@ -32,6 +32,7 @@ protected:
         engine.Step(kDt);
     }
     ~FakeServerTest() override {
+        Http::SetTimeout(Http::kDefaultTimeoutSeconds);
         engine.DestroyAll();
         Http::ResetBackend();
         Http::SetBaseUrl("");

@@ -27,10 +27,14 @@ protected:
         std::string error;
         if (!server.Start(settings, &error)) ADD_FAILURE() << error;
         Http::SetBackend(std::make_unique<CurlHttp>(5, 2));
+        // These tests step frames as fast as they go while real transfers take real time, so
+        // frame time would run out long before a real wait did.
+        Http::SetTimeout(0);
         Http::SetBaseUrl(server.BaseUrl());
         http = nullptr;
     }
     ~RealServerTest() override {
+        Http::SetTimeout(Http::kDefaultTimeoutSeconds);
         Http::ResetBackend();
         server.Stop();
     }

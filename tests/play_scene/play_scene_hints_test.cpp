@@ -49,6 +49,11 @@ protected:
         Http::SetBaseUrl("http://127.0.0.1:9");
 
         StartScene(/*autoplay=*/false, /*captureLog=*/false);
+        // The start-up sync goes through (keeping the starting coins): reports wait for it.
+        http->SetReply(std::string(protocol::kMakeDeviceIdPath), {200, "[]", ""});
+        http->SetReply(std::string(protocol::kGetPointPath),
+                       {200, R"([{"name":"PLAYER","point":")" + std::to_string(gm->Coins()) + R"("}])", ""});
+        http->SetReply(std::string(protocol::kGetSystemInfoPath), {200, R"([{"version":"1002"}])", ""});
         popups = PopupManager::Instance();
         hintBar = engine->FindObjectOfType<GameScreen>(true);
         picker = engine->FindObjectOfType<HighlightLetterPopup>(true);

@@ -203,6 +203,82 @@ TEST_F(PlaySceneOnlineTest, AFailedRecordRequestStopsTheChainAndKeepsTheLocalCou
     EXPECT_FALSE(log->Has(LogLevel::Info, "[GameManager] Synchronised with the game server"));
 }
 
+/// The message popup's manager of the newest copy on screen, or nullptr.
+VeskPopupMgr* OpenMessage(Engine& engine) {
+    VeskPopupMgr* found = nullptr;
+    for (Scene* s : engine.scenes().LoadedScenes())
+        if (s->name() == VeskPopupMgr::kSceneName)
+            if (GameObject* g = s->FindRoot(VeskPopupMgr::kManagerObjectName)) found = g->GetComponent<VeskPopupMgr>();
+    return found;
+}
+
+TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryReportsWhatWasWon) {
+    server.point = 500;
+    server.counters[0] = 3;  // three Animals levels done on another day
+    Launch();
+    http->hold = true;  // takes the request and never answers
+    Step(590);
+    EXPECT_TRUE(gm->m_LoadingPanel->activeSelf()) << "still waiting at 9.8 s";
+    Step(20);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the wait ends at the time-out";
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "a close button, not quit";
+    EXPECT_FALSE(message->m_btnCenterError->gameObject().activeInHierarchy());
+    message->m_btnCenterOk->Press();
+    Step(2);
+    EXPECT_FALSE(OpenMessage(*engine));
+    EXPECT_FALSE(engine->quitRequested());
+
+    // Playable on the local save: a level is won while the server is silent; its report waits.
+    const int coinsBefore = gm->Coins();
+    mainScreen->continueButton->Press();
+    Step(30);
+    ASSERT_EQ(gm->ActiveLevelIndex(), 0);
+    FindAllWords();
+    const int won = gm->Coins() - coinsBefore;
+    EXPECT_TRUE(http->RequestsTo(std::string(protocol::kSavePointPath)).empty());
+    panel->backToCategoriesButton->Press();
+    Step(30);
+
+    // The server answers again; a minute after the time-out the chain runs again, quietly.
+    http->hold = false;
+    const std::size_t registrations = Sent(protocol::kMakeDeviceIdPath);
+    Step(60 * 45);
+    EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), registrations) << "not before the minute";
+    Step(60 * 20);
+    EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), registrations + 1);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
+    EXPECT_FALSE(OpenMessage(*engine)) << "the player was told once";
+    // The server's counters and balance, with what was won offline kept and reported.
+    EXPECT_EQ(server.counters[0], 3) << "the offline level was below the server's progress";
+    EXPECT_EQ(server.point, 500 + won);
+    EXPECT_EQ(gm->Coins(), 500 + won);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
+}
+
+TEST_F(PlaySceneOnlineTest, ReturningToTheForegroundRetriesAtOnceAndOfflineProgressAheadOfTheServerIsKept) {
+    server.point = 40;
+    Launch();
+    http->hold = true;
+    Step(620);
+    ASSERT_FALSE(gm->m_LoadingPanel->activeSelf());
+    mainScreen->continueButton->Press();
+    Step(30);
+    FindAllWords();
+    panel->backToCategoriesButton->Press();
+    Step(30);
+    http->hold = false;
+    engine->SendApplicationPause(true);
+    engine->SendApplicationPause(false);
+    Step(10);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_EQ(server.counters[0], 1) << "the level won offline reached the server";
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+}
+
 TEST_F(PlaySceneOnlineTest, NoNetworkSendsNothing) {
     auto app = std::make_unique<HeadlessApplication>();
     app->reachability = NetworkReachability::NotReachable;
