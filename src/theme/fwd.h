@@ -9,3 +9,9 @@ class ThemeColorBehaviour;
 class ThemeImageBehaviour;
 class ThemeTemplateBehaviour;
 }  // namespace lg
+namespace lg {
+class ObjectSpawner;
+class SpawnObject;
+class SnowFlake;
+class StarImage;
+}  // namespace lg
