@@ -77,7 +77,7 @@ int RunGame(const Options& o) {
                 exitCode = 1;
             }
         } else {
-            exitCode = platform->Run(session.engine(), o.frames);
+            exitCode = platform->Run(session.engine(), o.frames, o.fixedStep ? 1.0f / 60.0f : 0.0f);
         }
     }
     // Transfers end before the embedded server stops.

@@ -50,6 +50,12 @@ const std::vector<OptionSpec>& OptionTable() {
         {"--frames", "N", "Frames to run (fixed 1/60 s steps with --screenshot; default 30 there). Without "
                           "--screenshot the game quits after N frames.",
          [](Options& o, std::string_view v) { return ParseInt(v, 1, 1000000, &o.frames); }},
+        {"--fixed-step", "", "Step the game 1/60 s per frame whatever the clock says, so a run plays the same on a slow "
+                             "machine (the window still shows at most 60 frames a second).",
+         [](Options& o, std::string_view) {
+             o.fixedStep = true;
+             return Status::Ok();
+         }},
         {"--server", "URL", "Game server address (default: the embedded local server).",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.serverUrl); }},
         {"--scene", "NAME", "Scene to start with: game (the default) or game_screen (the level preview of --level).",

@@ -18,6 +18,7 @@ struct Options {
     std::string contentDir;     // "" = the content folder of the source tree
     std::string screenshotPath; // "" = no screenshot
     int frames = 0;             // 0 = run until quit; with a screenshot, 30
+    bool fixedStep = false;     // each frame carries 1/60 s of game time, however long it took
     std::string serverUrl;      // "" = the embedded local server
     std::string scene;          // "" = the default start scene
     bool offscreen = false;

@@ -30,6 +30,8 @@ TEST(OptionsTest, DefaultsAndEveryFlag) {
     EXPECT_TRUE(o->mute);
     EXPECT_EQ(o->contentDir, "c");
     EXPECT_EQ(Parse({"--frames", "7"})->frames, 7);
+    EXPECT_FALSE(d->fixedStep);
+    EXPECT_TRUE(Parse({"--fixed-step"})->fixedStep);
     EXPECT_TRUE(Parse({"--help"})->help);
 }
 

@@ -39,7 +39,7 @@ std::string RunGame(const std::string& contentDir, const std::string& dataDir, c
     auto r = ProcessLauncher::Run({"env", "SDL_AUDIODRIVER=dummy", "LG_LOG=" + logFile, "sh", "-c",
                                    "exec \"$0\" \"$@\" 2>\"$LG_LOG\"", kProgram, "--offscreen", "--mute", "--window",
                                    "540x960", "--content-dir", contentDir, "--data-dir", dataDir, "--autoplay",
-                                   "--frames", std::to_string(frames)});
+                                   "--fixed-step", "--frames", std::to_string(frames)});
     if (!r.ok()) return "launch failed: " + r.error();
     if (*r != 0) return "exit status " + std::to_string(*r);
     auto text = ReadTextFile(logFile);

@@ -15,12 +15,14 @@ namespace {
 
 using testing_e2e::kProgram;
 
-/// Runs the game offscreen in real time for some frames with autoplay; its log goes to logFile.
+/// Runs the game offscreen for some frames of 1/60 s each (however long a loaded machine takes to
+/// draw them) with autoplay; its log goes to logFile.
 std::string RunGame(const std::string& dataDir, const std::string& logFile, int frames) {
     // The shell only redirects the log; every value reaches the program as an argument of its own.
     auto r = ProcessLauncher::Run({"env", "SDL_AUDIODRIVER=dummy", "LG_LOG=" + logFile, "sh", "-c",
                                    "exec \"$0\" \"$@\" 2>\"$LG_LOG\"", kProgram, "--offscreen", "--mute", "--window",
-                                   "540x960", "--data-dir", dataDir, "--autoplay", "--frames", std::to_string(frames)});
+                                   "540x960", "--data-dir", dataDir, "--autoplay", "--fixed-step", "--frames",
+                                   std::to_string(frames)});
     if (!r.ok()) return "launch failed: " + r.error();
     if (*r != 0) return "exit status " + std::to_string(*r);
     auto text = ReadTextFile(logFile);
@@ -47,8 +49,8 @@ TEST(RestartProgressTest, PlayStartsTheLevelAfterTheOneCompletedBeforeTheRestart
     // The level's tile is tapped after about 2 s; the sync takes a few frames.
     const std::string second = RunGame(dir + "/data", dir + "/second.log", 200);
     EXPECT_NE(second.find("[GameManager] Synchronised with the game server"), std::string::npos) << second;
-    // A loaded machine runs longer frames, so the first run may have finished a second level: the
-    // second run plays the one after the last the first run completed.
+    // Replies from the server take wall-clock time, so the first run may or may not have finished
+    // a second level in its frames: the second run plays the one after the last it completed.
     int completed = 0;
     for (int n = 1; n <= 5; ++n)
         if (first.find("[LevelCompletedPopup] Level " + std::to_string(n) + " complete") != std::string::npos) completed = n;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/menu_settings.h"
 #include "app/play_scene.h"
@@ -68,6 +70,19 @@ protected:
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine->Step(kPlayFrame);
+    }
+    /// Steps frames until `done` holds. What it waits for may be made on a worker thread (a casual
+    /// board), whose wall-clock time no frame count bounds on a loaded machine: the wait ends after
+    /// a generous wall-clock limit instead, and each frame leaves the worker a moment of the CPU.
+    template <class Done>
+    bool StepUntil(Done done, double seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
     }
     /// Active and not faded out (a hidden screen stays active at alpha 0; a hidden popup is inactive).
     bool Shown(const char* name) const {

@@ -302,7 +302,7 @@ TEST_F(PlaySceneTest, TheCategoryMenuPlaysCasualBoardsAndContinuesOne) {
     EXPECT_EQ(screens->CurrentScreenId(), "game");
     EXPECT_EQ(gm->ActiveGameMode(), GameManager::GameMode::Casual);
     EXPECT_FALSE(topBar->levelNumberText->gameObject().activeSelf());
-    for (int i = 0; i < 600 && gm->ActiveGameState() != GameManager::GameState::BoardActive; ++i) Step();
+    StepUntil([this] { return gm->ActiveGameState() == GameManager::GameState::BoardActive; });
     ASSERT_EQ(gm->ActiveGameState(), GameManager::GameState::BoardActive);
     ASSERT_TRUE(gm->ActiveBoard());
     const std::shared_ptr<Board> casual = gm->ActiveBoard();

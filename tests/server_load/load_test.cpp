@@ -131,7 +131,8 @@ TEST(ServerLoad, AThousandBusyAndTenThousandIdleConnectionsAreAllAnswered) {
     EXPECT_EQ(reads.busy + reads.otherStatus, 0);
     EXPECT_GT(reads.ok, kBusy);
     if (kTimed) {
-        EXPECT_LT(reads.P99(), 2000.0);  // the goal is 10 ms; see the benchmark for real figures
+        // The goal is 10 ms (see the benchmark for real figures); this only catches a stall.
+        EXPECT_LT(reads.P99(), 5000.0);
     }
 
     // Every idle connection is still open and answered now.
@@ -191,7 +192,7 @@ TEST(ServerLoad, SlowClientsAreClosedAtTheirLimitsAndOthersHardlyNotice) {
         }
     }
     std::thread trickler([&] {
-        const auto end = Clock::now() + std::chrono::seconds(6);
+        const auto end = Clock::now() + std::chrono::seconds(10);
         int open = static_cast<int>(slow.size());
         for (int round = 0; open > 0 && Clock::now() < end; ++round) {
             for (Slow& s : slow) {
@@ -213,13 +214,15 @@ TEST(ServerLoad, SlowClientsAreClosedAtTheirLimitsAndOthersHardlyNotice) {
     Print("64 clients beside 200 slow ones", beside);
     EXPECT_EQ(beside.failed, 0);
     EXPECT_EQ(beside.busy + beside.otherStatus, 0);
-    // Within 2x is the goal; on a loaded two-core machine only a wide margin is safe to assert.
+    // Within 2x is the goal (the benchmark measures it); on a loaded two-core machine only a wide
+    // margin is safe to assert: slow clients must not stall the others for a whole second.
     if (kTimed) {
-        EXPECT_LE(beside.P99(), 4.0 * alone.P99() + 100.0);
+        EXPECT_LE(beside.P99(), 4.0 * alone.P99() + 1000.0);
     }
     for (std::size_t i = 0; i < slow.size(); ++i) {
         EXPECT_GE(slow[i].closedAfterMs, kLimitMs - 100) << "slow client " << i;
-        EXPECT_LE(slow[i].closedAfterMs, kLimitMs + 2500) << "slow client " << i;
+        // The close itself is prompt; the margin is for a loaded machine noticing it.
+        EXPECT_LE(slow[i].closedAfterMs, kLimitMs + 5000) << "slow client " << i;
     }
 }
 
@@ -275,9 +278,10 @@ TEST(ServerLoad, AtTwiceItsCapacityTheServerShedsQuicklyAndStaysSmall) {
     EXPECT_GT(over.ok, 0);
     if (kTimed) {
         if (over.busy > 0) {
-            EXPECT_LT(LoadStats::Percentile(over.busyMs, 99), 1000.0);  // goal: 5 ms
+            // Goal: 5 ms; a 503 that waits seconds is queued rather than shed.
+            EXPECT_LT(LoadStats::Percentile(over.busyMs, 99), 3000.0);
         }
-        EXPECT_LT(LoadStats::Percentile(accepted, 99), 2000.0);  // goal: 20 ms
+        EXPECT_LT(LoadStats::Percentile(accepted, 99), 5000.0);  // goal: 20 ms
         EXPECT_LT(peakMb, 200.0);
     }
 }

@@ -205,7 +205,8 @@ bool SdlPlatform::LoopFrame(Engine& engine) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 now = SDL_GetPerformanceCounter();
     // A stall (a debugger, a slow disk, a tab in the background) must not turn into one giant step.
-    const float dt = std::min(static_cast<float>(now - frameStart_) / static_cast<float>(freq), 0.1f);
+    const float dt = fixedDt_ > 0 ? fixedDt_
+                                  : std::min(static_cast<float>(now - frameStart_) / static_cast<float>(freq), 0.1f);
     frameStart_ = now;
     rendering_ = !minimized_;
     Audio::backend().Pump();
@@ -220,7 +221,8 @@ void SdlPlatform::EndLoop(Engine& engine) {
     Detach(engine);
 }
 
-int SdlPlatform::Run(Engine& engine, int maxFrames) {
+int SdlPlatform::Run(Engine& engine, int maxFrames, float fixedDt) {
+    fixedDt_ = fixedDt;
     BeginLoop(engine);
     int frames = 0;
     const Uint64 freq = SDL_GetPerformanceFrequency();

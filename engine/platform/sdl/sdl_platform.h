@@ -58,8 +58,9 @@ public:
     void SetTextInput(bool on);
 
     /// Steps the engine in real time until it is asked to quit (or after maxFrames frames, when
-    /// positive). Returns the process exit code.
-    int Run(Engine& engine, int maxFrames = 0);
+    /// positive). Returns the process exit code. A positive fixedDt steps every frame by that much
+    /// game time instead of the time the frame took (whole-program tests on a loaded machine).
+    int Run(Engine& engine, int maxFrames = 0, float fixedDt = 0);
     /// The same loop, one frame per call, for a host that owns the loop (the browser calls back
     /// once per display frame): BeginLoop once, LoopFrame each frame until it returns false (the
     /// engine asked to quit), then EndLoop, which sends the quit hooks.
@@ -87,6 +88,7 @@ private:
     void PollEvents(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
     void Present();
+    float fixedDt_ = 0;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
