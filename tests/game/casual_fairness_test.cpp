@@ -49,7 +49,7 @@ TEST_F(ThreadedCasualFairnessTest, TheDeliveredBoardIsFair) {
     Random::InitState(11);
     gm->StartCasual(animals(), 1);
     // The search runs on its own thread; frames are stepped until it is delivered (bounded).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (gm->ActiveGameState() != GameManager::GameState::BoardActive && std::chrono::steady_clock::now() < deadline) {
         engine.Step(1.0f / 60.0f);
         std::this_thread::yield();

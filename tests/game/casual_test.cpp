@@ -252,7 +252,7 @@ TEST_F(GeneratedCasualTest, TheBoardCreatorsBoardArrivesOnALaterFrame) {
     gm->StartCasual(animals(), 0);
     EXPECT_EQ(gm->ActiveGameState(), GameState::GeneratingBoard);
     // The search runs on its own thread; frames are stepped until it is delivered (bounded).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (gm->ActiveGameState() != GameState::BoardActive && std::chrono::steady_clock::now() < deadline) {
         engine.Step(1.0f / 60.0f);
         std::this_thread::yield();

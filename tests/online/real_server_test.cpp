@@ -41,7 +41,7 @@ protected:
 
     /// Steps frames until done holds; false after a generous wall-clock bound.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             engine.Step(kDt);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -316,9 +318,14 @@ TEST(SaveManagerCrashTest, KilledMidSaveAlwaysLeavesAReadableFile) {
     const int kRounds = 40;
     int sawFile = 0;
     for (int round = 0; round < kRounds; ++round) {
+        // The child tells when its first save is on disk, so a slow start on a loaded machine is not
+        // mistaken for a kill before any save: the kill then lands among the saves that follow.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test run that died
+            close(ready[0]);
             Log::SetStderrEnabled(false);
             Engine engine;
             auto& m = engine.CreateObject("SaveManager").AddComponent<SaveManager>();
@@ -331,7 +338,20 @@ TEST(SaveManagerCrashTest, KilledMidSaveAlwaysLeavesAReadableFile) {
             for (int n = 0;; ++n) {
                 gm.record.Set("n", n);
                 m.Save();
+                if (n == 0) {
+                    (void)!write(ready[1], "s", 1);
+                    close(ready[1]);
+                }
             }
+        }
+        close(ready[1]);
+        pollfd waitReady{ready[0], POLLIN, 0};
+        const int saved = poll(&waitReady, 1, 60000);
+        close(ready[0]);
+        if (saved != 1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            FAIL() << "round " << round << ": no first save within a minute";
         }
         usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
         kill(pid, SIGKILL);

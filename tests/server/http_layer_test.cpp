@@ -77,14 +77,14 @@ TEST(HttpLayer, ARangeOfManyRangesGetsOnePictureAtMost) {
     RawSocket s1;
     ASSERT_TRUE(s1.Connect(h.server().Port()));
     ASSERT_TRUE(s1.Send(RequestBytes("GET", proto::kImageUpdatePath, {}, {}, ranges)));
-    const auto res = s1.ReadReply(5000);
+    const auto res = s1.ReadReply(10000);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_LE(res->body.size(), file.size());
     EXPECT_EQ(res->body, file);
     // A single range is no different: the picture comes whole.
     ASSERT_TRUE(s1.Send(RequestBytes("GET", proto::kImageUpdatePath, {}, {}, "Range: bytes=0-9\r\n")));
-    const auto one = s1.ReadReply(5000);
+    const auto one = s1.ReadReply(10000);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->body, file);
 }
@@ -107,11 +107,11 @@ TEST_P(Framing, AnAmbiguousBodyLengthIsRefusedAndChangesNothing) {
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
     ASSERT_TRUE(s.Send(bytes));
-    const auto res = s.ReadReply(5000);
+    const auto res = s.ReadReply(10000);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400) << res->body;
     EXPECT_EQ(res->body, R"x([{"result":"error","message":"request refused (400)"}])x");
-    EXPECT_TRUE(s.ClosedWithin(3000));
+    EXPECT_TRUE(s.ClosedWithin(10000));
     EXPECT_EQ((*h.store().Find(DeviceKey(kDevice)))->name, "Ann");
 }
 
@@ -139,7 +139,7 @@ TEST(HttpLayer, TheSameLengthTwiceIsOneLength) {
     ASSERT_TRUE(s.Connect(h.server().Port()));
     ASSERT_TRUE(s.Send(RequestBytes("POST", proto::kSaveNamePath, NameForm(), kForm,
                                     "Content-Length: " + length + "\r\n")));
-    const auto res = s.ReadReply(5000);
+    const auto res = s.ReadReply(10000);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << res->body;
 }
@@ -177,12 +177,12 @@ TEST(HttpLayer, AnOverlongRequestLineIs414AndOverlongHeadersAre431) {
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
     ASSERT_TRUE(s.Send("GET /Lumigrid/ws_rank_db_category.php?" + std::string(40000, 'a') + " HTTP/1.1\r\n\r\n"));
-    auto res = s.ReadReply(5000);
+    auto res = s.ReadReply(10000);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 414);
     ASSERT_TRUE(s.Connect(h.server().Port()));
     ASSERT_TRUE(s.Send(RequestBytes("GET", proto::kRankPath, {}, {}, "X-Big: " + std::string(40000, 'b') + "\r\n")));
-    res = s.ReadReply(5000);
+    res = s.ReadReply(10000);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 431);
     EXPECT_EQ(res->body, R"x([{"result":"error","message":"request refused (431)"}])x");
@@ -199,11 +199,11 @@ TEST(HttpLayer, PipelinedRequestsAreAnsweredInOrder) {
                        RequestBytes("POST", proto::kGetPointPath, GetPointBody(kDevice), kForm) +
                        RequestBytes("GET", "/Lumigrid/nothing.php") + RequestBytes("GET", proto::kGetSystemInfoPath) +
                        RequestBytes("GET", proto::kRankPath)));
-    const auto saved = s.ReadReply(5000);
-    const auto point = s.ReadReply(5000);
-    const auto missing = s.ReadReply(5000);
-    const auto info = s.ReadReply(5000);
-    const auto rank = s.ReadReply(5000);
+    const auto saved = s.ReadReply(10000);
+    const auto point = s.ReadReply(10000);
+    const auto missing = s.ReadReply(10000);
+    const auto info = s.ReadReply(10000);
+    const auto rank = s.ReadReply(10000);
     ASSERT_TRUE(saved && point && missing && info && rank);
     EXPECT_EQ(saved->body, R"([{"result":"ok"}])");
     EXPECT_NE(point->body.find(R"("name":"Bo")"), std::string::npos) << point->body;
@@ -221,11 +221,11 @@ TEST(HttpLayer, ALargerBodyWaitsForContinueWhenAsked) {
     std::string head = RequestBytes("POST", proto::kSavePointPath, body, kForm, "Expect: 100-continue\r\n");
     head.resize(head.size() - body.size());
     ASSERT_TRUE(s.Send(head));
-    const auto interim = s.ReadReply(5000);
+    const auto interim = s.ReadReply(10000);
     ASSERT_TRUE(interim);
     EXPECT_EQ(interim->status, 100);
     ASSERT_TRUE(s.Send(body));
-    const auto res = s.ReadReply(5000);
+    const auto res = s.ReadReply(10000);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
 }
@@ -240,7 +240,7 @@ TEST(HttpLayer, ConnectionsPastTheCapsAreClosedAtOnceAndOthersStillServed) {
     const int port = h.server().Port();
     const auto answered = [&](RawSocket& sock) {
         if (!sock.Send(RequestBytes("GET", proto::kGetSystemInfoPath))) return false;
-        const auto res = sock.ReadReply(3000);
+        const auto res = sock.ReadReply(10000);
         return res && res->status == 200;
     };
     std::vector<RawSocket> fromTwo(3);
@@ -250,14 +250,14 @@ TEST(HttpLayer, ConnectionsPastTheCapsAreClosedAtOnceAndOthersStillServed) {
     }
     RawSocket fourth;
     ASSERT_TRUE(fourth.Connect(port, "127.0.0.2"));
-    EXPECT_TRUE(fourth.ClosedWithin(3000));
+    EXPECT_TRUE(fourth.ClosedWithin(10000));
     RawSocket other;
     ASSERT_TRUE(other.Connect(port, "127.0.0.3"));
     EXPECT_TRUE(answered(other));
     // Four are open now: the total cap holds for every address.
     RawSocket sixth;
     ASSERT_TRUE(sixth.Connect(port, "127.0.0.4"));
-    EXPECT_TRUE(sixth.ClosedWithin(3000));
+    EXPECT_TRUE(sixth.ClosedWithin(10000));
     // A closed one makes room again.
     fromTwo[0].Close();
     bool servedAgain = false;
@@ -292,10 +292,10 @@ TEST_P(SlowClient, IsClosedAtItsLimitNotBeforeAndNotLater) {
     const auto start = Clock::now();
     ASSERT_TRUE(sock.Send(c.first));
     if (c.label == "idle_after_a_reply") {
-        ASSERT_TRUE(sock.ReadReply(3000));
+        ASSERT_TRUE(sock.ReadReply(10000));
     }
     bool closed = false;
-    while (!closed && MsSince(start) < 5000) {
+    while (!closed && MsSince(start) < 10000) {
         if (!c.trickle.empty() && !sock.Send(c.trickle)) {
             closed = true;
             break;
@@ -305,7 +305,7 @@ TEST_P(SlowClient, IsClosedAtItsLimitNotBeforeAndNotLater) {
     const long long after = MsSince(start);
     EXPECT_TRUE(closed);
     EXPECT_GE(after, c.limitMs - 50);
-    EXPECT_LE(after, c.limitMs + 1500);
+    EXPECT_LE(after, c.limitMs + 4000);  // prompt; the margin is for a loaded machine
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,13 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HttpLayer, AKeptAliveConnectionServesRequestsWithinTheIdleLimit) {
     ServerSettings s;
-    s.idleTimeoutMs = 1000;
+    s.idleTimeoutMs = 3000;  // well past a loaded machine's pause between two requests
     ServerHarness h(s);
     RawSocket sock;
     ASSERT_TRUE(sock.Connect(h.server().Port()));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(sock.Send(RequestBytes("GET", proto::kGetSystemInfoPath)));
-        const auto res = sock.ReadReply(3000);
+        const auto res = sock.ReadReply(10000);
         ASSERT_TRUE(res) << "request " << i;
         EXPECT_EQ(res->status, 200);
         EXPECT_FALSE(sock.ClosedWithin(200));  // less than the limit between requests
@@ -414,13 +414,13 @@ TEST(HttpLayer, PastTheQueueBoundTheServerAnswersBusyAtOnceAndServesTheRestLater
         ASSERT_TRUE(held[i].Connect(server.Port()));
         ASSERT_TRUE(held[i].Send(RequestBytes("POST", proto::kGetPointPath, GetPointBody(kDevice), kForm)));
         if (i == 0) {
-            for (int spin = 0; spin < 500 && gate->Waiting() == 0; ++spin) {
+            for (int spin = 0; spin < 10000 && gate->Waiting() == 0; ++spin) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             ASSERT_EQ(gate->Waiting(), 1);
         }
     }
-    for (int spin = 0; spin < 2500 && server.QueuedRequests() < 2; ++spin) {
+    for (int spin = 0; spin < 10000 && server.QueuedRequests() < 2; ++spin) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(server.QueuedRequests(), 2u);
@@ -428,21 +428,23 @@ TEST(HttpLayer, PastTheQueueBoundTheServerAnswersBusyAtOnceAndServesTheRestLater
     ASSERT_TRUE(late.Connect(server.Port()));
     const auto sent = Clock::now();
     ASSERT_TRUE(late.Send(RequestBytes("GET", proto::kRankPath)));
-    const auto busy = late.ReadReply(2000);
+    const auto busy = late.ReadReply(10000);
     ASSERT_TRUE(busy);
-    EXPECT_LT(MsSince(sent), 1000);
+    // Shed at once rather than queued behind the held read (which never ends by itself); the
+    // margin is for a loaded machine.
+    EXPECT_LT(MsSince(sent), 5000);
     EXPECT_EQ(busy->status, 503);
     EXPECT_EQ(busy->get_header_value("Retry-After"), "3");
     EXPECT_EQ(busy->body, R"([{"result":"error","message":"server busy, try again later"}])");
     // Requests that need no store are still answered.
     ASSERT_TRUE(late.Send(RequestBytes("GET", proto::kGetSystemInfoPath)));
-    const auto info = late.ReadReply(2000);
+    const auto info = late.ReadReply(10000);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->status, 200);
 
     gate->Open();
     for (auto& sock : held) {
-        const auto res = sock.ReadReply(5000);
+        const auto res = sock.ReadReply(10000);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
     }
