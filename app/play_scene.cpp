@@ -5,6 +5,7 @@
 
 #include "app/auto_player.h"
 #include "app/game_content.h"
+#include "app/ambient_setup.h"
 #include "app/theme_setup.h"
 #include "app/game_scene.h"
 #include "app/game_screen_settings.h"
@@ -150,6 +151,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     gameScreen.id = "game";
     GameObject& loading = BuildLoadingIndicator(*field.root, settings);
     BuildHintBar(*field.root, gameScreen, settings, menus);
+    if (auto text = ReadTextFile(contentDir + "/game.json"); text.ok())
+        if (auto json = JsonNode::Parse(*text); json.ok()) ambient_setup::Build(*field.root, *json);
 
     for (Screen* s : {static_cast<Screen*>(&mainScreen), static_cast<Screen*>(&levelList), static_cast<Screen*>(&gameScreen)}) {
         SetTransitions(*s, menus);

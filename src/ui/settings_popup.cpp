@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
 #include "src/audio/sound_manager.h"
 #include "src/persistence/save_manager.h"
@@ -30,6 +31,9 @@ void SettingsPopup::Start() {
         if (darkThemeToggle) darkThemeToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnDarkThemeValueChanged(on);
         };
+        if (reduceMotionToggle) reduceMotionToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnReduceMotionValueChanged(on);
+        };
     }
     if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
         if (self) self->OpenURL();
@@ -51,6 +55,7 @@ void SettingsPopup::SyncToggles() {
     if (ThemeManager* themes = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
         themes && !themes->Themes().empty())
         set(darkThemeToggle.get(), themes->ActiveTheme().name == kDarkThemeName);
+    set(reduceMotionToggle.get(), Preferences::GetInt(kReduceMotionKey, 0) != 0);
     SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
     if (!sounds) return;
     set(musicToggle.get(), sounds->IsMusicOn());
@@ -86,6 +91,11 @@ void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
     themes->SetActiveTheme(target);
     // Written now rather than at the next pause, so the choice survives a crash as well as a quit.
     if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr) (void)saves->Save();
+}
+
+void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {
+    Preferences::SetInt(kReduceMotionKey, isOn ? 1 : 0);
+    (void)Preferences::Save();
 }
 
 void SettingsPopup::OpenURL() {

@@ -16,6 +16,9 @@ public:
     Ref<ToggleSlider> soundToggle;
     /// On: the theme named "dark"; off: the first theme. Kept in the save file at once.
     Ref<ToggleSlider> darkThemeToggle;
+    /// On: no moving decorations behind the play field. A preference, kept at once.
+    Ref<ToggleSlider> reduceMotionToggle;
+    static constexpr const char* kReduceMotionKey = "reduce_motion";
     Ref<Button> moreGamesButton;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
@@ -24,6 +27,7 @@ public:
     void OnMusicValueChanged(bool isOn);
     void OnSoundEffectsValueChanged(bool isOn);
     void OnDarkThemeValueChanged(bool isOn);
+    void OnReduceMotionValueChanged(bool isOn);
     void OpenURL();
 
     void Start() override;

@@ -7,6 +7,8 @@
 
 #include "app/menu_popups.h"
 #include "engine/core/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/ui/graphic.h"
 #include "engine/platform/headless/headless_http.h"
 #include "engine/platform/http.h"
 #include "engine/ui/image.h"
@@ -82,6 +84,35 @@ TEST_F(PlaySceneThemeTest, TheDarkSwitchRecoloursAtOnceAndTheNextLaunchKeepsIt) 
     again.darkThemeToggle->SetToggle(false, true);
     EXPECT_EQ(Background(), kLightBackground);
     EXPECT_EQ(ThemeManager::Instance()->ActiveThemeIndex(), 0);
+}
+
+TEST_F(PlaySceneThemeTest, SnowFallsBehindTheWinterBoardNeverTakesThePointerAndStopsWithReduceMotion) {
+    StartScene(false, false);
+    const CategoryInfo* winter = nullptr;
+    for (const CategoryInfo& c : gm->CategoryInfos())
+        if (c.saveId == "winter") winter = &c;
+    ASSERT_TRUE(winter);
+    gm->StartLevel(*winter, 0);
+    Step(60);
+    GameObject* snow = GameObject::Find("ambient_winter");
+    ASSERT_TRUE(snow);
+    EXPECT_FALSE(GameObject::Find("ambient_halloween"));
+    int flakes = 0;
+    for (const auto& child : snow->children()) {
+        ++flakes;
+        for (Graphic* g : child->GetComponentsInChildren<Graphic>(true)) EXPECT_FALSE(g->raycastTarget());
+    }
+    EXPECT_GE(flakes, 2);
+
+    SettingsPopup& settings = OpenSettings();
+    ASSERT_TRUE(settings.reduceMotionToggle);
+    settings.reduceMotionToggle->SetToggle(true, true);
+    Step();
+    EXPECT_FALSE(GameObject::Find("ambient_winter"));
+    EXPECT_EQ(Preferences::GetInt(SettingsPopup::kReduceMotionKey), 1);
+    settings.reduceMotionToggle->SetToggle(false, true);
+    Step();
+    EXPECT_TRUE(GameObject::Find("ambient_winter"));
 }
 
 }  // namespace
