@@ -51,7 +51,9 @@ SdlAudio::~SdlAudio() {
 
 Result<AudioClipRef> SdlAudio::DecodeClip(std::string name, const std::string& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // Closed here, not by the mixer: SDL_mixer 2.6.2 leaves it open when it cannot tell the format.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!chunk) return Result<AudioClipRef>::Fail(std::string("cannot decode sound: ") + Mix_GetError());
     int freq = 0, channels = 0;
     Uint16 format = 0;

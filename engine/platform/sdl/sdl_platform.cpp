@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +22,17 @@
 
 namespace lg {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+struct LeakCheckPause {
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct LeakCheckPause {
+    LeakCheckPause() {}  // user-provided, so an unused one is no warning
+};
+#endif
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 
@@ -77,6 +92,11 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         if (!p->surface_) return R::Fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
         p->sdlRenderer_ = SDL_CreateSoftwareRenderer(p->surface_);
     } else {
+        // SDL's video start (X11, xcb, the D-Bus screensaver and input-method links) keeps blocks
+        // for the life of the process that SDL_Quit never frees; those libraries have no frame
+        // pointers, so a leak report cannot name them for the suppressions file. Leak checking
+        // skips what this start allocates, and only that.
+        const LeakCheckPause pause;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return R::Fail(std::string("SDL_Init: ") + SDL_GetError());
         // SDL starts with text input on; a text field turns it on when it takes focus.
         SDL_StopTextInput();
