@@ -213,6 +213,8 @@ public:
     void StopLoadingMark();
     /// Once per frame: acts on the hand-over flags the server client's replies raise.
     void PollServerFlags();
+    /// The leaderboard button: asks for the rank list; its reply opens "rankscreen".
+    void ClickedRank();
     /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
     void RetryServerConnection();
     /// Seconds after a failed start-up request before the chain is tried again.

@@ -23,6 +23,8 @@
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
 #include "src/online/vesk_popup_mgr.h"
+#include "src/online/vesk_rank_mgr.h"
+#include "src/ui/screen_manager.h"
 #include "src/ui/main_screen.h"
 
 namespace lg {
@@ -163,9 +165,14 @@ void GameManager::PollServerFlags() {
     }
     if (common->reflash_rankdb) {
         common->reflash_rankdb = false;
-        // STAND-IN: VeskRankMgr on the "rankscreen" screen replaces this log line.
-        Log::Info("[GameManager] Leaderboard received; the leaderboard screen comes later");
+        if (ScreenManager* screens = ScreenManager::Instance()) screens->Show(VeskRankMgr::kScreenId);
+        if (GameObject* board = GameObject::Find(VeskRankMgr::kObjectName))
+            if (VeskRankMgr* rank = board->GetComponent<VeskRankMgr>()) rank->SetRank();
     }
+}
+
+void GameManager::ClickedRank() {
+    if (DataMgr::instance) StartRoutine(DataMgr::instance->Get_QZ_RankNoWeb());
 }
 
 int GameManager::ChooseNotice(const CommonMgr& common) {
