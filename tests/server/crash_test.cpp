@@ -66,7 +66,7 @@ struct Device {
 
 TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
     test::TestDatabase db;
-    const std::string database = db.Spec();
+    const std::string database = db.ConnectionString();
     std::vector<Device> devices(kClients * kDevicesPerClient);
     {
         auto store = db.Open();

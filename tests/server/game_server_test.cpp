@@ -574,7 +574,7 @@ TEST(GameServerInstances, SeveralServersRunSideBySideWithTheirOwnData) {
 TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
     test::TestDatabase db;
     ServerSettings s;
-    s.database = db.Spec();
+    s.database = db.ConnectionString();
     test::LogLines log;
     s.log = log.Sink();
     GameServer server;

@@ -108,7 +108,7 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(servers[i].Spawn(db.Spec(), &error, ports[i], serverArgs)) << error;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(servers[i].Spawn(db.ConnectionString(), &error, ports[i], serverArgs)) << error;
     Nginx nginx;
     ASSERT_TRUE(nginx.Start(dir.path(), {ports[0], ports[1]}, &error)) << error;
 
@@ -172,7 +172,7 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     servers[0].Kill();
     const long long atKill = acked;
     waitForAcks(atKill + 2000);
-    ASSERT_TRUE(servers[0].Spawn(db.Spec(), &error, ports[0], serverArgs)) << error;
+    ASSERT_TRUE(servers[0].Spawn(db.ConnectionString(), &error, ports[0], serverArgs)) << error;
     const long long atRestart = acked;
     waitForAcks(atRestart + 3000);
     stop = true;

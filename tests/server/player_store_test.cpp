@@ -25,7 +25,7 @@ CategoryCounters Counters(int base) {
 
 ServerSettings Settings(const TestDatabase& db) {
     ServerSettings s;
-    s.database = db.Spec();
+    s.database = db.ConnectionString();
     s.readers = 2;
     s.poolConnections = 2;
     return s;
@@ -166,7 +166,7 @@ TEST(PlayerStore, RefusesADatabaseOfANewerSchema) {
     const auto store = OpenPlayerStore(Settings(db));
     ASSERT_FALSE(store.ok());
     EXPECT_EQ(store.error(),
-              "database " + MaskDatabasePassword(db.Spec()) + " was written by a newer server (schema 99)");
+              "database " + MaskDatabasePassword(db.ConnectionString()) + " was written by a newer server (schema 99)");
 }
 
 TEST(PlayerStore, KeepsDataAcrossReopening) {

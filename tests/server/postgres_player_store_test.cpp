@@ -110,7 +110,7 @@ TEST(PostgresCluster, LostSessionsAreOpenedAgainAndAWriteWhoseFateIsUnknownIsNev
     counters.fill(2);
     ASSERT_TRUE(store->SaveProgress(key, {10, 1, counters}, 2).ok());
 
-    DropSessions(db.Spec());
+    DropSessions(db.ConnectionString());
     // A read goes through at once: it is simply asked again on a new session.
     for (int i = 0; i < 8; ++i) {
         const auto found = store->Find(key);
@@ -121,7 +121,7 @@ TEST(PostgresCluster, LostSessionsAreOpenedAgainAndAWriteWhoseFateIsUnknownIsNev
         EXPECT_EQ(top->size(), 1u);
     }
 
-    DropSessions(db.Spec());
+    DropSessions(db.ConnectionString());
     // A write on a lost session fails (it may or may not have reached the database) and the next
     // one on that session works; whatever was acknowledged is what the row holds.
     std::int64_t acknowledged = 10;

@@ -120,7 +120,7 @@ private:
 class ServerHarness {
 public:
     explicit ServerHarness(ServerSettings settings = {}) {
-        if (settings.database.empty()) settings.database = database_.Spec();
+        if (settings.database.empty()) settings.database = database_.ConnectionString();
         settings.log = log_.Sink();
         settings_ = settings;
         std::string error;

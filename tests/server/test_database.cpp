@@ -125,7 +125,7 @@ TestDatabase::TestDatabase() {
     if (StoreUnderTest() == StoreKind::Sqlite) {
         folder_ = (std::filesystem::temp_directory_path() / "lumigrid-db-XXXXXX").string();
         if (!mkdtemp(folder_.data())) ADD_FAILURE() << "mkdtemp failed";
-        spec_ = folder_ + "/players.db";
+        connection_ = folder_ + "/players.db";
         return;
     }
     static std::atomic<int> counter{0};
@@ -135,7 +135,7 @@ TestDatabase::TestDatabase() {
         return;
     }
     Admin(g_adminUrl, "CREATE DATABASE " + name_);
-    spec_ = WithDatabase(g_adminUrl, name_);
+    connection_ = WithDatabase(g_adminUrl, name_);
 }
 
 TestDatabase::~TestDatabase() {
@@ -149,14 +149,14 @@ TestDatabase::~TestDatabase() {
 std::unique_ptr<PlayerStore> TestDatabase::Open(int connections) const {
     if (StoreUnderTest() == StoreKind::Postgres) {
         PostgresStoreOptions options;
-        options.url = spec_;
+        options.url = connection_;
         options.connections = connections;
         auto store = PostgresPlayerStore::Open(options);
         EXPECT_TRUE(store.ok()) << store.error();
         return store.ok() ? std::unique_ptr<PlayerStore>(std::move(*store)) : nullptr;
     }
     SqliteStoreOptions options;
-    options.path = spec_;
+    options.path = connection_;
     options.readers = connections;
     auto store = SqlitePlayerStore::Open(options);
     EXPECT_TRUE(store.ok()) << store.error();
@@ -165,11 +165,11 @@ std::unique_ptr<PlayerStore> TestDatabase::Open(int connections) const {
 
 void TestDatabase::SetSchemaVersion(int version) const {
     if (StoreUnderTest() == StoreKind::Postgres) {
-        Admin(spec_, "UPDATE lumigrid_schema SET version = " + std::to_string(version));
+        Admin(connection_, "UPDATE lumigrid_schema SET version = " + std::to_string(version));
         return;
     }
     sqlite3* db = nullptr;
-    sqlite3_open(spec_.c_str(), &db);
+    sqlite3_open(connection_.c_str(), &db);
     sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }

@@ -35,7 +35,7 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     /// The --database value: a file path or a postgresql:// address.
-    const std::string& Spec() const { return spec_; }
+    const std::string& ConnectionString() const { return connection_; }
     /// Opens the store on it, as the server would.
     std::unique_ptr<PlayerStore> Open(int connections = 4) const;
     /// Marks the database as written by a newer schema version (to test the refusal).
@@ -44,7 +44,7 @@ public:
 private:
     std::string folder_;
     std::string name_;  ///< PostgreSQL database name.
-    std::string spec_;
+    std::string connection_;
 };
 
 }  // namespace lg::server::test
