@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kTag = "[GameContent] ";
 
-std::string JoinPath(const std::string& dir, const std::string& relative) {
-    if (dir.empty()) return relative;
-    if (dir.back() == '/') return dir + relative;
-    return dir + "/" + relative;
-}
 
 using json_fields::ReadBool;
 using json_fields::ReadInt;
@@ -42,10 +37,10 @@ CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& c
     ReadCategoryColor(entry, "categoryIconColor", where, &c.categoryIconColor);
 
     const std::string wordFile = entry["wordFile"].AsString();
-    if (!wordFile.empty()) c.wordFile = TextAsset::FromFile(JoinPath(contentDir, wordFile));
+    if (!wordFile.empty()) c.wordFile = TextAsset::FromFile(json_fields::ContentPath(contentDir, wordFile));
     const std::string levelFolder = entry["levelFiles"].AsString();
     if (!levelFolder.empty()) {
-        const std::string folder = JoinPath(contentDir, levelFolder);
+        const std::string folder = json_fields::ContentPath(contentDir, levelFolder);
         for (const std::string& path : ListFiles(folder, ".json")) c.levelFiles.push_back(TextAsset::FromFile(path));
         if (c.levelFiles.empty()) Log::Error(std::string(kTag) + where + " has no level files in " + folder);
     }
@@ -96,15 +91,9 @@ void ReadEntries(const JsonNode& section, const char* key, const char* entryName
 }  // namespace
 
 bool GameContent::LoadGameManager(const std::string& contentDir, GameManager& gameManager) {
-    const std::string path = JoinPath(contentDir, "game.json");
-    Result<std::string> text = ReadTextFile(path);
-    if (!text.ok()) {
-        Log::Error(std::string(kTag) + "Could not read " + path + ": " + text.error());
-        return false;
-    }
-    Result<JsonNode> root = JsonNode::Parse(*text);
+    Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
     if (!root.ok()) {
-        Log::Error(std::string(kTag) + path + " is not valid JSON: " + root.error());
+        Log::Error(std::string(kTag) + root.error());
         return false;
     }
     return ApplyGameManager(*root, contentDir, gameManager);
@@ -119,7 +108,7 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     if (section.Has("characters")) gm.characters = section["characters"].AsString();
     if (section.Has("blocklist")) {
         // Without its list casual boards still get every word once; the rest of the content stands.
-        const std::string path = JoinPath(contentDir, section["blocklist"].AsString());
+        const std::string path = json_fields::ContentPath(contentDir, section["blocklist"].AsString());
         Result<std::string> list = ReadTextFile(path);
         auto words = list.ok() ? BoardFairness::ParseBlocklist(*list) : Result<std::vector<std::string>>::Fail(list.error());
         if (words.ok())

@@ -124,18 +124,12 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
 }
 
 GameScreenSettings GameScreenSettings::Load(const std::string& contentDir) {
-    const std::string path = contentDir + "/game.json";
-    auto text = ReadTextFile(path);
-    if (!text.ok()) {
-        Log::Warning(std::string(kTag) + "Cannot read " + path + ": " + text.error());
+    Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
+    if (!root.ok()) {
+        Log::Warning(std::string(kTag) + root.error());
         return FromJson(JsonNode());
     }
-    auto json = JsonNode::Parse(*text);
-    if (!json.ok()) {
-        Log::Warning(std::string(kTag) + "Cannot parse " + path + ": " + json.error());
-        return FromJson(JsonNode());
-    }
-    return FromJson(*json);
+    return FromJson(*root);
 }
 
 SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {

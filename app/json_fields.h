@@ -3,6 +3,7 @@
 // field's value, and a value of the wrong kind reads as that value too.
 #include <string>
 
+#include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/math.h"
 
@@ -28,6 +29,24 @@ inline bool ReadColor(const JsonNode& n, const char* key, Color* out) {
     if (!Color::Parse(n[key].AsString(), &parsed)) return false;
     *out = parsed;
     return true;
+}
+
+/// A file of the content folder (the folder may be empty or end in a slash).
+inline std::string ContentPath(const std::string& dir, const std::string& relative) {
+    if (dir.empty()) return relative;
+    if (dir.back() == '/') return dir + relative;
+    return dir + "/" + relative;
+}
+
+/// The content folder's game.json, parsed. The error names the file and what went wrong; the
+/// caller logs it with its own tag and level.
+inline Result<JsonNode> ReadGameJson(const std::string& contentDir) {
+    const std::string path = ContentPath(contentDir, "game.json");
+    Result<std::string> text = ReadTextFile(path);
+    if (!text.ok()) return Result<JsonNode>::Fail("Could not read " + path + ": " + text.error());
+    Result<JsonNode> root = JsonNode::Parse(*text);
+    if (!root.ok()) return Result<JsonNode>::Fail(path + " is not valid JSON: " + root.error());
+    return root;
 }
 
 }  // namespace lg::json_fields

@@ -1,5 +1,6 @@
 #include "app/sound_content.h"
 
+#include "app/json_fields.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
@@ -12,24 +13,13 @@ namespace {
 
 constexpr const char* kTag = "[SoundContent] ";
 
-std::string JoinPath(const std::string& dir, const std::string& relative) {
-    if (dir.empty()) return relative;
-    if (dir.back() == '/') return dir + relative;
-    return dir + "/" + relative;
-}
 
 }  // namespace
 
 bool SoundContent::LoadSoundManager(const std::string& contentDir, SoundManager& sounds) {
-    const std::string path = JoinPath(contentDir, "game.json");
-    Result<std::string> text = ReadTextFile(path);
-    if (!text.ok()) {
-        Log::Error(std::string(kTag) + "Could not read " + path + ": " + text.error());
-        return false;
-    }
-    Result<JsonNode> root = JsonNode::Parse(*text);
+    Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
     if (!root.ok()) {
-        Log::Error(std::string(kTag) + path + " is not valid JSON: " + root.error());
+        Log::Error(std::string(kTag) + root.error());
         return false;
     }
     return ApplySoundManager(*root, contentDir, sounds);
@@ -70,7 +60,7 @@ bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& co
         if (file.empty()) {
             Log::Error(std::string(kTag) + where + " has no \"file\"; it stays silent");
         } else {
-            auto clip = AudioClip::Load(JoinPath(contentDir, file));
+            auto clip = AudioClip::Load(json_fields::ContentPath(contentDir, file));
             if (clip.ok())
                 info.audioClip = *clip;
             else
