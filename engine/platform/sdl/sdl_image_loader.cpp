@@ -48,6 +48,16 @@ Result<RgbaPixels> SdlImageLoader::LoadBytes(std::string_view bytes) {
     return FromSurface(IMG_Load_RW(rw, 1));
 }
 
+Result<RgbaPixels> SdlImageLoader::LoadBytes(std::string_view bytes, PictureFormat format) {
+    EnsureImageInit();
+    if (bytes.empty()) return Result<RgbaPixels>::Fail("cannot decode picture: no bytes");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return Result<RgbaPixels>::Fail(std::string("cannot read picture bytes: ") + SDL_GetError());
+    SDL_Surface* loaded = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    return FromSurface(loaded);
+}
+
 Status SdlImageLoader::SavePng(const std::string& path, const RgbaPixels& image) {
     EnsureImageInit();
     if (image.empty()) return Status::Fail("cannot write an empty picture");

@@ -17,7 +17,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/picture_decoder.h"
 #include "engine/platform/sdl/sdl_application.h"
+#include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_audio.h"
 
 namespace lg {
@@ -118,6 +120,8 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     p->application_ = app.get();
     if (config.offscreen) app->SetLaunchBrowser(false);
     Application::SetBackend(std::move(app));
+    // Downloaded pictures (notices, profile photos) decode through SDL_image here and in the page.
+    PictureDecoder::SetBackend(std::make_unique<SdlPictureDecoder>());
 
     if (config.audio) {
         auto audio = SdlAudio::Open();
@@ -135,6 +139,7 @@ SdlPlatform::~SdlPlatform() {
     if (ownsAudio_) Audio::SetBackend(nullptr);
     // The application backend may point at the window; give Application the headless one back.
     Application::SetBackend(nullptr);
+    PictureDecoder::ResetBackend();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
