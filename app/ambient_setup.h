@@ -1,79 +1,255 @@
 #pragma once
-// The living backgrounds behind the play field: one spawner per decoration kind, of which the one
-// that the "ambient" section of content/game.json names for the active category runs. None runs
-// while the player's "reduce motion" preference is on. Decorations never take the pointer.
+// The living backgrounds behind the level list and the play field. The "ambient" section of
+// content/game.json names, per category, the decoration kind its screens show, and sets each kind
+// up ("kinds": spawn rate, sizes, durations, one colour per theme). Every screen that carries a
+// layer gets one spawner per kind in use; the one the active category asks for runs, the others
+// are switched off. None runs while the player's "reduce motion" preference is on. Decorations
+// never take the pointer: their pictures are not pointer targets, and they are drawn under
+// everything else of the screen.
+//
+// A new kind is one entry of Kinds(): its name in game.json and the function that puts its spawner
+// and decoration template on an object.
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/json_fields.h"
 #include "app/scene_parts.h"
+#include "app/theme_setup.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/preferences.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "src/game/game_manager.h"
 #include "src/theme/object_spawner.h"
 #include "src/theme/snow_flake.h"
 #include "src/theme/star_image.h"
+#include "src/theme/theme_manager.h"
 #include "src/ui/settings_popup.h"
 
 namespace lg::ambient_setup {
 
+/// The colour a kind's pictures are drawn in, shared by the kind's template and its copies so that
+/// a theme change recolours what is on screen and what comes next.
+struct DecorationLook {
+    Color color = Color(1, 1, 1, 0.5f);
+};
+using LookRef = std::shared_ptr<DecorationLook>;
+
+/// Puts a kind's spawner (and its decoration template) on the object, reading the kind's settings.
+using KindBuilder = void (*)(GameObject& spawnerObject, const JsonNode& settings, const LookRef& look);
+
+struct DecorationKind {
+    const char* name;
+    KindBuilder build;
+};
+
+/// A picture that follows the kind's colour and never takes the pointer.
+inline Image& DecorationPicture(GameObject& g, const char* sprite, const LookRef& look) {
+    Image& image = g.AddComponent<Image>();
+    image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
+    image.SetColor(look->color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+/// A curve read from the settings (keys as AnimationCurve::FromJson takes them), else fallback.
+inline AnimationCurve CurveOf(const JsonNode& settings, const char* key, AnimationCurve fallback) {
+    if (!settings.Has(key)) return fallback;
+    AnimationCurve c = AnimationCurve::FromJson(settings[key]);
+    return c.length() > 0 ? c : fallback;
+}
+
+inline void BuildSnow(GameObject& spawnerObject, const JsonNode& s, const LookRef& look) {
+    ObjectSpawner& spawner = spawnerObject.AddComponent<ObjectSpawner>();
+    spawner.spawnRate = 0.35f;
+    json_fields::ReadFloat(s, "spawnRate", &spawner.spawnRate);
+    SnowFlake shape;
+    json_fields::ReadFloat(s, "minSize", &shape.minSize);
+    json_fields::ReadFloat(s, "maxSize", &shape.maxSize);
+    json_fields::ReadFloat(s, "minDuration", &shape.minDuration);
+    json_fields::ReadFloat(s, "maxDuration", &shape.maxDuration);
+    json_fields::ReadFloat(s, "minSwayAmount", &shape.minSwayAmount);
+    json_fields::ReadFloat(s, "maxSwayAmount", &shape.maxSwayAmount);
+    json_fields::ReadFloat(s, "minSwayDuration", &shape.minSwayDuration);
+    json_fields::ReadFloat(s, "maxSwayDuration", &shape.maxSwayDuration);
+    const AnimationCurve sway = CurveOf(s, "swayAnimCurve", AnimationCurve::EaseInOut(0, 0, 1, 1));
+    spawner.spawnObjectTemplate = [look, sway, minSize = shape.minSize, maxSize = shape.maxSize,
+                                   minDuration = shape.minDuration, maxDuration = shape.maxDuration,
+                                   minSway = shape.minSwayAmount, maxSway = shape.maxSwayAmount,
+                                   minSwayT = shape.minSwayDuration, maxSwayT = shape.maxSwayDuration](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("snow_flake");
+        DecorationPicture(g, "circle", look);
+        SnowFlake& f = g.AddComponent<SnowFlake>();
+        f.minSize = minSize;
+        f.maxSize = maxSize;
+        f.minDuration = minDuration;
+        f.maxDuration = maxDuration;
+        f.minSwayAmount = minSway;
+        f.maxSwayAmount = maxSway;
+        f.minSwayDuration = minSwayT;
+        f.maxSwayDuration = maxSwayT;
+        f.swayAnimCurve = sway;
+        return g;
+    };
+}
+
+inline void BuildStars(GameObject& spawnerObject, const JsonNode& s, const LookRef& look) {
+    ObjectSpawner& spawner = spawnerObject.AddComponent<ObjectSpawner>();
+    spawner.spawnRate = 0.5f;
+    json_fields::ReadFloat(s, "spawnRate", &spawner.spawnRate);
+    StarImage shape;
+    json_fields::ReadFloat(s, "minSize", &shape.minSize);
+    json_fields::ReadFloat(s, "maxSize", &shape.maxSize);
+    json_fields::ReadFloat(s, "minDuration", &shape.minDuration);
+    json_fields::ReadFloat(s, "maxDuration", &shape.maxDuration);
+    spawner.spawnObjectTemplate = [look, shape = std::make_pair(shape.minSize, shape.maxSize),
+                                   time = std::make_pair(shape.minDuration, shape.maxDuration)](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("star");
+        DecorationPicture(g, "circle", look);
+        StarImage& star = g.AddComponent<StarImage>();
+        star.minSize = shape.first;
+        star.maxSize = shape.second;
+        star.minDuration = time.first;
+        star.maxDuration = time.second;
+        return g;
+    };
+}
+
+/// Every decoration kind a category can name in game.json.
+inline const std::vector<DecorationKind>& Kinds() {
+    static const std::vector<DecorationKind> kinds = {
+        {"snow", BuildSnow},
+        {"stars", BuildStars},
+    };
+    return kinds;
+}
+
+inline const DecorationKind* FindKind(const std::string& name) {
+    for (const DecorationKind& k : Kinds())
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+inline std::string KnownKindNames() {
+    std::string names;
+    for (const DecorationKind& k : Kinds()) names += (names.empty() ? "" : ", ") + std::string(k.name);
+    return names;
+}
+
+/// The "ambient" section, checked: which kind each category shows, and each kind's settings.
+struct AmbientChoice {
+    /// Category save id -> kind name; only kinds that exist.
+    std::map<std::string, std::string> categoryKinds;
+    /// Kind name -> its settings object (may be empty).
+    std::map<std::string, JsonNode> kindSettings;
+};
+
+/// Reads the section. A kind that does not exist, or a category that is not in the category list,
+/// is logged as an error naming it and left out: that category shows no decoration.
+inline AmbientChoice ReadChoice(const JsonNode& gameJson) {
+    AmbientChoice choice;
+    const JsonNode section = gameJson["ambient"];
+    std::vector<std::string> saveIds;
+    const JsonNode categories = gameJson["game_manager"]["categoryInfos"];
+    for (int i = 0; i < categories.Count(); ++i) saveIds.push_back(categories[i]["saveId"].AsString());
+    const JsonNode chosen = section["categories"];
+    for (const std::string& saveId : chosen.Keys()) {
+        const std::string kind = chosen[saveId].AsString();
+        if (!FindKind(kind)) {
+            Log::Error("[AmbientSetup] Category \"" + saveId + "\" names the decoration kind \"" + kind +
+                       "\", which does not exist (known kinds: " + KnownKindNames() + "); it shows none");
+            continue;
+        }
+        if (!saveIds.empty() && std::find(saveIds.begin(), saveIds.end(), saveId) == saveIds.end()) {
+            Log::Error("[AmbientSetup] The decoration table names \"" + saveId + "\", which is not a category");
+            continue;
+        }
+        choice.categoryKinds[saveId] = kind;
+    }
+    const JsonNode kinds = section["kinds"];
+    for (const std::string& name : kinds.Keys()) {
+        if (!FindKind(name)) {
+            Log::Error("[AmbientSetup] Settings for the decoration kind \"" + name +
+                       "\", which does not exist (known kinds: " + KnownKindNames() + ")");
+            continue;
+        }
+        choice.kindSettings.emplace(name, kinds[name]);
+    }
+    return choice;
+}
+
+/// The colour a kind's settings give for the active theme: "colors" by theme name, else "color".
+inline Color LookColorFor(const JsonNode& settings, Color fallback) {
+    Color c = fallback;
+    if (!json_fields::ReadColor(settings, "color", &c)) c = fallback;
+    const ThemeManager* m = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
+    if (m && m->Enabled() && !m->Themes().empty() && settings["colors"].IsObject()) {
+        Color themed = c;
+        if (json_fields::ReadColor(settings["colors"], m->ActiveTheme().name.c_str(), &themed)) c = themed;
+    }
+    return c;
+}
+
+/// Switches the spawner the active category asks for on and the others off.
 class AmbientBackground : public Component {
 public:
-    /// Category save id and the spawner object that runs for it.
+    /// Category save id -> kind name.
+    std::map<std::string, std::string> categoryKinds;
+    /// Kind name and the spawner object that runs it.
     std::vector<std::pair<std::string, Ref<GameObject>>> spawners;
 
+    /// The kind the screens show now ("" for none).
+    std::string WantedKind() const {
+        if (Preferences::GetInt(SettingsPopup::kReduceMotionKey, 0) != 0 || !GameManager::Exists()) return {};
+        const CategoryInfo* c = GameManager::Instance()->ActiveCategoryInfo();
+        if (!c) return {};
+        auto it = categoryKinds.find(c->saveId);
+        return it == categoryKinds.end() ? std::string() : it->second;
+    }
+
     void Update() override {
-        std::string want;
-        if (Preferences::GetInt(SettingsPopup::kReduceMotionKey, 0) == 0 && GameManager::Exists())
-            if (const CategoryInfo* c = GameManager::Instance()->ActiveCategoryInfo()) want = c->saveId;
-        for (auto& [saveId, spawner] : spawners)
-            if (spawner && spawner->activeSelf() != (saveId == want)) spawner->SetActive(saveId == want);
+        const std::string want = WantedKind();
+        for (auto& [kind, spawner] : spawners)
+            if (spawner && spawner->activeSelf() != (kind == want)) spawner->SetActive(kind == want);
     }
 };
 
-inline Prefab Flake(Color color) {
-    return [color](GameObject& parent) -> GameObject& {
-        GameObject& g = parent.CreateChild("snow_flake");
-        scene_parts::Picture(g, "circle", color);
-        g.AddComponent<SnowFlake>();
-        return g;
-    };
-}
-
-inline Prefab Star(Color color) {
-    return [color](GameObject& parent) -> GameObject& {
-        GameObject& g = parent.CreateChild("star");
-        scene_parts::Picture(g, "circle", color);
-        g.AddComponent<StarImage>();
-        return g;
-    };
-}
-
-/// Builds the layer as the first thing drawn after the screen's background.
-inline void Build(GameObject& screenRoot, const JsonNode& gameJson) {
+/// Builds a screen's layer (one spawner per kind in use) at the given place among the screen's
+/// children: right after its own background, before anything the player touches.
+inline GameObject& Build(GameObject& screenRoot, const AmbientChoice& choice, int siblingIndex) {
     GameObject& layer = screenRoot.CreateChild("ambient");
     scene_parts::Stretch(layer);
-    layer.SetSiblingIndex(1);
+    layer.SetSiblingIndex(siblingIndex);
     AmbientBackground& ambient = layer.AddComponent<AmbientBackground>();
-    const JsonNode chosen = gameJson["ambient"]["categories"];
-    for (const std::string& saveId : chosen.Keys()) {
-        const std::string kind = chosen[saveId].AsString();
-        GameObject& spawnerObject = layer.CreateChild("ambient_" + saveId);
+    ambient.categoryKinds = choice.categoryKinds;
+    std::vector<std::string> used;
+    for (const auto& [saveId, kind] : choice.categoryKinds)
+        if (std::find(used.begin(), used.end(), kind) == used.end()) used.push_back(kind);
+    for (const std::string& kind : used) {
+        GameObject& spawnerObject = layer.CreateChild("ambient_" + kind);
         scene_parts::Stretch(spawnerObject);
-        ObjectSpawner& spawner = spawnerObject.AddComponent<ObjectSpawner>();
-        if (kind == "snow") {
-            spawner.spawnObjectTemplate = Flake(Color(0.62f, 0.72f, 0.95f, 0.55f));
-            spawner.spawnRate = 0.35f;
-        } else if (kind == "stars") {
-            spawner.spawnObjectTemplate = Star(Color(1.0f, 0.8f, 0.35f, 0.7f));
-            spawner.spawnRate = 0.5f;
-        } else {
-            Log::Warning("[AmbientSetup] Unknown decoration kind " + kind + " for " + saveId);
-        }
+        auto it = choice.kindSettings.find(kind);
+        const JsonNode settings = it == choice.kindSettings.end() ? JsonNode() : it->second;
+        auto look = std::make_shared<DecorationLook>();
+        look->color = LookColorFor(settings, look->color);
+        FindKind(kind)->build(spawnerObject, settings, look);
+        // A theme change recolours the copies on screen and the ones still to come.
+        theme_setup::ThemeFollower& follower = spawnerObject.AddComponent<theme_setup::ThemeFollower>();
+        Ref<GameObject> object(&spawnerObject);
+        follower.apply = [object, settings, look] {
+            look->color = LookColorFor(settings, look->color);
+            if (!object) return;
+            for (Graphic* g : object->GetComponentsInChildren<Graphic>(true)) g->SetColor(look->color);
+        };
         spawnerObject.SetActive(false);
-        ambient.spawners.emplace_back(saveId, Ref<GameObject>(&spawnerObject));
+        ambient.spawners.emplace_back(kind, Ref<GameObject>(&spawnerObject));
     }
+    return layer;
 }
 
 }  // namespace lg::ambient_setup

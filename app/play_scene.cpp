@@ -151,8 +151,12 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     gameScreen.id = "game";
     GameObject& loading = BuildLoadingIndicator(*field.root, settings);
     BuildHintBar(*field.root, gameScreen, settings, menus);
-    if (auto text = ReadTextFile(contentDir + "/game.json"); text.ok())
-        if (auto json = JsonNode::Parse(*text); json.ok()) ambient_setup::Build(*field.root, *json);
+    // The category's decoration drifts behind the level tiles and behind the play field.
+    if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
+        const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);
+        ambient_setup::Build(levelList.gameObject(), ambient, 0);
+        ambient_setup::Build(*field.root, ambient, 1);
+    }
 
     for (Screen* s : {static_cast<Screen*>(&mainScreen), static_cast<Screen*>(&levelList), static_cast<Screen*>(&gameScreen)}) {
         SetTransitions(*s, menus);

@@ -94,9 +94,10 @@ TEST_F(PlaySceneThemeTest, SnowFallsBehindTheWinterBoardNeverTakesThePointerAndS
     ASSERT_TRUE(winter);
     gm->StartLevel(*winter, 0);
     Step(60);
-    GameObject* snow = GameObject::Find("ambient_winter");
+    GameObject* snow = GameObject::Find("Canvas")->FindChild("game/game_screen/ambient/ambient_snow");
     ASSERT_TRUE(snow);
-    EXPECT_FALSE(GameObject::Find("ambient_halloween"));
+    EXPECT_TRUE(snow->activeSelf());
+    EXPECT_FALSE(GameObject::Find("Canvas")->FindChild("game/game_screen/ambient/ambient_stars")->activeSelf());
     int flakes = 0;
     for (const auto& child : snow->children()) {
         ++flakes;
@@ -108,11 +109,11 @@ TEST_F(PlaySceneThemeTest, SnowFallsBehindTheWinterBoardNeverTakesThePointerAndS
     ASSERT_TRUE(settings.reduceMotionToggle);
     settings.reduceMotionToggle->SetToggle(true, true);
     Step();
-    EXPECT_FALSE(GameObject::Find("ambient_winter"));
+    EXPECT_FALSE(snow->activeSelf());
     EXPECT_EQ(Preferences::GetInt(SettingsPopup::kReduceMotionKey), 1);
     settings.reduceMotionToggle->SetToggle(false, true);
     Step();
-    EXPECT_TRUE(GameObject::Find("ambient_winter"));
+    EXPECT_TRUE(snow->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The living backgrounds of the game scene: which decoration each category's screens show (read
+// from game.json, bad names reported), and that a decoration drifting over the play field or a
+// button never takes the press meant for it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ambient_setup.h"
+#include "engine/core/json.h"
+#include "engine/platform/headless/headless_http.h"
+#include "engine/platform/http.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "play_scene/play_scene_fixture.h"
+#include "src/playfield/character_grid.h"
+#include "src/playfield/character_grid_item.h"
+#include "src/support/object_pool.h"
+#include "src/support/pool_object.h"
+#include "src/theme/object_spawner.h"
+#include "src/ui/level_list_screen.h"
+#include "src/ui/recyclable_list_handler.h"
+#include "src/ui/screen_manager.h"
+
+namespace lg {
+namespace {
+
+JsonNode Parse(const std::string& text) {
+    Result<JsonNode> json = JsonNode::Parse(text);
+    EXPECT_TRUE(json.ok()) << text;
+    return json.ok() ? *json : JsonNode();
+}
+
+const char* kTwoCategories = R"("game_manager": {"categoryInfos": [{"saveId": "winter"}, {"saveId": "fish"}]})";
+
+struct ChoiceCase {
+    const char* name;
+    const char* ambient;  // the "ambient" section
+    std::map<std::string, std::string> expected;
+    const char* error;  // the start of the one error logged, or ""
+};
+
+class AmbientChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(AmbientChoiceTest, ReadsTheTableAndNamesWhatIsWrong) {
+    const ChoiceCase& c = GetParam();
+    LogCapture log;
+    const ambient_setup::AmbientChoice choice =
+        ambient_setup::ReadChoice(Parse(std::string("{") + kTwoCategories + ", \"ambient\": " + c.ambient + "}"));
+    EXPECT_EQ(choice.categoryKinds, c.expected);
+    if (*c.error) {
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(c.error)) << (log.Lines().empty() ? "" : log.Lines()[0].message);
+    } else {
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmbientChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"KnownKinds", R"({"categories": {"winter": "snow", "fish": "stars"}})",
+                   {{"winter", "snow"}, {"fish", "stars"}}, ""},
+        ChoiceCase{"UnknownKind", R"({"categories": {"winter": "snow", "fish": "glitter"}})", {{"winter", "snow"}},
+                   "[AmbientSetup] Category \"fish\" names the decoration kind \"glitter\", which does not exist "
+                   "(known kinds: "},
+        ChoiceCase{"NotACategory", R"({"categories": {"winter": "snow", "wintr": "snow"}})", {{"winter", "snow"}},
+                   "[AmbientSetup] The decoration table names \"wintr\", which is not a category"},
+        ChoiceCase{"SettingsOfAnUnknownKind", R"({"kinds": {"sparkles": {}}, "categories": {"fish": "stars"}})",
+                   {{"fish", "stars"}}, "[AmbientSetup] Settings for the decoration kind \"sparkles\", which does not exist"},
+        ChoiceCase{"NoSection", "null", {}, ""}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST(AmbientChoiceMessagesTest, AnUnknownKindNamesTheKindsThatExist) {
+    LogCapture log;
+    ambient_setup::ReadChoice(Parse(std::string("{") + kTwoCategories +
+                                    R"(, "ambient": {"kinds": {"sparkles": {}}, "categories": {"fish": "glitter"}}})"));
+    const std::string known = ambient_setup::KnownKindNames();
+    EXPECT_NE(known.find("snow"), std::string::npos);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[AmbientSetup] Category \"fish\" names the decoration kind \"glitter\", which "
+                                         "does not exist (known kinds: " + known + "); it shows none"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[AmbientSetup] Settings for the decoration kind \"sparkles\", which does not "
+                                         "exist (known kinds: " + known + ")"));
+}
+
+TEST(AmbientContentTest, EveryCategoryOfTheGameShowsAKindThatExists) {
+    LogCapture log;
+    Result<JsonNode> json = json_fields::ReadGameJson(test::kPlayContent);
+    ASSERT_TRUE(json.ok()) << json.error();
+    const ambient_setup::AmbientChoice choice = ambient_setup::ReadChoice(*json);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const JsonNode categories = (*json)["game_manager"]["categoryInfos"];
+    ASSERT_GT(categories.Count(), 0);
+    for (int i = 0; i < categories.Count(); ++i) {
+        const std::string saveId = categories[i]["saveId"].AsString();
+        EXPECT_TRUE(choice.categoryKinds.count(saveId)) << saveId << " has no decoration";
+    }
+    for (const auto& [saveId, kind] : choice.categoryKinds) EXPECT_TRUE(ambient_setup::FindKind(kind)) << kind;
+}
+
+class PlaySceneAmbientTest : public test::PlaySceneFixture {
+protected:
+    void SetUp() override {
+        MakeDataFolder("lumigrid_play_scene_ambient_");
+        auto http = std::make_unique<HeadlessHttp>();
+        http->hold = true;  // a server that has not answered yet
+        Http::SetBackend(std::move(http));
+        Http::SetBaseUrl("http://127.0.0.1:9");
+        StartScene(false, false);
+        // The start-up wait's panel would cover the screens the presses aim at.
+        gm->m_LoadingPanel->SetActive(false);
+    }
+    void TearDown() override {
+        Quit();
+        Http::ResetBackend();
+        Http::SetBaseUrl("");
+        RemoveDataFolder();
+    }
+    const CategoryInfo& Category(const std::string& saveId) {
+        for (const CategoryInfo& c : gm->CategoryInfos())
+            if (c.saveId == saveId) return c;
+        ADD_FAILURE() << "no category " << saveId;
+        return gm->CategoryInfos().front();
+    }
+    /// The spawner objects of one screen's layer that are running.
+    static std::vector<std::string> Running(const char* screenPath) {
+        std::vector<std::string> names;
+        GameObject* layer = GameObject::Find("Canvas")->FindChild(std::string(screenPath) + "/ambient");
+        if (!layer) return {"<no layer>"};
+        for (const auto& child : layer->children())
+            if (child->activeSelf()) names.push_back(child->name());
+        return names;
+    }
+    /// Every decoration of the running spawner on that screen that is out of its pool.
+    static std::vector<GameObject*> LiveDecorations(const char* screenPath) {
+        std::vector<GameObject*> out;
+        GameObject* layer = GameObject::Find("Canvas")->FindChild(std::string(screenPath) + "/ambient");
+        if (!layer) return out;
+        for (ObjectSpawner* s : layer->GetComponentsInChildren<ObjectSpawner>(false))
+            if (s->spawnObjectPool())
+                for (const Ref<PoolObject>& p : s->spawnObjectPool()->poolObjects())
+                    if (p && !p->isInPool) out.push_back(&p->gameObject());
+        return out;
+    }
+    /// Piles every live decoration of the screen, made big, onto the window point.
+    static int CoverWithDecorations(const char* screenPath, Vec2 windowPoint) {
+        int covering = 0;
+        for (GameObject* d : LiveDecorations(screenPath)) {
+            RectTransform& parent = d->parent()->rect();
+            Vec2 local;
+            if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, EventSystem::WindowToScreen(windowPoint), &local))
+                continue;
+            d->rect().SetAnchoredPosition(local);
+            d->rect().SetSizeDelta({160, 160});
+            d->rect().SetLocalScale(Vec3{1, 1, 1});
+            if (RectTransformUtility::RectangleContainsScreenPoint(d->rect(), EventSystem::WindowToScreen(windowPoint))) ++covering;
+        }
+        return covering;
+    }
+    static Vec2 WindowCentre(const RectTransform& r) {
+        return EventSystem::ScreenToWindow(RectTransformUtility::ScreenRect(r).center());
+    }
+};
+
+TEST_F(PlaySceneAmbientTest, TheCategoryKindRunsBehindItsLevelListAndItsBoardOnly) {
+    gm->SetActiveCategory(Category("winter"));
+    ScreenManager::Instance()->Show("levels");
+    Step(60);
+    EXPECT_EQ(Running("levels"), std::vector<std::string>{"ambient_snow"});
+    EXPECT_EQ(GameObject::Find("Canvas")->FindChild("levels")->children()[0]->name(), "ambient");
+    EXPECT_FALSE(LiveDecorations("levels").empty());
+    for (GameObject* d : LiveDecorations("levels"))
+        for (Graphic* g : d->GetComponentsInChildren<Graphic>(true)) EXPECT_FALSE(g->raycastTarget());
+
+    gm->StartLevel(Category("halloween"), 0);
+    Step(60);
+    EXPECT_EQ(Running("game/game_screen"), std::vector<std::string>{"ambient_stars"});
+    // Right after the screen's own background, under the header, the grid and the buttons.
+    EXPECT_EQ(GameObject::Find("Canvas")->FindChild("game/game_screen")->children()[1]->name(), "ambient");
+}
+
+TEST_F(PlaySceneAmbientTest, APressOnALetterUnderBusyDecorationsStillSelectsTheWord) {
+    gm->StartLevel(Category("winter"), 0);
+    Step(240);  // four seconds of snow
+    const std::shared_ptr<Board> board = gm->ActiveBoard();
+    ASSERT_TRUE(board);
+    ASSERT_GE(LiveDecorations("game/game_screen").size(), 4u);
+    const Board::WordPlacement& p = board->wordPlacements.front();
+    const int n = static_cast<int>(Board::LettersOf(p.word).size());
+    auto* grid = engine->FindObjectOfType<CharacterGrid>(true);
+    const auto& items = grid->characterItems();
+    const Vec2 from = WindowCentre(items[p.startingPosition.row][p.startingPosition.col]->gameObject().rect());
+    const Vec2 to = WindowCentre(items[p.startingPosition.row + (n - 1) * p.verticalDirection]
+                                      [p.startingPosition.col + (n - 1) * p.horizontalDirection]->gameObject().rect());
+    EXPECT_GT(CoverWithDecorations("game/game_screen", from), 0);
+
+    EventSystem& events = EventSystem::Get();
+    events.PointerDown(1, from);
+    for (int i = 1; i <= 8; ++i) {
+        events.PointerMove(1, Vec2::Lerp(from, to, static_cast<float>(i) / 8));
+        CoverWithDecorations("game/game_screen", Vec2::Lerp(from, to, static_cast<float>(i) / 8));
+        Step();
+    }
+    EXPECT_GT(CoverWithDecorations("game/game_screen", to), 0);
+    events.PointerUp(1, to);
+    Step();
+    EXPECT_TRUE(board->foundWords.count(p.word)) << p.word;
+}
+
+TEST_F(PlaySceneAmbientTest, ALevelTileUnderBusyDecorationsStillStartsItsLevel) {
+    gm->SetActiveCategory(Category("winter"));
+    ScreenManager::Instance()->Show("levels");
+    Step(240);
+    auto* levels = engine->FindObjectOfType<LevelListScreen>(true);
+    ASSERT_TRUE(levels->levelListHandler);
+    ClickableListItem* first = levels->levelListHandler->BoundRow(0);
+    ASSERT_TRUE(first);
+    const Vec2 at = WindowCentre(first->gameObject().rect());
+    EXPECT_GT(CoverWithDecorations("levels", at), 0);
+    EventSystem& events = EventSystem::Get();
+    events.PointerDown(1, at);
+    Step(3);
+    CoverWithDecorations("levels", at);
+    events.PointerUp(1, at);
+    Step(60);
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "game");
+    ASSERT_TRUE(gm->ActiveBoard());
+}
+
+}  // namespace
+}  // namespace lg
