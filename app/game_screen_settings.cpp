@@ -47,8 +47,9 @@ void ReadMargins(const JsonNode& n, const char* key, GameScreenSettings::Margins
 
 GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     GameScreenSettings s;
-    s.highlightColors = {Color::FromBytes(255, 138, 101), Color::FromBytes(255, 183, 77),
-                         Color::FromBytes(77, 182, 172), Color::FromBytes(100, 181, 246)};
+    // Deep enough for white letters on top.
+    s.highlightColors = {Color::FromBytes(218, 52, 0), Color::FromBytes(169, 101, 0),
+                         Color::FromBytes(52, 128, 120), Color::FromBytes(12, 119, 204)};
     const JsonNode root = gameJson["game_screen"];
     if (!root.IsObject()) {
         Log::Warning(std::string(kTag) + "game.json has no \"game_screen\" section; using the defaults");

@@ -20,7 +20,14 @@ namespace {
 using namespace menu_parts;
 
 constexpr Color kLight = Color::FromBytes(240, 241, 250);
-constexpr Color kLetterHintColor = Color::FromBytes(255, 138, 101);
+constexpr Color kLetterHintColor = Color::FromBytes(218, 52, 0);
+// White labels sit on these fills, so each is deep enough to carry them.
+constexpr Color kCasualColor = Color::FromBytes(29, 129, 119);
+constexpr Color kContinueCasualColor = Color::FromBytes(169, 101, 0);
+constexpr Color kShortOfCoinsColor = Color::FromBytes(161, 103, 16);
+constexpr Color kBoardFailedColor = Color::FromBytes(226, 33, 79);
+/// Captions are a softer ink that still reads as text.
+constexpr float kCaptionAlpha = 0.75f;
 
 /// The popup's shared settings: how it comes in, its zoom panel.
 void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
@@ -67,7 +74,7 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.coinRewardAmountText = coins;
     p.keyRewardAmountText = keys;
 
-    p.captionText = &Line(*c.card, "reward_caption", -430, 38, Soft(m.ink, 0.6f), "", m);
+    p.captionText = &Line(*c.card, "reward_caption", -430, 38, Soft(m.ink, kCaptionAlpha), "", m);
     GameObject& badge = Place(*c.card, "no_reward_badge", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {124, 124});
     Picture(badge, "circle", m.good);
     Check(badge, {0.5f, 0.5f}, {0, 0}, 84, Color::White());
@@ -97,7 +104,7 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     HighlightLetterPopup& p = root.AddComponent<HighlightLetterPopup>();
     Animate(p, root, m);
     Line(*c.card, "title", -160, 64, m.ink, "Pick a letter", m);
-    Line(*c.card, "caption", -235, 38, Soft(m.ink, 0.6f), "every cell with it lights up", m);
+    Line(*c.card, "caption", -235, 38, Soft(m.ink, kCaptionAlpha), "every cell with it lights up", m);
 
     const float gridWidth = kColumns * kCell + (kColumns - 1) * kSpacing;
     GameObject& container = Place(*c.card, "letter_buttons", {0.5f, 1}, {0.5f, 1}, {0, -300},
@@ -137,7 +144,7 @@ Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std:
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     Line(*c.card, "title", -170, 64, m.ink, title, m);
-    Line(*c.card, "caption", -450, 38, Soft(m.ink, 0.6f), caption, m);
+    Line(*c.card, "caption", -450, 38, Soft(m.ink, kCaptionAlpha), caption, m);
     Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -250}, {600, 130}, color, Color::White(), m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
@@ -160,6 +167,8 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
     GameObject& area = Place(track, "slide_area", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200 - 96, 10});
     GameObject& on = Place(track, "on", {0, 0.5f}, {0, 0.5f}, {22, 0}, {70, 60});
     Text& onText = Words(on, m.font, 34, m.good, "ON", TextAnchor::MiddleLeft);
+    // The fill green is too dark to read on the dark theme's track: the label has a slot of its own.
+    theme_setup::Themed(onText, "positive", false);
     GameObject& off = Place(track, "off", {1, 0.5f}, {1, 0.5f}, {-18, 0}, {76, 60});
     Text& offText = Words(off, m.font, 34, Soft(m.ink, 0.5f), "OFF", TextAnchor::MiddleRight);
     GameObject& handle = Place(track, "handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
@@ -201,25 +210,24 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     Animate(p, root, m);
     p.titleText = c.ribbonText;
     p.headerImage = c.ribbon;
-    Line(*c.card, "levels_caption", -150, 40, Soft(m.ink, 0.6f), "LEVELS", m);
+    Line(*c.card, "levels_caption", -150, 40, Soft(m.ink, kCaptionAlpha), "LEVELS", m);
     Text* play = nullptr;
     p.playButton = &PillButton(*c.card, "play_button", "Play", {0, H / 2 - 250}, {700, 130}, m.accent, Color::White(), m,
                                54, &play);
     p.playText = play;
     p.levelsButton = &PillButton(*c.card, "levels_button", "All levels", {0, H / 2 - 410}, {700, 130}, kLight, m.ink, m);
-    Line(*c.card, "casual_caption", -540, 40, Soft(m.ink, 0.6f), "CASUAL BOARD", m);
-    const Color casual = Color::FromBytes(38, 166, 154);
+    Line(*c.card, "casual_caption", -540, 40, Soft(m.ink, kCaptionAlpha), "CASUAL BOARD", m);
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 == 0 ? -180.0f : 180.0f;
         const float y = H / 2 - 650 - static_cast<float>(i / 2) * 146;
         Text* label = nullptr;
-        p.difficultyButtons.push_back(&PillButton(*c.card, "difficulty_button", "", {x, y}, {340, 124}, casual,
+        p.difficultyButtons.push_back(&PillButton(*c.card, "difficulty_button", "", {x, y}, {340, 124}, kCasualColor,
                                                   Color::White(), m, 48, &label));
         p.difficultyTexts.push_back(label);
     }
     p.continueCasualButton =
         &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
-                    Color::FromBytes(255, 183, 77), Color::White(), m, 50);
+                    kContinueCasualColor, Color::White(), m, 50);
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     for (int i = 0; i < 2; ++i) {
         GameObject& bar = Place(close.gameObject(), "x", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 12});
@@ -246,7 +254,7 @@ Ref<UnlockCategoryPopup> BuildUnlock(GameObject& canvas, PopupManager& popups, c
     p.keyIcon = &Key(price, m, {0, 0.5f}, {60, 0}, 80);
     GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {112, 0}, {170, 100});
     p.priceText = &Words(amount, m.font, 60, m.ink, "0", TextAnchor::MiddleLeft);
-    p.captionText = &Line(*c.card, "caption", -495, 36, Soft(m.ink, 0.6f), "", m);
+    p.captionText = &Line(*c.card, "caption", -495, 36, Soft(m.ink, kCaptionAlpha), "", m);
     Text* unlock = nullptr;
     Button& unlockButton = PillButton(*c.card, "unlock_button", "Unlock", {0, -195}, {620, 130}, m.good, Color::White(), m, 52, &unlock);
     p.unlockButton = &unlockButton;
@@ -264,16 +272,16 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     b.levelCompleted = BuildLevelCompleted(canvas, popups, m, s);
     b.letterPicker = BuildLetterPicker(canvas, popups, m, s);
     GameObject* card = nullptr;
-    Popup& poor = Note(canvas, popups, GameManager::kNotEnoughCoinsPopupId, "Oops!", m.coinRim, "Not enough coins",
+    Popup& poor = Note(canvas, popups, GameManager::kNotEnoughCoinsPopupId, "Oops!", kShortOfCoinsColor, "Not enough coins",
                        "complete levels to earn more", m, &card);
     Coin(*card, m, {0.5f, 1}, {0, -310}, 130);
     b.notEnoughCoins = &poor;
     b.settings = BuildSettings(canvas, popups, m);
     b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
     b.unlockCategory = BuildUnlock(canvas, popups, m);
-    Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", Color::FromBytes(236, 110, 140),
+    Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", kBoardFailedColor,
                          "No board this time", "the words would not fit; try again", m, &card);
-    Padlock(*card, {0.5f, 1}, {0, -310}, 130, Color::FromBytes(236, 110, 140));
+    Padlock(*card, {0.5f, 1}, {0, -310}, 130, kBoardFailedColor);
     b.boardFailed = &failed;
     return b;
 }

@@ -226,7 +226,7 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY + 26}, {560, 90});
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 46}, {560, 56});
-    bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.6f), "LEVEL 1");
+    bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
 
     // The back button and its shadow fade together.
     GameObject& backGroup = Place(barObject, "back_button", {0, 1}, {0.5f, 0.5f}, {100, midY}, {116, 116});
@@ -276,7 +276,7 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     GameObject& label = Place(card, "continue_label", {0, 0.5f}, {0, 0.5f}, {60 + disc, 26}, {m.listWidth - disc - 100, 70});
     Words(label, m.font, 60, Color::White(), "Continue", TextAnchor::MiddleLeft);
     GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
-    main.continueText = &Words(what, m.font, 40, Color(1, 1, 1, 0.85f), "", TextAnchor::MiddleLeft);
+    main.continueText = &Words(what, m.font, 40, Color::White(), "", TextAnchor::MiddleLeft);
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "category_list", top + m.continueHeight + 24, &scroll);

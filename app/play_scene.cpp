@@ -64,8 +64,8 @@ constexpr float kHintBarHeight = 124;
 constexpr float kHintBarGap = 28;
 constexpr float kWordListGivesUp = 100;
 constexpr float kMinWordListHeight = 240;
-constexpr Color kWordHintColor = Color::FromBytes(38, 166, 154);
-constexpr Color kLetterHintColor = Color::FromBytes(255, 138, 101);
+constexpr Color kWordHintColor = Color::FromBytes(29, 129, 119);
+constexpr Color kLetterHintColor = Color::FromBytes(218, 52, 0);
 
 GameScreenSettings WithRoomForHints(GameScreenSettings s) {
     s.wordListBottom += kHintBarHeight + kHintBarGap;

@@ -57,7 +57,7 @@ void VeskPopupScene::Build(Scene& scene, const MenuSettings& look) {
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize);
     ShadowUnder(panel, "card", {0.5f, 0.5f}, {0, 0}, kCardSize, Color::FromBytes(20, 16, 60), 30, 50);
     GameObject& card = Place(panel, "card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize);
-    Picture(card, "round", Color::White(), true);
+    theme_setup::Themed(Picture(card, "round", Color::White(), true), "card");
 
     GameObject& contents = Place(card, "Text Contents", {0.5f, 1}, {0.5f, 1}, {0, -70}, {kCardSize.x - 120, 320});
     Text& text = Words(contents, look.font, 50, look.ink);

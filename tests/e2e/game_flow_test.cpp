@@ -59,7 +59,7 @@ TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
     EXPECT_GT(withBars, 0.04) << "found words' bars are drawn on the grid";
     // Neither the home screen's continue button nor the popup's Next button (the same blue) is on
     // screen, and the popup's dim backdrop does not darken the header.
-    EXPECT_LT(Share(*img, {{91, 108, 246}}, 0, 0, 1, 1, 6), 0.001) << "no home screen and no level completed popup";
+    EXPECT_LT(Share(*img, {{81, 99, 245}}, 0, 0, 1, 1, 6), 0.001) << "no home screen and no level completed popup";
     EXPECT_GT(Share(*img, {{255, 244, 230}}, 0.05, 0.115, 0.95, 0.135, 6), 0.9) << "the cream background is not dimmed";
     // The top bar's coin is drawn.
     EXPECT_GT(Share(*img, {{255, 193, 59}, {232, 150, 30}}, 0.7, 0, 1, 0.1, 10), 0.01) << "the coins in the top bar";

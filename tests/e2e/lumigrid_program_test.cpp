@@ -50,7 +50,7 @@ PictureFacts Inspect(const RgbaPixels& img) {
             sum += grey;
             sum2 += grey * grey;
             bg += Near(p, {255, 244, 230}, 6);
-            primary += Near(p, {91, 108, 246}, 6);
+            primary += Near(p, {81, 99, 245}, 6);
         }
     }
     const double mean = sum / n;

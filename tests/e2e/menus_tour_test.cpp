@@ -65,7 +65,7 @@ TEST_P(MenusTourTest, EveryScreenAndPopupOnTheWayAndEscapeQuitsAtHome) {
         at = found + line.size();
     }
 
-    const Rgb cream{255, 244, 230}, blue{91, 108, 246}, white{255, 255, 255};
+    const Rgb cream{255, 244, 230}, blue{81, 99, 245}, white{255, 255, 255};
     for (const char* name : {"home", "settings", "category_menu", "casual_game", "levels", "game", "letter_picker",
                              "not_enough_coins", "unlock_category", "home_again"}) {
         SCOPED_TRACE(name);
