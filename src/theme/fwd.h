@@ -15,3 +15,12 @@ class SpawnObject;
 class SnowFlake;
 class StarImage;
 }  // namespace lg
+namespace lg {
+class LeafImage;
+class RainDropFast;
+class RainDropSlow;
+class CloudImage;
+class CircleImage;
+class PhaseCircleImage;
+class PhaseImage;
+}  // namespace lg

@@ -10,17 +10,29 @@ RectTransform& SpawnObject::ParentRectT() const {
     return parent ? parent->rect() : gameObject().rect();
 }
 
+UIAnimation& SpawnObject::Plain(UIAnimation& animation) {
+    animation.style = UIAnimation::Style::Linear;
+    animation.loopType = UIAnimation::LoopType::None;
+    animation.startDelay = 0;
+    animation.OnAnimationFinished = nullptr;
+    return animation;
+}
+
+void SpawnObject::StopAnimations() {
+    for (UIAnimation* a : gameObject().GetComponents<UIAnimation>()) a->Stop();
+}
+
 void SpawnObject::Die() { ObjectPool::ReturnObjectToPool(gameObject()); }
 
 void SpawnObject::FadeIn(float duration) {
     CG().SetAlpha(0);
-    UIAnimation& a = UIAnimation::Alpha(CG(), 0, 1, duration);
-    a.OnAnimationFinished = nullptr;  // a reused fade must not carry the last fade-out's return
+    // Plain: a reused fade must not carry the last fade-out's return.
+    UIAnimation& a = Plain(UIAnimation::Alpha(CG(), 0, 1, duration));
     a.Play();
 }
 
 void SpawnObject::FadeOut(float duration) {
-    UIAnimation& a = UIAnimation::Alpha(CG(), 1, 0, duration);
+    UIAnimation& a = Plain(UIAnimation::Alpha(CG(), 1, 0, duration));
     Ref<SpawnObject> self(this);
     a.OnAnimationFinished = [self](GameObject&) {
         if (self) self->Die();

@@ -7,6 +7,8 @@
 
 namespace lg {
 
+class UIAnimation;
+
 class SpawnObject : public UIBase {
 public:
     /// The rectangle the decorations move in (the copy's parent).
@@ -20,6 +22,14 @@ public:
     void FadeIn(float duration);
     /// Opacity 1 -> 0 over duration, then back to the pool.
     void FadeOut(float duration);
+
+protected:
+    /// The animation creators hand back an element's live animation of a type with the settings of
+    /// its last run; a decoration starts each run from plain ones (linear, no loop, no delay, no
+    /// finish call) and sets what it needs.
+    static UIAnimation& Plain(UIAnimation& animation);
+    /// Ends every run on the copy, so that nothing of its last life finishes in the next one.
+    void StopAnimations();
 };
 
 }  // namespace lg

@@ -192,6 +192,7 @@ void UIAnimation::BeginRun() {
 }
 
 void UIAnimation::Play() {
+    delayPending_ = false;
     if (delayRoutine_ != 0) {  // a restart drops the start still waiting
         StopRoutine(delayRoutine_);
         delayRoutine_ = 0;
@@ -212,6 +213,7 @@ void UIAnimation::Play() {
 
 void UIAnimation::Stop() {
     isPlaying = false;
+    delayPending_ = false;
     if (delayRoutine_ != 0) {
         StopRoutine(delayRoutine_);
         delayRoutine_ = 0;
@@ -232,7 +234,18 @@ void UIAnimation::Start() {
     if (playOnStart) Play();
 }
 
-void UIAnimation::OnDisable() { delayRoutine_ = 0; }
+void UIAnimation::OnDisable() {
+    // Hiding the element ends the waiting routine; the start it waited for must not be lost, or a
+    // delayed run (and whatever waits for its finish) would never come once the element shows again.
+    if (delayRoutine_ != 0) delayPending_ = true;
+    delayRoutine_ = 0;
+}
+
+void UIAnimation::OnEnable() {
+    if (!delayPending_) return;
+    delayPending_ = false;
+    delayRoutine_ = StartRoutine(DelayedStart(Ref<UIAnimation>(this), startDelay, [](UIAnimation& a) { a.BeginRun(); }));
+}
 
 void UIAnimation::Update() {
     if (!isPlaying) return;

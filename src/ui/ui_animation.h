@@ -102,6 +102,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -115,6 +116,8 @@ private:
     Ref<Graphic> graphic_;
     Ref<CanvasGroup> group_;
     RoutineId delayRoutine_ = 0;
+    /// A delayed start was waiting when the element was hidden; it waits again when it shows.
+    bool delayPending_ = false;
 };
 
 }  // namespace lg

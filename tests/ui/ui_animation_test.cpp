@@ -314,6 +314,37 @@ TEST_F(UIAnimationTest, StopKeepsTheValueAndCancelsAWaitingStart) {
     EXPECT_FALSE(a.IsPlaying());
 }
 
+TEST_F(UIAnimationTest, DelayedStartWaitingWhileTheElementIsHiddenComesWhenItShowsAgain) {
+    UIAnimation& a = UIAnimation::PositionX(element->rect(), 0, 100, 1);
+    a.startDelay = 1;
+    bool finished = false;
+    a.OnAnimationFinished = [&finished](GameObject&) { finished = true; };
+    a.Play();
+    Run(2);  // half the wait
+    element->SetActive(false);
+    Run(12);
+    EXPECT_FALSE(a.IsPlaying()) << "nothing runs while hidden";
+    EXPECT_FLOAT_EQ(element->rect().anchoredPosition().x, 0);
+    element->SetActive(true);
+    Run(4);  // the wait again
+    EXPECT_TRUE(a.IsPlaying());
+    Run(5);
+    EXPECT_TRUE(finished);
+    EXPECT_FLOAT_EQ(element->rect().anchoredPosition().x, 100);
+}
+
+TEST_F(UIAnimationTest, StoppedWhileHiddenStaysStoppedWhenShown) {
+    UIAnimation& a = UIAnimation::PositionX(element->rect(), 0, 100, 1);
+    a.startDelay = 1;
+    a.Play();
+    element->SetActive(false);
+    a.Stop();
+    element->SetActive(true);
+    Run(12);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_FLOAT_EQ(element->rect().anchoredPosition().x, 0);
+}
+
 TEST_F(UIAnimationTest, PlayOnStartRunsASceneAnimation) {
     UIAnimation& a = element->AddComponent<UIAnimation>();
     a.type = Type::RotationZ;
