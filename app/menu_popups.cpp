@@ -229,6 +229,8 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
         &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
                     kContinueCasualColor, Color::White(), m, 50);
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
+    // A light button face, so its ink cross shows in every theme.
+    theme_setup::Themed(*FaceOf(close).GetComponent<Image>(), "button");
     for (int i = 0; i < 2; ++i) {
         GameObject& bar = Place(close.gameObject(), "x", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 12});
         bar.rect().SetLocalRotation(i == 0 ? 45.0f : -45.0f);

@@ -1,0 +1,217 @@
+#pragma once
+// A walk through every screen and popup of the game scene, in the states a player sees them in:
+// home with every category row scrolled into view, settings with a switch on and off, a category's
+// menu, a locked category's offer (affordable and not), the level list, the board as dealt,
+// mid-drag, with words found and with a letter hinted, the letter picker, the not-enough-coins and
+// failed-board notes, the message popup, level completed, and any further screen the scene has.
+// At each stop it lets the frame settle and calls `visit` with the stop's name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/menu_popups.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
+#include "src/board/board.h"
+#include "src/common/common_mgr.h"
+#include "src/game/game_manager.h"
+#include "src/game/highlight_letter_popup.h"
+#include "src/game/level_completed_popup.h"
+#include "src/online/vesk_popup_mgr.h"
+#include "src/playfield/character_grid.h"
+#include "src/theme/theme_manager.h"
+#include "src/ui/category_list_item.h"
+#include "src/ui/game_screen.h"
+#include "src/ui/main_screen.h"
+#include "src/ui/popup_manager.h"
+#include "src/ui/recyclable_list_handler.h"
+#include "src/ui/screen_manager.h"
+#include "src/ui/settings_popup.h"
+#include "src/ui/toggle_slider.h"
+
+namespace lg::test {
+
+class ScreenTour {
+public:
+    /// Steps the engine by n fixed frames.
+    std::function<void(int)> step;
+    /// Called at each stop, once the frame has settled.
+    std::function<void(const std::string&)> visit;
+
+    explicit ScreenTour(Engine& engine) : engine_(engine) {}
+
+    /// Makes the theme of this name active; false when there is none.
+    static bool UseTheme(const std::string& name) {
+        ThemeManager* themes = ThemeManager::Instance();
+        for (std::size_t i = 0; i < themes->Themes().size(); ++i)
+            if (themes->Themes()[i].name == name) {
+                themes->SetActiveTheme(static_cast<int>(i));
+                return true;
+            }
+        return false;
+    }
+
+    /// Removes every message popup on screen (the offline note of the start-up chain among them).
+    void CloseMessages() {
+        while (engine_.scenes().Unload(VeskPopupMgr::kSceneName)) {
+        }
+        step(2);
+    }
+
+    void Run() {
+        GameManager* gm = GameManager::Instance();
+        ScreenManager* screens = ScreenManager::Instance();
+        PopupManager* popups = PopupManager::Instance();
+        MainScreen* home = engine_.FindObjectOfType<MainScreen>(true);
+        ASSERT_TRUE(gm && screens && popups && home);
+
+        // Home: every category row, scrolled into view a screenful at a time, locked and open ones.
+        gm->SetCoins(40);  // some locked rows cannot be afforded, some can
+        Stop("home");
+        for (int tenth = 10; tenth >= 0; --tenth) {
+            home->categoryListScrollRect->SetVerticalNormalizedPosition(static_cast<float>(tenth) / 10);
+            home->categoryListHandler->UpdateVisibleRows();
+            step(1);
+            if (tenth < 10) Stop("home, list at " + std::to_string(tenth * 10) + "%");
+        }
+        home->categoryListScrollRect->SetVerticalNormalizedPosition(1);
+        home->categoryListHandler->UpdateVisibleRows();
+        step(1);
+
+        popups->Show(MenuPopups::kSettingsId);
+        Stop("settings");
+        SettingsPopup* settings = engine_.FindObjectOfType<SettingsPopup>(true);
+        ASSERT_TRUE(settings && settings->musicToggle);
+        settings->musicToggle->SetToggle(false, true);  // both ends of a switch carry a label
+        Stop("settings, music off");
+        settings->musicToggle->SetToggle(true, true);
+        Close(popups);
+
+        auto* firstRow = dynamic_cast<CategoryListItem*>(home->categoryListHandler->BoundRow(0));
+        ASSERT_TRUE(firstRow);
+        Press(firstRow->menuButton);
+        Stop("category menu");
+        Close(popups);
+
+        // A locked category's offer, not affordable and affordable.
+        const CategoryInfo* locked = nullptr;
+        for (const CategoryInfo& c : gm->CategoryInfos())
+            if (!locked && gm->IsCategoryLocked(c) && c.lockType == CategoryInfo::LockType::Coins) locked = &c;
+        ASSERT_TRUE(locked);
+        home->OnCategoryListItemClicked(*locked);
+        Stop("unlock offer, too few coins");
+        Close(popups);
+        gm->SetCoins(5000);
+        home->OnCategoryListItemClicked(*locked);
+        Stop("unlock offer");
+        Close(popups);
+
+        home->OnCategoryListItemClicked(gm->CategoryInfos().front());
+        step(30);
+        ASSERT_EQ(screens->CurrentScreenId(), "levels");
+        Stop("levels");
+
+        // The board: as dealt, mid-drag, with words found, with a letter hinted and its picker.
+        gm->StartLevel(gm->CategoryInfos().front(), 0);
+        step(90);
+        ASSERT_EQ(screens->CurrentScreenId(), "game");
+        const std::shared_ptr<Board> board = gm->ActiveBoard();
+        ASSERT_TRUE(board && board->wordPlacements.size() >= 3);
+        Stop("game");
+        DragWord(board->wordPlacements[0], false);
+        Stop("game, a word being selected");
+        EventSystem::Get().PointerUp(0, WindowAt(EndOf(board->wordPlacements[0])));
+        step(1);
+        for (std::size_t i = 0; i < 3 && i + 1 < board->wordPlacements.size(); ++i) DragWord(board->wordPlacements[i]);
+        Stop("game, words found");
+        GameScreen* game = engine_.FindObjectOfType<GameScreen>(true);
+        ASSERT_TRUE(game);
+        Press(game->letterHintButton);
+        ASSERT_TRUE(popups->IsOpen(HighlightLetterPopupData::kId));
+        Stop("letter picker");
+        HighlightLetterPopup* picker = engine_.FindObjectOfType<HighlightLetterPopup>(true);
+        ASSERT_TRUE(picker);
+        for (const auto& child : picker->letterButtonContainer->children())
+            if (child->activeSelf()) {
+                child->GetComponent<Button>()->Press();
+                break;
+            }
+        step(30);
+        Stop("game, a letter hinted");
+        gm->SetCoins(0);
+        Press(game->wordHintButton);
+        ASSERT_TRUE(popups->IsOpen(GameManager::kNotEnoughCoinsPopupId));
+        Stop("not enough coins");
+        Close(popups);
+        gm->SetCoins(5000);
+
+        popups->Show(GameManager::kBoardFailedPopupId);
+        Stop("board failed");
+        Close(popups);
+
+        CommonMgr::Instance()->StartRoutine(CommonMgr::ShowVeskPopup("The game server is not answering.", "Notice"));
+        Stop("message");
+        CloseMessages();
+
+        for (const auto& w : board->wordPlacements) DragWord(w);  // the rest (found ones change nothing)
+        ASSERT_TRUE(popups->IsOpen(LevelCompletedPopupData::kId));
+        Stop("level completed");
+        Close(popups);
+
+        // Any other screen the scene has (the leaderboard and the like), as it first shows.
+        for (const Ref<Screen>& s : screens->screens) {
+            if (!s || s->id == "main" || s->id == "levels" || s->id == "game") continue;
+            screens->Show(s->id);
+            Stop("screen " + s->id);
+        }
+    }
+
+private:
+    void Stop(const std::string& name) {
+        step(70);  // animations settle, and a found word's name has floated away
+        visit(name);
+    }
+    void Close(PopupManager* popups) {
+        popups->CloseActivePopup();
+        step(30);
+    }
+    void Press(const Ref<Button>& b) {
+        ASSERT_TRUE(b);
+        b->Press();
+        step(30);
+    }
+    Vec2 WindowAt(Position cell) const {
+        CharacterGrid* grid = engine_.FindObjectOfType<CharacterGrid>(true);
+        const RectTransform& r = grid->gridContainer()->rect();
+        const Rect rect = r.rect();
+        const Vec2 local = Vec2{rect.xMin(), rect.yMax()} + grid->CellCenter(cell);
+        return EventSystem::ScreenToWindow(RectTransformUtility::LocalPointToScreenPoint(r, local));
+    }
+    static Position EndOf(const Board::WordPlacement& w) {
+        const int n = static_cast<int>(Board::LettersOf(w.word).size()) - 1;
+        return Position(w.startingPosition.row + w.verticalDirection * n, w.startingPosition.col + w.horizontalDirection * n);
+    }
+    /// Drags across a placed word as a finger would; `release` false leaves it selected.
+    void DragWord(const Board::WordPlacement& w, bool release = true) {
+        EventSystem::Get().PointerDown(0, WindowAt(w.startingPosition));
+        step(1);
+        EventSystem::Get().PointerMove(0, WindowAt(EndOf(w)));
+        step(1);
+        if (release) {
+            EventSystem::Get().PointerUp(0, WindowAt(EndOf(w)));
+            step(1);
+        }
+    }
+
+    Engine& engine_;
+};
+
+}  // namespace lg::test
