@@ -25,10 +25,15 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "src/game/game_manager.h"
+#include "src/theme/bubble_image.h"
+#include "src/theme/bubble_spawner.h"
+#include "src/theme/connection_spawner.h"
+#include "src/theme/dot_image.h"
 #include "src/theme/object_spawner.h"
 #include "src/theme/snow_flake.h"
 #include "src/theme/star_image.h"
 #include "src/theme/theme_manager.h"
+#include "src/theme/ui_line.h"
 #include "src/ui/settings_popup.h"
 
 namespace lg::ambient_setup {
@@ -68,7 +73,11 @@ inline void BuildSnow(GameObject& spawnerObject, const JsonNode& s, const LookRe
     ObjectSpawner& spawner = spawnerObject.AddComponent<ObjectSpawner>();
     spawner.spawnRate = 0.35f;
     json_fields::ReadFloat(s, "spawnRate", &spawner.spawnRate);
-    SnowFlake shape;
+    // The decoration's own defaults, read over by the settings (components are not made on the stack).
+    struct {
+        float minSize = 10, maxSize = 30, minDuration = 6, maxDuration = 12;
+        float minSwayAmount = 10, maxSwayAmount = 40, minSwayDuration = 1.5f, maxSwayDuration = 3;
+    } shape;
     json_fields::ReadFloat(s, "minSize", &shape.minSize);
     json_fields::ReadFloat(s, "maxSize", &shape.maxSize);
     json_fields::ReadFloat(s, "minDuration", &shape.minDuration);
@@ -102,7 +111,9 @@ inline void BuildStars(GameObject& spawnerObject, const JsonNode& s, const LookR
     ObjectSpawner& spawner = spawnerObject.AddComponent<ObjectSpawner>();
     spawner.spawnRate = 0.5f;
     json_fields::ReadFloat(s, "spawnRate", &spawner.spawnRate);
-    StarImage shape;
+    struct {
+        float minSize = 20, maxSize = 50, minDuration = 1, maxDuration = 2;
+    } shape;
     json_fields::ReadFloat(s, "minSize", &shape.minSize);
     json_fields::ReadFloat(s, "maxSize", &shape.maxSize);
     json_fields::ReadFloat(s, "minDuration", &shape.minDuration);
@@ -120,11 +131,88 @@ inline void BuildStars(GameObject& spawnerObject, const JsonNode& s, const LookR
     };
 }
 
+inline void BuildBubbles(GameObject& spawnerObject, const JsonNode& s, const LookRef& look) {
+    BubbleSpawner& spawner = spawnerObject.AddComponent<BubbleSpawner>();
+    spawner.spawnRate = 1.6f;
+    json_fields::ReadFloat(s, "spawnRate", &spawner.spawnRate);
+    json_fields::ReadInt(s, "minBubbleGroupSize", &spawner.minBubbleGroupSize);
+    json_fields::ReadInt(s, "maxBubbleGroupSize", &spawner.maxBubbleGroupSize);
+    json_fields::ReadFloat(s, "minBubbleOffset", &spawner.minBubbleOffset);
+    json_fields::ReadFloat(s, "maxBubbleOffset", &spawner.maxBubbleOffset);
+    struct {
+        float minSize = 20, maxSize = 60, minDuration = 4, maxDuration = 9;
+    } shape;
+    json_fields::ReadFloat(s, "minSize", &shape.minSize);
+    json_fields::ReadFloat(s, "maxSize", &shape.maxSize);
+    json_fields::ReadFloat(s, "minDuration", &shape.minDuration);
+    json_fields::ReadFloat(s, "maxDuration", &shape.maxDuration);
+    // Slow off the mark, steady on the way up; the sway eases at both sides.
+    const AnimationCurve rise = CurveOf(s, "floatAnimCurve", AnimationCurve(std::vector<Keyframe>{{0, 0, 0, 0.5f}, {1, 1, 1.3f, 0}}));
+    const AnimationCurve sway = CurveOf(s, "swayAnimCurve", AnimationCurve::EaseInOut(0, 0, 1, 1));
+    spawner.spawnObjectTemplate = [look, rise, sway, size = std::make_pair(shape.minSize, shape.maxSize),
+                                   time = std::make_pair(shape.minDuration, shape.maxDuration)](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("bubble");
+        DecorationPicture(g, "bubble", look);
+        BubbleImage& b = g.AddComponent<BubbleImage>();
+        b.minSize = size.first;
+        b.maxSize = size.second;
+        b.minDuration = time.first;
+        b.maxDuration = time.second;
+        b.floatAnimCurve = rise;
+        b.swayAnimCurve = sway;
+        return g;
+    };
+}
+
+inline void BuildConnections(GameObject& spawnerObject, const JsonNode& s, const LookRef& look) {
+    ConnectionSpawner& spawner = spawnerObject.AddComponent<ConnectionSpawner>();
+    spawner.spawnRate = 1.2f;
+    json_fields::ReadFloat(s, "spawnRate", &spawner.spawnRate);
+    json_fields::ReadFloat(s, "dotLineThreshold1", &spawner.dotLineThreshold1);
+    json_fields::ReadFloat(s, "dotLineThreshold2", &spawner.dotLineThreshold2);
+    struct {
+        float speed = 60, fadeDuration = 1;
+    } shape;
+    float dotSize = 14;
+    json_fields::ReadFloat(s, "speed", &shape.speed);
+    json_fields::ReadFloat(s, "fadeDuration", &shape.fadeDuration);
+    json_fields::ReadFloat(s, "dotSize", &dotSize);
+    struct {
+        float thickness = 3, lineRoundness = 1;
+    } lineShape;
+    json_fields::ReadFloat(s, "lineThickness", &lineShape.thickness);
+    json_fields::ReadFloat(s, "lineRoundness", &lineShape.lineRoundness);
+    spawner.spawnObjectTemplate = [look, dotSize, speed = shape.speed, fade = shape.fadeDuration](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("dot");
+        g.rect().SetSizeDelta({dotSize, dotSize});
+        DecorationPicture(g, "circle", look);
+        DotImage& d = g.AddComponent<DotImage>();
+        d.speed = speed;
+        d.fadeDuration = fade;
+        return g;
+    };
+    spawner.uiLineTemplate = [look, thickness = lineShape.thickness, roundness = lineShape.lineRoundness](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("line");
+        RectTransform& r = g.rect();
+        r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        r.SetAnchoredPosition({0, 0});
+        r.SetSizeDelta({0, 0});
+        UILine& line = g.AddComponent<UILine>();
+        line.thickness = thickness;
+        line.lineRoundness = roundness;
+        line.sprite = GameScreenSettings::ResolveSprite("pill");
+        line.SetColor(look->color);
+        return g;
+    };
+}
+
 /// Every decoration kind a category can name in game.json.
 inline const std::vector<DecorationKind>& Kinds() {
     static const std::vector<DecorationKind> kinds = {
         {"snow", BuildSnow},
         {"stars", BuildStars},
+        {"bubbles", BuildBubbles},
+        {"connections", BuildConnections},
     };
     return kinds;
 }

@@ -141,6 +141,7 @@ SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
     if (name == "round") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::RoundedRect(28), name);
     else if (name == "pill") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Pill(64), name);
     else if (name == "circle") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Circle(128), name);
+    else if (name == "bubble") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Bubble(128), name);
     else if (name == "ring") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Ring(128, 14), name);
     else if (name == "shadow")
         sprite = ProceduralSprites::MakeSprite(ProceduralSprites::SoftShadow(28, 18, 0.35f), name);

@@ -90,6 +90,24 @@ GeneratedSprite ProceduralSprites::Ring(int diameter, int thickness) {
     return s;
 }
 
+GeneratedSprite ProceduralSprites::Bubble(int diameter) {
+    diameter = std::max(diameter, 4);
+    const float r = diameter * 0.5f;
+    GeneratedSprite s;
+    s.image = Paint(diameter, diameter, [&](float x, float y) {
+        const float d = std::sqrt(x * x + y * y);
+        const float edge = std::clamp(0.5f - (d - r), 0.0f, 1.0f);
+        // A faint body that thickens into a rim, and a soft glint up and to the left.
+        const float t = std::clamp((d / r - 0.72f) / 0.26f, 0.0f, 1.0f);
+        const float rim = t * t * (3 - 2 * t);
+        const float gx = x + r * 0.36f, gy = y + r * 0.36f;
+        const float g = std::sqrt(gx * gx + gy * gy) / (r * 0.2f);
+        const float glint = std::clamp(1.2f - g, 0.0f, 1.0f);
+        return std::min(1.0f, 0.16f + 0.7f * rim + glint) * edge;
+    });
+    return s;
+}
+
 GeneratedSprite ProceduralSprites::SoftShadow(int radius, int blur, float opacity) {
     radius = std::max(radius, 0);
     blur = std::max(blur, 1);

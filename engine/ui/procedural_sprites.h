@@ -41,6 +41,8 @@ public:
     static GeneratedSprite Pill(int height);
     /// A filled circle, drawn whole.
     static GeneratedSprite Circle(int diameter);
+    /// A soap bubble, drawn whole: a faint disc thickening into its rim, with a glint.
+    static GeneratedSprite Bubble(int diameter);
     /// A circle outline of the given line thickness, drawn whole.
     static GeneratedSprite Ring(int diameter, int thickness);
     /// A blurred rounded rectangle to put under a panel; `blur` is the soft edge's width and

@@ -182,12 +182,15 @@ TEST_F(PlaySceneAmbientTest, TheCategoryKindRunsBehindItsLevelListAndItsBoardOnl
     EXPECT_EQ(GameObject::Find("Canvas")->FindChild("game/game_screen")->children()[1]->name(), "ambient");
 }
 
-TEST_F(PlaySceneAmbientTest, APressOnALetterUnderBusyDecorationsStillSelectsTheWord) {
-    gm->StartLevel(Category("winter"), 0);
-    Step(240);  // four seconds of snow
+// One category of each kind in use.
+class PlaySceneAmbientPressTest : public PlaySceneAmbientTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlaySceneAmbientPressTest, APressOnALetterUnderBusyDecorationsStillSelectsTheWord) {
+    gm->StartLevel(Category(GetParam()), 0);
+    Step(300);  // five seconds of decorations
     const std::shared_ptr<Board> board = gm->ActiveBoard();
     ASSERT_TRUE(board);
-    ASSERT_GE(LiveDecorations("game/game_screen").size(), 4u);
+    ASSERT_GE(LiveDecorations("game/game_screen").size(), 3u);
     const Board::WordPlacement& p = board->wordPlacements.front();
     const int n = static_cast<int>(Board::LettersOf(p.word).size());
     auto* grid = engine->FindObjectOfType<CharacterGrid>(true);
@@ -209,6 +212,8 @@ TEST_F(PlaySceneAmbientTest, APressOnALetterUnderBusyDecorationsStillSelectsTheW
     Step();
     EXPECT_TRUE(board->foundWords.count(p.word)) << p.word;
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlaySceneAmbientPressTest, ::testing::Values("winter", "halloween", "fish", "math"));
 
 TEST_F(PlaySceneAmbientTest, ALevelTileUnderBusyDecorationsStillStartsItsLevel) {
     gm->SetActiveCategory(Category("winter"));
