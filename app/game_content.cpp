@@ -126,6 +126,7 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     ReadBool(section, "disableLevelLocking", &gm.disableLevelLocking);
     ReadBool(section, "awardKeyEveryLevel", &gm.awardKeyEveryLevel);
     ReadBool(section, "awardCoinsEveryLevel", &gm.awardCoinsEveryLevel);
+    json_fields::ReadString(section, "storeUrl", &gm.storeUrl);
 
     ReadEntries(section, "categoryInfos", "category", &gm.categoryInfos,
                 [&](const JsonNode& entry, int i) { return ReadCategory(entry, i, contentDir); });

@@ -13,6 +13,7 @@
 #include "app/menu_popups.h"
 #include "app/menu_screens.h"
 #include "app/menu_settings.h"
+#include "app/notice_panel.h"
 #include "app/vesk_popup_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -174,6 +175,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     manager.m_ImageWordBottomCover = field.wordBottomCover;
     manager.loadingIndicator = &loading;
     manager.m_screenMain = &mainScreen;
+    // Over the popups: a notice opens once, after the start-up sync.
+    const NoticePanel::Built notice = NoticePanel::Build(canvas, menus);
+    manager.m_WebNoticePanel = notice.panel;
+    manager.m_ImageWebNotice = notice.picture;
+    manager.m_TextWebNoticeGo = notice.caption;
     // Last on the canvas: it covers the screens, the top bar and the popups while it shows.
     const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, "CONNECTING");
     manager.m_LoadingPanel = loadingPanel.panel;
@@ -182,6 +188,9 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // The top bar's back button: the game manager refreshes the progress while the game screen is
     // still current, then the button goes back.
     Ref<GameManager> gm(&manager);
+    notice.button->onClick().AddListener([gm] {
+        if (gm) gm->WebNoticeGOButton();
+    });
     bar.back->onClick().AddListener([gm] {
         if (gm) gm->ClickedTopButtonBack();
     });

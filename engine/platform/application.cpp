@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_application.h"
+#include "engine/platform/url_rule.h"
 
 namespace lg {
 namespace {
@@ -85,7 +86,14 @@ void Application::Quit() {
     if (Engine* e = Engine::CurrentOrNull()) e->RequestQuit();
 }
 
-bool Application::OpenURL(const std::string& url) { return backend().OpenURL(url); }
+bool Application::OpenURL(const std::string& url) {
+    // Addresses often come from server replies: whatever the backend, only web pages open.
+    if (!UrlRule::IsWebAddress(url)) {
+        Log::Warning("[Application] Refused to open a non-web address: " + url);
+        return false;
+    }
+    return backend().OpenURL(url);
+}
 
 void Application::SetTargetFrameRate(int fps) {
     State().targetFrameRate = fps;

@@ -39,6 +39,7 @@ public:
 
     /// Ends the main loop after the current frame (quit hooks run first).
     static void Quit();
+    /// Opens a web page in the browser; any address but http(s) is refused (UrlRule) and logged.
     static bool OpenURL(const std::string& url);
     static void SetTargetFrameRate(int fps);
     static int targetFrameRate();

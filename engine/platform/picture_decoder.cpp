@@ -143,15 +143,16 @@ Result<RgbaPixels> PictureDecoder::Decode(std::string_view bytes, const PictureL
     return pixels;
 }
 
-Result<SpriteRef> PictureDecoder::DecodeSprite(std::string name, std::string_view bytes, const PictureLimits& limits) {
+Result<SpriteRef> PictureDecoder::DecodeSprite(std::string name, std::string_view bytes, const PictureLimits& limits,
+                                               Vec2 pivot) {
     auto pixels = Decode(bytes, limits);
     if (!pixels.ok()) return Result<SpriteRef>::Fail(pixels.error());
-    return MakeSprite(std::move(name), std::move(*pixels));
+    return MakeSprite(std::move(name), std::move(*pixels), pivot);
 }
 
-SpriteRef PictureDecoder::MakeSprite(std::string name, RgbaPixels pixels) {
+SpriteRef PictureDecoder::MakeSprite(std::string name, RgbaPixels pixels, Vec2 pivot) {
     const int w = pixels.width, h = pixels.height;
-    return Sprite::FromPixels(std::move(name), w, h, std::move(pixels.pixels));
+    return Sprite::FromPixels(std::move(name), w, h, std::move(pixels.pixels), {}, pivot);
 }
 
 }  // namespace lg

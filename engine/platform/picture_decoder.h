@@ -56,10 +56,12 @@ public:
 
     /// The whole picture, or an error text saying why not.
     static Result<RgbaPixels> Decode(std::string_view bytes, const PictureLimits& limits = {});
-    /// The same, as a sprite of the whole picture for Image / RawImage.
-    static Result<SpriteRef> DecodeSprite(std::string name, std::string_view bytes, const PictureLimits& limits = {});
+    /// The same, as a sprite of the whole picture (from (0, 0), its full width and height) with
+    /// the given pivot, for Image / RawImage.
+    static Result<SpriteRef> DecodeSprite(std::string name, std::string_view bytes, const PictureLimits& limits = {},
+                                          Vec2 pivot = {0.5f, 0.5f});
     /// A sprite of the whole picture (its pixels are moved in).
-    static SpriteRef MakeSprite(std::string name, RgbaPixels pixels);
+    static SpriteRef MakeSprite(std::string name, RgbaPixels pixels, Vec2 pivot = {0.5f, 0.5f});
 };
 
 }  // namespace lg

@@ -14,31 +14,37 @@ void Image::SetSprite(SpriteRef sprite) {
     rectTransform().SetDirty();
 }
 
+void Image::SetOverrideSprite(SpriteRef sprite) {
+    if (sprite == overrideSprite_) return;
+    overrideSprite_ = std::move(sprite);
+    rectTransform().SetDirty();
+}
+
 void Image::SetNativeSize() {
-    if (!sprite_) return;
+    if (!activeSprite()) return;
     RectTransform& rt = rectTransform();
     rt.SetAnchorMax(rt.anchorMin());
-    rt.SetSizeDelta({static_cast<float>(sprite_->width()), static_cast<float>(sprite_->height())});
+    rt.SetSizeDelta({static_cast<float>(activeSprite()->width()), static_cast<float>(activeSprite()->height())});
 }
 
 float Image::preferredWidth() const {
-    if (!sprite_) return 0;
-    if (type_ == Type::Sliced) return (sprite_->border().left + sprite_->border().right) / pixelsPerUnitMultiplier_;
-    return static_cast<float>(sprite_->width());
+    if (!activeSprite()) return 0;
+    if (type_ == Type::Sliced) return (activeSprite()->border().left + activeSprite()->border().right) / pixelsPerUnitMultiplier_;
+    return static_cast<float>(activeSprite()->width());
 }
 
 float Image::preferredHeight() const {
-    if (!sprite_) return 0;
-    if (type_ == Type::Sliced) return (sprite_->border().bottom + sprite_->border().top) / pixelsPerUnitMultiplier_;
-    return static_cast<float>(sprite_->height());
+    if (!activeSprite()) return 0;
+    if (type_ == Type::Sliced) return (activeSprite()->border().bottom + activeSprite()->border().top) / pixelsPerUnitMultiplier_;
+    return static_cast<float>(activeSprite()->height());
 }
 
 void Image::AppendDrawCommands(const DrawContext& context, DrawList& out) const {
     Rect r = context.rect;
-    if (preserveAspect_ && sprite_ && type_ == Type::Simple && sprite_->width() > 0 && sprite_->height() > 0 &&
+    if (preserveAspect_ && activeSprite() && type_ == Type::Simple && activeSprite()->width() > 0 && activeSprite()->height() > 0 &&
         r.width > 0 && r.height > 0) {
         // Fit the picture inside the rectangle, keeping the pivot's relative place.
-        const float aspect = static_cast<float>(sprite_->width()) / static_cast<float>(sprite_->height());
+        const float aspect = static_cast<float>(activeSprite()->width()) / static_cast<float>(activeSprite()->height());
         const float pivotX = -r.x / r.width, pivotY = -r.y / r.height;
         if (r.width / r.height > aspect) {
             const float w = r.height * aspect;
@@ -50,15 +56,15 @@ void Image::AppendDrawCommands(const DrawContext& context, DrawList& out) const 
             r.height = h;
         }
     }
-    if (type_ == Type::Sliced && !fillCenter_ && !(sprite_ && sprite_->hasBorder())) return;  // an empty frame of nothing
+    if (type_ == Type::Sliced && !fillCenter_ && !(activeSprite() && activeSprite()->hasBorder())) return;  // an empty frame of nothing
     DrawCommand* c = context.AppendCommand(out, DrawCommandType::Image, r, DrawColor());
     if (!c) return;
     DrawCommand& cmd = *c;
-    cmd.sprite = sprite_.get();
-    if (sprite_ && type_ == Type::Sliced && sprite_->hasBorder()) {
+    cmd.sprite = activeSprite().get();
+    if (activeSprite() && type_ == Type::Sliced && activeSprite()->hasBorder()) {
         cmd.drawMode = ImageDrawMode::Sliced;
         cmd.fillCenter = fillCenter_;
-        const SpriteBorder& b = sprite_->border();
+        const SpriteBorder& b = activeSprite()->border();
         const float sx = context.PixelScaleX() / pixelsPerUnitMultiplier_;
         const float sy = context.PixelScaleY() / pixelsPerUnitMultiplier_;
         SpriteBorder sb{b.left * sx, b.bottom * sy, b.right * sx, b.top * sy};

@@ -14,6 +14,12 @@ public:
 
     const SpriteRef& sprite() const { return sprite_; }
     void SetSprite(SpriteRef sprite);
+    /// A picture shown instead of the sprite while set (a downloaded picture over a placeholder);
+    /// null shows the sprite again.
+    const SpriteRef& overrideSprite() const { return overrideSprite_; }
+    void SetOverrideSprite(SpriteRef sprite);
+    /// What is drawn: the override picture when there is one, else the sprite.
+    const SpriteRef& activeSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
     Type type() const { return type_; }
     void SetType(Type t) { type_ = t; }
     bool fillCenter() const { return fillCenter_; }
@@ -37,6 +43,7 @@ public:
 
 private:
     SpriteRef sprite_;
+    SpriteRef overrideSprite_;
     Type type_ = Type::Simple;
     bool fillCenter_ = true;
     bool preserveAspect_ = false;

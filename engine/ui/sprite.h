@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace lg {
 
 /// Nine-slice border in sprite pixels: the edges that keep their size when the picture stretches.
@@ -19,8 +21,10 @@ struct SpriteBorder {
 class Sprite {
 public:
     /// A picture from its RGBA8 pixels (straight alpha, rows from the top, width*height*4 bytes).
+    /// `pivot` is the picture's own reference point, normalised from its bottom-left corner.
     static std::shared_ptr<const Sprite> FromPixels(std::string name, int width, int height,
-                                                    std::vector<std::uint8_t> rgba, SpriteBorder border = {});
+                                                    std::vector<std::uint8_t> rgba, SpriteBorder border = {},
+                                                    Vec2 pivot = {0.5f, 0.5f});
     /// A picture the renderer loads from an image file (path or content key); size in pixels.
     static std::shared_ptr<const Sprite> FromFile(std::string name, std::string textureKey, int width, int height,
                                                   SpriteBorder border = {});
@@ -30,6 +34,8 @@ public:
     int height() const { return height_; }
     const SpriteBorder& border() const { return border_; }
     bool hasBorder() const { return !border_.IsZero(); }
+    /// The reference point, normalised: (0, 0) bottom-left, (1, 1) top-right.
+    Vec2 pivot() const { return pivot_; }
     /// RGBA8 pixels, or empty when the picture comes from textureKey.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     bool hasPixels() const { return !pixels_.empty(); }
@@ -39,13 +45,14 @@ public:
     std::uint64_t uid() const { return uid_; }
 
     Sprite(std::string name, int width, int height, SpriteBorder border, std::vector<std::uint8_t> pixels,
-           std::string textureKey);
+           std::string textureKey, Vec2 pivot = {0.5f, 0.5f});
 
 private:
     std::string name_;
     int width_ = 0;
     int height_ = 0;
     SpriteBorder border_;
+    Vec2 pivot_{0.5f, 0.5f};
     std::vector<std::uint8_t> pixels_;
     std::string textureKey_;
     std::uint64_t uid_ = 0;

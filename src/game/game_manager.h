@@ -16,6 +16,7 @@
 #include "engine/core/json.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/core/text_asset.h"
 #include "src/board/board_creator.h"
 #include "src/board/fwd.h"
@@ -33,6 +34,7 @@
 namespace lg {
 
 class Image;
+class Text;
 
 class GameManager : public SingletonComponent<GameManager>, public ISaveable {
 public:
@@ -70,6 +72,13 @@ public:
     Ref<GameObject> m_LoadingPanel;
     /// The mark that turns on the loading panel.
     Ref<Image> m_ImageLoadingMark;
+    /// The notice panel over the home screen (hidden until a notice is due), its picture and the
+    /// caption of its one button.
+    Ref<GameObject> m_WebNoticePanel;
+    Ref<Image> m_ImageWebNotice;
+    Ref<Text> m_TextWebNoticeGo;
+    /// This game's page in the platform's app store, which the update notice's button opens.
+    std::string storeUrl;
 
     /// Category save ids by server category number - 1; filled on the first frame.
     std::array<std::string, CategoryTable::kCount> ThemeName;
@@ -223,6 +232,21 @@ public:
         "The game server is not answering.\nYour progress is kept on this device.";
     /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
     static int ChooseNotice(const CommonMgr& common);
+
+    // ---- The notice panel; in game_manager_notice.cpp ----
+    /// The button caption of each notice type.
+    static constexpr std::array<const char*, 4> kNoticeCaptions = {"UPDATE", "Okay", "GET NOW", "GO"};
+    /// A routine that sets the caption, downloads the type's picture and opens the panel with it;
+    /// a picture that fails to download or decode leaves the panel's own placeholder.
+    Routine StartWebUpdateOrNotice(int type);
+    /// Shows the downloaded picture bytes (or the placeholder when they are not a picture) and
+    /// opens the panel: the second half of StartWebUpdateOrNotice.
+    void ShowWebNotice(int type, const std::string& error, const std::string& pictureBytes);
+    /// The notice panel's button: the store page for an update (the panel stays), else closes the
+    /// panel, clearing the bonus or reporting the more-games offer (and opening its link).
+    void WebNoticeGOButton();
+    /// True when the server's version, as a decimal integer, is above this build's.
+    static bool ServerVersionIsNewer(const CommonMgr& common);
 
     // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
     std::string SaveId() const override { return "game_manager"; }

@@ -5,8 +5,7 @@
 // busy or failed reply) ends the wait with a message that progress is kept on this device; the
 // game plays on its local save, holds its point reports, and tries the chain again after a minute
 // or on the next return to the foreground, then merges and reports what was won meanwhile. The
-// notice panel, the name row and the leaderboard screen are not built yet; where they appear is
-// logged.
+// notice panel is in game_manager_notice.cpp.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -28,17 +27,6 @@
 #include "src/ui/main_screen.h"
 
 namespace lg {
-
-namespace {
-
-std::optional<std::int64_t> DecimalVersion(std::string_view text) {
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 void GameManager::StartServerConnection() {
     CommonMgr* common = CommonMgr::Instance();
@@ -159,9 +147,7 @@ void GameManager::PollServerFlags() {
         StopLoadingMark();
         Log::Info("[GameManager] Synchronised with the game server");
         Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
-        // STAND-IN: the notice panel m_WebNoticePanel replaces this log line.
-        if (const int notice = ChooseNotice(*common); notice >= 0)
-            Log::Info("[GameManager] Notice " + std::to_string(notice) + " is due; the notice panel comes later");
+        if (const int notice = ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
     }
     if (common->reflash_rankdb) {
         common->reflash_rankdb = false;
@@ -176,11 +162,7 @@ void GameManager::ClickedRank() {
 }
 
 int GameManager::ChooseNotice(const CommonMgr& common) {
-    if (common.APP_VERSION_DB != common.APP_VERSION_CLIENT) {
-        const auto server = DecimalVersion(common.APP_VERSION_DB);
-        const auto client = DecimalVersion(common.APP_VERSION_CLIENT);
-        return server && client && *server > *client ? 0 : -1;
-    }
+    if (common.APP_VERSION_DB != common.APP_VERSION_CLIENT) return ServerVersionIsNewer(common) ? 0 : -1;
     if (common.APP_NOICE_DB != 0) return 1;
     if (common.APP_BONUS_DB != 0) return 2;
     if (common.APP_MOREAPP_DB == 1 || common.APP_MOREAPP_DB == 2) return 3;

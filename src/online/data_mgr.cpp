@@ -241,6 +241,17 @@ void DataMgr::OnDestroy() {
     CommonMgr::Instance()->systemInfoRequest = nullptr;
 }
 
+const std::string& DataMgr::NoticePicturePath(int type) const {
+    static const std::string none;
+    switch (type) {
+        case 0: return urlWebPopup1;
+        case 1: return urlWebPopup2;
+        case 2: return urlWebPopup3;
+        case 3: return urlWebPopup4;
+        default: return none;
+    }
+}
+
 Routine DataMgr::MakeDeviceId() { return MakeDeviceIdRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Get_QZ_Point() { return GetPointRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_Point(std::int64_t point) { return SavePointRoutine(Ref<DataMgr>(this), point); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/routine.h"
+#include "protocol/protocol.h"
 #include "src/support/singleton_component.h"
 
 namespace lg {
@@ -46,6 +47,15 @@ public:
     std::uint64_t LatestPointTicket() const { return latestPointTicket_; }
     bool PointReportInFlight() const { return pointReportInFlight_; }
     void SetPointReportInFlight(bool inFlight) { pointReportInFlight_ = inFlight; }
+
+    /// Where the notice pictures are on the server, by notice type (update, notice, bonus, more
+    /// games).
+    std::string urlWebPopup1 = std::string(protocol::kImageUpdatePath);
+    std::string urlWebPopup2 = std::string(protocol::kImageNoticePath);
+    std::string urlWebPopup3 = std::string(protocol::kImageBonusPath);
+    std::string urlWebPopup4 = std::string(protocol::kImageMoreGamePath);
+    /// The picture address of a notice type (0 to 3); "" for any other.
+    const std::string& NoticePicturePath(int type) const;
 
     /// Decimal 32-bit integer of a text (surrounding blanks and a sign allowed); 0 otherwise.
     static int ParseInt32(const std::string& text);

@@ -7,7 +7,13 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/curl/curl_http.h"
+#include "engine/platform/picture_decoder.h"
+#include "engine/platform/sdl/sdl_image_loader.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "src/game/game_manager.h"
 #include "online/online_test_support.h"
 #include "server/game_server.h"
 #include "protocol/protocol.h"
@@ -23,6 +29,7 @@ protected:
         settings.threads = 4;
         settings.readers = 1;
         settings.version = "1003";
+        settings.imagesDir = std::string(LUMIGRID_CONTENT_DIR) + "/images";
         settings.log = [](server::ServerLogLevel, const std::string&) {};
         std::string error;
         if (!server.Start(settings, &error)) ADD_FAILURE() << error;
@@ -93,6 +100,32 @@ TEST_F(RealServerTest, RankListHoldsTheRegisteredPlayer) {
     runner->StartRoutine(dataMgr->Get_QZ_RankNoWeb());
     ASSERT_TRUE(StepUntil([&] { return common->reflash_rankdb; }));
     EXPECT_EQ(common->RankName[0], "Rae");
+}
+
+// The notice's whole way: the server's picture addresses, a real transfer, SDL_image, the panel.
+TEST_F(RealServerTest, TheUpdateNoticeShowsTheServersPictureWhole) {
+    PictureDecoder::SetBackend(std::make_unique<SdlPictureDecoder>());
+    GameObject& panel = engine.CreateObject("WebNoticePanel");
+    panel.SetActive(false);
+    GameObject& pictureObject = engine.CreateObject("ImageWebNotice");
+    GameObject& captionObject = engine.CreateObject("caption");
+    GameManager& gm = engine.CreateObject("game_manager").AddComponent<GameManager>();
+    gm.m_WebNoticePanel = &panel;
+    gm.m_ImageWebNotice = &pictureObject.AddComponent<Image>();
+    gm.m_TextWebNoticeGo = &captionObject.AddComponent<Text>();
+    engine.Step(kDt);
+    for (int type = 0; type < 4; ++type) {
+        SCOPED_TRACE("notice type " + std::to_string(type));
+        panel.SetActive(false);
+        gm.StartRoutine(gm.StartWebUpdateOrNotice(type));
+        ASSERT_TRUE(StepUntil([&] { return panel.activeSelf(); }));
+        EXPECT_EQ(gm.m_TextWebNoticeGo->text(), GameManager::kNoticeCaptions[static_cast<std::size_t>(type)]);
+        const SpriteRef& shown = gm.m_ImageWebNotice->overrideSprite();
+        ASSERT_TRUE(shown) << "the server's JPEG decodes";
+        EXPECT_EQ(shown->width(), 640);
+        EXPECT_EQ(shown->height(), 480);
+    }
+    PictureDecoder::ResetBackend();
 }
 
 TEST_F(RealServerTest, AStoppedServerIsAnErrorAndNoRecordRequest) {

@@ -5,13 +5,14 @@
 #include "engine/core/log.h"
 #include "engine/platform/system/network_probe.h"
 #include "engine/platform/system/url_opener.h"
+#include "engine/platform/url_rule.h"
 
 namespace lg {
 
 SdlApplication::SdlApplication(SDL_Window* window, Vec2 offscreenSize) : window_(window), offscreenSize_(offscreenSize) {}
 
 bool SdlApplication::OpenURL(const std::string& url) {
-    if (!UrlOpener::IsAllowed(url)) {
+    if (!UrlRule::IsWebAddress(url)) {
         Log::Warning("[Application] Refused to open a non-web address: " + url);
         return false;
     }

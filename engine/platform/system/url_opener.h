@@ -11,8 +11,7 @@ namespace lg {
 
 class UrlOpener {
 public:
-    /// True for a well-formed http:// or https:// address with a host and no spaces or control
-    /// characters.
+    /// The game's address rule (UrlRule::IsWebAddress).
     static bool IsAllowed(std::string_view url);
     /// The host part of an http(s) address ("" when there is none), without port or brackets.
     static std::string HostOf(std::string_view url);

@@ -4,12 +4,12 @@
 #include <emscripten/html5.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/system/url_opener.h"
+#include "engine/platform/url_rule.h"
 
 namespace lg {
 
 bool WebApplication::OpenURL(const std::string& url) {
-    if (!UrlOpener::IsAllowed(url)) {
+    if (!UrlRule::IsWebAddress(url)) {
         Log::Warning("[Application] Refused to open a non-web address: " + url);
         return false;
     }
