@@ -23,14 +23,14 @@ constexpr Vec2 kButtonSize{560, 150};
 
 NoticePanel::Built NoticePanel::Build(GameObject& canvas, const MenuSettings& look) {
     GameObject& root = canvas.CreateChild(kObjectName);
-    const Card card = PopupCard(root, "Lumigrid", kCardSize, look.accent, look);
+    const Card card = PopupCard(root, "Notice", kCardSize, look.accent, look);
 
     // Until the picture arrives (or when it cannot be had) the frame shows the game's name.
     GameObject& frame = Place(*card.card, "notice_frame", {0.5f, 1}, {0.5f, 1}, {0, kPictureTop}, kPictureSize);
     Picture(frame, "round", Soft(look.accent, 0.14f));
     GameObject& name = frame.CreateChild("notice_placeholder");
     Stretch(name);
-    Words(name, look.font, 96, look.accent, "Lumigrid");
+    Words(name, look.font, 96, look.ink, "Lumigrid");
 
     GameObject& pictureObject = frame.CreateChild(kPictureName);
     Stretch(pictureObject);
