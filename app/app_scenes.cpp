@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include "app/ads_setup.h"
 #include "app/game_scene.h"
 #include "app/menu_settings.h"
 #include "app/options.h"
@@ -11,6 +12,7 @@ namespace lg {
 
 void AppScenes::Register(SceneManager& scenes, const Options& options) {
     const std::string contentDir = options.contentDir.empty() ? std::string(LUMIGRID_CONTENT_DIR) : options.contentDir;
+    AdsSetup::SetLaunch({options.adsLocal, options.adsRegionHost});
     scenes.Register(GameScene::kName, [contentDir, level = options.levelFile, autoplay = options.autoplay](Scene& scene) {
         GameScene::Build(scene, contentDir, level, autoplay);
     });

@@ -58,6 +58,25 @@ const std::vector<OptionSpec>& OptionTable() {
          }},
         {"--server", "URL", "Game server address (default: the embedded local server).",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.serverUrl); }},
+        {"--ads-local", "", "Serve reward ads from a local stand-in ad network (for development and tests): an ad "
+                            "loads after a moment and plays as a placeholder card for a few seconds.",
+         [](Options& o, std::string_view) {
+             o.adsLocal = true;
+             return Status::Ok();
+         }},
+        {"--ads-region-host", "URL", "Address of the ad network's region lookup, asked whether the player is in the "
+                                     "EEA before ads are consented to (default: the ads settings' host, none shipped).",
+         [](Options& o, std::string_view v) {
+             // The reply decides whether consent is asked, so it is not taken over plain http from
+             // anywhere but this machine.
+             const bool loopback = v.starts_with("http://127.0.0.1") || v.starts_with("http://localhost") ||
+                                   v.starts_with("http://[::1]");
+             if (!v.starts_with("https://") && !loopback)
+                 return Status::Fail("expected an https:// address (http:// only on this machine), got '" +
+                                     std::string(v) + "'");
+             o.adsRegionHost = std::string(v);
+             return Status::Ok();
+         }},
         {"--scene", "NAME", "Scene to start with: game (the default) or game_screen (the level preview of --level).",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.scene); }},
         {"--offscreen", "", "Never open a window; draw with the software renderer.", [](Options& o, std::string_view) {

@@ -25,6 +25,8 @@ struct Options {
     bool mute = false;
     std::string levelFile;      // "" = none; a level file opens on the game screen
     bool autoplay = false;      // the game screen finds its words by itself
+    bool adsLocal = false;      // the local stand-in ad network serves the reward ads
+    std::string adsRegionHost;  // "" = the ads settings' region check host
 };
 
 /// One row of the flag table.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ads_setup.h"
 #include "app/auto_player.h"
 #include "app/game_content.h"
 #include "app/ambient_setup.h"
@@ -131,6 +132,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     screenManager.homeScreenId = "main";
     PopupManager& popups = scene.CreateRoot("popup_manager").AddComponent<PopupManager>();
     SoundContent::LoadSoundManager(contentDir, scene.CreateRoot("sound_manager").AddComponent<SoundManager>());
+    const AdsContent ads = AdsSetup::Load(contentDir);
+    AdsSetup::AddManager(scene, ads);
 
     GameObject& canvas = scene.CreateRoot("Canvas");
     canvas.AddComponent<Canvas>();
@@ -140,6 +143,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
 
     // The screens, in the order the manager knows them.
     MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons);
+    AdsSetup::BuildRewardButton(mainScreen.gameObject(), ads, menus);
     LevelListScreen& levelList = MenuScreens::BuildLevelListScreen(canvas.CreateChild("levels"), menus, icons);
 
     GameObject& game = canvas.CreateChild("game");
@@ -166,6 +170,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
 
     const TopBarBuilt bar = MenuScreens::BuildTopBar(canvas, menus);
     const PopupsBuilt built = MenuPopups::Build(canvas, popups, menus, settings);
+    AdsSetup::BuildPopups(canvas, popups, ads, menus);
 
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = managerObject.AddComponent<GameManager>();
@@ -184,6 +189,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, "CONNECTING");
     manager.m_LoadingPanel = loadingPanel.panel;
     manager.m_ImageLoadingMark = loadingPanel.mark;
+    AdsSetup::BuildLocalNetwork(scene, canvas, ads, menus);
 
     // The top bar's back button: the game manager refreshes the progress while the game screen is
     // still current, then the button goes back.

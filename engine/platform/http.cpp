@@ -131,6 +131,17 @@ HttpRequest Http::PostForm(std::string_view path, std::vector<HttpField> fields)
     return Send(std::move(t));
 }
 
+HttpRequest Http::GetFrom(std::string_view baseUrl, std::string_view path) {
+    auto t = MakeTransfer(HttpTransfer::Method::Get, path);
+    const bool http = baseUrl.starts_with("http://") || baseUrl.starts_with("https://");
+    if (!http || HasControlOrSpace(baseUrl) || baseUrl.find_first_of("?#@") != std::string_view::npos) {
+        t->Finish(0, "", "refused address: " + std::string(baseUrl));
+        return HttpRequest(std::move(t));
+    }
+    while (baseUrl.ends_with('/')) baseUrl.remove_suffix(1);
+    return SendTo(std::string(baseUrl), std::move(t));
+}
+
 HttpRequest Http::Send(std::shared_ptr<HttpTransfer> t) {
     const std::string& base = State().baseUrl;
     // The game talks to its own server only: a bare path is all a caller can name.
@@ -138,6 +149,10 @@ HttpRequest Http::Send(std::shared_ptr<HttpTransfer> t) {
         t->Finish(0, "", "no game server configured");
         return HttpRequest(std::move(t));
     }
+    return SendTo(base, std::move(t));
+}
+
+HttpRequest Http::SendTo(const std::string& base, std::shared_ptr<HttpTransfer> t) {
     if (!IsSafePath(t->path)) {
         t->Finish(0, "", "refused address: " + t->path);
         return HttpRequest(std::move(t));

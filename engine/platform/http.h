@@ -80,6 +80,9 @@ public:
     /// GET of a path on the server ("/..."). Fails (done at once, with an error) when no server is
     /// set or the path is not a plain absolute path.
     static HttpRequest Get(std::string_view path);
+    /// GET of a path on another service (an ad network's region lookup) at baseUrl, an http(s)
+    /// address like SetBaseUrl takes. Fails at once, with an error, on a bad address or path.
+    static HttpRequest GetFrom(std::string_view baseUrl, std::string_view path);
     /// URL-encoded form POST of fields, in order, to a path on the server.
     static HttpRequest PostForm(std::string_view path, std::vector<HttpField> fields);
 
@@ -102,6 +105,7 @@ public:
 
 private:
     static HttpRequest Send(std::shared_ptr<HttpTransfer> t);
+    static HttpRequest SendTo(const std::string& base, std::shared_ptr<HttpTransfer> t);
     static void EnsurePolled();
 };
 

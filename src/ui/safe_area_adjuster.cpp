@@ -1,10 +1,12 @@
 #include "src/ui/safe_area_adjuster.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "src/ads/mobile_ads_manager.h"
 
 namespace lg {
 
@@ -27,6 +29,19 @@ void SafeAreaAdjuster::ApplySafeArea() {
     r.SetOffsetMax({r.offsetMax().x, -insets.y});
 }
 
-void SafeAreaAdjuster::Start() { ApplySafeArea(); }
+void SafeAreaAdjuster::Start() {
+    ApplySafeArea();
+    // A banner network may move the safe area once it is up: apply it again when the ads are.
+    if (!MobileAdsManager::Exists()) return;
+    MobileAdsManager* ads = MobileAdsManager::Instance();
+    if (!ads || ads->IsInitialized()) return;
+    Ref<SafeAreaAdjuster> self(this);
+    Ref<MobileAdsManager> manager(ads);
+    auto id = std::make_shared<int>(0);
+    *id = ads->OnInitialized.AddListener([self, manager, id] {
+        if (manager) manager->OnInitialized.RemoveListener(*id);
+        if (self) self->ApplySafeArea();
+    });
+}
 
 }  // namespace lg

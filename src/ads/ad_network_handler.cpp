@@ -1,0 +1,346 @@
+#include "src/ads/ad_network_handler.h"
+
+namespace lg {
+namespace {
+
+/// The words of one kind's log lines.
+struct Words {
+    const char* lower;    // "interstitial"
+    const char* title;    // "Interstitial"
+    const char* other;    // the other full-screen kind: "reward"
+};
+
+Words WordsOf(AdKind kind) {
+    if (kind == AdKind::Interstitial) return {"interstitial", "Interstitial", "reward"};
+    return {"reward", "Reward", "interstitial"};
+}
+
+std::string WithError(std::string text, const std::string& error) {
+    if (!error.empty()) text += ", error: " + error;
+    return text;
+}
+
+}  // namespace
+
+AdNetworkHandler::AdNetworkHandler() = default;
+
+AdState AdNetworkHandler::StateOf(AdKind kind) const {
+    switch (kind) {
+        case AdKind::Banner: return BannerAdState;
+        case AdKind::Interstitial: return InterstitialAdState;
+        case AdKind::Reward: return RewardAdState;
+    }
+    return AdState::None;
+}
+
+AdKindEvents& AdNetworkHandler::EventsOf(AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: return OnBannerAd;
+        case AdKind::Interstitial: return OnInterstitialAd;
+        case AdKind::Reward: break;
+    }
+    return OnRewardAd;
+}
+
+void AdNetworkHandler::Initialize() {
+    if (isInitialized || initializeCalled_) return;
+    initializeCalled_ = true;
+    DoInitialize();
+}
+
+// ---- Banner ----
+
+bool AdNetworkHandler::LoadBannerAd() {
+    if (!isInitialized) {
+        Log().LogError("Cannot show banner, network handler has not been initialized");
+        return false;
+    }
+    if (!bannerAdsEnabled) {
+        Log().LogError("Cannot show banner, banner ads have not been selected for this ad network");
+        return false;
+    }
+    DoLoadBannerAd();
+    return true;
+}
+
+bool AdNetworkHandler::PreLoadBannerAd() { return preLoadBannerAds && LoadBannerAd(); }
+
+bool AdNetworkHandler::ShowBannerAd() {
+    Log().Log("Showing banner ad");
+    if (!isInitialized) {
+        Log().LogError("Cannot show banner, network handler has not been initialized");
+        return false;
+    }
+    if (!bannerAdsEnabled) {
+        Log().LogError("Cannot show banner, banner ads have not been selected for this ad network");
+        return false;
+    }
+    DoShowBannerAd();
+    return true;
+}
+
+bool AdNetworkHandler::HideBannerAd() {
+    Log().Log("Hiding banner ad");
+    if (!isInitialized) {
+        Log().LogError("Cannot show/hide banner, network handler has not been initialized");
+        return false;
+    }
+    if (!bannerAdsEnabled) {
+        Log().LogError("Cannot show/hide banner, banner ads have not been selected for this ad network");
+        return false;
+    }
+    DoHideBannerAd();
+    return true;
+}
+
+// ---- Interstitial and reward: one set of rules, two sets of words ----
+
+bool AdNetworkHandler::Load(AdKind kind) {
+    const Words w = WordsOf(kind);
+    const bool assigned = kind == AdKind::Interstitial ? interstitialAdsEnabled : rewardAdsEnabled;
+    if (!isInitialized) {
+        Log().LogError(std::string("Cannot pre-load ") + w.lower + " ad, network handler has not been initialized");
+        return false;
+    }
+    if (!assigned) {
+        Log().LogError(std::string("Cannot pre-load ") + w.lower + " ad, " + w.lower +
+                       " ads have not been selected for this ad network");
+        return false;
+    }
+    if (StateOf(kind) != AdState::None) {
+        Log().Log(std::string(w.title) + " ad will not be pre-loaded because the AdState is not None, AdState: " +
+                  AdStateName(StateOf(kind)));
+        return false;
+    }
+    if (kind == AdKind::Interstitial) DoLoadInterstitialAd();
+    else DoLoadRewardAd();
+    return true;
+}
+
+bool AdNetworkHandler::Show(AdKind kind) {
+    const Words w = WordsOf(kind);
+    const std::string title = w.title;
+    const bool assigned = kind == AdKind::Interstitial ? interstitialAdsEnabled : rewardAdsEnabled;
+    Log().Log(std::string("Showing ") + w.lower + " ad");
+    if (!isInitialized) {
+        Log().LogError(std::string("Cannot show ") + w.lower + " ad, network handler has not been initialized");
+        return false;
+    }
+    if (!assigned) {
+        Log().LogError(std::string("Cannot show ") + w.lower + " ad, " + w.lower +
+                       " ads have not been selected for this ad network");
+        return false;
+    }
+    const AdState other = kind == AdKind::Interstitial ? RewardAdState : InterstitialAdState;
+    if (other == AdState::Showing || other == AdState::Shown) {
+        Log().Log(title + " ad will not show because the " + w.other + " ad is showing");
+        return false;
+    }
+    const std::string noAd = title + " ad will not show because there is no loaded " + w.lower + " ad to show, ";
+    switch (StateOf(kind)) {
+        case AdState::None:
+            Log().Log(noAd + "loading one now");
+            Load(kind);
+            return false;
+        case AdState::Loading:
+            Log().Log(noAd + "the " + w.lower + " ad is currently being loaded");
+            return false;
+        case AdState::Loaded:
+            if (kind == AdKind::Interstitial) DoShowInterstitialAd();
+            else DoShowRewardAd();
+            return true;
+        case AdState::Showing:
+            Log().Log(title + " ad is about to show");
+            return false;
+        case AdState::Shown:
+            Log().Log(title + " ad is already showing");
+            return false;
+        case AdState::Wait:
+            Log().Log(title + " ad will not show because the AdState is set to Wait");
+            return false;
+    }
+    return false;
+}
+
+bool AdNetworkHandler::LoadInterstitialAd() { return Load(AdKind::Interstitial); }
+bool AdNetworkHandler::ShowInterstitialAd() { return Show(AdKind::Interstitial); }
+bool AdNetworkHandler::LoadRewardAd() { return Load(AdKind::Reward); }
+bool AdNetworkHandler::ShowRewardAd() { return Show(AdKind::Reward); }
+bool AdNetworkHandler::PreLoadInterstitialAd() { return preLoadInterstitialAds && Load(AdKind::Interstitial); }
+bool AdNetworkHandler::PreLoadRewardAd() { return preLoadRewardAds && Load(AdKind::Reward); }
+
+// ---- Notifications ----
+
+void AdNetworkHandler::NotifyBannerAdLoading() {
+    Log().Log("Banner Ad loading");
+    OnBannerAd.loading.Invoke();
+}
+void AdNetworkHandler::NotifyBannerAdLoaded() {
+    Log().Log("Banner Ad loaded");
+    OnBannerAd.loaded.Invoke();
+}
+void AdNetworkHandler::NotifyBannerAdFailedToLoad(const std::string& error) {
+    Log().LogError(WithError("Banner Ad failed to load", error));
+    OnBannerAd.failedToLoad.Invoke(error);
+}
+void AdNetworkHandler::NotifyBannerAdShown() {
+    Log().Log("Banner Ad shown");
+    OnBannerAd.shown.Invoke();
+}
+void AdNetworkHandler::NotifyBannerAdHidden() {
+    Log().Log("Banner Ad hidden");
+    OnBannerAd.closed.Invoke();
+}
+
+void AdNetworkHandler::NotifyInterstitialAdLoading() {
+    Log().Log("Interstitial Ad loading");
+    InterstitialAdState = AdState::Loading;
+    OnInterstitialAd.loading.Invoke();
+}
+void AdNetworkHandler::NotifyInterstitialAdLoaded() {
+    Log().Log("Interstitial Ad loaded");
+    InterstitialAdState = AdState::Loaded;
+    OnInterstitialAd.loaded.Invoke();
+}
+void AdNetworkHandler::NotifyInterstitialAdFailedToLoad(const std::string& error) {
+    Log().LogError(WithError("Interstitial Ad failed to load", error));
+    InterstitialAdState = AdState::None;
+    OnInterstitialAd.failedToLoad.Invoke(error);
+}
+void AdNetworkHandler::NotifyInterstitialAdShowing() {
+    Log().Log("Interstitial Ad showing");
+    InterstitialAdState = AdState::Showing;
+    OnInterstitialAd.showing.Invoke();
+}
+void AdNetworkHandler::NotifyInterstitialAdShown() {
+    Log().Log("Interstitial Ad shown");
+    InterstitialAdState = AdState::Shown;
+    OnInterstitialAd.shown.Invoke();
+}
+void AdNetworkHandler::NotifyInterstitialAdClosed() {
+    Log().Log("Interstitial Ad closed");
+    InterstitialAdState = AdState::None;
+    OnInterstitialAd.closed.Invoke();
+}
+
+void AdNetworkHandler::NotifyRewardAdLoading() {
+    Log().Log("Reward Ad loading");
+    RewardAdState = AdState::Loading;
+    OnRewardAd.loading.Invoke();
+}
+void AdNetworkHandler::NotifyRewardAdLoaded() {
+    Log().Log("Reward Ad loaded");
+    RewardAdState = AdState::Loaded;
+    OnRewardAd.loaded.Invoke();
+}
+void AdNetworkHandler::NotifyRewardAdFailedToLoad(const std::string& error) {
+    Log().LogError(WithError("Reward Ad failed to load", error));
+    RewardAdState = AdState::None;
+    OnRewardAd.failedToLoad.Invoke(error);
+}
+void AdNetworkHandler::NotifyRewardAdShowing() {
+    Log().Log("Reward Ad showing");
+    RewardAdState = AdState::Showing;
+    OnRewardAd.showing.Invoke();
+}
+void AdNetworkHandler::NotifyRewardAdShown() {
+    Log().Log("Reward Ad shown");
+    RewardAdState = AdState::Shown;
+    OnRewardAd.shown.Invoke();
+}
+void AdNetworkHandler::NotifyRewardAdClosed() {
+    Log().Log("Reward Ad closed");
+    RewardAdState = AdState::None;
+    OnRewardAd.closed.Invoke();
+}
+void AdNetworkHandler::NotifyRewardAdGranted(const std::string& rewardId, double rewardAmount) {
+    std::string amount = std::to_string(rewardAmount);
+    // "25.000000" reads as 25: the amount is shown as the network gave it, without trailing zeros.
+    if (amount.find('.') != std::string::npos) {
+        while (amount.ends_with('0')) amount.pop_back();
+        if (amount.ends_with('.')) amount.pop_back();
+    }
+    Log().Log("Reward Ad reward granted, rewardId: " + rewardId + ", rewardAmount: " + amount);
+    OnRewardAdGranted.Invoke(rewardId, rewardAmount);
+}
+
+// ---- A bound SDK ----
+
+AdSdk* AdNetworkHandler::BoundSdk() const { return sdkNetworkId_.empty() ? nullptr : AdSdk::Bound(sdkNetworkId_); }
+
+bool AdNetworkHandler::StartBoundSdk(const std::string& networkId, const std::string& appId) {
+    AdSdk* sdk = AdSdk::Bound(networkId);
+    if (!sdk) return false;
+    sdkNetworkId_ = networkId;
+    // The SDK may call back after this handler is gone: every callback checks the handler's life.
+    std::weak_ptr<int> life = life_;
+    AdNetworkHandler* self = this;
+    auto live = [life] { return !life.expired(); };
+    AdSdk::Listener l;
+    l.initialized = [live, self](bool ready, const std::string& error) {
+        if (live()) self->OnSdkReady(ready, error);
+    };
+    l.loading = [live, self](AdKind kind) {
+        if (!live()) return;
+        if (kind == AdKind::Banner) self->NotifyBannerAdLoading();
+        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdLoading();
+        else self->NotifyRewardAdLoading();
+    };
+    l.loaded = [live, self](AdKind kind) {
+        if (!live()) return;
+        if (kind == AdKind::Banner) self->NotifyBannerAdLoaded();
+        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdLoaded();
+        else self->NotifyRewardAdLoaded();
+    };
+    l.failedToLoad = [live, self](AdKind kind, const std::string& error) {
+        if (!live()) return;
+        if (kind == AdKind::Banner) self->NotifyBannerAdFailedToLoad(error);
+        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdFailedToLoad(error);
+        else self->NotifyRewardAdFailedToLoad(error);
+    };
+    l.showing = [live, self](AdKind kind) {
+        if (!live()) return;
+        if (kind == AdKind::Interstitial) self->NotifyInterstitialAdShowing();
+        else if (kind == AdKind::Reward) self->NotifyRewardAdShowing();
+    };
+    l.shown = [live, self](AdKind kind) {
+        if (!live()) return;
+        if (kind == AdKind::Banner) self->NotifyBannerAdShown();
+        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdShown();
+        else self->NotifyRewardAdShown();
+    };
+    l.closed = [live, self](AdKind kind) {
+        if (!live()) return;
+        if (kind == AdKind::Banner) {
+            self->NotifyBannerAdHidden();
+            return;
+        }
+        if (kind == AdKind::Interstitial) self->NotifyInterstitialAdClosed();
+        else self->NotifyRewardAdClosed();
+        // The next ad of the kind is made ready while the player plays on.
+        if (live() && self->isInitialized) {
+            if (kind == AdKind::Interstitial) self->PreLoadInterstitialAd();
+            else self->PreLoadRewardAd();
+        }
+    };
+    l.rewardGranted = [live, self](const std::string& id, double amount) {
+        if (live()) self->NotifyRewardAdGranted(id, amount);
+    };
+    sdk->Initialize(appId, std::move(l));
+    return true;
+}
+
+void AdNetworkHandler::OnSdkReady(bool ready, const std::string& error) {
+    if (!ready) {
+        Log().LogError(WithError("The ad network could not be initialized", error));
+        return;
+    }
+    isInitialized = true;
+    Log().Log("Ad network initialized");
+    if (AdSdk* sdk = BoundSdk()) sdk->SetPersonalized(consentStatus == ConsentType::Personalized);
+    if (bannerAdsEnabled) PreLoadBannerAd();
+    if (interstitialAdsEnabled) PreLoadInterstitialAd();
+    if (rewardAdsEnabled) PreLoadRewardAd();
+}
+
+}  // namespace lg
