@@ -119,7 +119,8 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
 
     GameObject& background = screen.CreateChild("background");
     Stretch(background);
-    Picture(background, "none", s.background);
+    theme_setup::ThemedPicture(Picture(background, "none", s.background), "backgroundPicture");
+    theme_setup::ThemedTemplate(background, "backdrop");
 
     // Header: the board's name and how many words are found.
     GameObject& header = screen.CreateChild("header");
@@ -140,7 +141,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     Stretch(play, {0, s.wordListBottom + s.wordListHeight}, {0, -s.headerHeight});
     GameObject& shadow = Place(play, "grid_panel_shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12},
                                {s.panelSize + 60, s.panelSize + 60});
-    Picture(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120));
+    theme_setup::ThemedPicture(Picture(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120)), "shadowPicture");
     GameObject& panel = Place(play, "grid_panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {s.panelSize, s.panelSize});
     theme_setup::Themed(Picture(panel, s.panelImage, s.panelColor), "card");
 

@@ -145,6 +145,11 @@ SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
     else if (name == "ring") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Ring(128, 14), name);
     else if (name == "shadow")
         sprite = ProceduralSprites::MakeSprite(ProceduralSprites::SoftShadow(28, 18, 0.35f), name);
+    // A tighter, denser shadow: what still parts a panel from a dark background.
+    else if (name == "shadow_deep")
+        sprite = ProceduralSprites::MakeSprite(ProceduralSprites::SoftShadow(28, 12, 0.75f), name);
+    // A backdrop that darkens towards the bottom of the screen.
+    else if (name == "shade") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::VerticalShade(256, 0.6f), name);
     else {
         Log::Warning(std::string(kTag) + "Unknown sprite: " + name);
         return nullptr;

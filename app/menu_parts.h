@@ -26,7 +26,7 @@ inline GameObject& ShadowUnder(GameObject& parent, const std::string& name, Vec2
                                Color color, float drop = 12, float spread = 40) {
     GameObject& s = Place(parent, (name + "_shadow").c_str(), anchor, {0.5f, 0.5f}, {position.x, position.y - drop},
                           {size.x + spread, size.y + spread});
-    Picture(s, "shadow", color);
+    theme_setup::ThemedPicture(Picture(s, "shadow", color), "shadowPicture");
     return s;
 }
 

@@ -139,7 +139,9 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     canvas.AddComponent<Canvas>();
     GameObject& background = canvas.CreateChild("background");
     Stretch(background);
-    Picture(background, "none", menus.background);
+    // Under every screen: the theme's backdrop picture, and whatever its backdrop template adds.
+    theme_setup::ThemedPicture(Picture(background, "none", menus.background), "backgroundPicture");
+    theme_setup::ThemedTemplate(background, "backdrop");
 
     // The screens, in the order the manager knows them.
     MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons);

@@ -12,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "app/game_screen_settings.h"
 #include "app/json_fields.h"
+#include "app/theme_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "src/theme/theme_color_behaviour.h"
+#include "src/theme/theme_image_behaviour.h"
+#include "src/theme/theme_template_behaviour.h"
 #include "src/theme/theme_manager.h"
 
 namespace lg::theme_setup {
@@ -52,6 +56,20 @@ inline ThemeColorBehaviour& Themed(Graphic& graphic, const std::string& slot, bo
     return b;
 }
 
+/// Lets an image show the theme's picture for a slot.
+inline ThemeImageBehaviour& ThemedPicture(Image& image, const std::string& slot) {
+    auto& b = image.gameObject().AddComponent<ThemeImageBehaviour>();
+    b.id = slot;
+    return b;
+}
+
+/// Lets an element hold a copy of the theme's template for a slot.
+inline ThemeTemplateBehaviour& ThemedTemplate(GameObject& element, const std::string& slot) {
+    auto& b = element.AddComponent<ThemeTemplateBehaviour>();
+    b.id = slot;
+    return b;
+}
+
 /// Called by the picture and label builders with the colour they were given.
 inline void Tag(Graphic& graphic, Color designed) {
     const Palette& p = CurrentPalette();
@@ -80,8 +98,11 @@ inline int IndexOf(const ThemeManager& m, const std::string& name) {
     return -1;
 }
 
-/// Reads the "themes" section into the manager. A theme missing a slot's colour is logged and
-/// dropped, so every theme kept has a value for every slot.
+/// Reads the "themes" section into the manager. Each theme gives its colour slots in "colors"
+/// ("#RRGGBBAA"), its picture slots in "images" (a sprite name, "none" for a plain rectangle) and
+/// its template slots in "templates" (a template name, "none" for nothing). A theme missing a
+/// slot's value, or naming a picture or template there is none of, is logged and dropped, so
+/// every theme kept has a value for every slot.
 inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
     const JsonNode root = gameJson["themes"];
     if (!root.IsObject()) return;
@@ -104,9 +125,22 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
         bool complete = true;
         for (const ThemeManager::ItemId& id : m.ids) {
             ThemeItem item;
-            // Picture and template slots have no file form yet; they stay empty.
-            if (id.type == ThemeManager::Type::Color && !json_fields::ReadColor(n["colors"], id.id.c_str(), &item.color)) {
-                Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has no good colour for \"" + id.id + "\"; it is left out");
+            std::string fault;
+            if (id.type == ThemeManager::Type::Color) {
+                if (!json_fields::ReadColor(n["colors"], id.id.c_str(), &item.color)) fault = "no good colour";
+            } else if (id.type == ThemeManager::Type::Image) {
+                const std::string sprite = n["images"][id.id].AsString();
+                if (sprite.empty()) fault = "no picture";
+                else if (sprite != "none" && !(item.image = GameScreenSettings::ResolveSprite(sprite)))
+                    fault = "an unknown picture \"" + sprite + "\"";
+            } else {
+                const std::string name = n["templates"][id.id].AsString();
+                if (name.empty()) fault = "no template";
+                else if (!theme_templates::TemplateNamed(name, &item.objectTemplate))
+                    fault = "an unknown template \"" + name + "\"";
+            }
+            if (!fault.empty()) {
+                Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has " + fault + " for \"" + id.id + "\"; it is left out");
                 complete = false;
             }
             theme.themeItems.push_back(item);

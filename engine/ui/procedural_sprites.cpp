@@ -77,6 +77,23 @@ GeneratedSprite ProceduralSprites::Circle(int diameter) {
     return s;
 }
 
+GeneratedSprite ProceduralSprites::VerticalShade(int height, float bottom) {
+    height = std::max(height, 2);
+    bottom = std::clamp(bottom, 0.0f, 1.0f);
+    GeneratedSprite s;
+    s.image = RgbaPixels(4, height);
+    for (int y = 0; y < height; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(height - 1);
+        const std::uint8_t v = ToByte(1.0f + (bottom - 1.0f) * t);
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = s.image.At(x, y);
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    return s;
+}
+
 GeneratedSprite ProceduralSprites::Ring(int diameter, int thickness) {
     diameter = std::max(diameter, 1);
     const float r = diameter * 0.5f;

@@ -48,6 +48,9 @@ public:
     /// A blurred rounded rectangle to put under a panel; `blur` is the soft edge's width and
     /// `opacity` the alpha at the centre. Nine-sliced, so it fits any panel size.
     static GeneratedSprite SoftShadow(int radius, int blur, float opacity = 0.5f);
+    /// An opaque shade from white on the top row to grey `bottom` (0 black .. 1 white) on the last,
+    /// drawn whole: tinted with a colour it gives a backdrop that darkens towards the bottom.
+    static GeneratedSprite VerticalShade(int height, float bottom);
     /// The picture as a sprite for Image / RawImage, its border kept for nine-slicing.
     static SpriteRef MakeSprite(const GeneratedSprite& sprite, std::string name);
     /// Alpha coverage (0..1) of a rounded box of half-size (hx, hy) centred at the origin at point

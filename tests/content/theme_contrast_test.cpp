@@ -83,9 +83,16 @@ TEST(ThemeContrastTest, EveryThemeColoursEverySlotAndTheFirstIsTheMenusLook) {
     ASSERT_GT(ids.Count(), 0);
     for (int t = 0; t < themes["list"].Count(); ++t)
         for (int i = 0; i < ids.Count(); ++i) {
-            Color c;
-            EXPECT_TRUE(Color::Parse(themes["list"][t]["colors"][ids[i]["id"].AsString()].AsString(), &c))
-                << themes["list"][t]["name"].AsString() << " lacks " << ids[i]["id"].AsString();
+            const JsonNode theme = themes["list"][t];
+            const std::string id = ids[i]["id"].AsString(), type = ids[i]["type"].AsString("Color");
+            if (type == "Color") {
+                Color c;
+                EXPECT_TRUE(Color::Parse(theme["colors"][id].AsString(), &c)) << theme["name"].AsString() << " lacks " << id;
+            } else {
+                // A picture or template slot names one (or "none").
+                const char* section = type == "Image" ? "images" : "templates";
+                EXPECT_FALSE(theme[section][id].AsString().empty()) << theme["name"].AsString() << " lacks " << id;
+            }
         }
     const JsonNode first = themes["list"][0];
     EXPECT_EQ(first["name"].AsString(), "light");

@@ -60,6 +60,26 @@ TEST(ProceduralSpritesTest, CircleAndRing) {
     EXPECT_EQ(AlphaAt(r, 0, 0), 0);
 }
 
+TEST(ProceduralSpritesTest, VerticalShadeDarkensSteadilyDownwardsAndIsOpaque) {
+    const GeneratedSprite s = ProceduralSprites::VerticalShade(64, 0.5f);
+    EXPECT_TRUE(s.border.IsZero());
+    ASSERT_EQ(s.image.height, 64);
+    EXPECT_EQ(s.image.At(0, 0)[0], 255) << "white on the top row";
+    EXPECT_NEAR(s.image.At(0, 63)[0], 128, 1) << "the asked grey on the last";
+    int previous = 256;
+    for (int y = 0; y < 64; ++y) {
+        const std::uint8_t* p = s.image.At(2, y);
+        EXPECT_EQ(p[3], 255) << "opaque at row " << y;
+        EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << "grey at row " << y;
+        EXPECT_LE(p[0], previous) << "never lighter further down, at row " << y;
+        previous = p[0];
+    }
+    // Out-of-range shades are held to black and white; a height below two still has two rows.
+    EXPECT_EQ(ProceduralSprites::VerticalShade(8, -1.0f).image.At(0, 7)[0], 0);
+    EXPECT_EQ(ProceduralSprites::VerticalShade(8, 2.0f).image.At(0, 7)[0], 255);
+    EXPECT_EQ(ProceduralSprites::VerticalShade(1, 0.5f).image.height, 2);
+}
+
 TEST(ProceduralSpritesTest, SoftShadowFadesOutwardsAndHoldsOpacityInside) {
     const GeneratedSprite s = ProceduralSprites::SoftShadow(8, 10, 0.6f);
     const int mid = s.image.width / 2;

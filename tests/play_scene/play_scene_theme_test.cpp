@@ -86,6 +86,52 @@ TEST_F(PlaySceneThemeTest, TheDarkSwitchRecoloursAtOnceAndTheNextLaunchKeepsIt) 
     EXPECT_EQ(ThemeManager::Instance()->ActiveThemeIndex(), 0);
 }
 
+/// The copies of the backdrop template under a screen background that are not on their way out.
+int SkiesUnder(const GameObject* background) {
+    int n = 0;
+    for (const auto& child : background->children()) n += child->name() == "night_sky" && !child->IsDestroyed();
+    return n;
+}
+
+std::string SpriteOf(const GameObject* g) {
+    const Image* image = g ? g->GetComponent<Image>() : nullptr;
+    return !image ? "<no image>" : image->sprite() ? image->sprite()->name() : "<plain>";
+}
+
+TEST_F(PlaySceneThemeTest, TheDarkThemeBringsItsBackdropPicturesAndTemplateAndTheLightOneTakesThemAway) {
+    Launch();
+    GameObject* canvas = GameObject::Find("Canvas");
+    const GameObject* menus = canvas->FindChild("background");
+    const GameObject* board = canvas->FindChild("game/game_screen/background");
+    const GameObject* shadow = canvas->FindChild("game/game_screen/play_area/grid_panel_shadow");
+    ASSERT_TRUE(menus && board && shadow);
+    auto expectLight = [&](const char* when) {
+        for (const GameObject* b : {menus, board}) {
+            EXPECT_EQ(SpriteOf(b), "<plain>") << when;
+            EXPECT_EQ(SkiesUnder(b), 0) << when;
+        }
+        EXPECT_EQ(SpriteOf(shadow), "shadow") << when;
+    };
+    auto expectDark = [&](const char* when) {
+        for (const GameObject* b : {menus, board}) {
+            EXPECT_EQ(SpriteOf(b), "shade") << when;
+            EXPECT_EQ(SkiesUnder(b), 1) << when << ": one copy, the earlier one replaced";
+        }
+        EXPECT_EQ(SpriteOf(shadow), "shadow_deep") << when;
+    };
+    expectLight("at the start");
+    ThemeManager* themes = ThemeManager::Instance();
+    themes->SetActiveTheme(1);
+    Step();
+    expectDark("in the dark theme");
+    themes->SetActiveTheme(1);  // told again: the copy is made afresh, never doubled
+    Step();
+    expectDark("told twice");
+    themes->SetActiveTheme(0);
+    Step();
+    expectLight("back in the light theme");
+}
+
 TEST_F(PlaySceneThemeTest, SnowFallsBehindTheWinterBoardNeverTakesThePointerAndStopsWithReduceMotion) {
     StartScene(false, false);
     const CategoryInfo* winter = nullptr;

@@ -1,0 +1,104 @@
+// The themes section of game.json as the game reads it: colour, picture and template slots, and
+// the themes that are dropped (with a warning naming the slot) for a value that is missing or
+// names a picture or template there is none of.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/theme_setup.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "src/theme/theme_manager.h"
+
+namespace lg {
+namespace {
+
+/// A themes section with one slot of each kind and one theme whose values are given.
+std::string Section(const std::string& picture, const std::string& templateName) {
+    auto field = [](const char* key, const std::string& value) {
+        return value == "<absent>" ? std::string("{}") : std::string("{\"") + key + "\": \"" + value + "\"}";
+    };
+    return R"({"themes": {"ids": [{"id": "ink", "type": "Color"}, {"id": "picture", "type": "Image"},
+                                  {"id": "extra", "type": "Template"}],
+                          "list": [{"name": "night", "colors": {"ink": "#102030FF"},
+                                    "images": )" +
+           field("picture", picture) + R"(, "templates": )" + field("extra", templateName) + "}]}}";
+}
+
+class ThemeSetupTest : public ::testing::Test {
+protected:
+    ThemeManager& ReadInto(const std::string& json) {
+        auto parsed = JsonNode::Parse(json);
+        EXPECT_TRUE(parsed.ok());
+        ThemeManager& m = scene->CreateRoot("theme_manager").AddComponent<ThemeManager>();
+        theme_setup::ReadThemes(*parsed, m);
+        return m;
+    }
+    void SetUp() override {
+        engine.scenes().Register("themes", [](Scene&) {});
+        scene = engine.scenes().LoadScene("themes");
+        ASSERT_TRUE(scene);
+    }
+    Engine engine;
+    Scene* scene = nullptr;
+    LogCapture log;
+};
+
+TEST_F(ThemeSetupTest, EachSlotKindIsReadFromItsOwnSection) {
+    ThemeManager& m = ReadInto(Section("circle", "night_sky"));
+    ASSERT_EQ(m.ids.size(), 3u);
+    EXPECT_EQ(m.ids[1].type, ThemeManager::Type::Image);
+    EXPECT_EQ(m.ids[2].type, ThemeManager::Type::Template);
+    ASSERT_EQ(m.Themes().size(), 1u);
+    const Theme& t = m.Themes()[0];
+    ASSERT_EQ(t.themeItems.size(), 3u);
+    EXPECT_EQ(t.themeItems[0].color, Color::FromBytes(0x10, 0x20, 0x30));
+    ASSERT_TRUE(t.themeItems[1].image);
+    EXPECT_EQ(t.themeItems[1].image->name(), "circle");
+    ASSERT_TRUE(t.themeItems[2].objectTemplate);
+    // The template builds its copy under the element it is given.
+    GameObject& parent = scene->CreateRoot("element");
+    GameObject& copy = t.themeItems[2].objectTemplate(parent);
+    EXPECT_EQ(copy.parent(), &parent);
+    EXPECT_EQ(copy.name(), "night_sky");
+    EXPECT_GT(copy.children().size(), 0u);
+    EXPECT_FALSE(log.Contains("[ThemeSetup]"));
+}
+
+TEST_F(ThemeSetupTest, NoneIsAPlainPictureAndNoTemplate) {
+    ThemeManager& m = ReadInto(Section("none", "none"));
+    ASSERT_EQ(m.Themes().size(), 1u);
+    EXPECT_FALSE(m.Themes()[0].themeItems[1].image);
+    EXPECT_FALSE(m.Themes()[0].themeItems[2].objectTemplate);
+    EXPECT_FALSE(log.Contains("[ThemeSetup]"));
+}
+
+struct BadValue {
+    std::string picture;
+    std::string templateName;
+    std::string warning;
+};
+
+class ThemeSetupBadValueTest : public ThemeSetupTest, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(ThemeSetupBadValueTest, LeavesTheThemeOutAndSaysWhichSlot) {
+    ThemeManager& m = ReadInto(Section(GetParam().picture, GetParam().templateName));
+    EXPECT_TRUE(m.Themes().empty());
+    EXPECT_TRUE(log.Has(LogLevel::Warning, GetParam().warning)) << GetParam().warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ThemeSetupBadValueTest,
+    ::testing::Values(
+        BadValue{"<absent>", "none", "[ThemeSetup] Theme \"night\" has no picture for \"picture\"; it is left out"},
+        BadValue{"moon", "none",
+                 "[ThemeSetup] Theme \"night\" has an unknown picture \"moon\" for \"picture\"; it is left out"},
+        BadValue{"none", "<absent>", "[ThemeSetup] Theme \"night\" has no template for \"extra\"; it is left out"},
+        BadValue{"none", "fireworks",
+                 "[ThemeSetup] Theme \"night\" has an unknown template \"fireworks\" for \"extra\"; it is left out"}));
+
+}  // namespace
+}  // namespace lg
