@@ -19,7 +19,8 @@ namespace {
 using namespace menu_parts;
 
 constexpr Color kLight = Color::FromBytes(240, 241, 250);
-constexpr Color kRewardColor = Color::FromBytes(255, 160, 60);
+// Deep enough for the white labels on it.
+constexpr Color kRewardColor = Color::FromBytes(180, 92, 0);
 constexpr Color kAdCardColor = Color::FromBytes(38, 36, 70);
 
 AdsLaunch& LaunchState() {
@@ -116,7 +117,7 @@ void AdsSetup::BuildPopups(GameObject& canvas, PopupManager& popups, const AdsCo
     Coin(*c.card, m, {0.5f, 1}, {-110, -200}, 110);
     GameObject& amount = Place(*c.card, "amount", {0.5f, 1}, {0, 0.5f}, {-40, -200}, {300, 100});
     Words(amount, m.font, 72, m.ink, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
-    Line(*c.card, "caption", -300, 38, Soft(m.ink, 0.6f), "coins for watching the ad", m);
+    Line(*c.card, "caption", -300, 38, Soft(m.ink, 0.75f), "coins for watching the ad", m);
     Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -250}, {600, 130}, kRewardColor, Color::White(), m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {

@@ -86,6 +86,14 @@ public:
         home->categoryListHandler->UpdateVisibleRows();
         step(1);
 
+        // The server's notice over the home screen, on its placeholder picture.
+        if (gm->m_WebNoticePanel) {
+            gm->ShowWebNotice(1, "no picture on this tour", "");
+            Stop("notice");
+            gm->m_WebNoticePanel->SetActive(false);  // as its button does for a notice the server took back
+            step(30);
+        }
+
         popups->Show(MenuPopups::kSettingsId);
         Stop("settings");
         SettingsPopup* settings = engine_.FindObjectOfType<SettingsPopup>(true);
@@ -165,6 +173,20 @@ public:
         ASSERT_TRUE(popups->IsOpen(LevelCompletedPopupData::kId));
         Stop("level completed");
         Close(popups);
+
+        // Any other popup the scene registers (the ad consent and the like), as it opens with no input.
+        for (const PopupInfo& info : popups->popupInfos) {
+            static const char* const kVisited[] = {MenuPopups::kSettingsId, "category_menu", "unlock_category",
+                                                   HighlightLetterPopupData::kId, GameManager::kNotEnoughCoinsPopupId,
+                                                   GameManager::kBoardFailedPopupId, LevelCompletedPopupData::kId};
+            bool visited = false;
+            for (const char* id : kVisited) visited = visited || info.popupId == id;
+            if (visited || !info.popup) continue;
+            popups->Show(info.popupId);
+            Stop("popup " + info.popupId);
+            if (info.popup) info.popup->Hide(true);
+            step(30);
+        }
 
         // Any other screen the scene has (the leaderboard and the like), as it first shows.
         for (const Ref<Screen>& s : screens->screens) {
