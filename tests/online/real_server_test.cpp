@@ -105,6 +105,8 @@ TEST_F(RealServerTest, RankListHoldsTheRegisteredPlayer) {
 // The notice's whole way: the server's picture addresses, a real transfer, SDL_image, the panel.
 TEST_F(RealServerTest, TheUpdateNoticeShowsTheServersPictureWhole) {
     PictureDecoder::SetBackend(std::make_unique<SdlPictureDecoder>());
+    // The run is already synchronised: the game manager's own start-up opens no notice of its own.
+    common->internet_connect = true;
     GameObject& panel = engine.CreateObject("WebNoticePanel");
     panel.SetActive(false);
     GameObject& pictureObject = engine.CreateObject("ImageWebNotice");
