@@ -14,10 +14,6 @@ SANITIZE_ENV := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_init_order=1
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(SUPP)/lsan.supp:print_suppressions=0
 
-# Left out for now: the game in a real X window under xvfb-run. X11, xcb and D-Bus keep blocks for the
-# life of the process and, without frame pointers, their leak reports name no library to suppress.
-SANITIZE_EXCLUDE ?= LumigridProgramTest.RealWindowUnderXvfb|LumigridProgramTest.RealTimeLoopQuitsCleanly|AutoplayTest.WholeLevelPlaysItselfAndItsBarsAreDrawn|GameFlowTest.PlayThenABoardThenNextUnderXvfb
-
 .PHONY: all deps configure build test test-sanitize fuzz play bench clean
 
 all: build
@@ -55,7 +51,7 @@ test-sanitize: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DLUMIGRID_WERROR=ON -DLUMIGRID_SANITIZE=$(SANITIZERS) -DLUMIGRID_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900 -E '$(SANITIZE_EXCLUDE)'
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900
 
 # libFuzzer targets for every reader of outside input (FUZZ_SECONDS each, default 600) and the
 # client kill test (50 rounds; FUZZ_LONG=1 for 1000). See scripts/fuzz.

@@ -1,11 +1,11 @@
 #pragma once
 // Shared by the libFuzzer targets: a clock that fails an input taking longer than the limit
-// (100 ms unless LUMIGRID_FUZZ_INPUT_MS says otherwise), a failure that libFuzzer reports as a
-// crash with the reason printed, and a scratch data folder of the process's own.
+// (100 ms of CPU time unless LUMIGRID_FUZZ_INPUT_MS says otherwise), a failure that libFuzzer
+// reports as a crash with the reason printed, and a scratch data folder of the process's own.
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,12 +20,14 @@ namespace lg::fuzz {
     std::abort();
 }
 
+// CPU time, not wall time: on a loaded machine a fast input can wait far longer than 100 ms for a
+// core, and that says nothing about the reader. A reader that blocks instead of computing is
+// caught by libFuzzer's own -timeout.
 class InputClock {
 public:
-    InputClock() : start_(std::chrono::steady_clock::now()) {}
+    InputClock() : start_(CpuMs()) {}
     ~InputClock() {
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+        const long long ms = CpuMs() - start_;
         if (ms > Limit()) {
             std::fprintf(stderr, "fuzz failure: the input took %lld ms, more than %lld\n", static_cast<long long>(ms),
                          static_cast<long long>(Limit()));
@@ -34,6 +36,11 @@ public:
     }
 
 private:
+    static long long CpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
     static long long Limit() {
         static const long long limit = [] {
             const char* v = std::getenv("LUMIGRID_FUZZ_INPUT_MS");
@@ -41,7 +48,7 @@ private:
         }();
         return limit;
     }
-    std::chrono::steady_clock::time_point start_;
+    long long start_;
 };
 
 /// A fresh folder under the temporary folder, removed at exit; logging to stderr is off.

@@ -1,7 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
@@ -73,7 +78,40 @@ TEST_F(SdlLifecycleTest, SigtermAndSigintQuitCleanly) {
     }
     EXPECT_EQ(platform->Run(engine), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"quit"}));
+    EXPECT_EQ(::alarm(0), 0u) << "a quit done in time leaves no watchdog armed to end the process later";
 }
+
+// The child of the watchdog test: a quit signal arrives during a step that then does not end for
+// 30 s, far past the one-second grace time. Only the watchdog ends the process early, with the
+// signal's status; without it the step returns and the loop quits with status 0.
+[[noreturn]] void SignalDuringAStuckStep(int sig) {
+    auto config = testing_platform::OffscreenConfig(64, 64);
+    config.quitGraceSeconds = 1;
+    auto p = SdlPlatform::Create(config);
+    if (!p.ok()) std::_Exit(3);
+    Engine engine;
+    bool stuck = false;
+    engine.AddHook(FramePhase::Layout, [sig, &stuck] {
+        if (std::exchange(stuck, true)) return;
+        std::raise(sig);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) ::poll(nullptr, 0, 1000);
+    });
+    std::_Exit((*p)->Run(engine));
+}
+
+class QuitWatchdogTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitWatchdogTest, EndsAStepThatOutlastsTheGraceTimeWithTheSignalsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int sig = GetParam();
+    EXPECT_EXIT(SignalDuringAStuckStep(sig), ::testing::ExitedWithCode(128 + sig), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitSignals, QuitWatchdogTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");
+                         });
 
 TEST_F(SdlLifecycleTest, ApplicationQuitEndsTheLoopAfterTheFrame) {
     engine.CreateObject("quitter").AddComponent<Recorder>().events = &events;

@@ -4,13 +4,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <vector>
 #endif
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
@@ -25,28 +30,17 @@
 namespace lg {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-struct LeakCheckPause {
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
-};
-#else
-struct LeakCheckPause {
-    LeakCheckPause() {}  // user-provided, so an unused one is no warning
-};
-#endif
-
 volatile std::sig_atomic_t g_quitSignal = 0;
 
 // A quit signal asks for a clean quit at the next frame. A step that never ends (a load gone
 // wrong) must not keep the process alive: if the quit is not done within the grace time, the
 // watchdog alarm ends the process with the signal's status.
-constexpr unsigned kQuitGraceSeconds = 5;
+volatile std::sig_atomic_t g_quitGraceSeconds = 5;
 
 extern "C" void OnQuitWatchdog(int) { _exit(128 + (g_quitSignal ? g_quitSignal : SIGALRM)); }
 
 extern "C" void OnQuitSignal(int sig) {
-    if (!g_quitSignal) ::alarm(kQuitGraceSeconds);
+    if (!g_quitSignal) ::alarm(static_cast<unsigned>(g_quitGraceSeconds));
     g_quitSignal = sig;
 }
 
@@ -67,6 +61,28 @@ void QuitDone() {
     if (g_quitSignal) ::alarm(0);
 }
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+// Mesa's GL driver, loaded with the first GL context, holds blocks for the life of the process
+// in its own globals, and closing the display unloads it. Once unloaded, LeakSanitizer no longer
+// sees those globals and reports the blocks as leaks, from a module it cannot name. Keeping the
+// driver loaded to the end lets it see where they are held. Leak checking itself stays on.
+void KeepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libgallium")))
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    // Opened outside the walk (the loader's lock is held during it); the handles stay open.
+    for (const std::string& d : drivers) (void)dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
 }  // namespace
 
 bool SdlPlatform::QuitSignalled() { return g_quitSignal != 0; }
@@ -84,6 +100,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     // Our own handlers turn SIGINT/SIGTERM into a clean quit, with or without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    g_quitGraceSeconds = static_cast<std::sig_atomic_t>(std::max(config.quitGraceSeconds, 1u));
     InstallQuitSignals();
     g_quitSignal = 0;
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
@@ -94,11 +111,6 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         if (!p->surface_) return R::Fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
         p->sdlRenderer_ = SDL_CreateSoftwareRenderer(p->surface_);
     } else {
-        // SDL's video start (X11, xcb, the D-Bus screensaver and input-method links) keeps blocks
-        // for the life of the process that SDL_Quit never frees; those libraries have no frame
-        // pointers, so a leak report cannot name them for the suppressions file. Leak checking
-        // skips what this start allocates, and only that.
-        const LeakCheckPause pause;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return R::Fail(std::string("SDL_Init: ") + SDL_GetError());
         // SDL starts with text input on; a text field turns it on when it takes focus.
         SDL_StopTextInput();
@@ -108,6 +120,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, flags);
         if (!p->sdlRenderer_) p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+        KeepGlDriverLoaded();
         // The game keeps the screen awake while it runs.
         SDL_DisableScreenSaver();
     }

@@ -29,6 +29,9 @@ struct SdlPlatformConfig {
     /// Opens the sound device (headless audio is kept when false or when there is none).
     bool audio = true;
     bool vsync = false;
+    /// After SIGINT or SIGTERM the quit hooks have this long to run (at least a second); a step
+    /// that does not end in time is cut short by ending the process with the signal's status.
+    unsigned quitGraceSeconds = 5;
     /// Makes the application backend (a host such as the browser adds services of its own);
     /// empty: the desktop's SdlApplication.
     std::function<std::unique_ptr<SdlApplication>(SDL_Window*, Vec2)> makeApplication;
