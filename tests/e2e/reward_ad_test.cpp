@@ -61,7 +61,7 @@ TEST(RewardAdTest, AWatchedAdPaysItsCoinsAndTheyOutliveARelaunch) {
     ASSERT_EQ(start.size(), 1u) << *log;
 
     // The button is orange at the foot of the home screen; the card covers the screen in dark blue.
-    const Rgb orange{255, 160, 60}, cardBackdrop{38, 36, 70};
+    const Rgb orange{180, 92, 0}, cardBackdrop{38, 36, 70};
     auto button = SdlImageLoader::LoadFile(out + "/reward_button.png");
     ASSERT_TRUE(button.ok());
     EXPECT_GT(Share(*button, {orange}, 0.1, 0.88, 0.9, 0.98, 6), 0.3);
