@@ -22,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/preferences.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "src/game/game_manager.h"
@@ -291,20 +292,35 @@ public:
     /// Kind name and the spawner object that runs it.
     std::vector<std::pair<std::string, Ref<GameObject>>> spawners;
 
-    /// The kind the screens show now ("" for none).
-    std::string WantedKind() const {
-        if (Preferences::GetInt(SettingsPopup::kReduceMotionKey, 0) != 0 || !GameManager::Exists()) return {};
+    /// The kind this screen shows now ("" for none). A screen that is hidden (faded out) runs
+    /// nothing; its decorations start afresh when it shows again.
+    const std::string& WantedKind() {
+        static const std::string none;
+        // The store is read again only when it changed: a read builds the file's path and makes
+        // sure its folder exists, which is not for every frame.
+        if (prefsVersion_ != Preferences::Version() || !prefsRead_) {
+            reduceMotion_ = Preferences::GetInt(SettingsPopup::kReduceMotionKey, 0) != 0;
+            prefsVersion_ = Preferences::Version();
+            prefsRead_ = true;
+        }
+        if (reduceMotion_ || !GameManager::Exists()) return none;
+        if (CanvasGroup::EffectiveAlpha(gameObject()) <= 0) return none;
         const CategoryInfo* c = GameManager::Instance()->ActiveCategoryInfo();
-        if (!c) return {};
+        if (!c) return none;
         auto it = categoryKinds.find(c->saveId);
-        return it == categoryKinds.end() ? std::string() : it->second;
+        return it == categoryKinds.end() ? none : it->second;
     }
 
     void Update() override {
-        const std::string want = WantedKind();
+        const std::string& want = WantedKind();
         for (auto& [kind, spawner] : spawners)
             if (spawner && spawner->activeSelf() != (kind == want)) spawner->SetActive(kind == want);
     }
+
+private:
+    unsigned prefsVersion_ = 0;
+    bool prefsRead_ = false;
+    bool reduceMotion_ = false;
 };
 
 /// Builds a screen's layer (one spawner per kind in use) at the given place among the screen's

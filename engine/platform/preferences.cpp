@@ -25,11 +25,14 @@ Store& TheStore() {
     return s;
 }
 
+unsigned g_version = 0;
+
 // The store of the current data folder, read from its file the first time.
 Store& Current() {
     Store& s = TheStore();
     const std::string path = Preferences::FilePath();
     if (s.path == path) return s;
+    ++g_version;
     s.path = path;
     s.entries = JsonNode::Object();
     if (!FileExists(path)) return s;
@@ -67,18 +70,32 @@ std::string Preferences::GetString(std::string_view key, std::string_view def) {
     return v.IsString() ? v.AsString() : std::string(def);
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { Current().entries.Set(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Current().entries.Set(key, value);
+    ++g_version;
+}
 
 int Preferences::GetInt(std::string_view key, int def) {
     JsonNode v = Current().entries[key];
     return v.IsNumber() ? v.AsInt() : def;
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Current().entries.Set(key, value); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Current().entries.Set(key, value);
+    ++g_version;
+}
 
-void Preferences::DeleteKey(std::string_view key) { Current().entries.Remove(key); }
+void Preferences::DeleteKey(std::string_view key) {
+    Current().entries.Remove(key);
+    ++g_version;
+}
 
-void Preferences::DeleteAll() { Current().entries = JsonNode::Object(); }
+void Preferences::DeleteAll() {
+    Current().entries = JsonNode::Object();
+    ++g_version;
+}
+
+unsigned Preferences::Version() { return g_version; }
 
 Status Preferences::Save() {
     Store& s = Current();
@@ -88,6 +105,7 @@ Status Preferences::Save() {
 }
 
 void Preferences::Reload() {
+    ++g_version;
     TheStore().path.clear();
     TheStore().entries = JsonNode::Object();
 }

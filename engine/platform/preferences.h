@@ -31,6 +31,9 @@ public:
     static std::string FilePath();
     /// Forgets the in-memory store; the next access reads the file again (a relaunch).
     static void Reload();
+    /// Moves on with every change of the store (set, delete, reload, another data folder read), so
+    /// a reader that looks every frame can keep the value it read last until this moves.
+    static unsigned Version();
 };
 
 /// Renames a data file that cannot be read back to "<path>.corrupt-<UTC time>" (never replacing an

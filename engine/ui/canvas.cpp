@@ -72,10 +72,14 @@ void Canvas::RootCanvases(std::vector<Canvas*>* out) {
     out->clear();
     for (Canvas* c : Enabled())
         if (c->isRootCanvas()) out->push_back(c);
-    std::stable_sort(out->begin(), out->end(), [](const Canvas* a, const Canvas* b) {
+    // A handful of canvases, sorted every frame: an insertion sort keeps equal orders in place like
+    // a stable sort, without the buffer std::stable_sort allocates on each call.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
         return a->serial_ < b->serial_;
-    });
+    };
+    for (std::size_t i = 1; i < out->size(); ++i)
+        for (std::size_t j = i; j > 0 && before((*out)[j], (*out)[j - 1]); --j) std::swap((*out)[j], (*out)[j - 1]);
 }
 
 void Canvas::OnEnable() {

@@ -57,6 +57,36 @@ TEST(PreferencesTest, EachDataFolderHasItsOwnStore) {
     EXPECT_EQ(Preferences::GetInt("K"), 1);
 }
 
+TEST(PreferencesTest, TheVersionMovesWithEveryChangeAndNotWithReads) {
+    test::DataFolder data;
+    Preferences::GetInt("K");
+    unsigned v = Preferences::Version();
+    auto moved = [&v] {
+        const bool m = Preferences::Version() != v;
+        v = Preferences::Version();
+        return m;
+    };
+    Preferences::GetInt("K");
+    Preferences::GetString("S");
+    Preferences::HasKey("K");
+    EXPECT_FALSE(moved()) << "reads";
+    Preferences::SetInt("K", 1);
+    EXPECT_TRUE(moved()) << "SetInt";
+    Preferences::SetString("S", "x");
+    EXPECT_TRUE(moved()) << "SetString";
+    Preferences::DeleteKey("S");
+    EXPECT_TRUE(moved()) << "DeleteKey";
+    Preferences::DeleteAll();
+    EXPECT_TRUE(moved()) << "DeleteAll";
+    Preferences::Reload();
+    EXPECT_TRUE(moved()) << "Reload";
+    {
+        test::DataFolder other;
+        Preferences::GetInt("K");
+        EXPECT_TRUE(moved()) << "another folder's store";
+    }
+}
+
 TEST(PreferencesTest, FailedFlushKeepsTheOldFile) {
     test::DataFolder data;
     data.Write("preferences.json", R"({"K":1})");

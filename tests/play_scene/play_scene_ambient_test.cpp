@@ -175,9 +175,12 @@ TEST_F(PlaySceneAmbientTest, TheCategoryKindRunsBehindItsLevelListAndItsBoardOnl
     for (GameObject* d : LiveDecorations("levels"))
         for (Graphic* g : d->GetComponentsInChildren<Graphic>(true)) EXPECT_FALSE(g->raycastTarget());
 
+    EXPECT_TRUE(Running("game/game_screen").empty()) << "the hidden game screen runs nothing";
+
     gm->StartLevel(Category("halloween"), 0);
     Step(60);
     EXPECT_EQ(Running("game/game_screen"), std::vector<std::string>{"ambient_stars"});
+    EXPECT_TRUE(Running("levels").empty()) << "nor does the level list once it is hidden";
     // Right after the screen's own background, under the header, the grid and the buttons.
     EXPECT_EQ(GameObject::Find("Canvas")->FindChild("game/game_screen")->children()[1]->name(), "ambient");
 }
