@@ -81,11 +81,7 @@ Routine MobileAdsManager::CheckRegion() {
         log_.LogWarning("Error when checking users location, error: " + error);
         userLocation = UserLocation::Unknown;
     } else {
-        std::optional<bool> inEea;
-        if (reply.text().size() <= kMaxRegionReplyBytes)
-            if (auto json = JsonNode::Parse(reply.text(), 256); json.ok() && json->IsObject() &&
-                                                                  (*json)["is_request_in_eea_or_unknown"].IsBool())
-                inEea = (*json)["is_request_in_eea_or_unknown"].AsBool();
+        const std::optional<bool> inEea = ReadRegionReply(reply.text());
         if (!inEea) {
             log_.LogWarning("Could not parse response, invalid or unexpected format");
             userLocation = UserLocation::Unknown;
@@ -95,6 +91,16 @@ Routine MobileAdsManager::CheckRegion() {
     }
     log_.Log(std::string("User location: ") + UserLocationName(userLocation));
     InitializeAds();
+}
+
+std::optional<bool> MobileAdsManager::ReadRegionReply(std::string_view body) {
+    if (body.size() > kMaxRegionReplyBytes) return std::nullopt;
+    // The answer is one small object; a few hundred values is already far more than it holds.
+    auto json = JsonNode::Parse(body, 256);
+    if (!json.ok() || !json->IsObject()) return std::nullopt;
+    const JsonNode answer = (*json)["is_request_in_eea_or_unknown"];
+    if (!answer.IsBool()) return std::nullopt;
+    return answer.AsBool();
 }
 
 bool MobileAdsManager::IsConsentRequired(ConsentSetting setting, UserLocation location) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 
 #include "engine/core/routine.h"
@@ -73,6 +75,9 @@ public:
     float GetBannerHeightInPixels() const;
     BannerPosition GetBannerPosition() const;
 
+    /// The region reply's answer: true in the EEA, false outside; nullopt when the body is not an
+    /// object holding a boolean "is_request_in_eea_or_unknown" (or is longer than the cap).
+    static std::optional<bool> ReadRegionReply(std::string_view body);
     /// Whether consent must be given before ads are requested, for the settings and location.
     static bool IsConsentRequired(ConsentSetting setting, UserLocation location);
 
