@@ -293,7 +293,7 @@ public:
     std::vector<std::pair<std::string, Ref<GameObject>>> spawners;
 
     /// The kind this screen shows now ("" for none). A screen that is hidden (faded out) runs
-    /// nothing; its decorations start afresh when it shows again.
+    /// nothing: its decorations wait, switched off, until it shows again.
     const std::string& WantedKind() {
         static const std::string none;
         // The store is read again only when it changed: a read builds the file's path and makes

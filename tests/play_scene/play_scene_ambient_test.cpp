@@ -21,6 +21,7 @@
 #include "src/support/object_pool.h"
 #include "src/support/pool_object.h"
 #include "src/theme/object_spawner.h"
+#include "src/theme/theme_manager.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
@@ -217,6 +218,32 @@ TEST_P(PlaySceneAmbientPressTest, APressOnALetterUnderBusyDecorationsStillSelect
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlaySceneAmbientPressTest, ::testing::Values("winter", "halloween", "fish", "math"));
+
+TEST_F(PlaySceneAmbientTest, ThemeChangesRecolourTheDecorationsOnScreenAndThoseToCome) {
+    Result<JsonNode> json = json_fields::ReadGameJson(test::kPlayContent);
+    ASSERT_TRUE(json.ok());
+    const JsonNode colors = (*json)["ambient"]["kinds"]["connections"]["colors"];
+    Color light, dark;
+    ASSERT_TRUE(Color::Parse(colors["light"].AsString(), &light));
+    ASSERT_TRUE(Color::Parse(colors["dark"].AsString(), &dark));
+    ASSERT_NE(light, dark);
+    gm->StartLevel(Category("math"), 0);
+    Step(600);
+    auto colours = [] {
+        std::vector<Color> out;
+        GameObject* spawner = GameObject::Find("Canvas")->FindChild("game/game_screen/ambient/ambient_connections");
+        for (Graphic* g : spawner->GetComponentsInChildren<Graphic>(true)) out.push_back(g->color());
+        return out;
+    };
+    const std::size_t before = colours().size();
+    ASSERT_GT(before, 3u) << "dots and lines";
+    for (Color c : colours()) EXPECT_EQ(c, light);
+    ThemeManager::Instance()->SetActiveTheme(1);
+    for (Color c : colours()) EXPECT_EQ(c, dark);
+    Step(600);
+    EXPECT_GT(colours().size(), before) << "more copies made since";
+    for (Color c : colours()) EXPECT_EQ(c, dark);
+}
 
 TEST_F(PlaySceneAmbientTest, ALevelTileUnderBusyDecorationsStillStartsItsLevel) {
     gm->SetActiveCategory(Category("winter"));
