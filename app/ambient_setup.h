@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/ambient_kinds.h"
+#include "app/ambient_look.h"
 #include "app/json_fields.h"
 #include "app/scene_parts.h"
 #include "app/theme_setup.h"
@@ -39,13 +41,6 @@
 
 namespace lg::ambient_setup {
 
-/// The colour a kind's pictures are drawn in, shared by the kind's template and its copies so that
-/// a theme change recolours what is on screen and what comes next.
-struct DecorationLook {
-    Color color = Color(1, 1, 1, 0.5f);
-};
-using LookRef = std::shared_ptr<DecorationLook>;
-
 /// Puts a kind's spawner (and its decoration template) on the object, reading the kind's settings.
 using KindBuilder = void (*)(GameObject& spawnerObject, const JsonNode& settings, const LookRef& look);
 
@@ -53,22 +48,6 @@ struct DecorationKind {
     const char* name;
     KindBuilder build;
 };
-
-/// A picture that follows the kind's colour and never takes the pointer.
-inline Image& DecorationPicture(GameObject& g, const char* sprite, const LookRef& look) {
-    Image& image = g.AddComponent<Image>();
-    image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
-    image.SetColor(look->color);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-/// A curve read from the settings (keys as AnimationCurve::FromJson takes them), else fallback.
-inline AnimationCurve CurveOf(const JsonNode& settings, const char* key, AnimationCurve fallback) {
-    if (!settings.Has(key)) return fallback;
-    AnimationCurve c = AnimationCurve::FromJson(settings[key]);
-    return c.length() > 0 ? c : fallback;
-}
 
 inline void BuildSnow(GameObject& spawnerObject, const JsonNode& s, const LookRef& look) {
     ObjectSpawner& spawner = spawnerObject.AddComponent<ObjectSpawner>();
@@ -214,6 +193,12 @@ inline const std::vector<DecorationKind>& Kinds() {
         {"stars", BuildStars},
         {"bubbles", BuildBubbles},
         {"connections", BuildConnections},
+        {"leaves", BuildLeaves},
+        {"rain", BuildRain},
+        {"raindrops", BuildRaindrops},
+        {"clouds", BuildClouds},
+        {"circles", BuildCircles},
+        {"phase", BuildPhase},
     };
     return kinds;
 }
@@ -270,18 +255,6 @@ inline AmbientChoice ReadChoice(const JsonNode& gameJson) {
         choice.kindSettings.emplace(name, kinds[name]);
     }
     return choice;
-}
-
-/// The colour a kind's settings give for the active theme: "colors" by theme name, else "color".
-inline Color LookColorFor(const JsonNode& settings, Color fallback) {
-    Color c = fallback;
-    if (!json_fields::ReadColor(settings, "color", &c)) c = fallback;
-    const ThemeManager* m = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
-    if (m && m->Enabled() && !m->Themes().empty() && settings["colors"].IsObject()) {
-        Color themed = c;
-        if (json_fields::ReadColor(settings["colors"], m->ActiveTheme().name.c_str(), &themed)) c = themed;
-    }
-    return c;
 }
 
 /// Switches the spawner the active category asks for on and the others off.
@@ -348,7 +321,9 @@ inline GameObject& Build(GameObject& screenRoot, const AmbientChoice& choice, in
         follower.apply = [object, settings, look] {
             look->color = LookColorFor(settings, look->color);
             if (!object) return;
-            for (Graphic* g : object->GetComponentsInChildren<Graphic>(true)) g->SetColor(look->color);
+            if (look->recolour) look->recolour(*object, settings, *look);
+            else
+                for (Graphic* g : object->GetComponentsInChildren<Graphic>(true)) g->SetColor(look->color);
         };
         spawnerObject.SetActive(false);
         ambient.spawners.emplace_back(kind, Ref<GameObject>(&spawnerObject));

@@ -143,6 +143,14 @@ SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
     else if (name == "circle") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Circle(128), name);
     else if (name == "bubble") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Bubble(128), name);
     else if (name == "ring") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Ring(128, 14), name);
+    // The ambient decorations' pictures, at the natural sizes they are drawn at.
+    else if (name == "leaf") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Leaf(84, 0), name);
+    else if (name == "leaf_round") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Leaf(68, 1), name);
+    else if (name == "cloud") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Cloud(340, 0), name);
+    else if (name == "cloud_small") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Cloud(230, 1), name);
+    else if (name == "raindrop") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::RainDrop(48), name);
+    else if (name == "streak") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Streak(130, 8), name);
+    else if (name == "glow") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Glow(256), name);
     else if (name == "shadow")
         sprite = ProceduralSprites::MakeSprite(ProceduralSprites::SoftShadow(28, 18, 0.35f), name);
     // A tighter, denser shadow: what still parts a panel from a dark background.

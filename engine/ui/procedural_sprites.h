@@ -51,6 +51,18 @@ public:
     /// An opaque shade from white on the top row to grey `bottom` (0 black .. 1 white) on the last,
     /// drawn whole: tinted with a colour it gives a backdrop that darkens towards the bottom.
     static GeneratedSprite VerticalShade(int height, float bottom);
+    /// A leaf lying along x, its stem on the left and its tip on the right, with a midrib and side
+    /// veins drawn fainter; `variant` 0 is slender, 1 rounder. About half as tall as long.
+    static GeneratedSprite Leaf(int length, int variant = 0);
+    /// A puffy cloud with a flat base, a little fainter towards its bottom; `variant` 0 has three
+    /// puffs, 1 two. About half as tall as wide.
+    static GeneratedSprite Cloud(int width, int variant = 0);
+    /// A water drop pointing up: a clear body inside a firmer rim and a small highlight.
+    static GeneratedSprite RainDrop(int height);
+    /// A thin falling streak, faint at its top and firm at its lower end.
+    static GeneratedSprite Streak(int height, int width = 6);
+    /// A soft round glow: full at the centre, fading smoothly to nothing at the rim.
+    static GeneratedSprite Glow(int diameter);
     /// The picture as a sprite for Image / RawImage, its border kept for nine-slicing.
     static SpriteRef MakeSprite(const GeneratedSprite& sprite, std::string name);
     /// Alpha coverage (0..1) of a rounded box of half-size (hx, hy) centred at the origin at point

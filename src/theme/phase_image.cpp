@@ -6,9 +6,13 @@
 
 namespace lg {
 
-void PhaseImage::Start() {
+void PhaseImage::Start() { Begin(); }
+
+void PhaseImage::Begin() {
     if (!image) image = Ref<Image>(GetComponent<Image>());
-    if (!image || colors.empty()) return;
+    if (!image) return;
+    if (UIAnimation* running = UIAnimation::GetAnimation(image->gameObject(), UIAnimation::Type::Color)) running->Stop();
+    if (colors.empty()) return;
     lastColor = colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(colors.size())))];
     image->SetColor(lastColor);
     Phase(startDelay);

@@ -27,6 +27,9 @@ public:
     Color lastColor = Color::White();
 
     void Start() override;
+    /// Shows a random colour of `colors` at once and starts phasing again from it (with the first
+    /// extra delay), dropping a blend under way: for a panel whose colours were just replaced.
+    void Begin();
 
 private:
     void Phase(float extraDelay);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/ui/procedural_sprites.h"
 
 namespace lg {
@@ -92,6 +96,75 @@ TEST(ProceduralSpritesTest, SoftShadowFadesOutwardsAndHoldsOpacityInside) {
         previous = a;
     }
     EXPECT_EQ(s.border.left, 28) << "radius and the soft edge on both sides of the outline";
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The decorations' pictures: their size, where they are solid and where clear.
+struct DecorationCase {
+    const char* name;
+    GeneratedSprite (*make)();
+    int width, height;
+    std::vector<std::pair<int, int>> solid;  // alpha above 180
+    std::vector<std::pair<int, int>> clear;  // alpha 0
+};
+
+class DecorationPictures : public ::testing::TestWithParam<DecorationCase> {};
+
+TEST_P(DecorationPictures, HaveTheirShapeWhiteOnClear) {
+    const DecorationCase& c = GetParam();
+    const GeneratedSprite s = c.make();
+    ASSERT_EQ(s.image.width, c.width);
+    ASSERT_EQ(s.image.height, c.height);
+    EXPECT_TRUE(s.border.IsZero()) << "drawn whole";
+    for (auto [x, y] : c.solid) EXPECT_GT(AlphaAt(s, x, y), 180) << x << "," << y;
+    for (auto [x, y] : c.clear) EXPECT_EQ(AlphaAt(s, x, y), 0) << x << "," << y;
+    for (int y = 0; y < s.image.height; ++y)
+        for (int x = 0; x < s.image.width; ++x) ASSERT_EQ(s.image.At(x, y)[0], 255) << "white, tinted when drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DecorationPictures,
+    ::testing::Values(
+        DecorationCase{"Leaf", [] { return ProceduralSprites::Leaf(84, 0); }, 84, 42, {{50, 15}, {40, 27}},
+                       {{0, 0}, {83, 0}, {0, 41}, {83, 41}}},
+        DecorationCase{"RoundLeaf", [] { return ProceduralSprites::Leaf(68, 1); }, 68, 34, {{40, 12}, {30, 22}},
+                       {{0, 0}, {67, 0}, {67, 33}}},
+        DecorationCase{"Cloud", [] { return ProceduralSprites::Cloud(340, 0); }, 340, 187, {{170, 80}, {80, 130}},
+                       {{0, 0}, {339, 0}, {170, 186}, {0, 186}}},
+        DecorationCase{"SmallCloud", [] { return ProceduralSprites::Cloud(230, 1); }, 230, 126, {{80, 60}, {160, 80}},
+                       {{0, 0}, {229, 0}, {115, 125}}},
+        DecorationCase{"RainDrop", [] { return ProceduralSprites::RainDrop(48); }, 30, 48, {{15, 44}, {4, 36}},
+                       {{0, 0}, {29, 0}, {0, 47}, {29, 47}}},
+        DecorationCase{"Glow", [] { return ProceduralSprites::Glow(64); }, 64, 64, {{32, 32}}, {{0, 0}, {0, 32}, {63, 63}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProceduralSpritesTest, StreakIsFaintAtItsTopAndFirmAtItsLowerEnd) {
+    const GeneratedSprite s = ProceduralSprites::Streak(130, 8);
+    ASSERT_EQ(s.image.width, 8);
+    ASSERT_EQ(s.image.height, 130);
+    int last = -1;
+    for (int y = 2; y < 126; y += 8) {
+        EXPECT_GE(AlphaAt(s, 4, y), last) << y;
+        last = AlphaAt(s, 4, y);
+    }
+    EXPECT_LT(AlphaAt(s, 4, 10), 40);
+    EXPECT_GT(AlphaAt(s, 4, 120), 200);
+}
+
+TEST(ProceduralSpritesTest, GlowFadesSmoothlyFromItsCentre) {
+    const GeneratedSprite s = ProceduralSprites::Glow(128);
+    int last = 256;
+    for (int x = 64; x < 128; ++x) {
+        EXPECT_LE(AlphaAt(s, x, 64), last) << x;
+        last = AlphaAt(s, x, 64);
+    }
+    EXPECT_GT(AlphaAt(s, 64, 64), 250);
+    EXPECT_EQ(AlphaAt(s, 127, 64), 0);
 }
 
 }  // namespace
