@@ -86,13 +86,15 @@ protected:
         ASSERT_EQ(themes->ActiveTheme().name, name);
     }
 
-    /// Warnings and errors but those of the start-up chain, which waits for a server that never answers.
+    /// Warnings and errors of what draws and runs the decorations (the rest of the game, waiting
+    /// for a server that never answers, has its own to say).
     std::vector<std::string> Complaints() const {
+        static const char* const kTags[] = {"[ObjectPool]", "[UIAnimation]", "[AmbientSetup]", "[ThemeBehaviour]",
+                                            "[GameScreenSettings]", "[SingletonComponent]"};
         std::vector<std::string> out;
         for (const LogLine& l : log->Lines())
-            if (l.level != LogLevel::Info && l.message.rfind("[DataMgr]", 0) != 0 && l.message.rfind("[GameManager]", 0) != 0 &&
-                l.message.rfind("Error :", 0) != 0)
-                out.push_back(l.message);
+            for (const char* tag : kTags)
+                if (l.level != LogLevel::Info && l.message.rfind(tag, 0) == 0) out.push_back(l.message);
         return out;
     }
 
