@@ -111,14 +111,14 @@ void AdsSetup::BuildPopups(GameObject& canvas, PopupManager& popups, const AdsCo
     }
 
     GameObject& root = canvas.CreateChild(RewardAdButton::kGrantedPopupId);
-    const Card c = PopupCard(root, "Thanks!", {860, 760}, kRewardColor, m);
+    const Card c = PopupCard(root, "Thanks!", {860, 640}, kRewardColor, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     Coin(*c.card, m, {0.5f, 1}, {-110, -200}, 110);
     GameObject& amount = Place(*c.card, "amount", {0.5f, 1}, {0, 0.5f}, {-40, -200}, {300, 100});
     Words(amount, m.font, 72, m.ink, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
     Line(*c.card, "caption", -300, 38, Soft(m.ink, 0.75f), "coins for watching the ad", m);
-    Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -250}, {600, 130}, kRewardColor, Color::White(), m);
+    Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -190}, {600, 130}, kRewardColor, Color::White(), m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
         if (self) self->HideWithAction("ok");

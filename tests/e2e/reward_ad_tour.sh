@@ -47,7 +47,7 @@ wait_log "[PopupController] Showing popup reward_ad_granted" 1
 sleep 1
 shot granted
 wait_log '[{"result":"ok"}]' $((REPORTS + 1))     # the server has the coins
-tapc 540 250                                     # OK
+tapc 540 190                                     # OK
 sleep 1
 shot home_after
 xdotool key --window "$WIN" Escape               # at home: quits
