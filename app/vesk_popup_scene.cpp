@@ -96,7 +96,7 @@ VeskPopupScene::LoadingPanel VeskPopupScene::BuildLoadingPanel(GameObject& paren
     GameObject& chip = Place(panel, "loading_chip", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {380, 340});
     ShadowUnder(panel, "loading_chip", {0.5f, 0.5f}, {0, -200}, {380, 340}, look.shadow, 12, 40);
     chip.SetAsLastSibling();
-    Picture(chip, "round", Color::White());
+    theme_setup::Themed(Picture(chip, "round", Color::White()), "card");
     LoadingPanel built;
     built.panel = &panel;
     built.mark = &LoadingMarkImage(chip, {0, 40}, 160, look.accent);

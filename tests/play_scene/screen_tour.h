@@ -86,6 +86,14 @@ public:
         home->categoryListHandler->UpdateVisibleRows();
         step(1);
 
+        // The loading panel, as it covers everything while the game waits for the server.
+        if (gm->m_LoadingPanel) {
+            gm->m_LoadingPanel->SetActive(true);
+            Stop("loading");
+            gm->m_LoadingPanel->SetActive(false);
+            step(2);
+        }
+
         // The server's notice over the home screen, on its placeholder picture.
         if (gm->m_WebNoticePanel) {
             gm->ShowWebNotice(1, "no picture on this tour", "");
