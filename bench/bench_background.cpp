@@ -6,9 +6,9 @@
 //
 // The spawner's rate is set so that about 40 dots are on their way at any time; the figures printed
 // are the dots and lines alive on average, the draw commands, and the heap allocations: in steady
-// frames (every frame in which neither pool had to grow, spawns included: a dot or line reused from
-// its pool allocates nothing) and, apart, in the rare frames where a pool reached a new high-water
-// mark and made a copy.
+// frames (every frame in which neither pool nor the draw list had to grow, spawns included: a dot or
+// line reused from its pool allocates nothing) and, apart, in the rare frames where one of them
+// reached a new high-water mark.
 //
 //   build/bench/bench_background [--benchmark_min_time=2]
 #include <benchmark/benchmark.h>
@@ -134,6 +134,7 @@ void BM_ConnectionBackgroundFrame(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t dotCopies = w.spawner->spawnObjectPool()->poolObjects().size();
         const std::size_t lineCopies = w.spawner->uiLinePool()->poolObjects().size();
+        const std::size_t commandRoom = list.commands.capacity();
         const long long before = g_allocations.load(std::memory_order_relaxed);
         w.engine->Step(kDt);
         BuildDrawListAll(list);
@@ -141,7 +142,7 @@ void BM_ConnectionBackgroundFrame(benchmark::State& state) {
         const long long made = g_allocations.load(std::memory_order_relaxed) - before;
         state.PauseTiming();
         if (w.spawner->spawnObjectPool()->poolObjects().size() != dotCopies ||
-            w.spawner->uiLinePool()->poolObjects().size() != lineCopies) {
+            w.spawner->uiLinePool()->poolObjects().size() != lineCopies || list.commands.capacity() != commandRoom) {
             ++growthFrames;
             growthAllocations += made;
         } else {

@@ -121,7 +121,7 @@ GeneratedSprite ProceduralSprites::Bubble(int diameter) {
         const float gx = x + r * 0.36f, gy = y + r * 0.36f;
         const float g = std::sqrt(gx * gx + gy * gy) / (r * 0.2f);
         const float glint = std::clamp(1.2f - g, 0.0f, 1.0f);
-        return std::min(1.0f, 0.16f + 0.7f * rim + glint) * edge;
+        return std::min(1.0f, 0.07f + 0.78f * rim + 0.7f * glint) * edge;
     });
     return s;
 }
