@@ -15,6 +15,7 @@
 #include "engine/platform/sdl/sdl_application.h"
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/social.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ int RunGame(const Options& o) {
     // Real transfers, all to that one server; a silent server fails a request after 15 s.
     Http::SetBackend(std::make_unique<CurlHttp>(15, 5));
     Http::SetBaseUrl(serverUrl);
+    // Bound before the scene: the game manager starts the social network when it is made.
+    if (!o.socialLocal.empty()) {
+        LocalSocialProvider::Config social = LocalSocialProvider::ParseFlag(o.socialLocal);
+        if (social.pictureUrl.starts_with('/')) social.pictureUrl = Http::baseUrl() + social.pictureUrl;
+        Social::SetProvider(std::make_unique<LocalSocialProvider>(std::move(social)));
+    }
 
     int exitCode = 0;
     {
@@ -81,6 +88,7 @@ int RunGame(const Options& o) {
         }
     }
     // Transfers end before the embedded server stops.
+    Social::SetProvider(nullptr);
     Http::ResetBackend();
     return exitCode;
 }

@@ -257,11 +257,12 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     return built;
 }
 
-MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons) {
+MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons,
+                                         float headerRoom) {
     Stretch(screen);
     MainScreen& main = screen.AddComponent<MainScreen>();
     main.id = "main";
-    const float top = m.topBarHeight + 10;
+    const float top = m.topBarHeight + 10 + headerRoom;
 
     // The continue card: a wide pill with a play disc, "Continue" and what it continues.
     const float y = -(top + m.continueHeight / 2);

@@ -30,8 +30,10 @@ class MenuScreens {
 public:
     /// The bar across the top of the canvas (built after the screens, so it draws over them).
     static TopBarBuilt BuildTopBar(GameObject& canvas, const MenuSettings& m);
-    /// "main" under screen (stretched over its parent).
-    static MainScreen& BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons);
+    /// "main" under screen (stretched over its parent); headerRoom is kept free under the top bar
+    /// (for the name row).
+    static MainScreen& BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons,
+                                       float headerRoom = 0);
     /// "levels" under screen.
     static LevelListScreen& BuildLevelListScreen(GameObject& screen, const MenuSettings& m, IconSprites icons);
     /// Icons by their content key (a PNG under the content folder); none for a missing file.

@@ -94,6 +94,15 @@ const std::vector<OptionSpec>& OptionTable() {
              o.autoplay = true;
              return Status::Ok();
          }},
+        {"--social-local", "NAME[,PICTURE_URL]",
+         "For development and tests: offer a social login through a local stand-in that logs in as NAME with the "
+         "profile picture at PICTURE_URL (https, or http on a loopback host; a path starting with / is on the game "
+         "server). Without it no social network is set up and no login is offered.",
+         [](Options& o, std::string_view v) {
+             if (v.empty() || v.front() == ',') return Status::Fail("expected a name");
+             o.socialLocal = std::string(v);
+             return Status::Ok();
+         }},
     };
     return table;
 }

@@ -27,6 +27,7 @@ struct Options {
     bool autoplay = false;      // the game screen finds its words by itself
     bool adsLocal = false;      // the local stand-in ad network serves the reward ads
     std::string adsRegionHost;  // "" = the ads settings' region check host
+    std::string socialLocal;    // "" = no social login; else NAME[,PICTURE_URL] of a local social network
 };
 
 /// One row of the flag table.

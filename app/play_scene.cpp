@@ -15,6 +15,7 @@
 #include "app/menu_screens.h"
 #include "app/menu_settings.h"
 #include "app/notice_panel.h"
+#include "app/name_row.h"
 #include "app/vesk_popup_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -144,7 +145,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     theme_setup::ThemedTemplate(background, "backdrop");
 
     // The screens, in the order the manager knows them.
-    MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons);
+    MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons,
+                                                          NameRow::kHeight + NameRow::kGap);
     AdsSetup::BuildRewardButton(mainScreen.gameObject(), ads, menus);
     LevelListScreen& levelList = MenuScreens::BuildLevelListScreen(canvas.CreateChild("levels"), menus, icons);
 
@@ -187,6 +189,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     manager.m_WebNoticePanel = notice.panel;
     manager.m_ImageWebNotice = notice.picture;
     manager.m_TextWebNoticeGo = notice.caption;
+    NameRow::Build(mainScreen.gameObject(), menus.topBarHeight + 10, menus, manager);
     // Last on the canvas: it covers the screens, the top bar and the popups while it shows.
     const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, "CONNECTING");
     manager.m_LoadingPanel = loadingPanel.panel;

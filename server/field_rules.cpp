@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 
+#include "protocol/name_characters.h"
 #include "protocol/protocol.h"
 
 namespace lg::server {
@@ -66,33 +67,6 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
 
 namespace {
 
-struct Range {
-    char32_t first;
-    char32_t last;
-};
-
-// Unicode 15 category Cf.
-constexpr Range kFormatCharacters[] = {
-    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
-    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
-    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
-};
-
-constexpr Range kSpaces[] = {
-    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0}, {0x1680, 0x1680},
-    {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
-};
-
-template <std::size_t N>
-bool InRanges(const Range (&ranges)[N], char32_t c) {
-    for (const Range& r : ranges) {
-        if (c >= r.first && c <= r.last) return true;
-    }
-    return false;
-}
-
 /// One code point of well-formed UTF-8 text at i (advanced past it).
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -119,9 +93,9 @@ std::string_view TrimSpaces(std::string_view text) {
 
 }  // namespace
 
-bool IsFormatCharacter(char32_t c) { return InRanges(kFormatCharacters, c); }
+bool IsFormatCharacter(char32_t c) { return protocol::IsFormatCharacter(c); }
 
-bool IsUnicodeSpace(char32_t c) { return InRanges(kSpaces, c); }
+bool IsUnicodeSpace(char32_t c) { return protocol::IsUnicodeSpace(c); }
 
 NameCheck CheckPlayerName(std::string_view raw) {
     if (!Utf8Length(raw)) return {NameProblem::Malformed, {}};
@@ -130,7 +104,7 @@ NameCheck CheckPlayerName(std::string_view raw) {
         const char32_t c = NextCodePoint(raw, i);
         // Control characters: C0, DEL and C1. The white-space controls are refused as well:
         // a tab or a line break has no place even at the ends of a name.
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return {NameProblem::Malformed, {}};
+        if (protocol::IsControlCharacter(c)) return {NameProblem::Malformed, {}};
         if (IsFormatCharacter(c)) format = true;
     }
     const std::string_view name = TrimSpaces(raw);

@@ -124,6 +124,61 @@ std::string Http::EncodeForm(const std::vector<HttpField>& fields) {
 
 HttpRequest Http::Get(std::string_view path) { return Send(MakeTransfer(HttpTransfer::Method::Get, path)); }
 
+bool Http::IsFetchableAddress(std::string_view url) {
+    if (HasControlOrSpace(url)) return false;
+    bool secure = false;
+    if (url.starts_with("https://")) {
+        secure = true;
+        url.remove_prefix(8);
+    } else if (url.starts_with("http://")) {
+        url.remove_prefix(7);
+    } else {
+        return false;
+    }
+    const std::string_view authority = url.substr(0, url.find_first_of("/?#"));
+    // "http://127.0.0.1@elsewhere/" names elsewhere: a user part is never taken.
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
+    if (secure) return true;
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        host = host.substr(0, close + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    if (host == "localhost" || host == "[::1]") return true;
+    // 127.0.0.0/8 in dotted form: four numbers of at most three digits, the first 127.
+    if (!host.starts_with("127.")) return false;
+    int parts = 0;
+    std::size_t digits = 0;
+    for (char c : host) {
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 3) return false;
+        } else {
+            return false;
+        }
+    }
+    return parts == 3 && digits > 0;
+}
+
+HttpRequest Http::GetAddress(std::string_view url) {
+    auto t = MakeTransfer(HttpTransfer::Method::Get, url);
+    if (!IsFetchableAddress(url)) {
+        t->Finish(0, "", "refused address: " + std::string(url));
+        return HttpRequest(std::move(t));
+    }
+    t->url = std::string(url);
+    EnsurePolled();
+    State().waiting.emplace_back(t, Now());
+    State().backend->Start(t);
+    return HttpRequest(std::move(t));
+}
+
 HttpRequest Http::PostForm(std::string_view path, std::vector<HttpField> fields) {
     auto t = MakeTransfer(HttpTransfer::Method::PostForm, path);
     t->body = EncodeForm(fields);

@@ -85,6 +85,15 @@ public:
     static HttpRequest GetFrom(std::string_view baseUrl, std::string_view path);
     /// URL-encoded form POST of fields, in order, to a path on the server.
     static HttpRequest PostForm(std::string_view path, std::vector<HttpField> fields);
+    /// GET of a full address away from the game server (a profile picture). The transfer's path is
+    /// the address itself. Fails at once with "refused address: ..." unless IsFetchableAddress.
+    static HttpRequest GetAddress(std::string_view url);
+    /// An https address, or a plain http one whose host is loopback (127.x.x.x, localhost, [::1]):
+    /// nothing else may be fetched from outside the game server. No user part ("a@host"), no
+    /// spaces or controls.
+    static bool IsFetchableAddress(std::string_view url);
+    /// Most bytes a reply may carry; a longer one fails (replies are small JSON texts and pictures).
+    static constexpr std::size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
     /// Moves transfers on; the input hook calls it once per frame. A transfer still waiting after
     /// the time-out fails with "timed out": frame time is what counts, so a stepped test sees a

@@ -74,6 +74,9 @@ public:
     /// Typed text (UTF-8), for the selected object.
     virtual void OnTextInput(std::string_view utf8) = 0;
     virtual void OnKeyDown(UIKey key) = 0;
+    /// Text an input method is still composing (UTF-8; empty when the composition ends). It is
+    /// shown, not yet typed: the finished text arrives through OnTextInput.
+    virtual void OnTextComposition(std::string_view utf8) { (void)utf8; }
 };
 
 }  // namespace lg

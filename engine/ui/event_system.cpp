@@ -273,6 +273,11 @@ void EventSystem::TextInput(std::string_view utf8) {
         Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
 }
 
+void EventSystem::TextComposition(std::string_view utf8) {
+    if (GameObject* s = selected_.get())
+        Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnTextComposition(utf8); });
+}
+
 void EventSystem::KeyDown(UIKey key) {
     if (GameObject* s = selected_.get()) Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnKeyDown(key); });
 }

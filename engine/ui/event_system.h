@@ -44,6 +44,8 @@ public:
     /// Typed text and keys, for the selected object (a text field).
     void TextInput(std::string_view utf8);
     void KeyDown(UIKey key);
+    /// What an input method is composing, for the selected object (empty: nothing any more).
+    void TextComposition(std::string_view utf8);
 
     /// Window pixel (y down) to screen point (y up), and back.
     static Vec2 WindowToScreen(Vec2 windowPosition);

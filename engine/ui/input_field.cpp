@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font_metrics.h"
 
@@ -50,7 +51,10 @@ void InputField::SetTextWithoutNotify(std::string text) {
 
 bool InputField::Accepts(const std::string& current, std::string_view cp) const {
     if (cp == "\n" || cp == "\r") return lineType_ == LineType::MultiLineNewline;
-    if (static_cast<unsigned char>(cp[0]) < 0x20) return false;
+    std::u32string point;
+    if (!utf8::Decode(cp, &point) || point.size() != 1) return false;
+    const char32_t c32 = point[0];
+    if (c32 < 0x20 || (c32 >= 0x7F && c32 <= 0x9F)) return false;
     const bool ascii = cp.size() == 1;
     const char c = cp[0];
     switch (contentType_) {
@@ -69,6 +73,8 @@ bool InputField::Accepts(const std::string& current, std::string_view cp) const 
 
 void InputField::OnTextInput(std::string_view utf8) {
     if (!focused_ || readOnly_ || !IsInteractable()) return;
+    // Text arriving ends the composition it came from.
+    composition_.clear();
     std::string next = text_;
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -79,11 +85,22 @@ void InputField::OnTextInput(std::string_view utf8) {
         if (characterLimit_ > 0 && Utf8Length(next) >= characterLimit_) break;
         if (Accepts(next, cp)) next.append(cp);
     }
-    if (next == text_) return;
+    if (next == text_) {
+        Refresh();
+        return;
+    }
     text_ = std::move(next);
     focusTime_ = Engine::Current().time();
     Refresh();
     onValueChanged_.Invoke(text_);
+}
+
+void InputField::OnTextComposition(std::string_view utf8) {
+    if (!focused_ || readOnly_ || !IsInteractable()) return;
+    std::string next = utf8::IsValid(utf8) ? std::string(utf8) : std::string();
+    if (next == composition_) return;
+    composition_ = std::move(next);
+    Refresh();
 }
 
 void InputField::OnKeyDown(UIKey key) {
@@ -135,6 +152,7 @@ void InputField::OnDeselect() { EndEdit(); }
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
+    composition_.clear();
     Refresh();
     const std::string ended = text_;
     onEndEdit_.Invoke(ended);
@@ -177,6 +195,7 @@ void InputField::Refresh() {
     std::string shown;
     if (contentType_ == ContentType::Password) shown.assign(static_cast<std::size_t>(Utf8Length(text_)), '*');
     else shown = text_;
+    if (focused_) shown += composition_;
     if (caret) shown += '|';
     if (Text* t = textComponent_.get()) t->SetText(shown);
     if (Graphic* p = placeholder_.get()) p->SetEnabled(text_.empty() && !focused_);

@@ -3,7 +3,8 @@
 // EventSystem's selected object); typed text and editing keys then reach it. Return submits
 // (onSubmit, then onEndEdit) and ends editing; a press elsewhere ends editing (onEndEdit).
 // It shows its text (or the placeholder when empty) in its text component, with a blinking caret
-// while focused.
+// while focused, and what an input method is still composing after the text. Typed text keeps to
+// whole UTF-8 characters; control characters (C0, DEL, C1) are never taken in.
 #include <string>
 
 #include "engine/core/object.h"
@@ -57,6 +58,9 @@ public:
     void OnDeselect() override;
     void OnTextInput(std::string_view utf8) override;
     void OnKeyDown(UIKey key) override;
+    void OnTextComposition(std::string_view utf8) override;
+    /// What an input method is composing (shown after the text, not part of it).
+    const std::string& composition() const { return composition_; }
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -78,6 +82,7 @@ private:
     bool caretVisible_ = false;
     double focusTime_ = 0;
     std::string shown_;
+    std::string composition_;
     UIEvent<const std::string&> onValueChanged_;
     UIEvent<const std::string&> onEndEdit_;
     UIEvent<const std::string&> onSubmit_;

@@ -59,9 +59,10 @@ public:
 
     static constexpr const char* kDefaultName = "PLAYER";
     static constexpr std::size_t kMaxNameLength = 20;
-    /// The server's name rule, applied before a name is sent: at most 20 characters (a longer
-    /// name is cut at a character boundary; text that is not UTF-8 is replaced), and an empty
-    /// name becomes the default.
+    /// The server's name rule, applied before a name is sent: control and format characters
+    /// dropped, the spaces at both ends trimmed, at most 20 characters (a longer name is cut at a
+    /// character boundary; bytes that are not UTF-8 are dropped), and an empty name becomes the
+    /// default.
     static std::string NameForServer(std::string_view name);
 
     /// Category progress CATEGORY_n by its number n (1 to 38).

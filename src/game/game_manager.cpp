@@ -49,6 +49,7 @@ void GameManager::Awake() {
     // The countdown starts afresh on every launch, whatever the record held.
     numLevelsTillAd_ = numLevelsBetweenAds;
     Application::SetTargetFrameRate(60);
+    InitSocialLogin();
 }
 
 void GameManager::Start() {
@@ -57,7 +58,11 @@ void GameManager::Start() {
     // The table is fixed, so it is filled whether or not the connection already ran: a manager
     // made after the first connection would otherwise file every server counter under "".
     for (int i = 0; i < CategoryTable::kCount; ++i) ThemeName[static_cast<std::size_t>(i)] = CategoryTable::SaveId(i);
+    ShowPlayerName();
     StartServerConnection();
+    // A later load of the scene in a run that has applied the server's record already.
+    if (CommonMgr* common = CommonMgr::Instance(); common && common->check_version == 2) ReleaseNameRow();
+    RedrawUI();
 }
 
 void GameManager::Update() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -33,7 +34,10 @@
 
 namespace lg {
 
+class Button;
 class Image;
+class InputField;
+class RawImage;
 class Text;
 
 class GameManager : public SingletonComponent<GameManager>, public ISaveable {
@@ -79,6 +83,19 @@ public:
     Ref<Text> m_TextWebNoticeGo;
     /// This game's page in the platform's app store, which the update notice's button opens.
     std::string storeUrl;
+
+    // The name row of the home screen.
+    /// The player's name (plain text).
+    Ref<Text> m_TextName;
+    /// The nickname entry; hidden until the change-name button opens it.
+    Ref<InputField> m_InputFieldName;
+    Ref<Button> m_ChangeNameButton;
+    /// The social login; shown only while a social network is set up and nobody is logged in.
+    Ref<Button> fb_LoginButton;
+    /// Stands in the name area until the name is known.
+    Ref<GameObject> LoadingText;
+    /// The social profile picture.
+    Ref<RawImage> fb_ProfilePic;
 
     /// Category save ids by server category number - 1; filled on the first frame.
     std::array<std::string, CategoryTable::kCount> ThemeName;
@@ -247,6 +264,42 @@ public:
     void WebNoticeGOButton();
     /// True when the server's version, as a decimal integer, is above this build's.
     static bool ServerVersionIsNewer(const CommonMgr& common);
+    // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
+    static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
+    static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
+    /// Longest nickname, in UTF-16 code units as the entry counts them.
+    static constexpr int kMaxNicknameLength = 20;
+    /// The message a nickname gets, or nullptr when it is taken (1 to 20 UTF-16 code units; a
+    /// text of only spaces is empty).
+    static const char* NicknameProblem(std::string_view text);
+    /// Puts the stored name in the name text (the first frame).
+    void ShowPlayerName();
+    /// The nickname controls replace the loading label: the name, the change-name button, and the
+    /// login button while a social network is set up and nobody is logged in.
+    void ShowNameControls();
+    /// Applies the nickname typed into m_InputFieldName, or tells what is wrong with it.
+    void OnMouseEnter();
+    /// The change-name button: opens the nickname entry with the name in it, focused.
+    void ClickedChangeName();
+    /// Once the social profile has both a name and a picture: shows them in the name row instead
+    /// of the nickname controls and reports the name to the server. Otherwise nothing.
+    void RedrawUI();
+    /// The social network has started: a player still logged in gets the profile asked for.
+    void InitCallback();
+    /// The login button.
+    void OnLoginClick();
+    /// After the login prompt: asks for the profile when the player is now logged in.
+    void OnLoginComplete();
+    /// The social profile will not complete (an error, no picture, no name): once the server's
+    /// record is applied the nickname controls take the place of the loading label.
+    void OnSocialProfileUnavailable();
+    /// The social name and picture are in the name row.
+    bool ShowsSocialProfile() const { return showsSocialProfile_; }
+    /// Starts the bound social network once per run; InitCallback follows when it is ready.
+    void InitSocialLogin();
+    /// The name is known (the server's record is applied, or the game plays without the server):
+    /// the nickname controls come, unless the social profile is still on its way.
+    void ReleaseNameRow();
 
     // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
     std::string SaveId() const override { return "game_manager"; }
@@ -279,6 +332,11 @@ private:
     /// the device meanwhile is kept (the higher counter wins, and the coins won or spent offline
     /// are added to the server's balance) and reported.
     void MergeOfflineProgress(CommonMgr& common);
+
+    void ShowNameControlsUnlessProfileComing();
+    bool nameRowReleased_ = false;
+    bool showsSocialProfile_ = false;
+    bool socialProfileUnavailable_ = false;
 
     // Offline play after a failed start-up request.
     bool playingOffline_ = false;

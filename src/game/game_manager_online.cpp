@@ -35,6 +35,7 @@ void GameManager::StartServerConnection() {
     // A build or a test run with no server address plays on its local save from the start.
     if (Http::baseUrl().empty()) {
         Log::Info("[GameManager] No game server set; playing offline");
+        ReleaseNameRow();
         return;
     }
     Log::Info("[GameManager] Connecting to the game server");
@@ -114,6 +115,7 @@ void GameManager::PollServerFlags() {
         common->server_not_answering = false;
         // The game goes on with what the device holds; the player hears of it once.
         StopLoadingMark();
+        ReleaseNameRow();
         if (!playingOffline_) offlineCoinsBase_ = coins_;
         playingOffline_ = true;
         common->hold_point_reports = true;
@@ -141,6 +143,8 @@ void GameManager::PollServerFlags() {
             common->hold_point_reports = false;
             MergeOfflineProgress(*common);
         }
+        // The nickname controls, unless the social profile is on its way (logged in).
+        ReleaseNameRow();
         coins_ = static_cast<std::int32_t>(common->Credits());
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();

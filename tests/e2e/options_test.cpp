@@ -33,6 +33,9 @@ TEST(OptionsTest, DefaultsAndEveryFlag) {
     EXPECT_FALSE(d->fixedStep);
     EXPECT_TRUE(Parse({"--fixed-step"})->fixedStep);
     EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_EQ(d->socialLocal, "") << "no social network unless asked for";
+    EXPECT_EQ(Parse({"--social-local", "Ada,https://pictures.example/a.png"})->socialLocal,
+              "Ada,https://pictures.example/a.png");
 }
 
 struct BadCase {
@@ -50,6 +53,8 @@ TEST(OptionsTest, BadFlagsNameTheProblem) {
         {{"--frames", "0"}, "--frames: expected a whole number from 1 to 1000000, got '0'"},
         {{"--mute=yes"}, "--mute takes no value"},
         {{"--data-dir="}, "--data-dir: expected a value"},
+        {{"--social-local", ",https://pictures.example/a.png"}, "--social-local: expected a name"},
+        {{"--social-local="}, "--social-local: expected a name"},
     };
     for (const BadCase& c : cases) {
         auto r = Parse(c.args);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "ui_test_util.h"
@@ -100,6 +101,56 @@ TEST_F(InputFieldTest, CaretBlinks) {
     EXPECT_EQ(text->text(), "a");
     for (int i = 0; i < 25; ++i) engine.Step(0.02f);
     EXPECT_EQ(text->text(), "a|");
+}
+
+struct TypedCase {
+    const char* name;
+    int limit;
+    std::vector<std::string> typed;
+    std::string text;
+};
+
+class InputFieldTypingTest : public InputFieldTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(InputFieldTypingTest, KeepsWholeCharactersAndNoControls) {
+    field->SetCharacterLimit(GetParam().limit);
+    Tap(540, 960);
+    for (const std::string& piece : GetParam().typed) es->TextInput(piece);
+    EXPECT_EQ(field->text(), GetParam().text);
+    EXPECT_TRUE(utf8::IsValid(field->text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, InputFieldTypingTest,
+    ::testing::Values(
+        TypedCase{"Controls", 0, {"a\tb\x01" "c\x7F", "d\xC2\x85", "\x1B" "e"}, "abcde"},
+        TypedCase{"GreekAndEmoji", 0, {"\xCE\xB1\xCE\xB2", "\xF0\x9F\x98\x80"}, "\xCE\xB1\xCE\xB2\xF0\x9F\x98\x80"},
+        // A broken sequence is dropped; what follows it still arrives.
+        TypedCase{"BrokenBytes", 0, {"a\xC3", "\x80" "b", "\xFF" "c"}, "abc"},
+        // The limit counts characters, not bytes, and stops in the middle of a piece.
+        TypedCase{"LimitInCharacters", 3, {"\xC3\xA9\xC3\xA9", "\xF0\x9F\x98\x80\xC3\xA9"}, "\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80"},
+        TypedCase{"LimitReached", 2, {"ab", "c"}, "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputFieldTest, AnInputMethodsCompositionShowsUntilItIsTyped) {
+    es->TextComposition("ni");
+    EXPECT_EQ(field->composition(), "") << "a field that is not focused composes nothing";
+    Tap(540, 960);
+    es->TextInput("A");
+    es->TextComposition("\xE3\x81\xAB");
+    EXPECT_EQ(field->text(), "A") << "a composition is not typed text";
+    EXPECT_EQ(text->text(), "A\xE3\x81\xAB|");
+    es->TextInput("\xE4\xBA\x8C");  // the input method commits its choice
+    EXPECT_EQ(field->text(), "A\xE4\xBA\x8C");
+    EXPECT_EQ(text->text(), "A\xE4\xBA\x8C|");
+    es->TextComposition("x");
+    es->TextComposition("");
+    EXPECT_EQ(text->text(), "A\xE4\xBA\x8C|") << "an empty composition clears it";
+    es->TextComposition("y");
+    es->KeyDown(UIKey::Return);
+    EXPECT_EQ(field->composition(), "") << "the end of the edit drops an unfinished composition";
+    EXPECT_EQ(text->text(), "A\xE4\xBA\x8C");
+    EXPECT_EQ(log.back(), "end:A\xE4\xBA\x8C");
 }
 
 }  // namespace

@@ -115,5 +115,51 @@ TEST_F(HttpTest, ANewEngineIsPolledToo) {
     EXPECT_TRUE(third.isDone());
 }
 
+struct AddressCase {
+    const char* name;
+    const char* url;
+    bool fetched;
+};
+
+class AddressRuleTest : public HttpTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(AddressRuleTest, OnlyHttpsOrLoopbackHttpIsFetchedOffTheServer) {
+    const AddressCase& c = GetParam();
+    EXPECT_EQ(Http::IsFetchableAddress(c.url), c.fetched);
+    HttpRequest r = Http::GetAddress(c.url);
+    if (c.fetched) {
+        EXPECT_FALSE(r.isDone());
+        ASSERT_EQ(http->requests().size(), 1u);
+        EXPECT_EQ(http->requests()[0]->url, c.url) << "the address as given, not under the game server";
+        EXPECT_EQ(http->requests()[0]->path, c.url) << "scripted replies name the address";
+    } else {
+        EXPECT_TRUE(r.isDone());
+        EXPECT_EQ(r.error(), std::string("refused address: ") + c.url);
+        EXPECT_TRUE(http->requests().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressRuleTest,
+    ::testing::Values(AddressCase{"Https", "https://pictures.example/p/a.jpg?size=120", true},
+                      AddressCase{"HttpsWithPort", "https://pictures.example:8443/a.png", true},
+                      AddressCase{"LoopbackHttp", "http://127.0.0.1:9/a.png", true},
+                      AddressCase{"LoopbackRange", "http://127.8.9.10/a.png", true},
+                      AddressCase{"Localhost", "http://localhost:8080/a.png", true},
+                      AddressCase{"LoopbackIpv6", "http://[::1]:8080/a.png", true},
+                      AddressCase{"PlainHttpElsewhere", "http://pictures.example/a.png", false},
+                      AddressCase{"LoopbackLookalike", "http://127.0.0.1.example/a.png", false},
+                      AddressCase{"LocalhostLookalike", "http://localhost.example/a.png", false},
+                      AddressCase{"UserPartNamesAnotherHost", "http://127.0.0.1@pictures.example/a.png", false},
+                      AddressCase{"UserPartOverHttps", "https://me@pictures.example/a.png", false},
+                      AddressCase{"NoHost", "https:///a.png", false},
+                      AddressCase{"File", "file:///etc/passwd", false},
+                      AddressCase{"Ftp", "ftp://pictures.example/a.png", false},
+                      AddressCase{"Javascript", "javascript:alert(1)", false},
+                      AddressCase{"Space", "https://pictures.example/a b.png", false},
+                      AddressCase{"HeaderInjection", "https://pictures.example/a\r\nHost: x", false},
+                      AddressCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lg::test

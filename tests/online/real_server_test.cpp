@@ -130,6 +130,28 @@ TEST_F(RealServerTest, TheUpdateNoticeShowsTheServersPictureWhole) {
     PictureDecoder::ResetBackend();
 }
 
+TEST_F(RealServerTest, ANameOutsideTheRuleReachesTheServerCutToIt) {
+    // 28 accented letters (56 bytes) with a zero-width space and a tab in them: the server would
+    // refuse them as they are.
+    std::string stored = "\t";
+    for (int i = 0; i < 28; ++i) stored += i == 3 ? "\xE2\x80\x8B\xC3\xA9" : "\xC3\xA9";
+    std::string cut;
+    for (int i = 0; i < 20; ++i) cut += "\xC3\xA9";
+    common->USER_NAME = stored;
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    EXPECT_EQ(common->USER_NAME, cut) << "registered under the cut name, not the default";
+
+    common->USER_NAME = "  Kit\x7F  ";  // a nickname report goes through the same rule
+    LogCapture log;
+    runner->StartRoutine(dataMgr->Save_QZ_Name());
+    ASSERT_TRUE(StepUntil([&] { return log.Contains(R"("result":"ok")"); }));
+    common->internet_connect = false;
+    runner->StartRoutine(dataMgr->Get_QZ_Point());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    EXPECT_EQ(common->USER_NAME, "Kit");
+}
+
 TEST_F(RealServerTest, AStoppedServerIsAnErrorAndNoRecordRequest) {
     server.Stop();
     LogCapture log;

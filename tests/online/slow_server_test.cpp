@@ -135,7 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                                [] { std::string s; for (int i = 0; i < 20; ++i) s += "\xC3\xA9"; return s; }()},
                       NameCase{"FourByte", std::string(19, 'c') + "\xF0\x9F\x98\x80" + "dd",
                                std::string(19, 'c') + "\xF0\x9F\x98\x80"},
-                      NameCase{"NotUtf8", "Ann\xFF", "Ann"}, NameCase{"OnlyBrokenBytes", "\xC3", "PLAYER"}),
+                      NameCase{"NotUtf8", "Ann\xFF", "Ann"}, NameCase{"OnlyBrokenBytes", "\xC3", "PLAYER"},
+                      NameCase{"One", "K", "K"},
+                      // Tab, SOH, DEL, a C1 next-line: none reaches the server.
+                      NameCase{"Controls", "A\tn\x01n\x7F\xC2\x85", "Ann"},
+                      // A right-to-left override and a zero-width space are invisible on the list.
+                      NameCase{"FormatCharacters", "Ann\xE2\x80\xAE\xE2\x80\x8B", "Ann"},
+                      NameCase{"OnlySpaces", "  \xE3\x80\x80 ", "PLAYER"},
+                      NameCase{"SpacesAtTheEnds", "  Kit  ", "Kit"},
+                      NameCase{"SpacesDoNotCount", "  " + std::string(20, 'a') + " ", std::string(20, 'a')},
+                      // The cut leaves a space at the end, which goes too.
+                      NameCase{"CutBeforeASpace", std::string(19, 'a') + " bcd", std::string(19, 'a')},
+                      NameCase{"OnlyControls", "\n\r\x1B", "PLAYER"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SlowServerTest, AStoredNameTooLongIsCutBeforeRegistering) {

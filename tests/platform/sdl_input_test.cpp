@@ -41,9 +41,11 @@ struct Recorded {
     std::vector<PointerEvent> pointers;
     std::vector<std::string> texts;
     std::vector<EditKey> keys;
+    std::vector<std::string> compositions;
     SdlInput::Sinks Sinks() {
         return {[this](const PointerEvent& p) { pointers.push_back(p); },
-                [this](const std::string& t) { texts.push_back(t); }, [this](EditKey k) { keys.push_back(k); }, nullptr};
+                [this](const std::string& t) { texts.push_back(t); }, [this](EditKey k) { keys.push_back(k); }, nullptr,
+                [this](const std::string& t) { compositions.push_back(t); }};
     }
 };
 
@@ -112,6 +114,24 @@ TEST(SdlInputTest, TypedTextAndEditingKeysKeepTheirOrder) {
     in.Dispatch(r.Sinks());
     EXPECT_EQ(r.texts, (std::vector<std::string>{"h\xC3\xA9"}));
     EXPECT_EQ(r.keys, (std::vector<EditKey>{EditKey::Backspace, EditKey::Enter}));
+}
+
+TEST(SdlInputTest, AnInputMethodsCompositionArrivesBeforeItsText) {
+    SdlInput in;
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, "\xE3\x81\xAB", sizeof(e.edit.text));
+    in.Handle(e);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "\xE4\xBA\x8C", sizeof(t.text.text));
+    in.Handle(t);
+    e.edit.text[0] = '\0';
+    in.Handle(e);
+    Recorded r;
+    in.Dispatch(r.Sinks());
+    EXPECT_EQ(r.compositions, (std::vector<std::string>{"\xE3\x81\xAB", ""}));
+    EXPECT_EQ(r.texts, (std::vector<std::string>{"\xE4\xBA\x8C"}));
 }
 
 }  // namespace

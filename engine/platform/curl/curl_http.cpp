@@ -19,8 +19,7 @@ namespace {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* out = static_cast<std::string*>(user);
-    constexpr size_t kMaxReply = 4 * 1024 * 1024;  // replies are small JSON texts and pictures
-    if (out->size() + size * count > kMaxReply) return 0;
+    if (out->size() + size * count > Http::kMaxReplyBytes) return 0;
     out->append(data, size * count);
     return size * count;
 }

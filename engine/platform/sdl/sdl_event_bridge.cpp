@@ -37,6 +37,9 @@ SdlInput::Sinks SdlEventBridge::Sinks(SdlPlatform& platform) {
     s.text = [](const std::string& t) {
         if (EventSystem* es = EventSystem::current()) es->TextInput(t);
     };
+    s.composition = [](const std::string& t) {
+        if (EventSystem* es = EventSystem::current()) es->TextComposition(t);
+    };
     s.editKey = [](EditKey k) {
         if (EventSystem* es = EventSystem::current()) es->KeyDown(ToUIKey(k));
     };

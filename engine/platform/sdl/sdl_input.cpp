@@ -90,6 +90,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
             q.text = e.text.text;
             queue_.push_back(q);
             return true;
+        case SDL_TEXTEDITING:
+            q.type = Queued::Type::Composition;
+            q.text = e.edit.text;
+            queue_.push_back(q);
+            return true;
         default:
             return false;
     }
@@ -105,6 +110,9 @@ void SdlInput::Dispatch(const Sinks& sinks) {
                 break;
             case Queued::Type::Text:
                 if (sinks.text) sinks.text(q.text);
+                break;
+            case Queued::Type::Composition:
+                if (sinks.composition) sinks.composition(q.text);
                 break;
             case Queued::Type::Key:
                 if (sinks.editKey) sinks.editKey(q.key);

@@ -36,6 +36,8 @@ public:
         std::function<void(EditKey)> editKey;
         /// Called once per frame after the events (to follow text-field focus, for instance).
         std::function<void()> frame;
+        /// An input method's text being composed (empty when it ends).
+        std::function<void(const std::string&)> composition;
     };
 
     /// The window's size in pixels (touch positions arrive as fractions of it).
@@ -53,7 +55,7 @@ public:
 
 private:
     struct Queued {
-        enum class Type { Pointer, Text, Key } type = Type::Pointer;
+        enum class Type { Pointer, Text, Composition, Key } type = Type::Pointer;
         PointerEvent pointer;
         std::string text;
         EditKey key = EditKey::Enter;

@@ -26,6 +26,7 @@
 #include "engine/platform/sdl/sdl_application.h"
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_audio.h"
+#include "engine/ui/event_system.h"
 
 namespace lg {
 namespace {
@@ -219,7 +220,16 @@ void SdlPlatform::PollEvents(Engine& engine) {
     }
     if (QuitSignalled()) engine.RequestQuit();
     SetPaused(engine, minimized_ || unfocused_ || hidden_);
-    Application::SetBackKeyDown(input_.TakeBackKey());
+    const bool back = input_.TakeBackKey();
+    // While a text field is being edited, Escape (or a phone's back key) ends the edit, as it
+    // closes a phone's keyboard; it does not also go back a screen or quit at home.
+    EventSystem* events = EventSystem::current();
+    if (back && textInput_ && events && events->wantsTextInput()) {
+        events->KeyDown(UIKey::Escape);
+        Application::SetBackKeyDown(false);
+    } else {
+        Application::SetBackKeyDown(back);
+    }
 }
 
 void SdlPlatform::Present() {

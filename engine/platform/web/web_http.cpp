@@ -24,12 +24,17 @@ void Complete(emscripten_fetch_t* fetch, bool ok) {
     auto* p = static_cast<WebHttp::Pending*>(fetch->userData);
     p->completed = true;
     p->status = fetch->status;
-    if (fetch->data && fetch->numBytes > 0) p->text.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-    if (!ok || fetch->status < 200 || fetch->status >= 300) {
-        if (fetch->status == 0)
-            p->error = fetch->statusText[0] ? fetch->statusText : "could not reach the server";
-        else
-            p->error = "HTTP status " + std::to_string(fetch->status);
+    if (fetch->numBytes > Http::kMaxReplyBytes) {
+        // The page holds it all already; the game takes no more than the curl build does.
+        p->error = "reply too large";
+    } else {
+        if (fetch->data && fetch->numBytes > 0) p->text.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+        if (!ok || fetch->status < 200 || fetch->status >= 300) {
+            if (fetch->status == 0)
+                p->error = fetch->statusText[0] ? fetch->statusText : "could not reach the server";
+            else
+                p->error = "HTTP status " + std::to_string(fetch->status);
+        }
     }
     emscripten_fetch_close(fetch);
     if (!p->owner) delete p;

@@ -1,0 +1,7 @@
+#pragma once
+namespace lg {
+class FBGraph;
+class FBLogin;
+class GameStateManager;
+class GraphUtil;
+}  // namespace lg
