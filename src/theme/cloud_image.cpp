@@ -27,17 +27,17 @@ void CloudImage::Spawned() {
     const float d0 = Random::Range(minDuration, maxDuration);
     drift_ = DriftDuration(d0, x0, area.x, w);
 
-    Plain(UIAnimation::PositionX(r, x0, -area.x / 2 - w / 2, drift_)).Play();
+    UIAnimation& drift = Plain(UIAnimation::PositionX(r, x0, -area.x / 2 - w / 2, drift_));
+    drift.Play();
+    driftAnimation_ = Ref<UIAnimation>(&drift);
     FadeIn(drift_ / 3);
-    fadeOutIn_ = drift_ * 2 / 3;
     fadeOutDue_ = true;
-    spawnFrame_ = Time::frameCount();
 }
 
 void CloudImage::Update() {
-    if (!fadeOutDue_ || Time::frameCount() == spawnFrame_) return;
-    fadeOutIn_ -= Time::deltaTime();
-    if (fadeOutIn_ > 0) return;
+    if (!fadeOutDue_) return;
+    // Two thirds of the way along, by the drift's own clock.
+    if (driftAnimation_ && driftAnimation_->elapsedTime < drift_ * 2 / 3) return;
     fadeOutDue_ = false;
     FadeOut(drift_ / 3);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // CloudImage: a cloud that appears somewhere in the area, drifts out over the left edge at the
 // pace of a whole crossing in its drift time, fading in over its first third and out over its last.
-#include <cstdint>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/ui/sprite.h"
 #include "src/theme/spawn_object.h"
 
 namespace lg {
+
+class UIAnimation;
 
 class CloudImage : public SpawnObject {
 public:
@@ -28,11 +30,9 @@ public:
 
 private:
     float drift_ = 0;
-    /// Seconds until the fade-out starts; not counting when no fade-out is due.
-    float fadeOutIn_ = 0;
+    /// The drift's animation: its clock says when the fade-out is due.
+    Ref<UIAnimation> driftAnimation_;
     bool fadeOutDue_ = false;
-    /// The clock starts with the frame after the spawn, as the animations do.
-    std::int64_t spawnFrame_ = -1;
 };
 
 }  // namespace lg

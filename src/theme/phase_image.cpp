@@ -31,6 +31,7 @@ void PhaseImage::Phase(float extraDelay) {
     const Color next = choices[static_cast<std::size_t>(Random::Range(0, static_cast<int>(choices.size())))];
     lastColor = next;
     UIAnimation& blend = UIAnimation::Color(*image, next, phaseDuration);
+    blend.destroyOnFinish = false;  // the next phase replays it
     blend.style = UIAnimation::Style::Custom;
     blend.animationCurve = animationCurve;
     blend.loopType = UIAnimation::LoopType::None;

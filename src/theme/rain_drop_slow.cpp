@@ -40,11 +40,9 @@ void RainDropSlow::Spawned() {
     state_ = State::Dropping;
     trailTimer_ = 0;
     if (trail_.capacity() == 0) trail_.reserve(16);  // steady frames then add no memory
-    spawnFrame_ = Time::frameCount();
 }
 
 void RainDropSlow::Update() {
-    if (Time::frameCount() == spawnFrame_) return;
     const float dt = Time::deltaTime();
     if (state_ == State::Dropping) {
         RectTransform& r = RectT();
@@ -91,6 +89,7 @@ void RainDropSlow::EmitTrailDrop() {
     const Color from = trailPool_->templateColor;
     g->SetColor(from);
     UIAnimation& fade = UIAnimation::Color(*g, from, Color(1, 1, 1, 0), rainDropFadeDuration);
+    fade.destroyOnFinish = false;  // replayed by the trail drop's next use
     fade.style = UIAnimation::Style::Linear;
     fade.loopType = UIAnimation::LoopType::None;
     fade.startDelay = rainDropStayDuration;

@@ -3,7 +3,6 @@
 // small drops that stay a moment and fade. It goes back to its pool once it has stopped (at the
 // bottom, or shrunk away) and its last trail drop has faded. The trail drops of all slow drops in
 // one area come from one pool kept on the area.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,7 +64,6 @@ private:
     bool trailRight_ = true;
     std::vector<Ref<GameObject>> trail_;
     Ref<TrailPool> trailPool_;
-    std::int64_t spawnFrame_ = -1;
 };
 
 }  // namespace lg

@@ -11,6 +11,8 @@ RectTransform& SpawnObject::ParentRectT() const {
 }
 
 UIAnimation& SpawnObject::Plain(UIAnimation& animation) {
+    // Kept when it ends, so that the next life of the copy replays it instead of adding another.
+    animation.destroyOnFinish = false;
     animation.style = UIAnimation::Style::Linear;
     animation.loopType = UIAnimation::LoopType::None;
     animation.startDelay = 0;
@@ -19,7 +21,8 @@ UIAnimation& SpawnObject::Plain(UIAnimation& animation) {
 }
 
 void SpawnObject::StopAnimations() {
-    for (UIAnimation* a : gameObject().GetComponents<UIAnimation>()) a->Stop();
+    for (const auto& c : gameObject().components())  // no list made: this runs on every spawn
+        if (auto* a = dynamic_cast<UIAnimation*>(c.get())) a->Stop();
 }
 
 void SpawnObject::Die() { ObjectPool::ReturnObjectToPool(gameObject()); }

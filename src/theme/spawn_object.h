@@ -26,7 +26,7 @@ public:
 protected:
     /// The animation creators hand back an element's live animation of a type with the settings of
     /// its last run; a decoration starts each run from plain ones (linear, no loop, no delay, no
-    /// finish call) and sets what it needs.
+    /// finish call, kept on the copy when it ends) and sets what it needs.
     static UIAnimation& Plain(UIAnimation& animation);
     /// Ends every run on the copy, so that nothing of its last life finishes in the next one.
     void StopAnimations();

@@ -162,6 +162,28 @@ TEST_F(AmbientKindsTest, LeafGoesBackToItsPoolAtTheBottomAndStopsRocking) {
     EXPECT_FALSE(rock->IsPlaying());
 }
 
+TEST_F(AmbientKindsTest, ACopysNextLifeReplaysItsAnimationsRatherThanAddingNew) {
+    ObjectSpawner& spawner = area.AddComponent<ObjectSpawner>();
+    spawner.spawnRate = 3.5f;  // each leaf is back before the next one starts
+    spawner.spawnObjectTemplate = [](GameObject& parent) -> GameObject& {
+        GameObject& g = parent.CreateChild("leaf");
+        LeafImage& l = g.AddComponent<LeafImage>();
+        l.image = Ref<Image>(&g.CreateChild("picture").AddComponent<Image>());
+        l.leafPictures = {Picture(30, 30)};
+        l.minScale = l.maxScale = 1;
+        l.fallDuration = 3;
+        return g;
+    };
+    engine.Step(kFrame);
+    GameObject& leaf = spawner.spawnObjectPool()->poolObjects().at(0)->gameObject();
+    const std::vector<UIAnimation*> first = leaf.GetComponents<UIAnimation>();
+    ASSERT_EQ(first.size(), 3u);
+    Run(10.5f);  // three more lives
+    EXPECT_EQ(spawner.spawnObjectPool()->poolObjects().size(), 1u);
+    EXPECT_EQ(leaf.GetComponents<UIAnimation>(), first);
+    EXPECT_TRUE(UIAnimation::GetAnimation(leaf, UIAnimation::Type::PositionY)->IsPlaying());
+}
+
 // --- rain ------------------------------------------------------------------------------------------
 
 TEST_F(AmbientKindsTest, FastRainFallsTheWholeHeightInItsDrawnTime) {
