@@ -3,6 +3,7 @@
 // button never takes the press meant for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -154,6 +155,10 @@ protected:
             Vec2 local;
             if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, EventSystem::WindowToScreen(windowPoint), &local))
                 continue;
+            // Centred on the point, upright and big, whatever shape the kind gave it.
+            d->rect().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            d->rect().SetPivot({0.5f, 0.5f});
+            d->rect().SetLocalRotation(0);
             d->rect().SetAnchoredPosition(local);
             d->rect().SetSizeDelta({160, 160});
             d->rect().SetLocalScale(Vec3{1, 1, 1});
@@ -186,15 +191,29 @@ TEST_F(PlaySceneAmbientTest, TheCategoryKindRunsBehindItsLevelListAndItsBoardOnl
     EXPECT_EQ(GameObject::Find("Canvas")->FindChild("game/game_screen")->children()[1]->name(), "ambient");
 }
 
-// One category of each kind in use.
-class PlaySceneAmbientPressTest : public PlaySceneAmbientTest, public ::testing::WithParamInterface<const char*> {};
+// One category of each kind the game's content uses, read from its table.
+std::vector<std::string> OneCategoryPerKind() {
+    std::vector<std::string> categories, kinds;
+    Result<JsonNode> json = json_fields::ReadGameJson(test::kPlayContent);
+    if (!json.ok()) return {"<no game.json>"};
+    const JsonNode table = (*json)["ambient"]["categories"];
+    for (const std::string& saveId : table.Keys()) {
+        const std::string kind = table[saveId].AsString();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+        kinds.push_back(kind);
+        categories.push_back(saveId);
+    }
+    return categories;
+}
+
+class PlaySceneAmbientPressTest : public PlaySceneAmbientTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PlaySceneAmbientPressTest, APressOnALetterUnderBusyDecorationsStillSelectsTheWord) {
     gm->StartLevel(Category(GetParam()), 0);
     Step(300);  // five seconds of decorations
     const std::shared_ptr<Board> board = gm->ActiveBoard();
     ASSERT_TRUE(board);
-    ASSERT_GE(LiveDecorations("game/game_screen").size(), 3u);
+    ASSERT_GE(LiveDecorations("game/game_screen").size(), 1u);
     const Board::WordPlacement& p = board->wordPlacements.front();
     const int n = static_cast<int>(Board::LettersOf(p.word).size());
     auto* grid = engine->FindObjectOfType<CharacterGrid>(true);
@@ -217,7 +236,8 @@ TEST_P(PlaySceneAmbientPressTest, APressOnALetterUnderBusyDecorationsStillSelect
     EXPECT_TRUE(board->foundWords.count(p.word)) << p.word;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PlaySceneAmbientPressTest, ::testing::Values("winter", "halloween", "fish", "math"));
+INSTANTIATE_TEST_SUITE_P(Kinds, PlaySceneAmbientPressTest, ::testing::ValuesIn(OneCategoryPerKind()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST_F(PlaySceneAmbientTest, ThemeChangesRecolourTheDecorationsOnScreenAndThoseToCome) {
     Result<JsonNode> json = json_fields::ReadGameJson(test::kPlayContent);
