@@ -16,6 +16,7 @@
 #include "src/board/board.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
+#include "src/online/vesk_popup_mgr.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/main_screen.h"
@@ -58,9 +59,24 @@ Routine AutoPlayer::WaitForScreen(const char* id) {
     co_await WaitSeconds(screenDelay);
 }
 
+Routine AutoPlayer::DismissMessages() {
+    // The loading panel takes every touch while the server is asked; a message shown after it
+    // (the server not answering) is read and closed, as a player would.
+    co_await WaitUntil([] {
+        GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr;
+        return !gm || !gm->m_LoadingPanel || !gm->m_LoadingPanel->activeSelf();
+    });
+    // The message's scene loads in a frame or two after the panel goes.
+    for (int frame = 0; frame < 3; ++frame) co_await NextFrame{};
+    if (!GameObject::Find(VeskPopupMgr::kCenterOkName)) co_return;
+    co_await WaitSeconds(screenDelay);
+    if (GameObject* ok = GameObject::Find(VeskPopupMgr::kCenterOkName)) co_await Tap(Ref<RectTransform>(&ok->rect()));
+}
+
 Routine AutoPlayer::PlayGame() {
     co_await WaitSeconds(menuDelay);
     co_await WaitForScreen("main");
+    co_await DismissMessages();
     GameManager* gm = GameManager::Instance();
     if (!gm || !mainScreen) co_return;
     const CategoryInfo* first = mainScreen->ContinueCategory();

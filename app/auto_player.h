@@ -55,6 +55,8 @@ private:
     Routine Tap(Ref<RectTransform> target);
     /// Drags the list until the element lies wholly inside its view.
     Routine ScrollIntoView(Ref<ScrollRect> scroll, Ref<RectTransform> target);
+    /// Waits for the loading panel to go, then closes a message popup that came instead.
+    Routine DismissMessages();
     /// Waits until that screen is current and its arrival has played.
     Routine WaitForScreen(const char* id);
     int wordsDragged_ = 0;

@@ -1,5 +1,8 @@
 #include "app/game_content.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <vector>
 
 #include "app/json_fields.h"
@@ -127,6 +130,16 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     ReadBool(section, "awardKeyEveryLevel", &gm.awardKeyEveryLevel);
     ReadBool(section, "awardCoinsEveryLevel", &gm.awardCoinsEveryLevel);
     json_fields::ReadString(section, "storeUrl", &gm.storeUrl);
+    for (auto [key, field] : {std::pair{"analyticsApiKeyAndroid", &gm.analyticsApiKeyAndroid},
+                              std::pair{"analyticsApiKeyIos", &gm.analyticsApiKeyIos}}) {
+        json_fields::ReadString(section, key, field);
+        // The service takes 20 upper-case letters and digits; anything else is a typo in the content.
+        const bool wellFormed = field->size() == 20 && std::all_of(field->begin(), field->end(), [](char c) {
+                                    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                                });
+        if (!wellFormed)
+            Log::Warning(std::string(kTag) + "\"" + key + "\" is not 20 upper-case letters and digits: \"" + *field + "\"");
+    }
 
     ReadEntries(section, "categoryInfos", "category", &gm.categoryInfos,
                 [&](const JsonNode& entry, int i) { return ReadCategory(entry, i, contentDir); });

@@ -55,11 +55,17 @@ int RunGame(const Options& o) {
     // Without --server the game talks to a server of its own on loopback, so it is online at once.
     EmbeddedServer embedded;
     std::string serverUrl = o.serverUrl;
-    if (serverUrl.empty() && embedded.Start(Application::persistentDataPath(), contentDir))
+    std::string transport = o.serverTransport;
+    if (serverUrl.empty() && embedded.Start(Application::persistentDataPath(), contentDir)) {
         serverUrl = embedded.BaseUrl();
+        transport = "plain http on loopback (the embedded server)";
+    }
+    if (!serverUrl.empty()) Log::Info("[Lumigrid] Game server " + serverUrl + " over " + transport);
     RestrictToOwner(Application::persistentDataPath());  // the embedded server's store is the player's too
     platform->application().SetServerUrl(serverUrl);
-    // Real transfers, all to that one server; a silent server fails a request after 15 s.
+    // Real transfers, all to that one server. A silent server fails a request after the engine's
+    // time-out (Http::SetTimeout, 10 s of game time by default); curl's own 15 s of wall-clock
+    // time only backs that up while frames stall.
     Http::SetBackend(std::make_unique<CurlHttp>(15, 5));
     Http::SetBaseUrl(serverUrl);
     // Bound before the scene: the game manager starts the social network when it is made.

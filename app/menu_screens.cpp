@@ -10,12 +10,14 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "src/online/vesk_rank_mgr.h"
 #include "src/ui/category_list_item.h"
 #include "src/ui/icon_sprite_cache.h"
 #include "src/ui/level_list_item.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/main_screen.h"
 #include "src/ui/progress_bar.h"
+#include "src/ui/screen.h"
 #include "src/ui/screen_back_button.h"
 #include "src/ui/top_bar.h"
 
@@ -189,7 +191,132 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
     };
 }
 
+/// A cup on a stem and a base, with two handles: the leaderboard's icon.
+void Trophy(GameObject& parent, const MenuSettings& m, float size) {
+    GameObject& root = Place(parent, "trophy", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size});
+    for (int side = -1; side <= 1; side += 2) {
+        GameObject& handle = Place(root, side < 0 ? "trophy_handle_left" : "trophy_handle_right", {0.5f, 0.5f},
+                                   {0.5f, 0.5f}, {static_cast<float>(side) * size * 0.3f, size * 0.16f},
+                                   {size * 0.34f, size * 0.34f});
+        Picture(handle, "ring", m.coinRim);
+    }
+    GameObject& cup = Place(root, "trophy_cup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, size * 0.12f}, {size * 0.58f, size * 0.5f});
+    Picture(cup, "round", m.coin);
+    GameObject& stem = Place(root, "trophy_stem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -size * 0.2f}, {size * 0.14f, size * 0.24f});
+    Picture(stem, "pill", m.coinRim);
+    GameObject& base = Place(root, "trophy_base", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -size * 0.34f}, {size * 0.5f, size * 0.12f});
+    Picture(base, "pill", m.coinRim);
+}
+
+constexpr float kRankRowHeight = 150;
+constexpr float kRankCaptionHeight = 70;
+
+/// Colours of the leaderboard rows, from the theme: the board keeps them itself (it picks the own
+/// row's), so they are not tagged on the texts.
+void ColourRankRows(VeskRankMgr& rank, const MenuSettings& m) {
+    rank.rowColor = theme_setup::ColorOf("ink", m.ink);
+    rank.rowBackgroundColor = theme_setup::ColorOf("card", Color::White());
+    rank.ownRowColor = Color::White();
+    rank.ownRowBackgroundColor = m.accent;
+}
+
+/// Row "LB_Element (r)": a card with the rank in a disc (gold, silver and bronze for the first
+/// three), the name over the date, and the score at the right end.
+GameObject& RankRow(GameObject& content, int r, const MenuSettings& m) {
+    const Vec2 size{m.listWidth, kRankRowHeight};
+    GameObject& row = content.CreateChild(VeskRankMgr::RowName(r));
+    row.rect().SetSizeDelta(size);
+    ShadowUnder(row, "row", {0.5f, 0.5f}, {0, 0}, size, Soft(m.shadow, 0.5f), 6, 24);
+    GameObject& back = row.CreateChild("Background");
+    Stretch(back);
+    Picture(back, "round", Color::White());
+    const Color medals[3] = {m.coin, Color::FromBytes(196, 202, 214), Color::FromBytes(214, 146, 94)};
+    const float disc = 96;
+    // A ring and a faint fill in the medal's colour: the number inside keeps the row's colour, which
+    // reads on it in either theme and on the player's own row.
+    if (r <= 3) {
+        GameObject& medal = Place(row, "Medal", {0, 0.5f}, {0.5f, 0.5f}, {30 + disc / 2, 0}, {disc, disc});
+        Picture(medal, "circle", Soft(medals[r - 1], 0.3f));
+        GameObject& ring = Place(medal, "Medal_ring", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc});
+        Picture(ring, "ring", medals[r - 1]);
+    }
+    GameObject& rankText = Place(row, "Rank", {0, 0.5f}, {0.5f, 0.5f}, {30 + disc / 2, 0}, {disc + 40, 70});
+    Text& rt = Words(rankText, m.font, r < 100 ? 48 : 40, Color::White(), "");
+    rt.SetResizeTextForBestFit(true);
+    rt.SetResizeTextMinSize(28);
+    rt.SetResizeTextMaxSize(r < 100 ? 48 : 40);
+    const float textX = 60 + disc;
+    const float scoreWidth = 200;
+    const float textWidth = m.listWidth - textX - scoreWidth - 40;
+    GameObject& name = Place(row, "Name", {0, 0.5f}, {0, 0.5f}, {textX, 20}, {textWidth, 64});
+    Text& nt = Words(name, m.font, 52, Color::White(), "", TextAnchor::MiddleLeft);
+    // Up to 20 letters of any width fit: a long name gets smaller, never runs into the score.
+    nt.SetResizeTextForBestFit(true);
+    nt.SetResizeTextMinSize(26);
+    nt.SetResizeTextMaxSize(52);
+    // Smaller than the name, in the row's colour: readable on the own row's accent as well.
+    GameObject& date = Place(row, "Date", {0, 0.5f}, {0, 0.5f}, {textX, -36}, {textWidth, 44});
+    Words(date, m.font, 32, Color::White(), "", TextAnchor::MiddleLeft);
+    GameObject& score = Place(row, "Score", {1, 0.5f}, {1, 0.5f}, {-36, 0}, {scoreWidth, 80});
+    Text& st = Words(score, m.font, 60, Color::White(), "", TextAnchor::MiddleRight);
+    st.SetResizeTextForBestFit(true);
+    st.SetResizeTextMinSize(30);
+    st.SetResizeTextMaxSize(60);
+    row.SetActive(false);
+    return row;
+}
+
 }  // namespace
+
+RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSettings& m) {
+    Stretch(screen);
+    Screen& rankScreen = screen.AddComponent<Screen>();
+    rankScreen.id = VeskRankMgr::kScreenId;
+    const float top = m.topBarHeight + 10;
+
+    // Column captions over the list.
+    GameObject& captions = Place(screen, "rank_captions", {0.5f, 1}, {0.5f, 1}, {0, -top}, {m.listWidth, kRankCaptionHeight});
+    const Color caption = Soft(m.ink, 0.8f);
+    GameObject& rankCaption = Place(captions, "rank_caption", {0, 0.5f}, {0.5f, 0.5f}, {78, 0}, {160, 60});
+    Words(rankCaption, m.font, 34, caption, "RANK");
+    GameObject& nameCaption = Place(captions, "name_caption", {0, 0.5f}, {0, 0.5f}, {156, 0}, {400, 60});
+    Words(nameCaption, m.font, 34, caption, "PLAYER", TextAnchor::MiddleLeft);
+    GameObject& scoreCaption = Place(captions, "score_caption", {1, 0.5f}, {1, 0.5f}, {-36, 0}, {240, 60});
+    Words(scoreCaption, m.font, 34, caption, "SCORE", TextAnchor::MiddleRight);
+
+    ScrollRect* scroll = nullptr;
+    GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);
+    VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
+    layout.SetSpacing(18);
+    layout.SetPadding(RectOffset{0, 0, 12, 80});
+    layout.SetChildAlignment(TextAnchor::UpperCenter);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    content.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    for (int r = 1; r <= VeskRankMgr::kRows; ++r) RankRow(content, r, m);
+
+    GameObject& empty = Place(screen, "rank_empty", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {m.listWidth, 200});
+    Words(empty, m.font, 52, Soft(m.ink, 0.8f), "No scores yet");
+    empty.SetActive(false);
+
+    GameObject& board = screen.CreateChild(VeskRankMgr::kObjectName);
+    VeskRankMgr& rank = board.AddComponent<VeskRankMgr>();
+    rank.LeaderboardContent = &content;
+    rank.hideBlankRows = true;
+    rank.emptyNotice = &empty;
+    rank.listScrollRect = scroll;
+    ColourRankRows(rank, m);
+    auto& follower = board.AddComponent<theme_setup::ThemeFollower>();
+    Ref<VeskRankMgr> ref(&rank);
+    follower.apply = [ref, m] {
+        if (!ref) return;
+        ColourRankRows(*ref, m);
+        if (ref->Filled()) ref->SetRank();
+    };
+    return RankScreenBuilt{Ref<Screen>(&rankScreen), Ref<VeskRankMgr>(&rank)};
+}
 
 IconSprites MenuScreens::IconsFrom(const std::string& contentDir) {
     // The renderer finds content keys under the content folder; one shared sprite per icon file.
@@ -251,6 +378,11 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
         Picture(knob, "circle", m.accent);
     }
     built.settings = &settings;
+
+    Button& rank = RoundButton(home, "rank_button", {0, 1}, {236, midY}, 116, Color::White(), m);
+    theme_setup::Themed(*FaceOf(rank).GetComponent<Image>(), "card");
+    Trophy(FaceOf(rank), m, 76);
+    built.rank = &rank;
 
     bar.coinAmountText = &WalletPill(barObject, "coins", midY + 48, m, false);
     bar.keyAmountText = &WalletPill(barObject, "keys", midY - 48, m, true);

@@ -15,7 +15,9 @@ class Button;
 class GameObject;
 class LevelListScreen;
 class MainScreen;
+class Screen;
 class TopBar;
+class VeskRankMgr;
 
 /// Turns a category's icon name into a picture (nullptr: no icon).
 using IconSprites = std::function<SpriteRef(const std::string&)>;
@@ -24,6 +26,13 @@ struct TopBarBuilt {
     Ref<TopBar> topBar;
     Ref<Button> back;
     Ref<Button> settings;
+    /// The leaderboard button on the home screen's bar.
+    Ref<Button> rank;
+};
+
+struct RankScreenBuilt {
+    Ref<Screen> screen;
+    Ref<VeskRankMgr> rank;
 };
 
 class MenuScreens {
@@ -36,6 +45,11 @@ public:
                                        float headerRoom = 0);
     /// "levels" under screen.
     static LevelListScreen& BuildLevelListScreen(GameObject& screen, const MenuSettings& m, IconSprites icons);
+    /// "rankscreen" under screen: the column captions and the scrolling list of the 100 leaderboard
+    /// rows (hidden while they hold no record), themed; the top bar titles it and goes back.
+    static RankScreenBuilt BuildRankScreen(GameObject& screen, const MenuSettings& m);
+    /// The top bar's title on the leaderboard.
+    static constexpr const char* kRankTitle = "Leaderboard";
     /// Icons by their content key (a PNG under the content folder); none for a missing file.
     static IconSprites IconsFrom(const std::string& contentDir);
 };

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace lg {
@@ -22,7 +24,73 @@ Status NonEmpty(std::string_view text, std::string* out) {
     return Status::Ok();
 }
 
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool IsLoopbackIpv4(std::string_view host) {
+    int parts = 0;
+    int first = -1;
+    while (parts < 4) {
+        const std::size_t dot = host.find('.');
+        const std::string_view part = host.substr(0, dot);
+        int v = -1;
+        auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+        if (part.empty() || part.size() > 3 || ec != std::errc() || p != part.data() + part.size() || v > 255)
+            return false;
+        if (parts == 0) first = v;
+        ++parts;
+        if (dot == std::string_view::npos) break;
+        host.remove_prefix(dot + 1);
+    }
+    return parts == 4 && host.find('.') == std::string_view::npos && first == 127;
+}
+
 }  // namespace
+
+bool IsLoopbackHost(std::string_view host) {
+    const std::string h = Lower(host);
+    return h == "localhost" || h == "::1" || IsLoopbackIpv4(h);
+}
+
+Result<ServerAddress> ResolveServerAddress(std::string_view given, bool allowInsecureHttp) {
+    using R = Result<ServerAddress>;
+    std::string url(given);
+    std::string scheme = "https";
+    if (const std::size_t sep = url.find("://"); sep != std::string::npos) {
+        scheme = Lower(url.substr(0, sep));
+        url = url.substr(sep + 3);
+    }
+    if (scheme != "http" && scheme != "https")
+        return R::Fail("expected an http or https address, got '" + std::string(given) + "'");
+    // The authority ends at the path; a user part before '@' is not part of the host.
+    std::string authority = url.substr(0, url.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    std::string host;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string::npos) return R::Fail("unclosed '[' in '" + std::string(given) + "'");
+        host = authority.substr(1, close - 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    if (host.empty()) return R::Fail("no host in '" + std::string(given) + "'");
+    ServerAddress out;
+    out.url = scheme + "://" + url;
+    if (scheme == "https") {
+        out.transport = "https";
+    } else if (IsLoopbackHost(host)) {
+        out.transport = "plain http on loopback";
+    } else if (allowInsecureHttp) {
+        out.transport = "plain http (--allow-insecure-http)";
+    } else {
+        return R::Fail("plain http is only for loopback addresses; use https://" + url +
+                       " or add --allow-insecure-http");
+    }
+    return out;
+}
 
 const std::vector<OptionSpec>& OptionTable() {
     static const std::vector<OptionSpec> table = {
@@ -56,8 +124,15 @@ const std::vector<OptionSpec>& OptionTable() {
              o.fixedStep = true;
              return Status::Ok();
          }},
-        {"--server", "URL", "Game server address (default: the embedded local server).",
+        {"--server", "URL", "Game server address (default: the embedded local server). A bare host is reached "
+                            "over https; plain http:// only on loopback or with --allow-insecure-http.",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.serverUrl); }},
+        {"--allow-insecure-http", "", "Let --server use plain http:// to a host other than this machine (the "
+                                      "player's record then crosses the network unprotected).",
+         [](Options& o, std::string_view) {
+             o.allowInsecureHttp = true;
+             return Status::Ok();
+         }},
         {"--ads-local", "", "Serve reward ads from a local stand-in ad network (for development and tests): an ad "
                             "loads after a moment and plays as a placeholder card for a few seconds.",
          [](Options& o, std::string_view) {
@@ -132,6 +207,13 @@ Result<Options> ParseOptions(int argc, const char* const* argv) {
         if (auto st = option->apply(o, value); !st.ok()) return Result<Options>::Fail(std::string(option->name) + ": " + st.error());
     }
     if (!o.screenshotPath.empty() && o.frames == 0) o.frames = 30;
+    // Checked after every flag is read: --allow-insecure-http may come after --server.
+    if (!o.serverUrl.empty()) {
+        auto address = ResolveServerAddress(o.serverUrl, o.allowInsecureHttp);
+        if (!address.ok()) return Result<Options>::Fail("--server: " + address.error());
+        o.serverUrl = address->url;
+        o.serverTransport = address->transport;
+    }
     return o;
 }
 

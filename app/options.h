@@ -19,7 +19,9 @@ struct Options {
     std::string screenshotPath; // "" = no screenshot
     int frames = 0;             // 0 = run until quit; with a screenshot, 30
     bool fixedStep = false;     // each frame carries 1/60 s of game time, however long it took
-    std::string serverUrl;      // "" = the embedded local server
+    std::string serverUrl;      // "" = the embedded local server; else http(s)://host[:port][/path]
+    std::string serverTransport; // how serverUrl is reached, for the log (see ResolveServerAddress)
+    bool allowInsecureHttp = false; // plain http to a host other than loopback
     std::string scene;          // "" = the default start scene
     bool offscreen = false;
     bool mute = false;
@@ -43,6 +45,17 @@ const std::vector<OptionSpec>& OptionTable();
 /// Parses argv[1..]; "--name value" and "--name=value" both work. Fails on an unknown flag, a
 /// missing value or a bad value, naming the flag.
 Result<Options> ParseOptions(int argc, const char* const* argv);
+/// A --server address as the game uses it. A bare host ("example.com:8443") is reached over https;
+/// plain http only on a loopback address (127.0.0.0/8, localhost, ::1) or when allowInsecureHttp,
+/// since the player's record would cross the network readable and alterable by anyone on the way.
+struct ServerAddress {
+    std::string url;        ///< With its scheme, e.g. "https://example.com".
+    std::string transport;  ///< "https", "plain http on loopback" or "plain http (--allow-insecure-http)".
+};
+Result<ServerAddress> ResolveServerAddress(std::string_view given, bool allowInsecureHttp);
+/// True for a host (no port, no brackets) that names this machine: 127.x.y.z, localhost, ::1.
+bool IsLoopbackHost(std::string_view host);
+
 /// The --help text.
 std::string UsageText();
 

@@ -33,6 +33,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
 #include "src/online/data_mgr.h"
+#include "src/online/vesk_rank_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/game_screen.h"
@@ -167,7 +168,10 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         ambient_setup::Build(*field.root, ambient, 1);
     }
 
-    for (Screen* s : {static_cast<Screen*>(&mainScreen), static_cast<Screen*>(&levelList), static_cast<Screen*>(&gameScreen)}) {
+    const RankScreenBuilt rank = MenuScreens::BuildRankScreen(canvas.CreateChild(VeskRankMgr::kScreenId), menus);
+
+    for (Screen* s : {static_cast<Screen*>(&mainScreen), static_cast<Screen*>(&levelList), static_cast<Screen*>(&gameScreen),
+                      rank.screen.get()}) {
         SetTransitions(*s, menus);
         screenManager.screens.push_back(Ref<Screen>(s));
     }
@@ -206,6 +210,10 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         if (gm) gm->ClickedTopButtonBack();
     });
     bar.back->gameObject().SetAsLastSibling();
+    bar.topBar->screenTitles[VeskRankMgr::kScreenId] = MenuScreens::kRankTitle;
+    bar.rank->onClick().AddListener([gm] {
+        if (gm) gm->ClickedRank();
+    });
     bar.settings->onClick().AddListener([] {
         if (PopupManager* p = PopupManager::Instance()) p->Show(MenuPopups::kSettingsId);
     });

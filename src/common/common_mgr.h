@@ -109,6 +109,11 @@ public:
     /// or a reply it cannot read); consumed by the game manager, which tells the player once and
     /// tries the chain again later.
     bool server_not_answering = false;
+    /// The rank request failed or its reply could not be read; consumed by the game manager, which
+    /// ends its wait for the leaderboard.
+    bool rank_request_failed = false;
+    /// The credits the server last confirmed (its record's, or the last report it took); -1 before.
+    std::int64_t server_credits = -1;
     /// A point report failed: the device holds progress the server has not got yet.
     bool unsent_progress = false;
     /// Set while the game plays on after a failed start: the device's record has not been merged

@@ -1,5 +1,6 @@
 #include "src/game/game_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -58,6 +59,19 @@ void GameManager::Start() {
     // The table is fixed, so it is filled whether or not the connection already ran: a manager
     // made after the first connection would otherwise file every server counter under "".
     for (int i = 0; i < CategoryTable::kCount; ++i) ThemeName[static_cast<std::size_t>(i)] = CategoryTable::SaveId(i);
+    if (restoredUnreported_) {
+        restoredUnreported_ = false;
+        if (CommonMgr* common = CommonMgr::Instance()) {
+            // Held until the merge, and the counters agree with the levels the device kept, so a
+            // refresh from them while offline loses nothing.
+            common->hold_point_reports = true;
+            for (int n = 1; n <= CategoryTable::kCount; ++n) {
+                auto found = lastCompletedLevels_.find(ThemeName[static_cast<std::size_t>(n - 1)]);
+                if (found != lastCompletedLevels_.end())
+                    common->Category(n) = std::max(common->Category(n), found->second + 1);
+            }
+        }
+    }
     ShowPlayerName();
     StartServerConnection();
     // A later load of the scene in a run that has applied the server's record already.

@@ -68,6 +68,9 @@ public:
     bool disableLevelLocking = false;
     bool awardKeyEveryLevel = false;
     bool awardCoinsEveryLevel = false;
+    /// The analytics service's keys for this app, one per mobile platform (content settings).
+    std::string analyticsApiKeyAndroid;
+    std::string analyticsApiKeyIos;
     /// The home screen, refreshed after progress changes.
     Ref<MainScreen> m_screenMain;
     /// The tinted cover under the word list.
@@ -227,6 +230,8 @@ public:
     // ---- Start-up connection and server sync; in game_manager_online.cpp ----
     /// The first frame's connection block: runs while the run has no server record yet.
     void StartServerConnection();
+    /// Turns the analytics service's logging on and starts its session with this platform's key.
+    void StartAnalyticsSession();
     /// The network is reachable: registers the device, which fetches the player's record.
     void InternetConnectSuccess();
     /// No network: hides the loading panel and opens the error message whose only button quits.
@@ -239,12 +244,15 @@ public:
     void StopLoadingMark();
     /// Once per frame: acts on the hand-over flags the server client's replies raise.
     void PollServerFlags();
-    /// The leaderboard button: asks for the rank list; its reply opens "rankscreen".
+    /// The leaderboard button: shows the loading panel and asks for the rank list; its reply opens
+    /// "rankscreen", a failure closes the panel and says so.
     void ClickedRank();
     /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
     void RetryServerConnection();
     /// Seconds after a failed start-up request before the chain is tried again.
     static constexpr float kRetryChainSeconds = 60.0f;
+    static constexpr const char* kRankFailedText =
+        "The leaderboard could not be loaded.\nPlease try again later.";
     static constexpr const char* kServerNotAnsweringText =
         "The game server is not answering.\nYour progress is kept on this device.";
     /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
@@ -337,6 +345,18 @@ private:
     bool nameRowReleased_ = false;
     bool showsSocialProfile_ = false;
     bool socialProfileUnavailable_ = false;
+
+    /// Stops the loading mark the rank button started; false when no leaderboard was awaited.
+    bool EndRankWait();
+    bool waitingForRank_ = false;
+
+    /// The coins the server is known to hold, when the device holds progress it has not got; the
+    /// save record keeps it so that a later launch can merge.
+    std::optional<std::int64_t> UnreportedCoinsBase() const;
+    bool seenUnsentProgress_ = false;
+    std::int64_t seenServerCredits_ = -1;
+    /// The record brought back progress the server has not got; Start hands it to the counters.
+    bool restoredUnreported_ = false;
 
     // Offline play after a failed start-up request.
     bool playingOffline_ = false;

@@ -5,7 +5,8 @@
 // busy or failed reply) ends the wait with a message that progress is kept on this device; the
 // game plays on its local save, holds its point reports, and tries the chain again after a minute
 // or on the next return to the foreground, then merges and reports what was won meanwhile. The
-// notice panel is in game_manager_notice.cpp.
+// rank button waits for the leaderboard behind the same loading panel. The notice panel is in
+// game_manager_notice.cpp.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/analytics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/http.h"
 #include "engine/ui/image.h"
@@ -36,16 +38,24 @@ void GameManager::StartServerConnection() {
     if (Http::baseUrl().empty()) {
         Log::Info("[GameManager] No game server set; playing offline");
         ReleaseNameRow();
-        return;
-    }
-    Log::Info("[GameManager] Connecting to the game server");
-    StartLoadingMark();
-    if (Application::internetReachability() != NetworkReachability::NotReachable) {
-        InternetConnectSuccess();
     } else {
-        common->internet_connect = false;
-        InternetConnectFail();
+        Log::Info("[GameManager] Connecting to the game server");
+        StartLoadingMark();
+        if (Application::internetReachability() != NetworkReachability::NotReachable) {
+            InternetConnectSuccess();
+        } else {
+            common->internet_connect = false;
+            InternetConnectFail();
+        }
     }
+    StartAnalyticsSession();
+}
+
+void GameManager::StartAnalyticsSession() {
+    // Desktop and browser builds count as Android: one key for everything that is not an iPhone.
+    const bool ios = Application::platform() == RuntimePlatform::IPhone;
+    Analytics::SetLogEnabled(true);
+    Analytics::StartSession(ios ? analyticsApiKeyIos : analyticsApiKeyAndroid);
 }
 
 void GameManager::InternetConnectSuccess() {
@@ -111,6 +121,9 @@ void GameManager::MergeOfflineProgress(CommonMgr& common) {
 void GameManager::PollServerFlags() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
+    // For the save record, which may be written after the common manager has gone.
+    seenUnsentProgress_ = common->unsent_progress;
+    seenServerCredits_ = common->server_credits;
     if (common->server_not_answering) {
         common->server_not_answering = false;
         // The game goes on with what the device holds; the player hears of it once.
@@ -155,14 +168,33 @@ void GameManager::PollServerFlags() {
     }
     if (common->reflash_rankdb) {
         common->reflash_rankdb = false;
+        common->rank_request_failed = false;
+        EndRankWait();
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show(VeskRankMgr::kScreenId);
         if (GameObject* board = GameObject::Find(VeskRankMgr::kObjectName))
             if (VeskRankMgr* rank = board->GetComponent<VeskRankMgr>()) rank->SetRank();
     }
+    if (common->rank_request_failed) {
+        common->rank_request_failed = false;
+        // Without a reply nothing opens; the player is not left behind a turning mark.
+        if (EndRankWait()) StartRoutine(CommonMgr::ShowVeskPopup(kRankFailedText, "NOTICE"));
+    }
+}
+
+bool GameManager::EndRankWait() {
+    if (!waitingForRank_) return false;
+    waitingForRank_ = false;
+    StopLoadingMark();
+    return true;
 }
 
 void GameManager::ClickedRank() {
-    if (DataMgr::instance) StartRoutine(DataMgr::instance->Get_QZ_RankNoWeb());
+    if (!DataMgr::instance) return;
+    Log::Info("[GameManager] Asking for the leaderboard");
+    // The loading panel takes every touch until the reply (or the request's time-out) ends the wait.
+    if (!waitingForRank_) StartLoadingMark();
+    waitingForRank_ = true;
+    StartRoutine(DataMgr::instance->Get_QZ_RankNoWeb());
 }
 
 int GameManager::ChooseNotice(const CommonMgr& common) {

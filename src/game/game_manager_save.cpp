@@ -1,8 +1,11 @@
 // The game manager's record in the save file ("game_manager"): boards in progress and stored board
 // records not yet opened, level progress, unlocked categories, coins, keys and the ad countdown.
 // The boards, the keys and the unlocked categories are applied when it is read back: level progress
-// and coins come from the game server, the countdown restarts every launch.
+// and coins come from the game server, the countdown restarts every launch; only progress the server
+// has not got yet ("unreported_progress") brings the record's coins and levels back.
+#include "engine/core/log.h"
 #include "src/board/board.h"
+#include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/persistence/save_manager.h"
 
@@ -44,7 +47,26 @@ JsonNode GameManager::Save() {
     record.Set("coins", coins_);
     record.Set("keys", keys_);
     record.Set("num_levels_till_ad", numLevelsTillAd_);
+    // Progress the server has not got yet (played offline, or a report that failed) must not be
+    // lost to the next launch's sync, which would otherwise replace it with the server's record.
+    if (const std::optional<std::int64_t> base = UnreportedCoinsBase()) {
+        JsonNode unreported = JsonNode::Object();
+        unreported.Set("coins_base", *base);
+        record.Set("unreported_progress", unreported);
+    }
     return record;
+}
+
+std::optional<std::int64_t> GameManager::UnreportedCoinsBase() const {
+    if (playingOffline_) return offlineCoinsBase_;
+    // The common manager may be gone already when the save is written at the end; the game
+    // manager keeps what it last saw of it.
+    const CommonMgr* common = CommonMgr::Exists() ? CommonMgr::Instance() : nullptr;
+    const bool unsent = common ? common->unsent_progress : seenUnsentProgress_;
+    const std::int64_t confirmed = common ? common->server_credits : seenServerCredits_;
+    if (!unsent) return std::nullopt;
+    // Counted from the balance the server last confirmed.
+    return confirmed >= 0 ? confirmed : coins_;
 }
 
 bool GameManager::LoadSave() {
@@ -68,6 +90,21 @@ bool GameManager::LoadSave() {
     }
     keys_ = (*record)["keys"].AsInt();
     numLevelsTillAd_ = (*record)["num_levels_till_ad"].AsInt();
+    // Level progress and coins come from the server, unless the device holds some it never got:
+    // then the device's count is played on and merged into the server's at the next sync.
+    const JsonNode unreported = (*record)["unreported_progress"];
+    if (unreported.IsObject()) {
+        coins_ = (*record)["coins"].AsInt();
+        const JsonNode levels = (*record)["last_completed_levels"];
+        for (int i = 0; i < levels.Count(); ++i) {
+            const std::string saveId = levels[i]["key"].AsString();
+            if (!saveId.empty()) lastCompletedLevels_[saveId] = levels[i]["index"].AsInt(-1);
+        }
+        playingOffline_ = true;
+        offlineCoinsBase_ = static_cast<int>(unreported["coins_base"].AsInt64(coins_));
+        restoredUnreported_ = true;
+        Log::Info("[GameManager] Progress the game server has not got yet is kept from the last launch");
+    }
     return true;
 }
 

@@ -132,6 +132,7 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
     if (form) request = co_await Http::PostForm(path, std::move(*form));
     else request = co_await Http::Get(path);
     if (!Succeeded(request)) {
+        if (reply == Reply::Rank) cm->rank_request_failed = true;
         if (chain) {
             // Asked again when the chain is tried again.
             if (reply == Reply::SystemInfo) cm->SystemInfo_Finish = false;
@@ -160,6 +161,7 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
         }
     } else {
         self->DispGetQZRankNoWeb(request.text());
+        if (!cm->reflash_rankdb) cm->rank_request_failed = true;
     }
 }
 
@@ -212,6 +214,7 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
         co_return;
     }
     cm->unsent_progress = false;
+    cm->server_credits = point;
     Log::Info(request.text());
 }
 
@@ -283,6 +286,7 @@ void DataMgr::DispGetQZPoint(const std::string& text) {
     if (auto name = TextOf(*record, protocol::kKeyName)) cm->USER_NAME = *name;
     cm->LEVEL_MY = IntOf(*record, protocol::kKeyLevel);
     cm->SetCredits(*point);
+    cm->server_credits = *point;
     cm->APP_BONUS_DB = IntOf(*record, protocol::kKeyGetBonus);
     cm->APP_REVIEW_DB = IntOf(*record, protocol::kKeyReview);
     cm->APP_MOREAPP_DB = IntOf(*record, protocol::kKeyMoreGame);

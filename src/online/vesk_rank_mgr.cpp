@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "src/common/common_mgr.h"
 
@@ -25,12 +27,18 @@ void VeskRankMgr::SetRank() {
         return;
     }
     const CommonMgr* cm = CommonMgr::Instance();
+    ownRank_ = 0;
+    rowsShown_ = 0;
+    std::string shown;  // the first rows, for the log
     for (int i = 0; i < kRows; ++i) {
         const int r = i + 1;
         GameObject* row = LeaderboardContent->FindChild(RowName(r));
         if (!row) continue;
-        const bool present = cm->RankName[static_cast<std::size_t>(i)].has_value();
-        const bool own = present && *cm->RankName[static_cast<std::size_t>(i)] == cm->USER_NAME;
+        const auto at = static_cast<std::size_t>(i);
+        const bool present = cm->RankName[at].has_value();
+        // The first row under the player's name is theirs; a namesake further down is not.
+        const bool own = present && ownRank_ == 0 && *cm->RankName[at] == cm->USER_NAME;
+        if (own) ownRank_ = r;
         auto set = [row, own, this](const char* child, const std::string& value) {
             GameObject* g = row->FindChild(child);
             Text* t = g ? g->GetComponent<Text>() : nullptr;
@@ -40,15 +48,26 @@ void VeskRankMgr::SetRank() {
             t->SetText(value);
             t->SetColor(own ? ownRowColor : rowColor);
         };
+        if (GameObject* back = row->FindChild("Background"))
+            if (Image* image = back->GetComponent<Image>()) image->SetColor(own ? ownRowBackgroundColor : rowBackgroundColor);
         if (present) {
+            ++rowsShown_;
+            const std::string score = ScoreOf(cm->RankLevel[at].value_or(""));
             set("Rank", std::to_string(r));
-            set("Name", *cm->RankName[static_cast<std::size_t>(i)]);
-            set("Score", ScoreOf(cm->RankLevel[static_cast<std::size_t>(i)].value_or("")));
-            set("Date", cm->RankDate[static_cast<std::size_t>(i)].value_or(""));
+            set("Name", *cm->RankName[at]);
+            set("Score", score);
+            set("Date", cm->RankDate[at].value_or(""));
+            if (r <= 10) shown += (shown.empty() ? "" : " | ") + std::to_string(r) + " " + *cm->RankName[at] + " " + score;
         } else {
             for (const char* child : {"Rank", "Name", "Score", "Date"}) set(child, "");
         }
+        if (hideBlankRows) row->SetActive(present);
     }
+    if (emptyNotice) emptyNotice->SetActive(rowsShown_ == 0);
+    if (listScrollRect) listScrollRect->ScrollToTop();
+    filled_ = true;
+    Log::Info("[VeskRankMgr] " + std::to_string(rowsShown_) + " rows; the player's own at rank " +
+              std::to_string(ownRank_) + (shown.empty() ? std::string() : ": " + shown));
 }
 
 }  // namespace lg

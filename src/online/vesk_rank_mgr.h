@@ -10,6 +10,7 @@
 namespace lg {
 
 class GameObject;
+class ScrollRect;
 
 class VeskRankMgr : public Component {
 public:
@@ -22,6 +23,16 @@ public:
     /// Text colours of a plain row and of the player's own row.
     Color rowColor = Color::FromBytes(46, 49, 99);
     Color ownRowColor = Color::FromBytes(91, 108, 246);
+    /// Colours of a row's optional "Background" image: a plain row's and the player's own.
+    Color rowBackgroundColor = Color::White();
+    Color ownRowBackgroundColor = Color::FromBytes(91, 108, 246);
+    /// Rows without a record are blanked; with this they are also hidden, so the list is as long
+    /// as the ranking.
+    bool hideBlankRows = false;
+    /// Shown when the list has no row at all (optional).
+    Ref<GameObject> emptyNotice;
+    /// The scrolling list; each fill starts it at the top (optional).
+    Ref<ScrollRect> listScrollRect;
 
     /// "LB_Element ({0})" with the rank counted from 1.
     static std::string RowName(int rank);
@@ -30,8 +41,19 @@ public:
     static std::string ScoreOf(const std::string& levelSum);
 
     /// Fills every row from the rank rows; positions without a row are blank. The player's own
-    /// row (by name) is drawn in the own-row colour. Names are plain text.
+    /// row (by name) is drawn in the own-row colours. Names are plain text. Logs the rows shown.
     void SetRank();
+    /// Rank (from 1) of the player's own row in the last SetRank, or 0.
+    int OwnRank() const { return ownRank_; }
+    /// Rows with a record in the last SetRank.
+    int RowsShown() const { return rowsShown_; }
+    /// True once SetRank has run.
+    bool Filled() const { return filled_; }
+
+private:
+    int ownRank_ = 0;
+    int rowsShown_ = 0;
+    bool filled_ = false;
 };
 
 }  // namespace lg

@@ -61,7 +61,8 @@ void TopBar::Update() {
     SetIfChanged(coinAmountText.get(), gm.Coins(), &shownCoins_);
     SetIfChanged(keyAmountText.get(), gm.Keys(), &shownKeys_);
     // The category can change away from home too (the next category opened from a level's end).
-    if (categoryNameText && gm.ActiveCategoryInfo() && gm.ActiveCategoryInfo()->displayName != shownCategory_) {
+    if (categoryNameText && !showingTitle_ && gm.ActiveCategoryInfo() &&
+        gm.ActiveCategoryInfo()->displayName != shownCategory_) {
         shownCategory_ = gm.ActiveCategoryInfo()->displayName;
         categoryNameText->SetText(shownCategory_);
     }
@@ -85,6 +86,15 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
         if (backButton) FadeOut(*backButton);
         if (mainScreenContainer) FadeIn(*mainScreenContainer);
         if (categoryContainer) FadeOut(*categoryContainer);
+    }
+    if (auto title = screenTitles.find(toScreenId); title != screenTitles.end()) {
+        showingTitle_ = true;
+        if (categoryNameText) categoryNameText->SetText(title->second);
+    } else if (showingTitle_) {
+        // Back to the category's name on the next update; going home, the title fades out as it is.
+        showingTitle_ = false;
+        shownCategory_.clear();
+        if (categoryNameText && toScreenId != kHome) categoryNameText->SetText("");
     }
     if (!levelNumberText) return;
     if (toScreenId == kGame)

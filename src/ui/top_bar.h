@@ -2,6 +2,7 @@
 // TopBar: the bar above every screen. On the home screen it shows the home content; elsewhere the
 // back button and the active category's name, and on the game screen in progress mode "LEVEL n".
 // Coins and keys are always shown and follow the game manager each frame.
+#include <map>
 #include <string>
 
 #include "engine/core/component.h"
@@ -25,6 +26,8 @@ public:
     Ref<Text> keyAmountText;
     /// Seconds of the container fades.
     float fadeDuration = 0.5f;
+    /// Screens that show a title of their own in place of the category's name (the leaderboard).
+    std::map<std::string, std::string> screenTitles;
 
     void OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId);
     /// Alpha fades; a group faded out stops taking taps at once, one faded in takes them again.
@@ -42,6 +45,7 @@ private:
     int listener_ = -1;
     int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
     std::string shownCategory_;
+    bool showingTitle_ = false;
 };
 
 }  // namespace lg

@@ -63,6 +63,69 @@ TEST(OptionsTest, BadFlagsNameTheProblem) {
     }
 }
 
+struct ServerCase {
+    std::vector<const char*> args;
+    const char* url;        // nullptr: refused
+    const char* transport;  // or the error when refused
+};
+
+class ServerAddressTest : public ::testing::TestWithParam<ServerCase> {};
+
+TEST_P(ServerAddressTest, RemoteServersAreHttpsUnlessLoopbackOrAllowed) {
+    const ServerCase& c = GetParam();
+    auto r = Parse(c.args);
+    if (!c.url) {
+        ASSERT_FALSE(r.ok()) << "took " << (r.ok() ? r->serverUrl : "");
+        EXPECT_EQ(r.error(), c.transport);
+        return;
+    }
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->serverUrl, c.url);
+    EXPECT_EQ(r->serverTransport, c.transport);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerAddressTest,
+    ::testing::Values(
+        ServerCase{{"--server", "games.example.com"}, "https://games.example.com", "https"},
+        ServerCase{{"--server", "games.example.com:8443/lg"}, "https://games.example.com:8443/lg", "https"},
+        ServerCase{{"--server", "https://games.example.com"}, "https://games.example.com", "https"},
+        ServerCase{{"--server", "HTTPS://Games.Example.com"}, "https://Games.Example.com", "https"},
+        ServerCase{{"--server", "http://127.0.0.1:8080"}, "http://127.0.0.1:8080", "plain http on loopback"},
+        ServerCase{{"--server", "http://127.8.9.10"}, "http://127.8.9.10", "plain http on loopback"},
+        ServerCase{{"--server", "http://LocalHost:81/x"}, "http://LocalHost:81/x", "plain http on loopback"},
+        ServerCase{{"--server", "http://[::1]:8080"}, "http://[::1]:8080", "plain http on loopback"},
+        // Only the host counts: a look-alike name, a user part or a path naming loopback does not.
+        ServerCase{{"--server", "http://127.0.0.1.example.com"}, nullptr,
+                   "--server: plain http is only for loopback addresses; use https://127.0.0.1.example.com or add "
+                   "--allow-insecure-http"},
+        ServerCase{{"--server", "http://127.0.0.1@games.example.com"}, nullptr,
+                   "--server: plain http is only for loopback addresses; use https://127.0.0.1@games.example.com or "
+                   "add --allow-insecure-http"},
+        ServerCase{{"--server", "http://games.example.com/127.0.0.1"}, nullptr,
+                   "--server: plain http is only for loopback addresses; use https://games.example.com/127.0.0.1 or "
+                   "add --allow-insecure-http"},
+        ServerCase{{"--server", "http://128.0.0.1"}, nullptr,
+                   "--server: plain http is only for loopback addresses; use https://128.0.0.1 or add "
+                   "--allow-insecure-http"},
+        // The flag may come before or after --server.
+        ServerCase{{"--server", "http://10.0.0.5:8080", "--allow-insecure-http"}, "http://10.0.0.5:8080",
+                   "plain http (--allow-insecure-http)"},
+        ServerCase{{"--allow-insecure-http", "--server", "http://games.example.com"}, "http://games.example.com",
+                   "plain http (--allow-insecure-http)"},
+        ServerCase{{"--allow-insecure-http", "--server", "games.example.com"}, "https://games.example.com", "https"},
+        ServerCase{{"--server", "ftp://games.example.com"}, nullptr,
+                   "--server: expected an http or https address, got 'ftp://games.example.com'"},
+        ServerCase{{"--server", "http://"}, nullptr, "--server: no host in 'http://'"},
+        ServerCase{{"--server", "http://[::1"}, nullptr, "--server: unclosed '[' in 'http://[::1'"}));
+
+TEST(OptionsTest, NoServerFlagLeavesTheEmbeddedServer) {
+    auto r = Parse({"--allow-insecure-http"});
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->serverUrl, "");
+    EXPECT_TRUE(r->allowInsecureHttp);
+}
+
 TEST(OptionsTest, UsageListsEveryFlagOfTheTable) {
     const std::string usage = UsageText();
     for (const OptionSpec& s : OptionTable()) {

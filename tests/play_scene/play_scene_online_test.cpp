@@ -19,7 +19,10 @@
 #include "src/game/level_completed_popup.h"
 #include "src/ui/popup_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/platform/analytics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/headless/headless_application.h"
 #include "engine/platform/headless/headless_http.h"
@@ -36,6 +39,8 @@
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/online/vesk_popup_mgr.h"
+#include "src/online/vesk_rank_mgr.h"
+#include "src/ui/screen_manager.h"
 #include "src/ui/main_screen.h"
 
 namespace lg {
@@ -48,6 +53,12 @@ struct FakeGameServer {
     std::array<int, 38> counters{};
     std::string version = "1002";
     bool failPoint = false;
+    /// Nothing answers: every request fails as a closed port does.
+    bool down = false;
+    /// Point reports fail (the rest answers).
+    bool failSave = false;
+    /// The rank reply's body; an error status when empty.
+    std::string rankBody = "[]";
     int savePoints = 0;
     std::string lastGamePoint;
 
@@ -57,6 +68,10 @@ struct FakeGameServer {
                 if (k == name) return v;
             return "";
         };
+        if (down) return HttpFakeReply{0, "", "Connection refused"};
+        if (t.path == protocol::kRankPath)
+            return rankBody.empty() ? HttpFakeReply{503, "", "HTTP 503"} : HttpFakeReply{200, rankBody, ""};
+        if (t.path == protocol::kSavePointPath && failSave) return HttpFakeReply{0, "", "Connection refused"};
         if (t.path == protocol::kMakeDeviceIdPath) return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
         if (t.path == protocol::kGetPointPath) {
             if (failPoint) return HttpFakeReply{0, "", "Connection refused"};
@@ -279,6 +294,154 @@ TEST_F(PlaySceneOnlineTest, ReturningToTheForegroundRetriesAtOnceAndOfflineProgr
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
 }
 
+/// The record this test's data folder holds for the game manager.
+JsonNode SavedRecord(const std::filesystem::path& dataDir) {
+    auto text = ReadTextFile((dataDir / "save.json").string());
+    if (!text.ok()) return JsonNode();
+    auto json = JsonNode::Parse(*text);
+    return json.ok() ? (*json)["game_manager"] : JsonNode();
+}
+
+TEST_F(PlaySceneOnlineTest, ProgressMadeWithoutTheServerReachesItAtTheFirstSyncOfALaterLaunch) {
+    // Two launches without the server, a level won in each; the third launch finds it up.
+    server.point = 50;  // what the server gives the new player when it first hears of them
+    server.down = true;
+    int won = 0;
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch);
+        Launch();
+        Step(5);
+        VeskPopupMgr* message = OpenMessage(*engine);
+        ASSERT_TRUE(message) << "the server is not answering";
+        message->m_btnCenterOk->Press();
+        Step(2);
+        const int before = gm->Coins();
+        EXPECT_EQ(before, launch == 0 ? gm->startingCoins : gm->startingCoins + won) << "the device's coins";
+        mainScreen->continueButton->Press();
+        Step(30);
+        ASSERT_EQ(gm->ActiveLevelIndex(), launch) << "the level after the one won offline before";
+        FindAllWords();
+        won += gm->Coins() - before;
+        panel->backToCategoriesButton->Press();
+        Step(30);
+        EXPECT_EQ(gm->LastCompletedLevels().at("animals"), launch);
+        Quit();
+        const JsonNode record = SavedRecord(dataDir);
+        EXPECT_EQ(record["unreported_progress"]["coins_base"].AsInt(-1), 50);
+    }
+    EXPECT_GT(won, 0) << "the second level awards coins";
+    EXPECT_EQ(server.savePoints, 0);
+
+    server.down = false;
+    Launch();
+    Step(10);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[GameManager] Progress made offline kept and reported"));
+    EXPECT_EQ(server.counters[0], 2) << "both levels won offline";
+    EXPECT_EQ(server.point, 50 + won);
+    EXPECT_EQ(gm->Coins(), 50 + won);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 1);
+    Quit();
+    EXPECT_FALSE(SavedRecord(dataDir).Has("unreported_progress")) << "nothing left to report";
+
+    // Later launches take everything from the server again.
+    Launch();
+    Step(10);
+    EXPECT_FALSE(log->Has(LogLevel::Info, "[GameManager] Progress made offline kept and reported"));
+    EXPECT_EQ(gm->Coins(), 50 + won);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 1);
+}
+
+TEST_F(PlaySceneOnlineTest, AReportThatFailedBeforeAQuitIsMadeGoodAtTheNextLaunch) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    server.failSave = true;
+    mainScreen->continueButton->Press();
+    Step(30);
+    FindAllWords();
+    Step(2);
+    EXPECT_EQ(server.counters[0], 0) << "the report did not arrive";
+    panel->backToCategoriesButton->Press();
+    Step(30);
+    Quit();
+    EXPECT_EQ(SavedRecord(dataDir)["unreported_progress"]["coins_base"].AsInt(-1), 80)
+        << "counted from the balance the server confirmed";
+
+    server.failSave = false;
+    Launch();
+    Step(10);
+    EXPECT_EQ(server.counters[0], 1);
+    EXPECT_EQ(server.point, 80);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+}
+
+TEST_F(PlaySceneOnlineTest, TheRankButtonWaitsBehindTheLoadingPanelAndOpensTheLeaderboard) {
+    server.rankBody = R"([{"name":"Ann","level_sum":"9","date":"2026-12-20"},{"name":"PLAYER","level_sum":"4","date":"d"}])";
+    Launch();
+    Step(5);
+    ASSERT_FALSE(gm->m_LoadingPanel->activeSelf());
+    http->hold = true;
+    Button* rankButton = GameObject::Find("rank_button")->GetComponent<Button>();
+    ASSERT_TRUE(rankButton);
+    rankButton->Press();
+    Step(30);
+    EXPECT_TRUE(gm->m_LoadingPanel->activeSelf()) << "the mark turns while the list is on its way";
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main");
+    http->hold = false;
+    Step(3);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "rankscreen");
+    VeskRankMgr* rank = GameObject::Find(VeskRankMgr::kObjectName)->GetComponent<VeskRankMgr>();
+    EXPECT_EQ(rank->RowsShown(), 2);
+    EXPECT_EQ(rank->OwnRank(), 2);
+    GameObject* content = rank->LeaderboardContent.get();
+    EXPECT_TRUE(content->FindChild("LB_Element (2)")->activeSelf());
+    EXPECT_FALSE(content->FindChild("LB_Element (3)")->activeSelf()) << "rows without a record are hidden";
+    EXPECT_EQ(content->FindChild("LB_Element (1)/Score")->GetComponent<Text>()->text(), "10");
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[VeskRankMgr] 2 rows; the player's own at rank 2: 1 Ann 10 | 2 PLAYER 5"));
+    // The top bar names the screen, and back is the screen manager's back.
+    GameObject* title = GameObject::Find("top_bar")->FindChild("category_container/category_name");
+    EXPECT_EQ(title->GetComponent<Text>()->text(), "Leaderboard");
+    ScreenManager::Instance()->Back();
+    Step(30);
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main");
+}
+
+TEST_F(PlaySceneOnlineTest, ARankRequestThatFailsOrNeverAnswersEndsTheWaitWithAMessage) {
+    Launch();
+    Step(5);
+    server.rankBody = "";  // an error status
+    gm->ClickedRank();
+    Step(3);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main") << "nothing to open";
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kRankFailedText);
+    EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "it closes, it does not quit";
+    message->m_btnCenterOk->Press();
+    Step(2);
+
+    server.rankBody = "not json";
+    gm->ClickedRank();
+    Step(3);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "an unreadable reply ends the wait too";
+    ASSERT_TRUE(OpenMessage(*engine));
+    OpenMessage(*engine)->m_btnCenterOk->Press();
+    Step(2);
+
+    http->hold = true;
+    gm->ClickedRank();
+    Step(590);
+    EXPECT_TRUE(gm->m_LoadingPanel->activeSelf()) << "still waiting at 9.8 s";
+    Step(20);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the request's time-out ends it";
+    EXPECT_TRUE(OpenMessage(*engine));
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main");
+}
+
 TEST_F(PlaySceneOnlineTest, NoNetworkSendsNothing) {
     auto app = std::make_unique<HeadlessApplication>();
     app->reachability = NetworkReachability::NotReachable;
@@ -320,6 +483,70 @@ TEST_F(PlaySceneOnlineTest, TheLoadingMarkTurnsTenDegreesEveryTenthOfASecondUnti
     const float stopped = mark.localRotation();
     Step(30);
     EXPECT_FLOAT_EQ(mark.localRotation(), stopped) << "stopped where it was";
+}
+
+/// Remembers what reaches the analytics service.
+class RecordingAnalytics : public AnalyticsProvider {
+public:
+    struct Log {
+        bool logEnabled = false;
+        std::vector<std::string> sessions;  // the keys
+        std::vector<std::pair<std::string, AnalyticsParameters>> events;
+    };
+    explicit RecordingAnalytics(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+    void SetLogEnabled(bool enabled) override { log_->logEnabled = enabled; }
+    void StartSession(const std::string& apiKey) override { log_->sessions.push_back(apiKey); }
+    void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
+        log_->events.emplace_back(name, parameters);
+    }
+
+private:
+    std::shared_ptr<Log> log_;
+};
+
+TEST_F(PlaySceneOnlineTest, TheFirstFrameStartsTheAnalyticsSessionWithTheContentKeyAndABackgroundSendsPause) {
+    auto record = std::make_shared<RecordingAnalytics::Log>();
+    Analytics::SetProvider(std::make_unique<RecordingAnalytics>(record));
+    Launch();
+    EXPECT_TRUE(record->logEnabled);
+    // The key is a content setting (game.json), not a constant of the code.
+    EXPECT_EQ(gm->analyticsApiKeyAndroid, "LUMIGRIDANDROIDKEY01");
+    EXPECT_EQ(record->sessions, (std::vector<std::string>{"LUMIGRIDANDROIDKEY01"}));
+    Step(5);
+    EXPECT_EQ(record->sessions.size(), 1u) << "one session a launch";
+    EXPECT_TRUE(record->events.empty());
+    engine->SendApplicationPause(true);
+    ASSERT_EQ(record->events.size(), 1u);
+    EXPECT_EQ(record->events[0].first, "Pause");
+    EXPECT_EQ(record->events[0].second, (AnalyticsParameters{{"PLAYER", "App Pause SpinTime : Index(True)"}}));
+    engine->SendApplicationPause(false);
+    EXPECT_EQ(record->events.size(), 1u) << "coming back sends nothing";
+    Analytics::SetProvider(nullptr);
+}
+
+TEST_F(PlaySceneOnlineTest, TheLocalAnalyticsFileGetsTheSessionStartAndPauseOfEachLaunch) {
+    Analytics::SetProvider(nullptr);  // the local provider: a JSON-lines file in the data folder
+    for (int launch = 0; launch < 2; ++launch) {
+        Launch();
+        Step(5);
+        engine->SendApplicationPause(true);
+        engine->SendApplicationPause(false);
+        Quit();
+    }
+    auto text = ReadTextFile((dataDir / "analytics.jsonl").string());
+    ASSERT_TRUE(text.ok()) << text.error();
+    std::vector<std::string> events;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text->find('\n', start)) != std::string::npos; start = nl + 1) {
+        auto line = JsonNode::Parse(text->substr(start, nl - start));
+        ASSERT_TRUE(line.ok()) << line.error();
+        events.push_back((*line)["event"].AsString());
+        if (events.back() == "Pause") {
+            EXPECT_EQ((*line)["params"]["PLAYER"].AsString(), "App Pause SpinTime : Index(True)");
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"session_start", "Pause", "session_start", "Pause"}));
+    EXPECT_EQ(text->find("LUMIGRIDANDROIDKEY01"), std::string::npos) << "the key stays out of the local file";
 }
 
 TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {

@@ -349,7 +349,7 @@ TEST_F(PlaySceneTest, AfterACategorysLastLevelTheNextCategoryOpensAndItsLevelsSh
     EXPECT_EQ(TextOf(topBar->categoryNameText), "Birds");
 }
 
-TEST_F(PlaySceneTest, ARelaunchKeepsTheSaveFileAndStartsOverWithoutTheServer) {
+TEST_F(PlaySceneTest, ARelaunchKeepsTheSaveFileAndPlaysOnWhatTheServerNeverGot) {
     PlayFirstLevel();
     CompleteBoard();
     Press(completed->nextLevelButton);
@@ -368,11 +368,13 @@ TEST_F(PlaySceneTest, ARelaunchKeepsTheSaveFileAndStartsOverWithoutTheServer) {
     EXPECT_TRUE(animals) << *text;
     EXPECT_TRUE(std::filesystem::exists(dataDir / "preferences.json"));
 
-    // Level progress comes back only from the game server's start-up sync; without it the
-    // relaunched game starts at the first level again.
+    // Level progress comes from the game server's start-up sync. This one never reached a server
+    // (none is set), so the record says so and the relaunch plays on from the device's progress
+    // instead of starting at the first level again; the next sync merges it.
+    EXPECT_TRUE(record["unreported_progress"].IsObject()) << *text;
     Launch();
-    EXPECT_TRUE(gm->LastCompletedLevels().empty());
-    EXPECT_EQ(TextOf(home->continueText), "Animals \xC2\xB7 Level 1");
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+    EXPECT_EQ(TextOf(home->continueText), "Animals \xC2\xB7 Level 2");
 }
 
 TEST_F(PlaySceneTest, AutoplayTapsThroughTheMenusPlaysTheBoardAndGoesOn) {

@@ -207,7 +207,9 @@ void SdlPlatform::PollEvents(Engine& engine) {
             engine.RequestQuit();
         } else if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                // Unmapped (hidden) is in the background too, like minimised, on any window manager.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
