@@ -144,8 +144,9 @@ const std::vector<OptionSpec>& OptionTable() {
          [](Options& o, std::string_view v) {
              // The reply decides whether consent is asked, so it is not taken over plain http from
              // anywhere but this machine.
-             const bool loopback = v.starts_with("http://127.0.0.1") || v.starts_with("http://localhost") ||
-                                   v.starts_with("http://[::1]");
+             // The host itself must be this machine: "http://127.0.0.1.example.com" is not.
+             const auto address = ResolveServerAddress(v, false);
+             const bool loopback = v.starts_with("http://") && address.ok();
              if (!v.starts_with("https://") && !loopback)
                  return Status::Fail("expected an https:// address (http:// only on this machine), got '" +
                                      std::string(v) + "'");

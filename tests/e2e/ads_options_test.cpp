@@ -31,7 +31,8 @@ TEST(AdsOptionsTest, TheRegionHostIsHttpsOrThisMachine) {
     };
     for (Case c : {Case{"https://region.example", true}, Case{"http://127.0.0.1:8080", true},
                    Case{"http://localhost:9", true}, Case{"http://region.example", false}, Case{"ftp://x", false},
-                   Case{"region.example", false}}) {
+                   Case{"region.example", false}, Case{"http://127.0.0.1.region.example", false},
+                   Case{"http://localhost@region.example", false}, Case{"http://[::1]:81", true}}) {
         auto o = ParseArgs({"--ads-region-host", c.host});
         EXPECT_EQ(o.ok(), c.ok) << c.host;
         if (!o.ok()) {
