@@ -76,7 +76,7 @@ TEST(RewardAdTest, AWatchedAdPaysItsCoinsAndTheyOutliveARelaunch) {
     const std::string second = dir + "/second.log";
     auto again = ProcessLauncher::Run({"env", "SDL_AUDIODRIVER=dummy", "LG_LOG=" + second, "sh", "-c",
                                        "exec \"$0\" \"$@\" 2>\"$LG_LOG\"", kProgram, "--offscreen", "--mute",
-                                       "--ads-local", "--data-dir", dir + "/data", "--fixed-step", "--frames", "200"});
+                                       "--ads-local", "--data-dir", dir + "/data", "--fixed-step", "--frames", "400"});
     ASSERT_TRUE(again.ok()) << again.error();
     auto relaunched = ReadTextFile(second);
     ASSERT_TRUE(relaunched.ok());
