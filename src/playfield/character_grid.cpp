@@ -180,7 +180,10 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
             text.rectTransform().SetLocalScale(scale);
             text.rectTransform().SetAnchoredPosition(ScaledLetterOffsetInCell());
             characterItems_.back().emplace_back(item);
-            if (canRun) letterRoutines_.push_back(StartRoutine(FadeOutCR(&text, GridGeometry::LetterDelay(i, j))));
+            if (canRun) {
+                ++lettersAppearing_;
+                letterRoutines_.push_back(StartRoutine(FadeOutCR(&text, GridGeometry::LetterDelay(i, j))));
+            }
         }
     }
     currentBoard_ = board;
@@ -209,6 +212,7 @@ void CharacterGrid::Clear() {
 void CharacterGrid::StopLetterRoutines() {
     for (RoutineId id : letterRoutines_) StopRoutine(id);
     letterRoutines_.clear();
+    lettersAppearing_ = 0;
 }
 
 Routine CharacterGrid::FadeOutCR(Ref<Text> letter, float delay) {
@@ -223,6 +227,12 @@ Routine CharacterGrid::FadeOutCR(Ref<Text> letter, float delay) {
         t += Time::deltaTime();
         co_await NextFrame{};
     }
+    if (!letter) co_return;
+    // The last step lands just short of the end; the letter rests fully opaque at its size.
+    letter->SetColor(WithAlpha(letter->color(), 1));
+    letter->rectTransform().SetLocalScale({currentScale_, currentScale_, 1});
+    // Screen tours take their pictures of a board once this is said.
+    if (lettersAppearing_ > 0 && --lettersAppearing_ == 0) Log::Info("[CharacterGrid] The letters are in");
 }
 
 void CharacterGrid::SetUp_WordBottomCover() {

@@ -161,6 +161,7 @@ private:
     std::vector<std::vector<Ref<CharacterGridItem>>> characterItems_;
     std::vector<Ref<Image>> highlights_;
     std::vector<RoutineId> letterRoutines_;
+    int lettersAppearing_ = 0;  ///< Letters of the wave still fading in.
     float currentScale_ = 1;
     float currentCellSize_ = 0;
     Ref<Image> selectingHighlight_;

@@ -1,6 +1,7 @@
 #include "src/ui/popup.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "src/ui/popup_manager.h"
@@ -25,7 +26,10 @@ bool Popup::Show(PopupData inData, PopupClosed callback) {
     cg.SetBlocksRaycasts(true);
     Ref<Popup> self(this);
     auto shown = [self](GameObject&) {
-        if (self && self->state_ == State::Showing) self->state_ = State::Shown;
+        if (!self || self->state_ != State::Showing) return;
+        self->state_ = State::Shown;
+        // Screen tours take their pictures once this is said, however slowly the frames come.
+        Log::Info("[PopupController] Popup " + self->popupId + " is open");
     };
     if (animType == AnimType::Fade) {
         UIAnimation& a = UIAnimation::Alpha(cg, 0, 1, animDuration);

@@ -30,6 +30,8 @@ public:
     AnimationCurve animCurve;
     /// The inner panel that scales during a zoom; the popup as a whole only fades.
     Ref<RectTransform> animContainer;
+    /// The id the popup manager last showed it by.
+    std::string popupId;
 
     bool CanAndroidBackClosePopup() const { return canAndroidBackClosePopup; }
     State state() const { return state_; }

@@ -31,6 +31,7 @@ void PopupManager::Show(const std::string& id, PopupData inData, PopupClosed pop
         return;
     }
     Log::Info("[PopupController] Showing popup " + id);
+    popup->popupId = id;  // the list may also have been filled directly
     if (popup->Show(std::move(inData), std::move(popupClosed))) activePopups_.push_back(Ref<Popup>(popup));
 }
 

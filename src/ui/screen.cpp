@@ -1,6 +1,7 @@
 #include "src/ui/screen.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
@@ -25,9 +26,17 @@ void Screen::SetVisibility(bool visible) {
     cg.SetBlocksRaycasts(visible);
 }
 
+namespace {
+
+// Screen tours take their pictures once this is said, however slowly the frames come.
+void LogInPlace(const std::string& id) { Log::Info("[ScreenController] Screen " + id + " is in place"); }
+
+}  // namespace
+
 void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool show) {
     if (!info.animate) {
         SetVisibility(show);
+        if (show) LogInPlace(id);
     } else {
         SetVisibility(true);
         const float duration = immediate ? 0.0f : info.animationDuration;
@@ -47,7 +56,10 @@ void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool sh
             anim->animationCurve = info.animationCurve;
             anim->startOnFirstFrame = true;
             if (show) {
-                anim->OnAnimationFinished = nullptr;
+                Ref<Screen> self(this);
+                anim->OnAnimationFinished = [self](GameObject&) {
+                    if (self && self->shown_) LogInPlace(self->id);
+                };
             } else {
                 Ref<Screen> self(this);
                 anim->OnAnimationFinished = [self](GameObject&) {
@@ -56,6 +68,8 @@ void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool sh
                 };
             }
             anim->Play();
+        } else if (show) {
+            LogInPlace(id);
         }
         if (immediate && !show) SetVisibility(false);
     }

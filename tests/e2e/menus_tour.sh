@@ -2,9 +2,10 @@
 # A player's tour of the menus in a real X window (run under xvfb-run): taps and keys through
 # xdotool, a screenshot after each step. Positions are canvas units of the 1080-wide reference,
 # from the top, from the middle (c) or from the bottom (b) of the canvas.
-# A step that opens a screen or a popup waits for the log to name it (a loaded machine may take
-# many seconds; the wait gives up after a minute), then lets its animation settle before the
-# screenshot or the next tap.
+# A step that opens a screen or a popup waits for the log to name it and then to say its entry
+# has ended (the popup is open, the screen is in place, a board's letters are in): a loaded
+# machine draws few frames a second, and a frame moves the game on by at most a tenth of a
+# second, so no wall-clock pause is long enough. Each wait gives up after a minute.
 # usage: menus_tour.sh PROGRAM DATA_DIR OUT_DIR WIDTH HEIGHT
 P=$1; D=$2; O=$3; W=$4; H=$5
 S=$(awk "BEGIN{print $W/1080}")
@@ -23,13 +24,28 @@ wait_log() {
     sleep 0.1
   done
 }
-# The next step must make the log name LINE once more than it does now.
-EXPECT=; EXPECT_N=0
-expect() { EXPECT=$1; EXPECT_N=$(( $(count "$1") + 1 )); }
+# The next step must make the log name LINE once more than it does now, then the line saying
+# that screen or popup has settled, then (when given) the line AFTER once more.
+EXPECT=; EXPECT_N=0; SETTLED=; SETTLED_N=0; AFTER=; AFTER_N=0
+expect() {
+  EXPECT=$1; EXPECT_N=$(( $(count "$1") + 1 ))
+  case "$1" in
+    "[PopupController] Showing popup "*) SETTLED="[PopupController] Popup ${1#"[PopupController] Showing popup "} is open" ;;
+    "[ScreenController] Showing screen "*) SETTLED="[ScreenController] Screen ${1#"[ScreenController] Showing screen "} is in place" ;;
+    *) SETTLED= ;;
+  esac
+  [ -n "$SETTLED" ] && SETTLED_N=$(( $(count "$SETTLED") + 1 ))
+  AFTER=${2:-}
+  [ -n "$AFTER" ] && AFTER_N=$(( $(count "$AFTER") + 1 ))
+  return 0
+}
 settle() {
   if [ -n "$EXPECT" ]; then wait_log "$EXPECT" "$EXPECT_N"; EXPECT=; fi
+  if [ -n "$SETTLED" ]; then wait_log "$SETTLED" "$SETTLED_N"; SETTLED=; fi
+  if [ -n "$AFTER" ]; then wait_log "$AFTER" "$AFTER_N"; AFTER=; fi
   sleep "${1:-1}"
 }
+LETTERS="[CharacterGrid] The letters are in"
 tap() { xdotool mousemove --window "$WIN" $(awk "BEGIN{printf \"%d %d\", $1*$S, $2*$S}") click 1; settle "$3"; }
 tapc() { tap "$1" $(awk "BEGIN{print $CY+$2}") "$3"; }
 tapb() { tap "$1" $(awk "BEGIN{print $CH-$2}") "$3"; }
@@ -42,6 +58,7 @@ WIN=$(xdotool search --sync --onlyvisible --pid $PID 2>/dev/null | head -1)
 if [ -z "$WIN" ]; then echo "no window"; kill $PID; exit 1; fi
 # Home, once the game server's answer has hidden the loading panel.
 wait_log "[ScreenController] Showing screen main" 1
+wait_log "[ScreenController] Screen main is in place" 1
 wait_log "[GameManager] Synchronised with the game server" 1
 sleep 1.5
 shot home
@@ -50,13 +67,13 @@ tap 100 115; shot settings          # the settings button
 key Escape                          # closes the popup only
 expect "[PopupController] Showing popup category_menu"
 tap 950 720; shot category_menu     # the first row's menu button
-expect "[ScreenController] Showing screen game"
+expect "[ScreenController] Showing screen game" "$LETTERS"
 tapc 360 110 3; shot casual_game    # Easy: a casual board
 expect "[ScreenController] Showing screen main"
 key Escape 1.5                      # back home
 expect "[ScreenController] Showing screen levels"
 tap 540 720; shot levels            # the first row: its levels
-expect "[ScreenController] Showing screen game"
+expect "[ScreenController] Showing screen game" "$LETTERS"
 tap 206 440 3; shot game            # the first tile: the level
 expect "[PopupController] Showing popup choose_highlight_letter"
 tapb 797 102; shot letter_picker    # Letter hint

@@ -23,6 +23,8 @@ namespace {
 
 class RealServerTest : public FakeServerTest {
 protected:
+    static constexpr long kWaitSeconds = 60;
+
     RealServerTest() {
         server::ServerSettings settings;
         settings.database = data.File("server.sqlite");
@@ -33,7 +35,10 @@ protected:
         settings.log = [](server::ServerLogLevel, const std::string&) {};
         std::string error;
         if (!server.Start(settings, &error)) ADD_FAILURE() << error;
-        Http::SetBackend(std::make_unique<CurlHttp>(5, 2));
+        // A loaded machine (a sanitizer build, a parallel test run on two cores) can keep a loopback
+        // transfer of a notice picture waiting for seconds; curl's own bounds are as generous as
+        // StepUntil's, so a slow transfer is waited for rather than failed.
+        Http::SetBackend(std::make_unique<CurlHttp>(kWaitSeconds, kWaitSeconds));
         // These tests step frames as fast as they go while real transfers take real time, so
         // frame time would run out long before a real wait did.
         Http::SetTimeout(0);
@@ -48,13 +53,21 @@ protected:
 
     /// Steps frames until done holds; false after a generous wall-clock bound.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             engine.Step(kDt);
             std::this_thread::yield();
         }
         return true;
+    }
+
+    /// The warnings a failed step left, for its failure message.
+    static std::string Warnings(const LogCapture& log) {
+        std::string text;
+        for (const LogLine& line : log.Lines())
+            if (line.level != LogLevel::Info) text += "\n" + line.message;
+        return text;
     }
 
     server::GameServer server;
@@ -116,14 +129,16 @@ TEST_F(RealServerTest, TheUpdateNoticeShowsTheServersPictureWhole) {
     gm.m_ImageWebNotice = &pictureObject.AddComponent<Image>();
     gm.m_TextWebNoticeGo = &captionObject.AddComponent<Text>();
     engine.Step(kDt);
+    LogCapture log;
     for (int type = 0; type < 4; ++type) {
         SCOPED_TRACE("notice type " + std::to_string(type));
+        log.Clear();
         panel.SetActive(false);
         gm.StartRoutine(gm.StartWebUpdateOrNotice(type));
         ASSERT_TRUE(StepUntil([&] { return panel.activeSelf(); }));
         EXPECT_EQ(gm.m_TextWebNoticeGo->text(), GameManager::kNoticeCaptions[static_cast<std::size_t>(type)]);
         const SpriteRef& shown = gm.m_ImageWebNotice->overrideSprite();
-        ASSERT_TRUE(shown) << "the server's JPEG decodes";
+        ASSERT_TRUE(shown) << "the server's JPEG decodes" << Warnings(log);
         EXPECT_EQ(shown->width(), 640);
         EXPECT_EQ(shown->height(), 480);
     }
