@@ -206,6 +206,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });
+    // The notice lies over the popups, so it takes the back key first.
+    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
     bar.back->onClick().AddListener([gm] {
         if (gm) gm->ClickedTopButtonBack();
     });

@@ -270,6 +270,15 @@ public:
     /// The notice panel's button: the store page for an update (the panel stays), else closes the
     /// panel, clearing the bonus or reporting the more-games offer (and opening its link).
     void WebNoticeGOButton();
+    /// The back key while the notice panel is open; false (the key goes on to the popups and
+    /// screens) when it is not. A notice or a bonus closes as its button closes it; the more-games
+    /// offer closes declined (no report, no link); the update notice stays and the key does
+    /// nothing, since its button never closes it either and quitting from behind it would drop the
+    /// player out of the game without a word.
+    bool NoticeBackKey();
+    /// A notice opens only over the home screen with no popup open; one that arrives elsewhere (a
+    /// sync that came late, after the player went on offline) waits for it.
+    bool NoticeMayOpen() const;
     /// True when the server's version, as a decimal integer, is above this build's.
     static bool ServerVersionIsNewer(const CommonMgr& common);
     // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
@@ -358,9 +367,14 @@ private:
     /// The record brought back progress the server has not got; Start hands it to the counters.
     bool restoredUnreported_ = false;
 
+    /// Opens the notice whose picture is in (see NoticeMayOpen).
+    void OpenWaitingNotice();
+
     // Offline play after a failed start-up request.
     bool playingOffline_ = false;
     bool serverNoticeShown_ = false;
+    // A notice whose picture is in, waiting for the home screen (-1: none).
+    int waitingNotice_ = -1;
     int offlineCoinsBase_ = 0;
     double retryChainAt_ = -1;
 

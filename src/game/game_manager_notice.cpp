@@ -1,7 +1,8 @@
 // GameManager's notice panel: after the start-up sync at most one notice opens (a newer version,
 // a message, a bonus or other games). Its picture comes from the game server; the panel opens
 // with it, or with its placeholder when the picture cannot be had, and its one button does what
-// the notice is for.
+// the notice is for. It opens only over the home screen (a sync that came late waits for it) and
+// takes the back key while it shows.
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
+#include "src/ui/popup_manager.h"
+#include "src/ui/screen_manager.h"
 
 namespace lg {
 namespace {
@@ -80,8 +83,41 @@ void GameManager::ShowWebNotice(int type, const std::string& error, const std::s
     }
     // Whatever became of the picture, the notice itself is shown.
     if (m_ImageWebNotice) m_ImageWebNotice->SetOverrideSprite(std::move(picture));
+    waitingNotice_ = type;
+    if (NoticeMayOpen()) OpenWaitingNotice();
+    else Log::Info("[GameManager] Notice " + std::to_string(type) + " waits for the home screen");
+}
+
+bool GameManager::NoticeMayOpen() const {
+    ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+    if (screens && screens->CurrentScreenId() != screens->HomeScreenId()) return false;
+    PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
+    return !popups || !popups->TopPopup();
+}
+
+void GameManager::OpenWaitingNotice() {
+    const int type = waitingNotice_;
+    waitingNotice_ = -1;
+    if (type < 0) return;
     if (m_WebNoticePanel) m_WebNoticePanel->SetActive(true);
     Log::Info("[GameManager] Notice " + std::to_string(type) + " shown");
+}
+
+bool GameManager::NoticeBackKey() {
+    if (!m_WebNoticePanel || !m_WebNoticePanel->activeInHierarchy()) return false;
+    CommonMgr* common = CommonMgr::Instance();
+    if (!common) return true;
+    if (ServerVersionIsNewer(*common)) {
+        Log::Info("[GameManager] The update notice stays: the back key does nothing while it shows");
+        return true;
+    }
+    if (common->APP_NOICE_DB != 0 || common->APP_BONUS_DB != 0) {
+        WebNoticeGOButton();
+        return true;
+    }
+    // The more-games offer: back declines it.
+    m_WebNoticePanel->SetActive(false);
+    return true;
 }
 
 void GameManager::WebNoticeGOButton() {

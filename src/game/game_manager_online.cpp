@@ -166,6 +166,7 @@ void GameManager::PollServerFlags() {
         Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
         if (const int notice = ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
     }
+    if (waitingNotice_ >= 0 && NoticeMayOpen()) OpenWaitingNotice();
     if (common->reflash_rankdb) {
         common->reflash_rankdb = false;
         common->rank_request_failed = false;

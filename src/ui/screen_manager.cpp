@@ -31,6 +31,8 @@ void ScreenManager::Update() {
 }
 
 void ScreenManager::OnBackKey() {
+    for (const std::function<bool()>& handler : backKeyHandlers)
+        if (handler && handler()) return;
     PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
     if (popups && popups->CloseActivePopup()) return;
     if (CurrentScreenId() == homeScreenId) {

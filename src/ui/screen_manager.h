@@ -47,7 +47,12 @@ public:
     /// Ids of the screens to return to, the most recent last.
     const std::vector<std::string>& backStack() const { return backStack_; }
 
-    /// One press of the back key: closes the top popup, else goes back, else quits at home.
+    /// Panels outside the popup manager that lie over the popups (the notice panel) take the back
+    /// key before anything else: a handler returns true when it took the press.
+    std::vector<std::function<bool()>> backKeyHandlers;
+
+    /// One press of the back key: a panel over the popups takes it, else the top popup closes,
+    /// else it goes back, else quits at home.
     void OnBackKey();
 
     void Start() override;

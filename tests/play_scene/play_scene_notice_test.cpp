@@ -1,7 +1,8 @@
 // The notice panel of the game scene, headless, against a small fake server: which notice the
 // start-up sync opens (at most one), its picture (downloaded from the server's picture address
 // and shown whole, or the placeholder when it cannot be had, the panel opening either way) and
-// what its one button does.
+// what its one button does), what the back key does while it shows, and that a notice that
+// arrives late waits for the home screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/notice_panel.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/headless/headless_application.h"
 #include "engine/platform/headless/headless_http.h"
@@ -23,6 +25,10 @@
 #include "protocol/protocol.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/online/vesk_popup_mgr.h"
+#include "src/ui/main_screen.h"
+#include "src/ui/popup_manager.h"
+#include "src/ui/screen_manager.h"
 
 namespace lg {
 namespace {
@@ -74,6 +80,7 @@ protected:
         Application::SetBackend(std::move(app));
     }
     void TearDown() override {
+        Application::SetBackKeyDown(false);
         Quit();
         Http::ResetBackend();
         Http::SetBaseUrl("");
@@ -104,6 +111,15 @@ protected:
         button->GetComponent<Button>()->Press();
         Step(2);
     }
+
+    /// One press of the back key (Escape on a desktop), as the platform reports it for a frame.
+    void PressBack() {
+        Application::SetBackKeyDown(true);
+        Step();
+        Application::SetBackKeyDown(false);
+        Step();
+    }
+    std::string CurrentScreen() const { return ScreenManager::Instance()->CurrentScreenId(); }
 
     NoticeServer server;
     HeadlessHttp* http = nullptr;
@@ -293,6 +309,141 @@ TEST_F(NoticeSceneTest, TheUpdateButtonOpensTheStoreEachTimeAndThePanelNeverClos
     PressNoticeButton();
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(application->openedUrls, (std::vector<std::string>{kStore, kStore}));
+}
+
+// ---- The back key ----
+
+struct BackCase {
+    const char* name;
+    const char* serverVersion;
+    int notice, bonus, moreGame;
+    bool panelStays;
+    int bonusAfter;
+};
+
+class NoticeBackKeyTest : public NoticeSceneTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(NoticeBackKeyTest, BackClosesTheNoticeAsItsButtonWouldAndNeverQuitsFromBehindIt) {
+    const BackCase& c = GetParam();
+    server.version = c.serverVersion;
+    server.notice = c.notice;
+    server.bonus = c.bonus;
+    server.moreGame = c.moreGame;
+    LaunchAndSync();
+    Step(3);
+    ASSERT_TRUE(PanelShown());
+    ASSERT_EQ(CurrentScreen(), "main");
+    PressBack();
+    EXPECT_FALSE(engine->quitRequested()) << "the key went to the notice, not to the home screen";
+    EXPECT_EQ(PanelShown(), c.panelStays);
+    EXPECT_EQ(CurrentScreen(), "main");
+    EXPECT_EQ(CommonMgr::Instance()->APP_BONUS_DB, c.bonusAfter);
+    // Back never follows an offer: no store page, no link, no more-games report.
+    EXPECT_TRUE(application->openedUrls.empty());
+    EXPECT_TRUE(http->RequestsTo(std::string(protocol::kSaveMoreGameTypePath)).empty());
+
+    // The next press: the update notice still holds it; otherwise the home screen has it again.
+    PressBack();
+    EXPECT_EQ(PanelShown(), c.panelStays);
+    EXPECT_EQ(engine->quitRequested(), !c.panelStays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, NoticeBackKeyTest,
+    ::testing::Values(BackCase{"UpdateStaysAndTheKeyDoesNothing", "1003", 0, 0, 0, true, 0},
+                      BackCase{"UpdateStaysOverABonus", "1003", 1, 5, 1, true, 5},
+                      BackCase{"NoticeCloses", "1002", 1, 5, 1, false, 5},
+                      BackCase{"BonusIsClearedAndCloses", "1002", 0, 5, 0, false, 0},
+                      BackCase{"MoreGamesOneIsDeclined", "1002", 0, 0, 1, false, 0},
+                      BackCase{"MoreGamesTwoIsDeclined", "1002", 0, 0, 2, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NoticeSceneTest, WithoutANoticeBackAtHomeStillQuits) {
+    LaunchAndSync();
+    Step(3);
+    ASSERT_FALSE(PanelShown());
+    PressBack();
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(NoticeSceneTest, BackClosesAPopupOpenedOverTheNoticeBeforeTheNotice) {
+    // The notice lies over the popups; the key takes the notice first, then the popup under it.
+    server.notice = 1;
+    LaunchAndSync();
+    Step(3);
+    ASSERT_TRUE(PanelShown());
+    PopupManager* popups = PopupManager::Instance();
+    popups->Show("not_enough_coins");
+    Step(30);
+    ASSERT_TRUE(popups->IsOpen("not_enough_coins"));
+    PressBack();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(popups->IsOpen("not_enough_coins"));
+    PressBack();
+    Step(30);
+    EXPECT_FALSE(popups->IsOpen("not_enough_coins"));
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+// ---- A notice that arrives late ----
+
+/// The message popup's manager of the newest copy on screen, or nullptr.
+VeskPopupMgr* OpenMessage(Engine& engine) {
+    VeskPopupMgr* found = nullptr;
+    for (Scene* s : engine.scenes().LoadedScenes())
+        if (s->name() == VeskPopupMgr::kSceneName)
+            if (GameObject* g = s->FindRoot(VeskPopupMgr::kManagerObjectName)) found = g->GetComponent<VeskPopupMgr>();
+    return found;
+}
+
+TEST_F(NoticeSceneTest, ANoticeFromALateSyncWaitsForTheHomeScreen) {
+    server.notice = 1;
+    auto backend = std::make_unique<HeadlessHttp>();
+    http = backend.get();
+    http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
+    Http::SetBackend(std::move(backend));
+    StartScene();
+    ASSERT_TRUE(gm);
+    http->hold = true;  // the server is silent until the start-up wait times out
+    Step(620);
+    ASSERT_FALSE(gm->m_LoadingPanel->activeSelf());
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    message->m_btnCenterOk->Press();
+    Step(2);
+
+    // The player goes on into a level; back in the foreground the retry reaches the server.
+    gm->m_screenMain->continueButton->Press();
+    Step(30);
+    ASSERT_EQ(CurrentScreen(), "game");
+    http->hold = false;
+    engine->SendApplicationPause(true);
+    engine->SendApplicationPause(false);
+    Step(10);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_EQ(PicturesAsked().size(), 1u) << "the picture comes in meanwhile";
+    EXPECT_FALSE(PanelShown()) << "no notice over the level";
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[GameManager] Notice 1 waits for the home screen"));
+    ScreenManager::Instance()->Show("levels");
+    Step(30);
+    EXPECT_FALSE(PanelShown()) << "nor over the level list";
+    // The back key on the way home is not the waiting notice's: it goes back as ever.
+    PressBack();
+    Step(30);
+    ASSERT_EQ(CurrentScreen(), "game");
+    EXPECT_FALSE(PanelShown());
+
+    PressBack();
+    Step(2);
+    ASSERT_EQ(CurrentScreen(), "main");
+    EXPECT_TRUE(PanelShown()) << "home shows, the notice opens";
+    EXPECT_EQ(gm->m_TextWebNoticeGo->text(), "Okay");
+    EXPECT_TRUE(gm->m_ImageWebNotice->overrideSprite());
+    PressNoticeButton();
+    EXPECT_FALSE(PanelShown());
+    Step(60);
+    EXPECT_FALSE(PanelShown()) << "it opens once";
+    EXPECT_EQ(PicturesAsked().size(), 1u);
 }
 
 }  // namespace

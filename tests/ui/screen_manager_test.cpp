@@ -234,6 +234,33 @@ TEST_F(ScreenManagerTest, TheBackKeyClosesAPopupFirstAndNeverNavigatesWhileOneIs
     EXPECT_EQ(manager->CurrentScreenId(), "main");
 }
 
+TEST_F(ScreenManagerTest, APanelOverThePopupsTakesTheBackKeyFirstAndPassesItOnWhenItIsNotUp) {
+    GameObject& g = GameObject::Find("Canvas")->CreateChild("popup");
+    Popup& popup = g.AddComponent<Popup>();
+    popups->Register("note", popup);
+    bool panelUp = true;
+    int taken = 0;
+    manager->backKeyHandlers.push_back(nullptr);  // an empty slot is skipped
+    manager->backKeyHandlers.push_back([&] {
+        if (!panelUp) return false;
+        ++taken;
+        return true;
+    });
+    popups->Show("note");
+    PressBack();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(popups->IsOpen("note")) << "the popup under the panel keeps its showing";
+    EXPECT_FALSE(engine.quitRequested());
+
+    panelUp = false;
+    PressBack();
+    EXPECT_FALSE(popups->IsOpen("note"));
+    Step(5);
+    PressBack();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(engine.quitRequested()) << "with the panel down, back at home quits as ever";
+}
+
 TEST_F(ScreenManagerTest, TheBackButtonFadesInLeavingHomeAndOutReturning) {
     GameObject& g = GameObject::Find("Canvas")->CreateChild("back_button");
     ScreenBackButton& button = g.AddComponent<ScreenBackButton>();
