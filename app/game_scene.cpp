@@ -228,6 +228,14 @@ void GameScene::Build(Scene& scene, const std::string& contentDir, const std::st
     manager.characterGrid = parts.characterGrid;
     manager.wordList = parts.wordList;
     manager.m_ImageWordBottomCover = parts.wordBottomCover;
+    // The cover's colours follow the theme (a dark theme gives deep tints, not bright ones).
+    {
+        auto& follower = managerObject.AddComponent<theme_setup::ThemeFollower>();
+        Ref<GameManager> gm(&manager);
+        follower.apply = [gm] {
+            if (gm) gm->SetWordBottomCoverColors(theme_setup::PaletteOf("wordCover"));
+        };
+    }
 
     const std::string file = levelFile.empty() ? contentDir + "/" + kDefaultLevel : levelFile;
     parts.title->SetText(TitleOf(file));

@@ -186,6 +186,14 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     manager.characterGrid = field.characterGrid;
     manager.wordList = field.wordList;
     manager.m_ImageWordBottomCover = field.wordBottomCover;
+    // The cover's colours follow the theme (a dark theme gives deep tints, not bright ones).
+    {
+        auto& follower = managerObject.AddComponent<theme_setup::ThemeFollower>();
+        Ref<GameManager> gm(&manager);
+        follower.apply = [gm] {
+            if (gm) gm->SetWordBottomCoverColors(theme_setup::PaletteOf("wordCover"));
+        };
+    }
     manager.loadingIndicator = &loading;
     manager.m_screenMain = &mainScreen;
     // Over the popups: a notice opens once, after the start-up sync.

@@ -91,6 +91,15 @@ inline Color ColorOf(const std::string& slot, Color fallback) {
     return item->color;
 }
 
+/// The active theme's palette of this name; empty when themes are off or it has none.
+inline std::vector<Color> PaletteOf(const std::string& name) {
+    ThemeManager* m = ThemeManager::Exists() ? ThemeManager::Instance() : nullptr;
+    if (!m || !m->Enabled() || m->ActiveThemeIndex() < 0) return {};
+    const auto& palettes = m->ActiveTheme().palettes;
+    const auto found = palettes.find(name);
+    return found == palettes.end() ? std::vector<Color>{} : found->second;
+}
+
 /// Index of the theme with this name, or -1.
 inline int IndexOf(const ThemeManager& m, const std::string& name) {
     for (std::size_t i = 0; i < m.Themes().size(); ++i)
@@ -144,6 +153,18 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
                 complete = false;
             }
             theme.themeItems.push_back(item);
+        }
+        // "palettes": lists of colours by name; entries that are not colours are logged and skipped.
+        const JsonNode palettes = n["palettes"];
+        for (const std::string& name : palettes.IsObject() ? palettes.Keys() : std::vector<std::string>{}) {
+            const JsonNode list = palettes[name.c_str()];
+            std::vector<Color> colours;
+            for (int i = 0; i < list.Count(); ++i) {
+                Color c;
+                if (Color::Parse(list[i].AsString(), &c)) colours.push_back(c);
+                else Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has a palette \"" + name + "\" entry that is no colour; it is skipped");
+            }
+            if (!colours.empty()) theme.palettes[name] = std::move(colours);
         }
         if (complete) m.themes.push_back(std::move(theme));
     }

@@ -523,8 +523,21 @@ int GameManager::KeysAwardedFor(int levelIndex) const {
 
 // ---------------------------------------------------------------- word list cover
 
+namespace {
+
+Color CoverColorAt(const std::vector<Color>& themed, int index) {
+    if (themed.empty()) return WordBottomCover::ColorAt(index);
+    const Color c = themed[static_cast<std::size_t>(index) % themed.size()];
+    return Color(c.r, c.g, c.b, 0);
+}
+
+}  // namespace
+
 void GameManager::ShowWordBottomCover() {
-    const Color drawn = WordBottomCover::ColorAt(Random::Range(0, WordBottomCover::kColorCount));
+    const int count = wordBottomCoverColors_.empty() ? WordBottomCover::kColorCount
+                                                     : static_cast<int>(wordBottomCoverColors_.size());
+    wordBottomCoverIndex_ = Random::Range(0, count);
+    const Color drawn = CoverColorAt(wordBottomCoverColors_, wordBottomCoverIndex_);
     if (m_ImageWordBottomCover) m_ImageWordBottomCover->SetColor(drawn);
     m_nWordBottomCoverAlpha = 0;
     CancelInvoke(kCoverInvokeName);
@@ -546,7 +559,17 @@ void GameManager::DrawWordBottomCover() {
     if (finished) CancelInvoke(kCoverInvokeName);
 }
 
+void GameManager::SetWordBottomCoverColors(std::vector<Color> colors) {
+    wordBottomCoverColors_ = std::move(colors);
+    // A theme switched while a board shows: the cover changes colour where it stands in its fade.
+    if (wordBottomCoverIndex_ < 0 || !m_ImageWordBottomCover) return;
+    Color c = CoverColorAt(wordBottomCoverColors_, wordBottomCoverIndex_);
+    c.a = m_ImageWordBottomCover->color().a;
+    m_ImageWordBottomCover->SetColor(c);
+}
+
 void GameManager::ResetWordBottomCover() {
+    wordBottomCoverIndex_ = -1;
     if (m_ImageWordBottomCover) m_ImageWordBottomCover->SetColor(Color::FromBytes(255, 255, 255, 0));
     CancelInvoke(kCoverInvokeName);
 }

@@ -218,6 +218,10 @@ public:
     /// One step of the cover's fade-in.
     void DrawWordBottomCover();
     int m_nWordBottomCoverAlpha = 0;
+    /// The theme's cover colours (their alpha is ignored); the built-in table while empty. A
+    /// cover already drawn takes the new list's colour at its place and keeps its fade.
+    void SetWordBottomCoverColors(std::vector<Color> colors);
+    const std::vector<Color>& WordBottomCoverColors() const { return wordBottomCoverColors_; }
 
     /// Sends a casual board request; BoardCreator::CreateBoard by default. Tests put a fake here.
     using BoardRequester = std::function<void(BoardCreator::BoardConfig, BoardCreator::Callback)>;
@@ -392,6 +396,8 @@ private:
     int keys_ = 0;
     int numLevelsTillAd_ = 0;
     BoardRequester boardRequester_ = &BoardCreator::CreateBoard;
+    std::vector<Color> wordBottomCoverColors_;
+    int wordBottomCoverIndex_ = -1;  ///< The drawn colour's place; -1 while no cover shows.
     std::uint64_t casualRequest_ = 0;  // the request whose board is still wanted
 };
 

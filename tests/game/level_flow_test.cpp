@@ -272,6 +272,41 @@ TEST_F(LevelFlowTest, TheCoverFadesInToItsFinalAlphaAndStops) {
     EXPECT_FALSE(gm->IsInvoking("DrawWordBottomCover"));
 }
 
+TEST_F(LevelFlowTest, TheThemesCoverColoursAreDrawnAndASwitchRecoloursTheFadeWhereItStands) {
+    auto withAlpha = [](Color c, float a) {
+        c.a = a;
+        return c;
+    };
+    const Color deepRed = Color::FromBytes(0x5E, 0x24, 0x30), deepBlue = Color::FromBytes(0x24, 0x30, 0x6A);
+    gm->SetWordBottomCoverColors({deepRed, deepBlue});
+    gm->ShowWordBottomCover();
+    Color drawn = cover->color();
+    const bool fromTheme = drawn == Color(deepRed.r, deepRed.g, deepRed.b, 5.0f / 255.0f) ||
+                           drawn == Color(deepBlue.r, deepBlue.g, deepBlue.b, 5.0f / 255.0f);
+    EXPECT_TRUE(fromTheme) << drawn.ToHex();
+    for (int i = 0; i < 10; ++i) engine.Step(0.05f);
+    const float midFade = cover->color().a;
+    ASSERT_GT(midFade, 5.0f / 255.0f);
+
+    // A one-colour list (its own alpha is not the cover's): every place lands on that colour.
+    gm->SetWordBottomCoverColors({Color::FromBytes(0x1D, 0x4D, 0x5E, 0x10)});
+    EXPECT_EQ(cover->color(), withAlpha(Color::FromBytes(0x1D, 0x4D, 0x5E), midFade));
+    for (int i = 0; i < 40; ++i) engine.Step(0.05f);
+    EXPECT_FLOAT_EQ(cover->color().a, 169.0f / 255.0f) << "the fade goes on to its end";
+
+    // No theme list: the built-in table again.
+    gm->SetWordBottomCoverColors({});
+    bool fromTable = false;
+    for (int i = 0; i < WordBottomCover::kColorCount; ++i)
+        fromTable |= withAlpha(WordBottomCover::ColorAt(i), 169.0f / 255.0f) == cover->color();
+    EXPECT_TRUE(fromTable) << cover->color().ToHex();
+
+    // Once a level has reset the cover, a theme switch leaves it clear.
+    gm->StartLevel(animals(), 0);
+    gm->SetWordBottomCoverColors({deepRed});
+    EXPECT_EQ(cover->color(), Color(1, 1, 1, 0));
+}
+
 TEST_F(LevelFlowTest, ASecondGameManagerWarnsAndLeavesTheFirstInPlace) {
     GameManager& second = engine.CreateObject("second").AddComponent<GameManager>();
     EXPECT_TRUE(log.Has(LogLevel::Warning, "[SingletonComponent] Instance already set for type GameManager"));

@@ -47,6 +47,21 @@ protected:
     LogCapture log;
 };
 
+TEST_F(ThemeSetupTest, PalettesAreReadByNameSkippingWhatIsNoColour) {
+    std::string json = Section("circle", "night_sky");
+    const std::string colors = R"("colors": {"ink": "#102030FF"})";
+    json.replace(json.find(colors), colors.size(),
+                 colors + R"(, "palettes": {"wordCover": ["#5E2430FF", "crimson", "#24306AFF"], "spare": [7, "x"]})");
+    ThemeManager& m = ReadInto(json);
+    ASSERT_EQ(m.Themes().size(), 1u) << "a faulty palette entry does not drop the theme";
+    const auto& palettes = m.Themes()[0].palettes;
+    ASSERT_EQ(palettes.count("wordCover"), 1u);
+    const std::vector<Color> expected = {Color::FromBytes(0x5E, 0x24, 0x30), Color::FromBytes(0x24, 0x30, 0x6A)};
+    EXPECT_EQ(palettes.at("wordCover"), expected);
+    EXPECT_EQ(palettes.count("spare"), 0u) << "a palette with no colour is left out";
+    EXPECT_TRUE(log.Contains(R"(Theme "night" has a palette "wordCover" entry that is no colour; it is skipped)"));
+}
+
 TEST_F(ThemeSetupTest, EachSlotKindIsReadFromItsOwnSection) {
     ThemeManager& m = ReadInto(Section("circle", "night_sky"));
     ASSERT_EQ(m.ids.size(), 3u);

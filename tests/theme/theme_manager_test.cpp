@@ -20,9 +20,9 @@ constexpr Color kNight = Color::FromBytes(24, 26, 36);
 // Two themes over a colour slot and a template slot; the second theme is locked.
 void Declare(ThemeManager& m, Prefab lightDecor, Prefab darkDecor) {
     m.ids = {{"background", ThemeManager::Type::Color}, {"decor", ThemeManager::Type::Template}};
-    Theme light{"light", false, {}};
+    Theme light{"light", false, {}, {}};
     light.themeItems = {ThemeItem{kPaper, {}, {}}, ThemeItem{Color::White(), {}, std::move(lightDecor)}};
-    Theme dark{"dark", true, {}};
+    Theme dark{"dark", true, {}, {}};
     dark.themeItems = {ThemeItem{kNight, {}, {}}, ThemeItem{Color::White(), {}, std::move(darkDecor)}};
     m.themes = {light, dark};
 }
