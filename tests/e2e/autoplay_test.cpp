@@ -40,7 +40,7 @@ double ShareInGrid(const RgbaPixels& img, const std::vector<Rgb>& colours) {
 
 Result<RgbaPixels> Play(const std::string& dir, const std::string& level, bool autoplay, int frames) {
     const std::string png = dir + (autoplay ? "/autoplay.png" : "/still.png");
-    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 800x1100x24", "env", "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 800x1100x24 -noreset", "env", "SDL_AUDIODRIVER=dummy",
                                      kProgram, "--window", "540x960", "--data-dir", dir + "/data", "--level",
                                      kContent + "/levels/samples/" + level, "--screenshot", png, "--frames",
                                      std::to_string(frames)};

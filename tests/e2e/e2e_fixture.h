@@ -30,6 +30,11 @@ inline std::string TempDir(const std::string& prefix) {
 
 /// ctest runs the cases in parallel: each starts its display search at its own number (each test
 /// file from its own base), so two xvfb-run calls do not race for the same one.
+///
+/// Every xvfb-run here passes -noreset: xvfb-run asks Xvfb to send it SIGUSR1 when ready, and Xvfb
+/// sends that again to the same process id each time its last client leaves and it resets. The
+/// last such reset comes as the program under test ends, often after xvfb-run has already gone;
+/// once that id has been handed to another process (any test running as root), SIGUSR1 kills it.
 inline std::string DisplaySearchStart(int base) { return std::to_string(base + ::getpid() % 800); }
 
 struct Rgb {

@@ -42,7 +42,7 @@ TEST(GameFlowTest, PlayThenABoardThenNextUnderXvfb) {
     // About 2 s through the home screen and the level list, 2.2 s of letter wave and a word a
     // second for four words, a second on the popup, then the second level's wave and two of its
     // words: 14 s of game time.
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24", "env",
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24 -noreset", "env",
                                    "SDL_AUDIODRIVER=dummy", kProgram, "--window", "540x960", "--data-dir",
                                    dir + "/data", "--autoplay", "--screenshot", png, "--frames", "840"});
     ASSERT_TRUE(r.ok()) << r.error();

@@ -40,7 +40,7 @@ int Count(const std::string& text, const std::string& what) {
 TEST(LeaderboardTest, TwoPlayersSeeEachOtherInOrderAndOfflineProgressCountsAfterTheRelaunch) {
     const std::string dir = TempDir("lumigrid_leaderboard_");
     auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s",
-                                   "-screen 0 800x1100x24", "sh", kScript, kProgram, kServer, dir, "540", "960"});
+                                   "-screen 0 800x1100x24 -noreset", "sh", kScript, kProgram, kServer, dir, "540", "960"});
     ASSERT_TRUE(r.ok()) << r.error();
     const std::string bobPlay = Read(dir + "/bob_play.log");
     const std::string bobBoard = Read(dir + "/bob_board.log");

@@ -101,7 +101,7 @@ TEST(LumigridProgramTest, ScreenshotWorksWithNoDisplay) {
 TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheHomeScreen) {
     const std::string dir = TempDir("lumigrid_e2e_");
     const std::string png = dir + "/window.png";
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24", "env",
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s", "-screen 0 800x1100x24 -noreset", "env",
                                    "SDL_AUDIODRIVER=dummy", kProgram, "--window", "480x800", "--data-dir",
                                    dir + "/data", "--screenshot", png, "--frames", "10"});
     ASSERT_TRUE(r.ok()) << r.error();
@@ -117,8 +117,9 @@ TEST(LumigridProgramTest, RealWindowUnderXvfbShowsTheHomeScreen) {
 
 TEST(LumigridProgramTest, RealTimeLoopQuitsCleanlyAfterItsFrames) {
     const std::string dir = TempDir("lumigrid_e2e_");
-    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "env", "SDL_AUDIODRIVER=dummy",
-                                   kProgram, "--data-dir", dir + "/data", "--frames", "20"});
+    auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s",
+                                   "-screen 0 1280x1024x24 -noreset", "env", "SDL_AUDIODRIVER=dummy", kProgram,
+                                   "--data-dir", dir + "/data", "--frames", "20"});
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(*r, 0);
     std::filesystem::remove_all(dir);

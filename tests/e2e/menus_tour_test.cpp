@@ -99,8 +99,8 @@ TEST_P(MenusTourTest, EveryScreenAndPopupOnTheWayAndEscapeQuitsAtHome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenusTourTest,
-                         ::testing::Values(Size{540, 960, "-screen 0 800x1100x24"},
-                                           Size{1080, 2340, "-screen 0 1200x2500x24"}),
+                         ::testing::Values(Size{540, 960, "-screen 0 800x1100x24 -noreset"},
+                                           Size{1080, 2340, "-screen 0 1200x2500x24 -noreset"}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

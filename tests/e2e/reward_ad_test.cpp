@@ -39,7 +39,7 @@ TEST(RewardAdTest, AWatchedAdPaysItsCoinsAndTheyOutliveARelaunch) {
     const std::string out = dir + "/shots";
     std::filesystem::create_directories(out);
     auto r = ProcessLauncher::Run({"xvfb-run", "-a", "-n", DisplaySearchStart(kDisplayBase), "-s",
-                                   "-screen 0 540x960x24", "sh", kTour, kProgram, dir + "/data", out, "540", "960"});
+                                   "-screen 0 540x960x24 -noreset", "sh", kTour, kProgram, dir + "/data", out, "540", "960"});
     ASSERT_TRUE(r.ok()) << r.error();
     auto log = ReadTextFile(out + "/log.txt");
     ASSERT_TRUE(log.ok()) << log.error();
