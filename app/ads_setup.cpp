@@ -74,7 +74,7 @@ AdsContent AdsSetup::Load(const std::string& contentDir) {
     const AdsLaunch& launch = Launch();
     if (!launch.regionHost.empty()) settings.regionCheckHost = launch.regionHost;
     if (launch.local) {
-        // The stand-in network serves the reward kind on whichever network the settings name.
+        // The local test network serves the reward kind on whichever network the settings name.
         settings.adsEnabled = true;
         for (MobileAdsSettings::PlatformSettings* p : {&settings.androidSettings, &settings.iosSettings})
             if (p->rewardNetworkId == MobileAdsSettings::kNoNetwork || p->rewardNetworkId.empty())

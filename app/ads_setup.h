@@ -1,7 +1,7 @@
 #pragma once
 // The ads layer in the play scene: the ads manager configured from the "ads" section of
 // content/game.json, the consent popup and the reward notice, the reward button at the foot of the
-// home screen and, with --ads-local only, the local stand-in network with its placeholder card.
+// home screen and, with --ads-local only, the local test network with its placeholder card.
 #include <string>
 
 #include "app/menu_settings.h"

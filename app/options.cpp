@@ -133,7 +133,7 @@ const std::vector<OptionSpec>& OptionTable() {
              o.allowInsecureHttp = true;
              return Status::Ok();
          }},
-        {"--ads-local", "", "Serve reward ads from a local stand-in ad network (for development and tests): an ad "
+        {"--ads-local", "", "Serve reward ads from a local test ad network (for development and tests): an ad "
                             "loads after a moment and plays as a placeholder card for a few seconds.",
          [](Options& o, std::string_view) {
              o.adsLocal = true;
@@ -171,7 +171,7 @@ const std::vector<OptionSpec>& OptionTable() {
              return Status::Ok();
          }},
         {"--social-local", "NAME[,PICTURE_URL]",
-         "For development and tests: offer a social login through a local stand-in that logs in as NAME with the "
+         "For development and tests: offer a social login through a local test provider that logs in as NAME with the "
          "profile picture at PICTURE_URL (https, or http on a loopback host; a path starting with / is on the game "
          "server). Without it no social network is set up and no login is offered.",
          [](Options& o, std::string_view v) {

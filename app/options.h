@@ -27,7 +27,7 @@ struct Options {
     bool mute = false;
     std::string levelFile;      // "" = none; a level file opens on the game screen
     bool autoplay = false;      // the game screen finds its words by itself
-    bool adsLocal = false;      // the local stand-in ad network serves the reward ads
+    bool adsLocal = false;      // the local test ad network serves the reward ads
     std::string adsRegionHost;  // "" = the ads settings' region check host
     std::string socialLocal;    // "" = no social login; else NAME[,PICTURE_URL] of a local social network
 };

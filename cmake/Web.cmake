@@ -21,7 +21,7 @@ file(CREATE_LINK ${LG_NLOHMANN_PARENT}/nlohmann ${_lg_json_inc}/nlohmann SYMBOLI
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${_lg_json_inc})
 
-# No threads in the page (see engine/platform/web/): an empty stand-in keeps the targets as on the
+# No threads in the page (see engine/platform/web/): an empty interface target keeps the targets as on the
 # desktop.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

@@ -1,5 +1,5 @@
 #pragma once
-// LocalAdNetwork: a stand-in ad network for development and tests (build/lumigrid --ads-local),
+// LocalAdNetwork: a local test ad network for development and tests (build/lumigrid --ads-local),
 // never bound by default. Bound as a network's SDK, it is ready on the next frame, "loads" an ad
 // after loadDelaySeconds (the first failLoads loads fail, to exercise the retries) and "shows" it
 // as a full-screen placeholder card for showSeconds, after which a reward ad grants its reward and

@@ -1,4 +1,4 @@
-// The reward ad end to end with the local stand-in ad network (--ads-local), in a real X window
+// The reward ad end to end with the local test ad network (--ads-local), in a real X window
 // under xvfb-run with real pointer events: the consent question is answered, the reward button
 // appears once an ad has loaded and is pressed, the placeholder card covers the screen while the
 // ad plays, the coins rise by the reward, and a relaunch on the same data folder (whose start-up

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The reward ad as a player meets it, with the local stand-in ad network (--ads-local), in a real X
+# The reward ad as a player meets it, with the local test ad network (--ads-local), in a real X
 # window (run under xvfb-run) with taps through xdotool: the consent question, the reward button
 # once an ad has loaded, the placeholder card while the ad plays, the reward notice, and Escape at
 # home quitting. A screenshot after each step; each step waits for the log line that names it.

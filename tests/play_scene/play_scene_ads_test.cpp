@@ -1,5 +1,5 @@
 // The ads layer in the game scene: the shipped settings keep ads off (no consent question, no
-// reward button); the local stand-in network (--ads-local) runs the whole way headless: consent,
+// reward button); the local test network (--ads-local) runs the whole way headless: consent,
 // the button once an ad has loaded, the placeholder card while it plays, the coins and the notice.
 #include <gtest/gtest.h>
 
