@@ -171,87 +171,70 @@ bool AdNetworkHandler::PreLoadRewardAd() { return preLoadRewardAds && Load(AdKin
 
 // ---- Notifications ----
 
+void AdNetworkHandler::Notified(const char* line, AdState* state, AdState next, UIEvent<>& event) {
+    Log().Log(line);
+    if (state) *state = next;
+    event.Invoke();
+}
+void AdNetworkHandler::NotifiedFailure(const char* line, AdState* state, AdKindEvents& events,
+                                       const std::string& error) {
+    Log().LogError(WithError(line, error));
+    if (state) *state = AdState::None;
+    events.failedToLoad.Invoke(error);
+}
+
 void AdNetworkHandler::NotifyBannerAdLoading() {
-    Log().Log("Banner Ad loading");
-    OnBannerAd.loading.Invoke();
+    Notified("Banner Ad loading", nullptr, AdState::None, OnBannerAd.loading);
 }
 void AdNetworkHandler::NotifyBannerAdLoaded() {
-    Log().Log("Banner Ad loaded");
-    OnBannerAd.loaded.Invoke();
+    Notified("Banner Ad loaded", nullptr, AdState::None, OnBannerAd.loaded);
 }
 void AdNetworkHandler::NotifyBannerAdFailedToLoad(const std::string& error) {
-    Log().LogError(WithError("Banner Ad failed to load", error));
-    OnBannerAd.failedToLoad.Invoke(error);
+    NotifiedFailure("Banner Ad failed to load", nullptr, OnBannerAd, error);
 }
 void AdNetworkHandler::NotifyBannerAdShown() {
-    Log().Log("Banner Ad shown");
-    OnBannerAd.shown.Invoke();
+    Notified("Banner Ad shown", nullptr, AdState::None, OnBannerAd.shown);
 }
 void AdNetworkHandler::NotifyBannerAdHidden() {
-    Log().Log("Banner Ad hidden");
-    OnBannerAd.closed.Invoke();
+    Notified("Banner Ad hidden", nullptr, AdState::None, OnBannerAd.closed);
 }
 
 void AdNetworkHandler::NotifyInterstitialAdLoading() {
-    Log().Log("Interstitial Ad loading");
-    InterstitialAdState = AdState::Loading;
-    OnInterstitialAd.loading.Invoke();
+    Notified("Interstitial Ad loading", &InterstitialAdState, AdState::Loading, OnInterstitialAd.loading);
 }
 void AdNetworkHandler::NotifyInterstitialAdLoaded() {
-    Log().Log("Interstitial Ad loaded");
-    InterstitialAdState = AdState::Loaded;
-    OnInterstitialAd.loaded.Invoke();
+    Notified("Interstitial Ad loaded", &InterstitialAdState, AdState::Loaded, OnInterstitialAd.loaded);
 }
 void AdNetworkHandler::NotifyInterstitialAdFailedToLoad(const std::string& error) {
-    Log().LogError(WithError("Interstitial Ad failed to load", error));
-    InterstitialAdState = AdState::None;
-    OnInterstitialAd.failedToLoad.Invoke(error);
+    NotifiedFailure("Interstitial Ad failed to load", &InterstitialAdState, OnInterstitialAd, error);
 }
 void AdNetworkHandler::NotifyInterstitialAdShowing() {
-    Log().Log("Interstitial Ad showing");
-    InterstitialAdState = AdState::Showing;
-    OnInterstitialAd.showing.Invoke();
+    Notified("Interstitial Ad showing", &InterstitialAdState, AdState::Showing, OnInterstitialAd.showing);
 }
 void AdNetworkHandler::NotifyInterstitialAdShown() {
-    Log().Log("Interstitial Ad shown");
-    InterstitialAdState = AdState::Shown;
-    OnInterstitialAd.shown.Invoke();
+    Notified("Interstitial Ad shown", &InterstitialAdState, AdState::Shown, OnInterstitialAd.shown);
 }
 void AdNetworkHandler::NotifyInterstitialAdClosed() {
-    Log().Log("Interstitial Ad closed");
-    InterstitialAdState = AdState::None;
-    OnInterstitialAd.closed.Invoke();
+    Notified("Interstitial Ad closed", &InterstitialAdState, AdState::None, OnInterstitialAd.closed);
 }
 
 void AdNetworkHandler::NotifyRewardAdLoading() {
-    Log().Log("Reward Ad loading");
-    RewardAdState = AdState::Loading;
-    OnRewardAd.loading.Invoke();
+    Notified("Reward Ad loading", &RewardAdState, AdState::Loading, OnRewardAd.loading);
 }
 void AdNetworkHandler::NotifyRewardAdLoaded() {
-    Log().Log("Reward Ad loaded");
-    RewardAdState = AdState::Loaded;
-    OnRewardAd.loaded.Invoke();
+    Notified("Reward Ad loaded", &RewardAdState, AdState::Loaded, OnRewardAd.loaded);
 }
 void AdNetworkHandler::NotifyRewardAdFailedToLoad(const std::string& error) {
-    Log().LogError(WithError("Reward Ad failed to load", error));
-    RewardAdState = AdState::None;
-    OnRewardAd.failedToLoad.Invoke(error);
+    NotifiedFailure("Reward Ad failed to load", &RewardAdState, OnRewardAd, error);
 }
 void AdNetworkHandler::NotifyRewardAdShowing() {
-    Log().Log("Reward Ad showing");
-    RewardAdState = AdState::Showing;
-    OnRewardAd.showing.Invoke();
+    Notified("Reward Ad showing", &RewardAdState, AdState::Showing, OnRewardAd.showing);
 }
 void AdNetworkHandler::NotifyRewardAdShown() {
-    Log().Log("Reward Ad shown");
-    RewardAdState = AdState::Shown;
-    OnRewardAd.shown.Invoke();
+    Notified("Reward Ad shown", &RewardAdState, AdState::Shown, OnRewardAd.shown);
 }
 void AdNetworkHandler::NotifyRewardAdClosed() {
-    Log().Log("Reward Ad closed");
-    RewardAdState = AdState::None;
-    OnRewardAd.closed.Invoke();
+    Notified("Reward Ad closed", &RewardAdState, AdState::None, OnRewardAd.closed);
 }
 void AdNetworkHandler::NotifyRewardAdGranted(const std::string& rewardId, double rewardAmount) {
     std::string amount = std::to_string(rewardAmount);

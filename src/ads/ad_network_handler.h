@@ -120,6 +120,9 @@ private:
     bool Load(AdKind kind);
     bool Show(AdKind kind);
     void OnSdkReady(bool ready, const std::string& error);
+    // One notification: its log line, the kind's new state (none for banners) and its event.
+    void Notified(const char* line, AdState* state, AdState next, UIEvent<>& event);
+    void NotifiedFailure(const char* line, AdState* state, AdKindEvents& events, const std::string& error);
 
     std::string sdkNetworkId_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
