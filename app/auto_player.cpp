@@ -70,7 +70,10 @@ Routine AutoPlayer::DismissMessages() {
     for (int frame = 0; frame < 3; ++frame) co_await NextFrame{};
     if (!GameObject::Find(VeskPopupMgr::kCenterOkName)) co_return;
     co_await WaitSeconds(screenDelay);
-    if (GameObject* ok = GameObject::Find(VeskPopupMgr::kCenterOkName)) co_await Tap(Ref<RectTransform>(&ok->rect()));
+    if (GameObject* ok = GameObject::Find(VeskPopupMgr::kCenterOkName)) {
+        const Ref<RectTransform> target(&ok->rect());
+        co_await Tap(target);
+    }
 }
 
 Routine AutoPlayer::PlayGame() {
@@ -96,7 +99,10 @@ Routine AutoPlayer::PlayGame() {
     ClickableListItem* item = mainScreen->categoryListHandler->BoundRow(row);
     if (!item) co_return;
     // The row's face: its middle is clear of the menu button at its right end.
-    co_await Tap(Ref<RectTransform>(&item->rectTransform()));
+    {
+        const Ref<RectTransform> target(&item->rectTransform());
+        co_await Tap(target);
+    }
     co_await WaitForScreen("levels");
 
     // Held, so that the next board can never take its address.
@@ -116,7 +122,10 @@ Routine AutoPlayer::PlayGame() {
         if (!levelListScreen || !levelListScreen->levelListHandler) co_return;
         ClickableListItem* bound = levelListScreen->levelListHandler->BoundRow(level);
         if (!bound) co_return;
-        co_await Tap(Ref<RectTransform>(&bound->rectTransform()));
+        {
+            const Ref<RectTransform> target(&bound->rectTransform());
+            co_await Tap(target);
+        }
 
         for (;;) {
             Ref<CharacterGrid> grid = characterGrid;
@@ -135,13 +144,19 @@ Routine AutoPlayer::PlayGame() {
             co_await WaitSeconds(panelDelay);
             if (!levelCompletedPopup) co_return;
             if (Showing(levelCompletedPopup->nextLevelButton)) {
-                co_await Tap(Ref<RectTransform>(RectOf(levelCompletedPopup->nextLevelButton)));
+                {
+                    const Ref<RectTransform> target(RectOf(levelCompletedPopup->nextLevelButton));
+                    co_await Tap(target);
+                }
                 continue;
             }
             // A category's end: on to the next one, whose level list comes up.
             const Ref<Button> way = Showing(levelCompletedPopup->openNextThemeButton) ? levelCompletedPopup->openNextThemeButton
                                                                                       : levelCompletedPopup->backToCategoriesButton;
-            co_await Tap(Ref<RectTransform>(RectOf(way)));
+            {
+                const Ref<RectTransform> target(RectOf(way));
+                co_await Tap(target);
+            }
             co_await WaitForScreen("levels");
             break;
         }
@@ -215,7 +230,7 @@ Routine AutoPlayer::ScrollIntoView(Ref<ScrollRect> scroll, Ref<RectTransform> ta
     }
 }
 
-Routine AutoPlayer::Tap(Ref<RectTransform> target) {
+Routine AutoPlayer::Tap(const Ref<RectTransform>& target) {
     if (!target) co_return;
     const std::string name = target->gameObject().name();
     const Vec2 at = EventSystem::ScreenToWindow(RectTransformUtility::ScreenRect(*target).center());

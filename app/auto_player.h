@@ -52,7 +52,8 @@ private:
     /// Finds the words of the grid's board, then returns.
     Routine PlayBoard();
     /// A tap on the centre of the element's rectangle.
-    Routine Tap(Ref<RectTransform> target);
+    // By reference to the caller's local: an argument built in the co_await operand must own nothing.
+    Routine Tap(const Ref<RectTransform>& target);
     /// Drags the list until the element lies wholly inside its view.
     Routine ScrollIntoView(Ref<ScrollRect> scroll, Ref<RectTransform> target);
     /// Waits for the loading panel to go, then closes a message popup that came instead.
