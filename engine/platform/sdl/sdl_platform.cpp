@@ -181,6 +181,7 @@ void SdlPlatform::Attach(Engine& engine) {
     renderHook_ = engine.AddHook(FramePhase::Render, [this, &engine] {
         framePending_ = false;
         if (!rendering_) return;
+        if (redrawDue_ || redrawEveryFrame_) renderer_->MarkLost();
         const bool changed = !changeCheck_ || changeCheck_();
         if (!changed && !redrawDue_ && !redrawEveryFrame_) return;  // the screen shows it already
         redrawDue_ = false;
