@@ -102,6 +102,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     // Our own handlers turn SIGINT/SIGTERM into a clean quit, with or without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // The software renderer shows its picture straight through the window system (shared memory
+    // on X11), not through a GL texture it would upload and draw whole at each present.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     g_quitGraceSeconds = static_cast<std::sig_atomic_t>(std::max(config.quitGraceSeconds, 1u));
     InstallQuitSignals();
     g_quitSignal = 0;
@@ -127,6 +130,8 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         SDL_DisableScreenSaver();
     }
     if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    if (SDL_RendererInfo info; !config.offscreen && SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0 && info.name)
+        Log::Info(std::string("[SdlPlatform] Drawing with the ") + info.name + " renderer");
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
 
     const Vec2 appSize(static_cast<float>(w), static_cast<float>(h));
