@@ -68,7 +68,8 @@ bool SdlDrawListRenderer::Prepare() {
     const bool track = partial_ && renderer_.keepsPicture();
     const bool partial = track && !lost && renderer_.outputSize() == drawnSize_;
     for (const DrawCommand& c : scratch_.commands)
-        currentCommands_.push_back({DrawCommandHash(c), track ? BoundsOf(c) : PixelBox{}});
+        currentCommands_.push_back({DrawCommandHash(c), track ? BoundsOf(c) : PixelBox{}, false,
+                                    c.type != DrawCommandType::Text && c.sprite != nullptr});
     std::vector<PixelBox> damage;
     if (!partial || !ComputeDamage(&damage)) damage.clear();
     renderer_.SetDamage(std::move(damage));
@@ -80,7 +81,10 @@ void SdlDrawListRenderer::DrawWhole() {
     BuildDrawListAll(list);
     const PixelBox keep = base_;
     base_ = {};
+    // The commands of the frame just drawn, as it drew them (copies for what stayed the same).
+    std::swap(drawnCommands_, currentCommands_);
     Draw(list);
+    std::swap(drawnCommands_, currentCommands_);
     base_ = keep;
 }
 
@@ -123,7 +127,7 @@ PixelBox SdlDrawListRenderer::BoundsOf(const DrawCommand& c) {
     return b.empty() ? PixelBox{} : b;
 }
 
-bool SdlDrawListRenderer::ComputeDamage(std::vector<PixelBox>* out) const {
+bool SdlDrawListRenderer::ComputeDamage(std::vector<PixelBox>* out) {
     // Match this frame's commands to the last frame's in drawing order, by fingerprint: a pixel no
     // unmatched command touches is covered by the same commands in the same order both times.
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byHash;
@@ -131,17 +135,21 @@ bool SdlDrawListRenderer::ComputeDamage(std::vector<PixelBox>* out) const {
     std::vector<bool> oldMatched(drawnCommands_.size(), false);
     std::vector<PixelBox> boxes;
     std::size_t next = 0;  // old commands before this are behind the last match
-    for (const Drawn& d : currentCommands_) {
+    for (Drawn& d : currentCommands_) {
         auto it = byHash.find(d.hash);
         bool matched = false;
         if (it != byHash.end()) {
             std::vector<std::size_t>& at = it->second;  // ascending from the back
             while (!at.empty() && at.back() < next) at.pop_back();
             if (!at.empty()) {
-                oldMatched[at.back()] = true;
-                next = at.back() + 1;
+                const std::size_t o = at.back();
+                oldMatched[o] = true;
+                next = o + 1;
                 at.pop_back();
                 matched = true;
+                d.still = true;
+                // It was drawn straight last frame and is drawn from its copy now: all of it.
+                if (d.stretched && !drawnCommands_[o].still && !d.box.empty()) boxes.push_back(d.box);
             }
         }
         if (!matched && !d.box.empty()) boxes.push_back(d.box);
@@ -287,17 +295,20 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     drawn_ = 0;
     currentClip_ = ClipRect{};
     SDL_RenderSetClipRect(renderer_.sdl(), nullptr);
-    const bool boxed = !base_.empty() && currentCommands_.size() == list.commands.size();
+    const bool tracked = currentCommands_.size() == list.commands.size();
+    const bool boxed = !base_.empty() && tracked;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];
         if (c.color.a <= 0) continue;
         if (c.clip.enabled && (c.clip.width <= 0 || c.clip.height <= 0)) continue;
         if (boxed && !currentCommands_[i].box.Overlaps(base_)) continue;  // nowhere near this box
+        renderer_.SetStretchedCopies(tracked && currentCommands_[i].still);
         ApplyClip(c.clip);
         if (c.type == DrawCommandType::Text) DrawText(c);
         else DrawImage(c);
         ++drawn_;
     }
+    renderer_.SetStretchedCopies(false);
     const PixelBox keep = base_;
     base_ = {};
     ApplyClip(ClipRect{});

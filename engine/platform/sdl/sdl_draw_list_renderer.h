@@ -52,11 +52,16 @@ private:
     /// Pixels a command can touch (clip applied, a pixel of margin); empty when it draws nothing.
     PixelBox BoundsOf(const DrawCommand& c);
     /// The damage between the last frame drawn and this one; false when it is (nearly) everything.
-    bool ComputeDamage(std::vector<PixelBox>* out) const;
+    bool ComputeDamage(std::vector<PixelBox>* out);
 
     struct Drawn {
         std::uint64_t hash;
         PixelBox box;
+        /// The same as in the last frame. Only such a command draws a stretched picture through
+        /// its stretched copy: one that changes every frame (a popup growing in) would leave a
+        /// new copy each frame, and is redrawn whole anyway.
+        bool still = false;
+        bool stretched = false;
     };
     std::vector<Drawn> drawnCommands_;
     std::vector<Drawn> currentCommands_;

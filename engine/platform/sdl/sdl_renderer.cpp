@@ -282,7 +282,7 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (src.w <= 0 || src.h <= 0) return;
     const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
-    if (keepsPicture_ && (src.w != dw || src.h != dh)) {
+    if (keepsPicture_ && stretchedCopies_ && (src.w != dw || src.h != dh)) {
         // Stretched once into a copy of the size drawn, which is then copied as it is: a frame
         // drawn in parts clips it exactly as a whole frame does.
         if (SDL_Texture* s = Stretched(texture, src, dw, dh)) {

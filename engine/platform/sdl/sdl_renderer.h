@@ -85,6 +85,10 @@ public:
     /// surface does; a GPU's back buffer is undefined after a present), so a frame may redraw
     /// only what changed.
     bool keepsPicture() const { return keepsPicture_; }
+    /// Stretched pictures drawn from now on go through a copy stretched once to the size drawn
+    /// (copied texel for pixel, so a clipped part is exactly the unclipped picture there). For
+    /// what stays the same from frame to frame, where the output keeps its picture.
+    void SetStretchedCopies(bool on) { stretchedCopies_ = on; }
     void FillQuad(const Quad& q, Color c);
     /// Draws a texture (or its uv part: x, y, w, h in 0..1 from the texture's top-left) tinted.
     void DrawTexture(const Quad& q, SDL_Texture* texture, Color tint, Rect uv = {0, 0, 1, 1});
@@ -128,6 +132,7 @@ private:
     std::vector<PixelBox> damage_;
     bool lost_ = true;
     bool keepsPicture_ = false;
+    bool stretchedCopies_ = false;
     struct StretchKey {
         SDL_Texture* texture;
         int x, y, w, h, dw, dh;
