@@ -263,9 +263,13 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     const float y0 = std::round(topLeft.y), y1 = std::round(bottomRight.y);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // Fully opaque pieces are copied without blending, which costs a fraction of it in software.
     if (!texture) {
+        const bool opaque = ToByte(c.a) == 255;
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         ++batches_;
         return;
     }
@@ -282,6 +286,7 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (src.w <= 0 || src.h <= 0) return;
     const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    const bool opaque = ToByte(c.a) == 255 && textures_.Opaque(texture, src.x, src.y, src.w, src.h);
     if (keepsPicture_ && stretchedCopies_ && (src.w != dw || src.h != dh)) {
         // Stretched once into a copy of the size drawn, which is then copied as it is: a frame
         // drawn in parts clips it exactly as a whole frame does.
@@ -292,7 +297,9 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     }
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
+    if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     ClippedCopy(renderer_, texture, src, dst, flip);
+    if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++batches_;
 }
 

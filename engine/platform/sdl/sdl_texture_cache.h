@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/result.h"
 #include "engine/ui/procedural_sprites.h"
@@ -34,6 +35,10 @@ public:
     /// Uploads so far (a static screen uploads nothing after its first frame).
     std::uint64_t uploads() const { return uploads_; }
 
+    /// True when every pixel of the part [x, x + w) x [y, y + h) of a texture this cache made is
+    /// fully opaque (it may then be copied without blending); false for any other texture.
+    bool Opaque(SDL_Texture* texture, int x, int y, int w, int h) const;
+
     /// Makes a straight-alpha RGBA texture from pixels, blending enabled.
     static SDL_Texture* Upload(SDL_Renderer* renderer, const RgbaPixels& pixels);
 
@@ -43,8 +48,14 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
     };
+    /// Counts of opaque pixels above and left of each corner (a summed-area table).
+    struct Coverage {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> sums;
+    };
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<SDL_Texture*, Coverage> coverage_;
     std::uint64_t frame_ = 0;
     std::uint64_t uploads_ = 0;
 };
