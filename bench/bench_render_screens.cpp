@@ -75,6 +75,10 @@ int IdleSeconds() {
     return s > 1 ? s : 30;
 }
 
+// Frames of the frame benchmarks are drawn in part (range 1 = 0) or whole each time (range 1 = 1,
+// the way every frame was drawn before).
+bool Whole(const benchmark::State& state) { return state.range(1) != 0; }
+
 SdlPlatformConfig Config(int width, bool window) {
     SdlPlatformConfig c;
     c.offscreen = !window;
@@ -200,11 +204,12 @@ void Report(benchmark::State& state, std::vector<double> ms, const std::string& 
     state.counters["max_ms"] = ms.back();
     state.counters["frames"] = static_cast<double>(ms.size());
     const double goal = state.range(0) == 540 ? 8 : 16;
-    state.SetLabel(label + " (goal p95 <= " + std::to_string(static_cast<int>(goal)) + " ms, max <= 50 ms)");
+    state.SetLabel(label + (Whole(state) ? ", each frame drawn whole" : "") + " (goal p95 <= " + std::to_string(static_cast<int>(goal)) + " ms, max <= 50 ms)");
 }
 
 void BM_HomeScrolledByAFinger(benchmark::State& state) {
     World w(Config(static_cast<int>(state.range(0)), false));
+    if (w.ok()) w.ui->SetPartialRedraw(!Whole(state));
     if (!w.ok()) return state.SkipWithError("no platform");
     const Vec2 size = w.platform->size();
     std::vector<double> all;
@@ -225,6 +230,7 @@ void BM_HomeScrolledByAFinger(benchmark::State& state) {
 
 void BM_LevelWithDecorationsAndADrag(benchmark::State& state) {
     World w(Config(static_cast<int>(state.range(0)), false));
+    if (w.ok()) w.ui->SetPartialRedraw(!Whole(state));
     if (!w.ok()) return state.SkipWithError("no platform");
     w.gm->StartLevel(w.gm->CategoryInfos().front(), 0);
     w.Frames(240);  // the board is in and its decorations fall
@@ -246,6 +252,7 @@ void BM_LevelWithDecorationsAndADrag(benchmark::State& state) {
 
 void BM_LevelCompletedPopupOpening(benchmark::State& state) {
     World w(Config(static_cast<int>(state.range(0)), false));
+    if (w.ok()) w.ui->SetPartialRedraw(!Whole(state));
     if (!w.ok()) return state.SkipWithError("no platform");
     std::vector<double> all;
     int level = 0;
@@ -267,6 +274,7 @@ void BM_LevelCompletedPopupOpening(benchmark::State& state) {
 
 void BM_HomeGivesWayToTheLevelList(benchmark::State& state) {
     World w(Config(static_cast<int>(state.range(0)), false));
+    if (w.ok()) w.ui->SetPartialRedraw(!Whole(state));
     if (!w.ok()) return state.SkipWithError("no platform");
     std::vector<double> all;
     for (auto _ : state) {
@@ -370,10 +378,10 @@ void BM_FloorEventLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FloorFullScreenCopy)->Args({540, 0})->Args({540, 1})->Args({1080, 0})->Args({1080, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeScrolledByAFinger)->Arg(540)->Arg(1080)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelWithDecorationsAndADrag)->Arg(540)->Arg(1080)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelCompletedPopupOpening)->Arg(540)->Arg(1080)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeGivesWayToTheLevelList)->Arg(540)->Arg(1080)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeScrolledByAFinger)->Args({540, 0})->Args({540, 1})->Args({1080, 0})->Args({1080, 1})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWithDecorationsAndADrag)->Args({540, 0})->Args({540, 1})->Args({1080, 0})->Args({1080, 1})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelCompletedPopupOpening)->Args({540, 0})->Args({540, 1})->Args({1080, 0})->Args({1080, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeGivesWayToTheLevelList)->Args({540, 0})->Args({540, 1})->Args({1080, 0})->Args({1080, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorEventLoop)->Arg(540)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillHome)->Arg(540)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillLevelList)->Arg(540)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <SDL.h>
+
+#include <cmath>
 
 #include <algorithm>
 #include <string_view>
@@ -27,6 +30,9 @@ struct LoopState {
     Engine* engine = nullptr;
     std::function<void()> onEnd;
     bool ended = false;
+    // The browser's frames are paused while nothing is due; a timer or an event resumes them.
+    bool sleeping = false;
+    long timer = 0;
 };
 
 LoopState& Loop() {
@@ -47,6 +53,32 @@ FrameTimes& Times() {
     return times;
 }
 
+void Wake(void* = nullptr) {
+    LoopState& s = Loop();
+    if (!s.sleeping || s.ended) return;
+    s.sleeping = false;
+    if (s.timer) emscripten_clear_timeout(s.timer);
+    s.timer = 0;
+    emscripten_resume_main_loop();
+}
+
+// Input, a resize or any other event SDL queues resumes the frames at once.
+int OnQueuedEvent(void*, SDL_Event*) {
+    Wake();
+    return 1;
+}
+
+// Nothing is due for longer than a couple of display frames: no frames until then or until input.
+void SleepIfStill() {
+    LoopState& s = Loop();
+    const double idle = s.platform->IdleSeconds(*s.engine);
+    if (!(idle > 1.0 / 30)) return;
+    s.sleeping = true;
+    s.platform->NoteSlept();
+    emscripten_pause_main_loop();
+    if (std::isfinite(idle)) s.timer = emscripten_set_timeout(Wake, idle * 1000.0, nullptr);
+}
+
 void OneFrame(void*) {
     LoopState& s = Loop();
     if (s.ended) return;
@@ -56,7 +88,10 @@ void OneFrame(void*) {
     t.ms[t.total % FrameTimes::kKept] = emscripten_get_now() - start;
     ++t.total;
     if (t.count < FrameTimes::kKept) ++t.count;
-    if (goOn) return;
+    if (goOn) {
+        SleepIfStill();
+        return;
+    }
     s.ended = true;
     emscripten_cancel_main_loop();
     s.platform->EndLoop(*s.engine);
@@ -67,6 +102,7 @@ void OneFrame(void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     LoopState& s = Loop();
     if (!s.ended) s.platform->SetHidden(*s.engine, e->hidden != 0);
+    Wake();
     return EM_FALSE;
 }
 
@@ -133,6 +169,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumigrid_frame_stats(int reset) {
     double sum = 0;
     for (double x : v) sum += x;
     nlohmann::json out = {{"frames", v.size()},
+                          {"total", t.total},  // frames run since the start (none while asleep)
                           {"meanMs", v.empty() ? 0.0 : sum / static_cast<double>(v.size())},
                           {"p95Ms", v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 95 / 100)]},
                           {"maxMs", v.empty() ? 0.0 : v.back()}};
@@ -163,6 +200,7 @@ void WebPage::RunMainLoop(SdlPlatform& platform, Engine& engine, std::function<v
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
     platform.BeginLoop(engine);
+    SDL_AddEventWatch(OnQueuedEvent, nullptr);
     // 0 fps: the browser's animation frames; no simulated infinite loop, main() returns normally.
     emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 0);
 }
