@@ -40,7 +40,13 @@ void SdlDrawListRenderer::DrawAllCanvases() {
     prepared_ = false;
     const std::vector<PixelBox>& damage = renderer_.damage();
     if (damage.empty()) {
-        Draw(scratch_);
+        if (DrawUnderlay()) {
+            drawFrom_ = underlayCount_;
+            Draw(scratch_);
+            drawFrom_ = 0;
+        } else {
+            Draw(scratch_);
+        }
     } else {
         // Each box over again, with everything that reaches into it, in the same order.
         int drawn = 0;
@@ -55,6 +61,60 @@ void SdlDrawListRenderer::DrawAllCanvases() {
     drawnHash_ = DrawListHash(scratch_);
     drawnSize_ = renderer_.outputSize();
     std::swap(drawnCommands_, currentCommands_);
+}
+
+SdlDrawListRenderer::~SdlDrawListRenderer() {
+    if (underlay_) SDL_DestroyTexture(underlay_);
+}
+
+bool SdlDrawListRenderer::DrawUnderlay() {
+    // Worth it for a screen under something moving, not for a background alone.
+    constexpr std::size_t kMinCommands = 8;
+    const std::size_t n = stillPrefix_;
+    if (n < kMinCommands || n >= scratch_.commands.size() || currentCommands_.size() != scratch_.commands.size())
+        return false;
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (std::size_t i = 0; i < n; ++i) mix(currentCommands_[i].hash);
+    const Color clear = renderer_.clearColor();
+    mix(static_cast<std::uint64_t>(std::lround(clear.r * 255)) << 24 | static_cast<std::uint64_t>(std::lround(clear.g * 255)) << 16 |
+        static_cast<std::uint64_t>(std::lround(clear.b * 255)) << 8 | static_cast<std::uint64_t>(std::lround(clear.a * 255)));
+    mix(n);
+    const Vec2 size = renderer_.outputSize();
+    SDL_Renderer* r = renderer_.sdl();
+    if (h != underlayHash_ || !underlay_ || !(size == underlaySize_)) {
+        // Made once the beginning has stayed the same for two frames running.
+        if (h != underlayCandidate_) {
+            underlayCandidate_ = h;
+            return false;
+        }
+        if (!underlay_ || !(size == underlaySize_)) {
+            if (underlay_) SDL_DestroyTexture(underlay_);
+            SDL_RendererInfo info;
+            const Uint32 format = SDL_GetRendererInfo(r, &info) == 0 && info.num_texture_formats > 0
+                                      ? static_cast<Uint32>(info.texture_formats[0])
+                                      : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+            underlay_ = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, static_cast<int>(size.x),
+                                          static_cast<int>(size.y));
+            underlaySize_ = size;
+            underlayHash_ = 0;
+            if (!underlay_) return false;
+        }
+        renderer_.Flush();
+        if (SDL_SetRenderTarget(r, underlay_) != 0) return false;
+        renderer_.Clear(clear);
+        drawTo_ = n;
+        Draw(scratch_);
+        drawTo_ = static_cast<std::size_t>(-1);
+        SDL_SetRenderTarget(r, nullptr);
+        underlayHash_ = h;
+        underlayCount_ = n;
+    }
+    renderer_.Flush();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, underlay_, nullptr, nullptr);
+    return true;
 }
 
 bool SdlDrawListRenderer::Prepare() {
@@ -72,6 +132,11 @@ bool SdlDrawListRenderer::Prepare() {
                                     c.type != DrawCommandType::Text && c.sprite != nullptr});
     std::vector<PixelBox> damage;
     if (!partial || !ComputeDamage(&damage)) damage.clear();
+    stillPrefix_ = 0;
+    if (track)
+        while (stillPrefix_ < currentCommands_.size() && stillPrefix_ < drawnCommands_.size() &&
+               currentCommands_[stillPrefix_].hash == drawnCommands_[stillPrefix_].hash)
+            ++stillPrefix_;
     renderer_.SetDamage(std::move(damage));
     return true;
 }
@@ -297,7 +362,8 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_.sdl(), nullptr);
     const bool tracked = currentCommands_.size() == list.commands.size();
     const bool boxed = !base_.empty() && tracked;
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const std::size_t end = std::min(list.commands.size(), drawTo_);
+    for (std::size_t i = drawFrom_; i < end; ++i) {
         const DrawCommand& c = list.commands[i];
         if (c.color.a <= 0) continue;
         if (c.clip.enabled && (c.clip.width <= 0 || c.clip.height <= 0)) continue;

@@ -22,6 +22,9 @@ namespace lg {
 class SdlDrawListRenderer {
 public:
     explicit SdlDrawListRenderer(SdlRenderer& renderer) : renderer_(renderer) {}
+    ~SdlDrawListRenderer();
+    SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
+    SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
     /// Folder that relative texture keys of file sprites are read from.
     void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
@@ -66,6 +69,18 @@ private:
     std::vector<Drawn> drawnCommands_;
     std::vector<Drawn> currentCommands_;
     bool partial_ = true;
+    /// The commands at the start of the list that are the same as last frame's.
+    std::size_t stillPrefix_ = 0;
+    /// The picture of a still beginning of the list (the screen under a popup that opens), kept
+    /// to be copied whole instead of drawn again while what lies over it moves.
+    bool DrawUnderlay();
+    SDL_Texture* underlay_ = nullptr;
+    Vec2 underlaySize_{0, 0};
+    std::uint64_t underlayHash_ = 0;
+    std::uint64_t underlayCandidate_ = 0;
+    std::size_t underlayCount_ = 0;
+    std::size_t drawFrom_ = 0;
+    std::size_t drawTo_ = static_cast<std::size_t>(-1);
     PixelBox base_;  // the damage box being drawn (empty: none)
 
     SdlRenderer& renderer_;

@@ -194,6 +194,7 @@ void SdlRenderer::Clear(Color c) {
     batch_->indices.clear();
     batches_ = 0;
     outputHeight_ = outputSize().y;
+    clearColor_ = c;
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     if (damage_.empty()) {
         SDL_RenderClear(renderer_);

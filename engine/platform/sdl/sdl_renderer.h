@@ -70,6 +70,8 @@ public:
 
     /// Clears the output, or only the frame's damage when one is set.
     void Clear(Color c);
+    /// The colour of the last Clear.
+    Color clearColor() const { return clearColor_; }
     /// The parts of the output this frame redraws (empty: all of it); EndFrame forgets it.
     void SetDamage(std::vector<PixelBox> boxes) { damage_ = std::move(boxes); }
     const std::vector<PixelBox>& damage() const { return damage_; }
@@ -133,6 +135,7 @@ private:
     bool lost_ = true;
     bool keepsPicture_ = false;
     bool stretchedCopies_ = false;
+    Color clearColor_ = Color::Black();
     struct StretchKey {
         SDL_Texture* texture;
         int x, y, w, h, dw, dh;
