@@ -4,13 +4,37 @@
 //  - time from navigation to the first frame of the home screen in headless Chromium on loopback
 //    (goal: under 1.5 s), median of several fresh loads (empty cache and storage each time);
 //  - the game screen's frame time in the page: time spent in the game per frame (input, step,
-//    draw), over some seconds on a level, and the page's frame interval.
+//    draw), over some seconds on a level, and the page's frame interval;
+//  - a still home screen: frames the game ran (its own counter) and the CPU time of the browser's
+//    processes over ten seconds (goal: at most 1 % of a core), beside an empty page's.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { parseArgs, startServer, launchBrowser, objects, waitFor, waitForStill, tap, readGrid } from './lumigrid_page.mjs';
 
 const args = parseArgs(process.argv.slice(2));
+
+// CPU seconds used so far by the browser's processes (below this one; not the game server).
+function browserCpuSeconds() {
+  const parent = new Map(), cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(f[1]));
+      if (/chrom/i.test(comm)) cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / 100);
+    } catch { /* gone meanwhile */ }
+  }
+  let sum = 0;
+  for (const [pid, t] of cpu) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) {
+      if (p === process.pid) { sum += t; break; }
+    }
+  }
+  return sum;
+}
 const MB = 1024 * 1024;
 const fmt = (bytes) => (bytes / MB).toFixed(2) + ' MB';
 
@@ -56,6 +80,40 @@ try {
   const median = loads[Math.floor(loads.length / 2)];
   console.log(`navigation to first home frame: median ${median.toFixed(0)} ms of ${loads.length} fresh loads ` +
               `(${loads.map((x) => x.toFixed(0)).join(', ')})   goal < 1500 ms: ${median < 1500 ? 'met' : 'NOT met'}`);
+
+  // The floor: the same browser showing an empty page, the same length of time.
+  {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const page = await context.newPage();
+    await page.goto('about:blank');
+    await page.waitForTimeout(3000);
+    const c0 = browserCpuSeconds(), t0 = Date.now();
+    await new Promise((r) => setTimeout(r, 10000));
+    const cpu = (100 * (browserCpuSeconds() - c0)) / ((Date.now() - t0) / 1000);
+    console.log(`floor: an empty page, browser processes ${cpu.toFixed(1)} % of a core`);
+    await context.close();
+  }
+
+  // A still home screen: the game sleeps, so neither it nor the browser should do anything but
+  // play the music (its output costs the browser a few percent whatever the game does).
+  for (const [query, what] of [['', 'music playing'], ['?--mute', 'no sound']]) {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const page = await context.newPage();
+    let synced = false;
+    page.on('console', (m) => { if (m.text().includes('Synchronised with the game server')) synced = true; });
+    await page.goto(server.url + '/' + query);
+    await waitFor('the start-up sync', async () => synced);
+    await waitForStill(page, 'category_row', 'Animals');
+    await page.waitForTimeout(3000);
+    const total = () => page.evaluate(() => JSON.parse(Module.ccall('lumigrid_frame_stats', 'string', ['number'], [0])).total);
+    const f0 = await total(), c0 = browserCpuSeconds(), t0 = Date.now();
+    await new Promise((r) => setTimeout(r, 10000));
+    const f1 = await total(), c1 = browserCpuSeconds(), seconds = (Date.now() - t0) / 1000;
+    const cpu = (100 * (c1 - c0)) / seconds;
+    console.log(`still home screen, ${what}: ${f1 - f0} game frames in ${seconds.toFixed(1)} s, browser processes ` +
+                `${cpu.toFixed(1)} % of a core   goal <= 1 %: ${cpu <= 1 ? 'met' : 'NOT met'}`);
+    await context.close();
+  }
 
   // The game screen's frames.
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
