@@ -294,6 +294,7 @@ struct GameServer::Impl {
     OutgoingReply WriteReply(const std::string& path, const Result<WriteOutcome>& outcome, const std::string& device) {
         if (!outcome) return Fail(path, outcome.error(), device);
         if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+        if (*outcome == WriteOutcome::Banned) return Refuse(path, {403, "device banned"}, device);
         return JsonReply(200, okBody);
     }
 
