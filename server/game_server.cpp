@@ -20,6 +20,7 @@
 #include "server/http_server.h"
 #include "server/json_text.h"
 #include "server/refusal_log.h"
+#include "server/reply_cache.h"
 #include "server/open_player_store.h"
 #include "server/static_site.h"
 #include "server/store_workers.h"
@@ -31,6 +32,10 @@ using json = nlohmann::ordered_json;
 namespace proto = lg::protocol;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+/// The rank list's entry in the shared reply cache.
+constexpr std::string_view kRankKey = "rank";
+/// What a build that found the store's queue full reports.
+const std::string kBusy = "store queue full";
 
 /// A refusal: HTTP status plus the reason for the log and the reply.
 struct Refusal {
@@ -106,6 +111,10 @@ struct GameServer::Impl {
     std::string pointMiddle;
     std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
     RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
+    std::unique_ptr<ReplyCache> replies;
+    /// The lowest level sum on the cached rank list when it is full: a save below it cannot
+    /// change the list. The lowest value possible while the list has room.
+    std::atomic<std::int64_t> rankFloor{INT64_MIN};
     const std::string okBody = OkBody();
 
     using Handler = void (Impl::*)(IncomingRequest&, ReplyFn&);
@@ -322,6 +331,9 @@ struct GameServer::Impl {
                                            settings.newPlayerPoint);
             if (outcome && *outcome == WriteOutcome::Created) {
                 Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
+                NoteLevelSum(0);
+            } else if (outcome && *outcome == WriteOutcome::Updated) {
+                replies->Invalidate(Str(kRankKey));  // the name may be on the list
             }
             return WriteReply(path, outcome, device);
         });
@@ -364,6 +376,11 @@ struct GameServer::Impl {
         });
     }
 
+    /// A save with this level sum may have changed the rank list.
+    void NoteLevelSum(std::int64_t levelSum) {
+        if (levelSum >= rankFloor.load(std::memory_order_relaxed)) replies->Invalidate(Str(kRankKey));
+    }
+
     void SavePoint(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
@@ -381,7 +398,13 @@ struct GameServer::Impl {
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         save.level = static_cast<std::int32_t>(level);
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
-            return WriteReply(path, store->SaveProgress(DeviceKey(device), save, Now()), device);
+            auto outcome = store->SaveProgress(DeviceKey(device), save, Now());
+            if (outcome && *outcome == WriteOutcome::Updated) {
+                std::int64_t sum = 0;
+                for (const auto counter : save.counters) sum += counter;
+                NoteLevelSum(sum);
+            }
+            return WriteReply(path, outcome, device);
         });
     }
 
@@ -394,7 +417,9 @@ struct GameServer::Impl {
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name] {
-            return WriteReply(path, store->SaveName(DeviceKey(device), name), device);
+            auto outcome = store->SaveName(DeviceKey(device), name);
+            if (outcome && *outcome == WriteOutcome::Updated) replies->Invalidate(Str(kRankKey));
+            return WriteReply(path, outcome, device);
         });
     }
 
@@ -409,29 +434,81 @@ struct GameServer::Impl {
         });
     }
 
+    /// The rank list's bytes, from one query.
+    Result<ReplyCache::Bytes> BuildRankList() {
+        auto rows = store->TopRanks(proto::kMaxRankRows);
+        if (!rows) return Result<ReplyCache::Bytes>::Fail(rows.error());
+        std::string body = "[";
+        body.reserve(rows->size() * 64 + 2);
+        for (const RankRow& row : *rows) {
+            if (body.size() > 1) body += ',';
+            body += "{\"";
+            body += proto::kKeyRankName;
+            body += "\":";
+            AppendJsonString(body, ShownName(row.name));
+            body += ",\"";
+            body += proto::kKeyLevelSum;
+            body += "\":";
+            AppendJsonNumber(body, row.levelSum);
+            body += ",\"";
+            body += proto::kKeyDate;
+            body += "\":";
+            AppendJsonString(body, FormatDate(row.rankDateMs));
+            body += '}';
+        }
+        body += ']';
+        const bool full = static_cast<int>(rows->size()) >= proto::kMaxRankRows;
+        rankFloor.store(full ? rows->back().levelSum : INT64_MIN, std::memory_order_relaxed);
+        return ReplyCache::Bytes(std::make_shared<const std::string>(std::move(body)));
+    }
+
+    /// The same for every player: served from memory, built on a store worker when stale.
     void Rank(IncomingRequest& req, ReplyFn& reply) {
-        ToStore(*readWork, req.path, reply, [this, path = req.path] {
-            auto rows = store->TopRanks(proto::kMaxRankRows);
-            if (!rows) return Fail(path, rows.error(), {});
-            std::string body = "[";
-            body.reserve(rows->size() * 64 + 2);
-            for (const RankRow& row : *rows) {
-                if (body.size() > 1) body += ',';
-                body += "{\"";
-                body += proto::kKeyRankName;
-                body += "\":";
-                AppendJsonString(body, ShownName(row.name));
-                body += ",\"";
-                body += proto::kKeyLevelSum;
-                body += "\":";
-                AppendJsonNumber(body, row.levelSum);
-                body += ",\"";
-                body += proto::kKeyDate;
-                body += "\":";
-                AppendJsonString(body, FormatDate(row.rankDateMs));
-                body += '}';
+        const auto build = [this, path = req.path](std::function<void(Result<ReplyCache::Bytes>)> done) {
+            std::function<void()> job = [this, path, done = std::move(done)] {
+                Result<ReplyCache::Bytes> bytes = Result<ReplyCache::Bytes>::Fail("unknown exception");
+                try {
+                    bytes = BuildRankList();
+                } catch (const std::exception& e) {
+                    bytes = Result<ReplyCache::Bytes>::Fail(std::string("exception: ") + e.what());
+                }
+                done(std::move(bytes));
+            };
+            return readWork->TryPost(job);
+        };
+        replies->Get(Str(kRankKey), build, [this, path = req.path, reply](const Result<ReplyCache::Bytes>& bytes) {
+            if (!bytes) {
+                if (bytes.error() == kBusy) return reply(Busy(path));
+                return reply(Fail(path, bytes.error(), {}));
             }
-            body += ']';
+            OutgoingReply out;
+            out.contentType = kJsonType;
+            out.sharedBody = *bytes;
+            reply(std::move(out));
+        }, kBusy);
+    }
+
+    /// The player's own place: a count over the level sums, not a walk over the players.
+    void MyRank(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        ToStore(*readWork, req.path, reply, [this, path = req.path, device] {
+            auto standing = store->Standing(DeviceKey(device));
+            if (!standing) return Fail(path, standing.error(), device);
+            if (!standing->has_value()) return Refuse(path, {400, "unknown device"}, device);
+            if ((*standing)->banned) return Refuse(path, {403, "device banned"}, device);
+            std::string body = "[{\"";
+            body += proto::kKeyMyRank;
+            body += "\":";
+            AppendJsonNumber(body, (*standing)->position);
+            body += ",\"";
+            body += proto::kKeyPlayers;
+            body += "\":";
+            AppendJsonNumber(body, (*standing)->players);
+            body += "}]";
             return JsonReply(200, std::move(body));
         });
     }
@@ -457,6 +534,7 @@ struct GameServer::Impl {
             {proto::kSaveMoreGameTypePath, true, &Impl::SaveMoreGame},
             {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
             {proto::kRankPath, false, &Impl::Rank},
+            {proto::kMyRankPath, true, &Impl::MyRank},
             {proto::kNoticeImagePaths[0], false, &Impl::Picture<0>},
             {proto::kNoticeImagePaths[1], false, &Impl::Picture<1>},
             {proto::kNoticeImagePaths[2], false, &Impl::Picture<2>},
@@ -548,6 +626,7 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     const auto queue = static_cast<std::size_t>(std::max(1, settings.queue));
     impl.readWork = std::make_unique<StoreWorkers>(std::max(1, settings.readers), queue);
     impl.writeWork = std::make_unique<StoreWorkers>(std::max(1, settings.threads), queue);
+    impl.replies = std::make_unique<ReplyCache>(std::max(0, settings.rankCacheMs));
 
     HttpSettings http;
     http.host = settings.host;

@@ -50,6 +50,9 @@ struct ServerSettings {
     int queue = 2048;                 ///< Store requests waiting beyond which 503 is answered at once.
     int retryAfterSeconds = 1;        ///< "Retry-After" of a 503.
     int busyTimeoutMs = 5000;
+    /// How long the shared rank list is served without being rebuilt when no save of this server
+    /// changed it (saves of other servers on the same database show within this).
+    int rankCacheMs = 1000;
 
     // Limits on the client's side of a connection; past one the connection is closed.
     int headerTimeoutMs = 10000;      ///< A request's headers must arrive within this.

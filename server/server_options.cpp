@@ -77,6 +77,10 @@ const std::vector<Option>& Options() {
         Number("retry_after_s", "\"Retry-After\" seconds of a 503", &ServerSettings::retryAfterSeconds, 1, 3600),
         Number("busy_timeout_ms", "how long to wait for a database lock", &ServerSettings::busyTimeoutMs, 0,
                600000),
+        Number("rank_cache_ms",
+               "how long the shared rank list is served before it is rebuilt when no save here changed it "
+               "(saves of other servers show within this)",
+               &ServerSettings::rankCacheMs, 0, 3600000),
         Number("header_timeout_ms", "a request's headers must arrive within this", &ServerSettings::headerTimeoutMs,
                1, 3600000),
         Number("body_timeout_ms", "a request's body must arrive within this after its headers",
