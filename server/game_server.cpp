@@ -1,6 +1,9 @@
 #include "server/game_server.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "server/json_text.h"
 #include "server/refusal_log.h"
 #include "server/reply_cache.h"
+#include "server/server_metrics.h"
 #include "server/open_player_store.h"
 #include "server/static_site.h"
 #include "server/store_workers.h"
@@ -97,6 +101,22 @@ const char* EventCause(HttpEvent event) {
     return "closed";
 }
 
+/// "HOST:PORT", "[V6]:PORT" or a port alone (loopback).
+Status ParseAdminAddress(const std::string& text, std::string& host, int& port) {
+    std::string portText = text;
+    host = "127.0.0.1";
+    if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+        if (host.empty()) return Status::Fail("admin address " + LogSafe(text, 80) + " has no host before the port");
+    }
+    const auto number = ParseWholeDecimal(portText, 0, 65535);
+    if (!number) return Status::Fail("admin address " + LogSafe(text, 80) + " must end in a port from 0 to 65535");
+    port = static_cast<int>(*number);
+    return Status::Ok();
+}
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -106,6 +126,13 @@ struct GameServer::Impl {
     std::unique_ptr<StoreWorkers> readWork;
     std::unique_ptr<StoreWorkers> writeWork;
     HttpServer http;
+    HttpServer admin;  ///< Operators' address; not started when unset.
+    bool adminRunning = false;
+    std::unique_ptr<ServerMetrics> metrics;
+    bool jsonLog = false;
+    /// Request ids: this start's random prefix and a counter.
+    std::string requestPrefix;
+    std::atomic<std::uint64_t> nextRequest{0};
     std::string systemInfoBody;
     /// The part of every point reply that comes from the settings: ,"get_bonus":... "moreurl":"...".
     std::string pointMiddle;
@@ -132,8 +159,30 @@ struct GameServer::Impl {
         return ClientAddress(req.peer, req.forwardedFor, trustedProxies);
     }
 
-    void Log(ServerLogLevel level, const std::string& message) const {
-        const std::string line = "[GameServer] " + message;
+    static const char* LevelName(ServerLogLevel level) {
+        switch (level) {
+            case ServerLogLevel::Info: return "info";
+            case ServerLogLevel::Warning: return "warning";
+            case ServerLogLevel::Error: return "error";
+        }
+        return "info";
+    }
+
+    /// The wall clock as an RFC 3339 UTC time with milliseconds.
+    static std::string LogTime() {
+        const auto now = std::chrono::system_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+        std::tm tm{};
+        gmtime_r(&seconds, &tm);
+        char buf[40];
+        std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+        char out[48];
+        std::snprintf(out, sizeof out, "%s.%03dZ", buf, static_cast<int>(ms % 1000));
+        return out;
+    }
+
+    void Write(ServerLogLevel level, const std::string& line) const {
         if (settings.log) {
             settings.log(level, line);
         } else {
@@ -141,6 +190,17 @@ struct GameServer::Impl {
             std::lock_guard lock(stderrMutex);
             std::cerr << line << '\n';
         }
+    }
+
+    void Log(ServerLogLevel level, const std::string& message) const {
+        if (jsonLog) {
+            json line = json::object();
+            line["time"] = LogTime();
+            line["level"] = LevelName(level);
+            line["message"] = "[GameServer] " + message;
+            return Write(level, line.dump(-1, ' ', false, json::error_handler_t::replace));
+        }
+        Write(level, "[GameServer] " + message);
     }
 
     std::int64_t Now() const {
@@ -189,6 +249,7 @@ struct GameServer::Impl {
     /// Logs a refusal (rate-limited) and builds its reply.
     OutgoingReply Refuse(std::string_view path, const Refusal& refusal, std::string_view deviceId = {}) {
         const std::string cause = std::to_string(refusal.status) + " " + LogSafe(refusal.message, 120);
+        metrics->Refusal(cause);
         if (refusals.Note(cause, SteadyMs())) {
             std::string line = "Refused " + LogSafe(path, 80) + " (" + std::to_string(refusal.status) + ")";
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
@@ -198,6 +259,7 @@ struct GameServer::Impl {
     }
 
     OutgoingReply Fail(std::string_view path, const std::string& error, std::string_view deviceId) {
+        metrics->Refusal("500 store failure");
         if (refusals.Note("500 store failure", SteadyMs())) {
             std::string line = "Failed " + LogSafe(path, 80);
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
@@ -219,6 +281,7 @@ struct GameServer::Impl {
     }
 
     OutgoingReply LayerRefusal(int status, const std::string& reason) {
+        metrics->Refusal(std::to_string(status) + " " + reason);
         if (refusals.Note(std::to_string(status) + " " + reason, SteadyMs())) {
             Log(ServerLogLevel::Warning, "Refused a request (" + std::to_string(status) + "): " + reason);
         }
@@ -543,6 +606,49 @@ struct GameServer::Impl {
         static_assert(proto::kNoticeImagePaths.size() == 4);
     }
 
+    // ---- the operators' address ----
+
+    ServerMetrics::Gauges Gauges() const {
+        ServerMetrics::Gauges g;
+        g.readQueue = readWork->Queued();
+        g.writeQueue = writeWork->Queued();
+        g.openConnections = http.OpenConnections();
+        const ReplyCache::Counts cache = replies->Stats();
+        g.rankCacheHits = cache.hits;
+        g.rankCacheMisses = cache.misses;
+        g.rankCacheBuilds = cache.builds;
+        g.store = store->Metrics();
+        return g;
+    }
+
+    static OutgoingReply Plain(int status, std::string body) {
+        OutgoingReply out;
+        out.status = status;
+        out.contentType = "text/plain; charset=utf-8";
+        out.body = std::move(body);
+        return out;
+    }
+
+    void HandleAdmin(IncomingRequest&& req, ReplyFn reply) {
+        if (req.method != "GET" && req.method != "HEAD") return reply(Plain(405, "use GET\n"));
+        if (req.path == "/metrics") {
+            OutgoingReply out = Plain(200, metrics->Render(Gauges()));
+            out.contentType = "text/plain; version=0.0.4; charset=utf-8";
+            return reply(std::move(out));
+        }
+        if (req.path == "/healthz") return reply(Plain(200, "ok\n"));
+        if (req.path == "/readyz") {
+            // Ready when the store answers a read, through the same queue as the players' reads.
+            std::function<void()> probe = [this, reply] {
+                const auto found = store->Find(DeviceKey("readiness-probe"));
+                reply(found.ok() ? Plain(200, "ready\n") : Plain(503, "store not answering: " + found.error() + "\n"));
+            };
+            if (!readWork->TryPost(probe)) reply(Plain(503, "store queue full\n"));
+            return;
+        }
+        reply(Plain(404, "not found\n"));
+    }
+
     OutgoingReply SiteFile(const IncomingRequest& req) const {
         StaticSite::Reply file = site->Get(req.target, StaticSite::AcceptsGzip(req.acceptEncoding));
         OutgoingReply out;
@@ -553,11 +659,39 @@ struct GameServer::Impl {
         return out;
     }
 
+    /// The reply of a request, counted and (in JSON logs) written as a line with its id.
+    ReplyFn Measured(const IncomingRequest& req, std::size_t route, ReplyFn reply) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string id = requestPrefix + std::to_string(nextRequest.fetch_add(1, std::memory_order_relaxed));
+        std::string client = jsonLog ? ClientOf(req) : std::string();
+        const bool post = req.method == "POST";
+        return [this, start, route, post, id = std::move(id), client = std::move(client),
+                reply = std::move(reply)](OutgoingReply out) mutable {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            metrics->Request(route, out.status, seconds);
+            if (jsonLog) {
+                json line = json::object();
+                line["time"] = LogTime();
+                line["level"] = "info";
+                line["request_id"] = id;
+                line["method"] = post ? "POST" : "GET";
+                line["route"] = route < routes.size() ? std::string(routes[route].path) : std::string("other");
+                line["status"] = out.status;
+                line["latency_ms"] = std::round(seconds * 1e6) / 1e3;
+                line["client"] = client;
+                Write(ServerLogLevel::Info, line.dump(-1, ' ', false, json::error_handler_t::replace));
+            }
+            out.headers.emplace_back("X-Request-Id", std::move(id));
+            reply(std::move(out));
+        };
+    }
+
     /// Runs on an I/O thread for every request.
     void Handle(IncomingRequest&& req, ReplyFn reply) {
+        const auto found = std::find_if(routes.begin(), routes.end(), [&](const Route& r) { return r.path == req.path; });
+        reply = Measured(req, static_cast<std::size_t>(found - routes.begin()), std::move(reply));
         try {
-            const auto route = std::find_if(routes.begin(), routes.end(),
-                                            [&](const Route& r) { return r.path == req.path; });
+            const auto route = found;
             if (route == routes.end()) {
                 if (site && (req.method == "GET" || req.method == "HEAD")) return reply(SiteFile(req));
                 return reply(JsonReply(404, ErrorBody("request refused (404)")));
@@ -627,6 +761,24 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.readWork = std::make_unique<StoreWorkers>(std::max(1, settings.readers), queue);
     impl.writeWork = std::make_unique<StoreWorkers>(std::max(1, settings.threads), queue);
     impl.replies = std::make_unique<ReplyCache>(std::max(0, settings.rankCacheMs));
+    {
+        std::vector<std::string> labels;
+        for (const auto& route : impl.routes) labels.emplace_back(route.path);
+        impl.metrics = std::make_unique<ServerMetrics>(std::move(labels));
+        std::random_device seed;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%08x-", static_cast<unsigned>(seed()));
+        impl.requestPrefix = prefix;
+    }
+    if (settings.logFormat == "json") {
+        impl.jsonLog = true;
+    } else if (settings.logFormat != "text") {
+        impl.readWork->Stop();
+        impl.writeWork->Stop();
+        impl_.reset();
+        if (error) *error = "log format must be text or json, not " + LogSafe(settings.logFormat, 40);
+        return false;
+    }
 
     HttpSettings http;
     http.host = settings.host;
@@ -643,13 +795,42 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     const bool started = impl.http.Start(
         http, [&impl](IncomingRequest&& req, ReplyFn reply) { impl.Handle(std::move(req), std::move(reply)); },
         [&impl](int status, const std::string& reason) { return impl.LayerRefusal(status, reason); },
-        [&impl](HttpEvent event) { impl.refusals.Count(EventCause(event), SteadyMs()); }, &why);
+        [&impl](HttpEvent event) {
+            impl.metrics->Refusal(EventCause(event));
+            impl.refusals.Count(EventCause(event), SteadyMs());
+        },
+        &why);
     if (!started) {
         impl.readWork->Stop();
         impl.writeWork->Stop();
         impl_.reset();
         if (error) *error = why;
         return false;
+    }
+    if (!settings.admin.empty()) {
+        HttpSettings admin;
+        admin.ioThreads = 1;
+        admin.maxConnections = 64;
+        admin.maxConnectionsPerAddress = 64;
+        if (auto parsed = ParseAdminAddress(settings.admin, admin.host, admin.port); !parsed) {
+            impl.http.Stop();
+            impl.readWork->Stop();
+            impl.writeWork->Stop();
+            impl_.reset();
+            if (error) *error = parsed.error();
+            return false;
+        }
+        if (!impl.admin.Start(
+                admin, [&impl](IncomingRequest&& req, ReplyFn reply) { impl.HandleAdmin(std::move(req), std::move(reply)); },
+                [](int status, const std::string&) { return Impl::Plain(status, "request refused\n"); }, {}, &why)) {
+            impl.http.Stop();
+            impl.readWork->Stop();
+            impl.writeWork->Stop();
+            impl_.reset();
+            if (error) *error = "admin address " + settings.admin + ": " + why;
+            return false;
+        }
+        impl.adminRunning = true;
     }
     impl.http.Every(kSummaryTickMs, [&impl] { impl.LogSummary(false); });
     impl.Log(ServerLogLevel::Info, "Listening on " + BaseUrl());
@@ -667,6 +848,8 @@ std::string GameServer::BaseUrl() const {
 
 bool GameServer::Running() const { return impl_ != nullptr; }
 
+int GameServer::AdminPort() const { return impl_ && impl_->adminRunning ? impl_->admin.Port() : 0; }
+
 std::size_t GameServer::QueuedRequests() const {
     return impl_ ? impl_->readWork->Queued() + impl_->writeWork->Queued() : 0;
 }
@@ -676,6 +859,7 @@ PlayerStore* GameServer::Store() const { return impl_ ? impl_->store.get() : nul
 void GameServer::Stop() {
     if (!impl_) return;
     Impl& impl = *impl_;
+    if (impl.adminRunning) impl.admin.Stop();
     impl.http.StopAccepting();
     // What was taken in is finished and answered; then the connections end.
     impl.readWork->Stop();

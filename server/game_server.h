@@ -66,6 +66,13 @@ struct ServerSettings {
     /// empty believes nobody's, so the client is the connection's peer.
     std::string trustedProxies;
 
+    /// Operators' address for /metrics, /healthz and /readyz: "HOST:PORT", or a port alone for
+    /// loopback; empty serves none. Port 0 picks a free one (see GameServer::AdminPort()).
+    std::string admin;
+    /// "text": plain lines; "json": one JSON object per line, and a line per request with its id,
+    /// route, status, latency and client address.
+    std::string logFormat = "text";
+
     /// Where log lines go ("[GameServer] ..."); empty writes them to stderr. Called from the
     /// server's own threads, several at once. Device ids appear only as an 8-digit tag.
     std::function<void(ServerLogLevel, const std::string&)> log;
@@ -88,6 +95,8 @@ public:
     bool Start(const ServerSettings& settings, std::unique_ptr<PlayerStore> store, std::string* error);
     /// The port it listens on (the chosen one when settings.port was 0); 0 when not running.
     int Port() const;
+    /// The admin address's port; 0 when it is off or the server is not running.
+    int AdminPort() const;
     /// "http://host:port", the address the game's client uses.
     std::string BaseUrl() const;
     bool Running() const;

@@ -9,6 +9,7 @@
 
 #include "engine/core/result.h"
 #include "protocol/protocol.h"
+#include "server/server_metrics.h"
 
 namespace lg::server {
 
@@ -94,6 +95,9 @@ public:
         (void)deviceKey;
         return Result<std::optional<PlayerStanding>>::Fail("not supported by this store");
     }
+
+    /// What the store counts of its commits and connections; null when it counts nothing.
+    virtual const StoreMetrics* Metrics() const { return nullptr; }
 
     // Operator tools (lumigrid-server admin), by player id. UnknownDevice: no such player.
     virtual Result<std::optional<PlayerRecord>> FindById(std::int64_t id) {

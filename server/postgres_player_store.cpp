@@ -1,6 +1,7 @@
 #include "server/postgres_player_store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -282,6 +283,7 @@ struct PostgresPlayerStore::Impl {
     std::condition_variable poolFree;
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<Connection*> idle;
+    StoreMetrics metrics;
 
     // Declared after the pool: they stop (finishing their batches) before it closes.
     Batcher<FindJob> finds;
@@ -385,6 +387,7 @@ struct PostgresPlayerStore::Impl {
             poolFree.wait(lock, [&] { return !idle.empty(); });
             c = idle.back();
             idle.pop_back();
+            metrics.poolIdle.store(static_cast<int>(idle.size()), std::memory_order_relaxed);
         }
         struct Return {
             Impl& impl;
@@ -393,6 +396,7 @@ struct PostgresPlayerStore::Impl {
                 {
                     std::lock_guard lock(impl.poolMutex);
                     impl.idle.push_back(c);
+                    impl.metrics.poolIdle.store(static_cast<int>(impl.idle.size()), std::memory_order_relaxed);
                 }
                 impl.poolFree.notify_one();
             }
@@ -471,6 +475,7 @@ struct PostgresPlayerStore::Impl {
     void RunSaves(std::vector<SaveJob*>& batch) {
         std::stable_sort(batch.begin(), batch.end(), [](const SaveJob* a, const SaveJob* b) { return *a->key < *b->key; });
         WithConnection([&](Connection& c) {
+            const auto started = std::chrono::steady_clock::now();
             std::string error;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 bool again = false;
@@ -481,10 +486,14 @@ struct PostgresPlayerStore::Impl {
                                            : changed[i] > 0 ? WriteOutcome::Updated
                                                             : WriteOutcome::UnknownDevice;
                     }
+                    metrics.commitSeconds.Observe(
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+                    metrics.batchSizes.Observe(static_cast<double>(batch.size()));
                     return;
                 }
                 if (!again) break;
             }
+            metrics.commitFailures.fetch_add(1, std::memory_order_relaxed);
             for (SaveJob* job : batch) job->result = Result<WriteOutcome>::Fail(error);
         });
     }
@@ -604,6 +613,8 @@ Result<std::unique_ptr<PostgresPlayerStore>> PostgresPlayerStore::Open(const Pos
         impl->idle.push_back(c.get());
         impl->connections.push_back(std::move(c));
     }
+    impl->metrics.poolSize = static_cast<int>(impl->connections.size());
+    impl->metrics.poolIdle = static_cast<int>(impl->idle.size());
     Impl* raw = impl.get();
     // Few runners make big batches: under load the database answers a handful of queries, each
     // for many callers, instead of one query per caller.
@@ -744,6 +755,8 @@ Result<WriteOutcome> PostgresPlayerStore::DeletePlayer(std::int64_t id) {
     const std::string text = std::to_string(id);
     return impl_->Write("lg_delete", {text.c_str()}, WriteOutcome::Updated);
 }
+
+const StoreMetrics* PostgresPlayerStore::Metrics() const { return &impl_->metrics; }
 
 bool IsPostgresUrl(std::string_view database) {
     return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;

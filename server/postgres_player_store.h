@@ -47,6 +47,7 @@ public:
     Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) override;
     Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
     Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
+    const StoreMetrics* Metrics() const override;
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 #include "server/sqlite_player_store.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -232,6 +233,7 @@ struct SqlitePlayerStore::Impl {
     bool stopping = false;
     std::thread writerThread;
     std::atomic<std::int64_t> commits{0};
+    StoreMetrics metrics;
 
     std::mutex readerMutex;
     std::condition_variable readerFree;
@@ -343,7 +345,9 @@ struct SqlitePlayerStore::Impl {
     }
 
     void RunBatch(const std::vector<Job*>& batch, std::vector<Result<WriteOutcome>>& results) {
+        const auto started = std::chrono::steady_clock::now();
         const auto failAll = [&](const std::string& error) {
+            metrics.commitFailures.fetch_add(1, std::memory_order_relaxed);
             results.clear();
             for (std::size_t i = 0; i < batch.size(); ++i) results.push_back(Result<WriteOutcome>::Fail(error));
         };
@@ -366,6 +370,8 @@ struct SqlitePlayerStore::Impl {
             return;
         }
         commits.fetch_add(1, std::memory_order_relaxed);
+        metrics.commitSeconds.Observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        metrics.batchSizes.Observe(static_cast<double>(batch.size()));
     }
 
     /// Borrows an idle reading connection for the length of fn.
@@ -377,6 +383,7 @@ struct SqlitePlayerStore::Impl {
             readerFree.wait(lock, [&] { return !idleReaders.empty(); });
             reader = idleReaders.back();
             idleReaders.pop_back();
+            metrics.poolIdle.store(static_cast<int>(idleReaders.size()), std::memory_order_relaxed);
         }
         struct Return {
             Impl& impl;
@@ -385,6 +392,7 @@ struct SqlitePlayerStore::Impl {
                 {
                     std::lock_guard lock(impl.readerMutex);
                     impl.idleReaders.push_back(reader);
+                    impl.metrics.poolIdle.store(static_cast<int>(impl.idleReaders.size()), std::memory_order_relaxed);
                 }
                 impl.readerFree.notify_one();
             }
@@ -443,6 +451,8 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteS
         impl->idleReaders.push_back(reader.get());
         impl->readers.push_back(std::move(reader));
     }
+    impl->metrics.poolSize = impl->options.readers;
+    impl->metrics.poolIdle = impl->options.readers;
     impl->writerThread = std::thread([raw = impl.get()] { raw->WriterLoop(); });
     return std::unique_ptr<SqlitePlayerStore>(new SqlitePlayerStore(std::move(impl)));
 }
@@ -611,6 +621,8 @@ Result<WriteOutcome> SqlitePlayerStore::DeletePlayer(std::int64_t id) {
         return impl.Step(impl.remove, WriteOutcome::Updated);
     });
 }
+
+const StoreMetrics* SqlitePlayerStore::Metrics() const { return &impl_->metrics; }
 
 std::int64_t SqlitePlayerStore::CommitCount() const { return impl_->commits.load(std::memory_order_relaxed); }
 

@@ -42,6 +42,7 @@ public:
     Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) override;
     Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
     Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
+    const StoreMetrics* Metrics() const override;
 
     /// Transactions committed so far (each holds one or more writes).
     std::int64_t CommitCount() const;
