@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -139,9 +140,11 @@ struct GameServer::Impl {
     std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
     RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
     std::unique_ptr<ReplyCache> replies;
-    /// The lowest level sum on the cached rank list when it is full: a save below it cannot
-    /// change the list. The lowest value possible while the list has room.
-    std::atomic<std::int64_t> rankFloor{INT64_MIN};
+    /// What the cached rank list holds, for telling which saves change it: its lowest level sum
+    /// when it is full (INT64_MIN while it has room) and the devices on it.
+    std::mutex rankMarksMutex;
+    std::int64_t rankFloor = INT64_MIN;
+    std::unordered_set<std::string> rankDevices;
     const std::string okBody = OkBody();
 
     using Handler = void (Impl::*)(IncomingRequest&, ReplyFn&);
@@ -394,7 +397,7 @@ struct GameServer::Impl {
                                            settings.newPlayerPoint);
             if (outcome && *outcome == WriteOutcome::Created) {
                 Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
-                NoteLevelSum(0);
+                NoteLevelSum(DeviceKey(device), 0);
             } else if (outcome && *outcome == WriteOutcome::Updated) {
                 replies->Invalidate(Str(kRankKey));  // the name may be on the list
             }
@@ -439,9 +442,17 @@ struct GameServer::Impl {
         });
     }
 
-    /// A save with this level sum may have changed the rank list.
-    void NoteLevelSum(std::int64_t levelSum) {
-        if (levelSum >= rankFloor.load(std::memory_order_relaxed)) replies->Invalidate(Str(kRankKey));
+    /// A save of this device's player with this level sum has committed: the rank list changes
+    /// when the player reaches the list or was on it. A build in progress may or may not have seen
+    /// the save, so any save then counts as a change.
+    void NoteLevelSum(const std::string& deviceKey, std::int64_t levelSum) {
+        const std::string key = Str(kRankKey);
+        bool changed = replies->Building(key);
+        if (!changed) {
+            std::lock_guard lock(rankMarksMutex);
+            changed = levelSum >= rankFloor || rankDevices.count(deviceKey) != 0;
+        }
+        if (changed) replies->Invalidate(key);
     }
 
     void SavePoint(IncomingRequest& req, ReplyFn& reply) {
@@ -461,11 +472,12 @@ struct GameServer::Impl {
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         save.level = static_cast<std::int32_t>(level);
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
-            auto outcome = store->SaveProgress(DeviceKey(device), save, Now());
+            const std::string key = DeviceKey(device);
+            auto outcome = store->SaveProgress(key, save, Now());
             if (outcome && *outcome == WriteOutcome::Updated) {
                 std::int64_t sum = 0;
                 for (const auto counter : save.counters) sum += counter;
-                NoteLevelSum(sum);
+                NoteLevelSum(key, sum);
             }
             return WriteReply(path, outcome, device);
         });
@@ -521,7 +533,12 @@ struct GameServer::Impl {
         }
         body += ']';
         const bool full = static_cast<int>(rows->size()) >= proto::kMaxRankRows;
-        rankFloor.store(full ? rows->back().levelSum : INT64_MIN, std::memory_order_relaxed);
+        {
+            std::lock_guard lock(rankMarksMutex);
+            rankFloor = full ? rows->back().levelSum : INT64_MIN;
+            rankDevices.clear();
+            for (const RankRow& row : *rows) rankDevices.insert(row.deviceKey);
+        }
         return ReplyCache::Bytes(std::make_shared<const std::string>(std::move(body)));
     }
 

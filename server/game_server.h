@@ -60,7 +60,7 @@ struct ServerSettings {
     int idleTimeoutMs = 30000;        ///< How long an idle kept-alive connection stays open.
     int sendTimeoutMs = 10000;        ///< A reply must be taken within this.
     int maxConnections = 10000;       ///< Open connections in total.
-    int maxConnectionsPerAddress = 256;  ///< Open connections from one address.
+    int maxConnectionsPerAddress = 2048;  ///< Open connections from one address (one NAT may hide thousands).
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
     /// Proxies (addresses or networks, comma-separated) whose X-Forwarded-For names the client;
     /// empty believes nobody's, so the client is the connection's peer.

@@ -39,6 +39,7 @@ struct RankRow {
     std::string name;
     std::int64_t levelSum = 0;
     std::int64_t rankDateMs = 0;
+    std::string deviceKey;  ///< So that a save can tell whether its player is on the list.
 
     bool operator==(const RankRow&) const = default;
 };

@@ -141,7 +141,7 @@ std::vector<Prepared> Statements() {
         {"lg_find_many", select + " WHERE device_key = ANY($1::text[])"},
         {"lg_find_id", select + " WHERE id = $1"},
         {"lg_top",
-         "SELECT id, name, level_sum, rank_date FROM players WHERE banned = 0"
+         "SELECT id, name, level_sum, rank_date, device_key FROM players WHERE banned = 0"
          " ORDER BY level_sum DESC, rank_date ASC, id ASC LIMIT $1"},
         // Players at higher sums from the counts, ties ahead of it by an index range.
         {"lg_standing",
@@ -461,7 +461,8 @@ struct PostgresPlayerStore::Impl {
                 std::vector<RankRow> rows;
                 rows.reserve(static_cast<std::size_t>(take));
                 for (int i = 0; i < take; ++i) {
-                    rows.push_back({Int(r->get(), i, 0), Text(r->get(), i, 1), Int(r->get(), i, 2), Int(r->get(), i, 3)});
+                    rows.push_back({Int(r->get(), i, 0), Text(r->get(), i, 1), Int(r->get(), i, 2), Int(r->get(), i, 3),
+                                    Text(r->get(), i, 4)});
                 }
                 job->result = std::move(rows);
             }

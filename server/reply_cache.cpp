@@ -85,6 +85,12 @@ void ReplyCache::InvalidateAll() {
     for (auto& [key, entry] : entries_) ++entry.generation;
 }
 
+bool ReplyCache::Building(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(key);
+    return it != entries_.end() && it->second.building;
+}
+
 ReplyCache::Counts ReplyCache::Stats() const {
     std::lock_guard lock(mutex_);
     return counts_;

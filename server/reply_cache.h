@@ -41,6 +41,9 @@ public:
     void Invalidate(const std::string& key);
     void InvalidateAll();
 
+    /// True while a build of key runs: a change now may be missing from the copy it makes.
+    bool Building(const std::string& key) const;
+
     struct Counts {
         std::uint64_t hits = 0;    ///< Served from a fresh copy.
         std::uint64_t misses = 0;  ///< Waited for a build.

@@ -441,7 +441,7 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteS
         reader->connection.db = *db;
         if (!reader->find.Prepare(reader->db, select + " WHERE device_key = ?1") ||
             !reader->top.Prepare(reader->db,
-                                 "SELECT id, name, level_sum, rank_date FROM players WHERE banned = 0"
+                                 "SELECT id, name, level_sum, rank_date, device_key FROM players WHERE banned = 0"
                                  " ORDER BY level_sum DESC, rank_date ASC, id ASC LIMIT ?1") ||
             !reader->all.Prepare(reader->db, select + " ORDER BY id") ||
             !reader->standing.Prepare(reader->db, StandingSql()) ||
@@ -532,7 +532,7 @@ Result<std::vector<RankRow>> SqlitePlayerStore::TopRanks(int limit) {
         while ((rc = sqlite3_step(reader.top.get())) == SQLITE_ROW) {
             sqlite3_stmt* s = reader.top.get();
             rows.push_back({sqlite3_column_int64(s, 0), ColumnText(s, 1), sqlite3_column_int64(s, 2),
-                            sqlite3_column_int64(s, 3)});
+                            sqlite3_column_int64(s, 3), ColumnText(s, 4)});
         }
         if (rc != SQLITE_DONE) return R::Fail(SqliteError(reader.db, "read failed"));
         return rows;
