@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -442,6 +443,21 @@ struct GameServer::Impl {
         });
     }
 
+    /// Writes handed to the store that have not answered yet; Stop waits for them.
+    std::atomic<int> handedOver{0};
+    std::mutex handoverMutex;
+    std::condition_variable handoverDone;
+    void EndHandover() {
+        if (handedOver.fetch_sub(1) == 1) {
+            std::lock_guard lock(handoverMutex);
+            handoverDone.notify_all();
+        }
+    }
+    void WaitForHandovers() {
+        std::unique_lock lock(handoverMutex);
+        handoverDone.wait(lock, [this] { return handedOver.load() == 0; });
+    }
+
     /// A save of this device's player with this level sum has committed: the rank list changes
     /// when the player reaches the list or was on it. A build in progress may or may not have seen
     /// the save, so any save then counts as a change.
@@ -471,6 +487,28 @@ struct GameServer::Impl {
         }
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         save.level = static_cast<std::int32_t>(level);
+        std::int64_t sum = 0;
+        for (const auto counter : save.counters) sum += counter;
+        // Straight to the store's writer when it takes writes without a waiting thread: two
+        // thread hand-overs a save instead of four.
+        const std::string key = DeviceKey(device);
+        handedOver.fetch_add(1);
+        const auto taken = store->SaveProgressAsync(
+            key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
+            [this, path = req.path, device, key, sum, reply](Result<WriteOutcome> outcome) {
+                OutgoingReply out;
+                try {
+                    if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, sum);
+                    out = WriteReply(path, outcome, device);
+                } catch (const std::exception& e) {
+                    out = Exception(path, e.what());
+                }
+                reply(std::move(out));
+                EndHandover();
+            });
+        if (taken == PlayerStore::Handover::Queued) return;
+        EndHandover();
+        if (taken == PlayerStore::Handover::Full) return reply(Busy(req.path));
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
             const std::string key = DeviceKey(device);
             auto outcome = store->SaveProgress(key, save, Now());
@@ -881,6 +919,7 @@ void GameServer::Stop() {
     // What was taken in is finished and answered; then the connections end.
     impl.readWork->Stop();
     impl.writeWork->Stop();
+    impl.WaitForHandovers();
     impl.http.Stop();
     impl.LogSummary(true);
     impl.Log(ServerLogLevel::Info, "Stopped");

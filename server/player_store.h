@@ -2,7 +2,9 @@
 // Where players live. The server talks to storage only through this interface, so a networked
 // database can replace the embedded one without touching the request handling.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,10 +93,22 @@ public:
     virtual Status CheckIntegrity() = 0;
 
     /// Where the device's player stands (ties in rank-list order), or nullopt for an unknown
-    /// device. Takes time that grows with the players tied with it, not with all players.
+    /// device. Takes time that grows with the players of its level sum and rank day, not with
+    /// all players.
     virtual Result<std::optional<PlayerStanding>> Standing(const std::string& deviceKey) {
         (void)deviceKey;
         return Result<std::optional<PlayerStanding>>::Fail("not supported by this store");
+    }
+
+    /// How a store took a write handed over without a thread waiting for it.
+    enum class Handover { Unsupported, Queued, Full };
+    /// SaveProgress without blocking the caller: done is called once, on the store's own thread,
+    /// when the save has committed (or failed). Full when more than maxQueued writes wait already;
+    /// Unsupported when the store has no such path (the caller then calls SaveProgress).
+    virtual Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                                       std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) {
+        (void)deviceKey, (void)save, (void)nowMs, (void)maxQueued, (void)done;
+        return Handover::Unsupported;
     }
 
     /// What the store counts of its commits and connections; null when it counts nothing.

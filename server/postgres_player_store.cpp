@@ -120,11 +120,13 @@ std::vector<Prepared> Statements() {
         // Answers whether the device is known and whether it is banned; a level-sum change is
         // noted in lg_moves for the batch's count update (see RunSaves).
         {"lg_save_progress",
-         "WITH old AS (SELECT id, level_sum, banned FROM players WHERE device_key = $1 FOR UPDATE),"
+         "WITH old AS (SELECT id, level_sum, rank_date, banned FROM players WHERE device_key = $1 FOR UPDATE),"
          " upd AS (UPDATE players p SET point = $2, level = $3" + counterSets + ", level_sum = " + sum +
              ", rank_date = CASE WHEN p.level_sum = " + sum + " THEN p.rank_date ELSE " + now + " END, updated = " +
-             now + " FROM old WHERE p.id = old.id AND old.banned = 0 RETURNING old.level_sum AS was_sum, p.level_sum AS new_sum),"
-         " moved AS (INSERT INTO lg_moves SELECT was_sum, new_sum FROM upd WHERE was_sum <> new_sum)"
+             now + " FROM old WHERE p.id = old.id AND old.banned = 0 RETURNING old.level_sum AS was_sum, p.level_sum AS new_sum,"
+             " old.rank_date / 86400000 AS was_day, p.rank_date / 86400000 AS new_day),"
+         " moved AS (INSERT INTO lg_moves SELECT was_sum, new_sum, was_day, new_day FROM upd"
+         "  WHERE was_sum <> new_sum OR was_day <> new_day)"
          " SELECT (SELECT count(*) FROM old), (SELECT coalesce(max(banned), 0) FROM old)"},
         // The batch's level-sum changes as one delta per sum, taken in level-sum order.
         {"lg_count_moves",
@@ -132,6 +134,12 @@ std::vector<Prepared> Statements() {
          " SELECT level_sum, sum(delta) FROM (SELECT was_sum AS level_sum, -1 AS delta FROM lg_moves"
          " UNION ALL SELECT new_sum, 1 FROM lg_moves) m GROUP BY level_sum HAVING sum(delta) <> 0 ORDER BY level_sum"
          " ON CONFLICT (level_sum) DO UPDATE SET players = rank_counts.players + EXCLUDED.players"},
+        {"lg_count_day_moves",
+         "INSERT INTO rank_day_counts (level_sum, day, players)"
+         " SELECT level_sum, day, sum(delta) FROM (SELECT was_sum AS level_sum, was_day AS day, -1 AS delta"
+         " FROM lg_moves UNION ALL SELECT new_sum, new_day, 1 FROM lg_moves) m GROUP BY level_sum, day"
+         " HAVING sum(delta) <> 0 ORDER BY level_sum, day"
+         " ON CONFLICT (level_sum, day) DO UPDATE SET players = rank_day_counts.players + EXCLUDED.players"},
         {"lg_save_name", "UPDATE players SET name = $2 WHERE device_key = $1 AND banned = 0"},
         {"lg_more_game",
          "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = $2 WHERE device_key = $1"
@@ -147,8 +155,10 @@ std::vector<Prepared> Statements() {
         {"lg_standing",
          "SELECT p.banned,"
          " (SELECT coalesce(sum(players), 0) FROM rank_counts WHERE level_sum > p.level_sum)"
+         " + (SELECT coalesce(sum(players), 0) FROM rank_day_counts"
+         "    WHERE level_sum = p.level_sum AND day < p.rank_date / 86400000)"
          " + (SELECT count(*) FROM players q WHERE q.banned = 0 AND q.level_sum = p.level_sum"
-         "    AND (q.rank_date, q.id) < (p.rank_date, p.id)) + 1,"
+         "    AND q.rank_date >= p.rank_date / 86400000 * 86400000 AND (q.rank_date, q.id) < (p.rank_date, p.id)) + 1,"
          " (SELECT coalesce(sum(players), 0) FROM rank_counts)"
          " FROM players p WHERE p.device_key = $1"},
         {"lg_rename", "UPDATE players SET name = $2 WHERE id = $1"},
@@ -160,7 +170,12 @@ std::vector<Prepared> Statements() {
          "SELECT (SELECT count(*) FROM (SELECT level_sum, players FROM rank_counts WHERE players <> 0"
          " EXCEPT SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum) a)"
          " + (SELECT count(*) FROM (SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum"
-         " EXCEPT SELECT level_sum, players FROM rank_counts) b)"},
+         " EXCEPT SELECT level_sum, players FROM rank_counts) b)"
+         " + (SELECT count(*) FROM (SELECT level_sum, day, players FROM rank_day_counts WHERE players <> 0"
+         " EXCEPT SELECT level_sum, rank_date / 86400000, count(*) FROM players WHERE banned = 0"
+         " GROUP BY level_sum, rank_date / 86400000) c)"
+         " + (SELECT count(*) FROM (SELECT level_sum, rank_date / 86400000, count(*) FROM players WHERE banned = 0"
+         " GROUP BY level_sum, rank_date / 86400000 EXCEPT SELECT level_sum, day, players FROM rank_day_counts) d)"},
     };
 }
 
@@ -329,7 +344,8 @@ struct PostgresPlayerStore::Impl {
         }
         // The level-sum changes of the batch in progress (this session's own).
         PgResult moves(PQexec(c.conn, "CREATE TEMP TABLE IF NOT EXISTS lg_moves (was_sum BIGINT NOT NULL,"
-                                      " new_sum BIGINT NOT NULL) ON COMMIT DELETE ROWS"));
+                                      " new_sum BIGINT NOT NULL, was_day BIGINT NOT NULL, new_day BIGINT NOT NULL)"
+                                      " ON COMMIT DELETE ROWS"));
         if (PQresultStatus(moves.get()) != PGRES_COMMAND_OK) return Fail("cannot set up the session", c.conn);
         for (const Prepared& p : Statements()) {
             PgResult r(PQprepare(c.conn, p.name, p.sql.c_str(), 0, nullptr));
@@ -521,11 +537,12 @@ struct PostgresPlayerStore::Impl {
                                                nullptr, nullptr, 0) == 1;
         }
         sent = sent && PQsendQueryPrepared(conn, "lg_count_moves", 0, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sent && PQsendQueryPrepared(conn, "lg_count_day_moves", 0, nullptr, nullptr, nullptr, 0) == 1;
         sent = sent && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         sent = sent && PQpipelineSync(conn) == 1;
-        // Results: BEGIN, one per save, the counts, COMMIT, each followed by a null, then the sync
-        // point. A save answers (rows found, banned): changed is 0 unknown, 1 saved, 2 banned.
-        const std::size_t commitIndex = batch.size() + 2;
+        // Results: BEGIN, one per save, the two counts, COMMIT, each followed by a null, then the
+        // sync point. A save answers (rows found, banned): changed is 0 unknown, 1 saved, 2 banned.
+        const std::size_t commitIndex = batch.size() + 3;
         std::size_t command = 0;
         bool committed = false;
         changed.assign(batch.size(), 0);

@@ -83,12 +83,59 @@ std::string Standing(SqlDialect dialect) {
     return sql;
 }
 
+/// The players of each level sum counted per day of their rank date as well: the players tied
+/// with one on its level sum and ahead of it are then a sum over the days before its own plus a
+/// count among those of its day, however many players share the sum.
+std::string DayCounts(SqlDialect dialect) {
+    const std::string day = " / 86400000";
+    if (dialect == SqlDialect::Sqlite) {
+        return "CREATE TABLE rank_day_counts (level_sum INTEGER NOT NULL, day INTEGER NOT NULL,"
+               " players INTEGER NOT NULL, PRIMARY KEY (level_sum, day)) WITHOUT ROWID;"
+               "INSERT INTO rank_day_counts SELECT level_sum, rank_date" + day + ", count(*) FROM players"
+               " WHERE banned = 0 GROUP BY level_sum, rank_date" + day + ";"
+               "CREATE TRIGGER rank_day_counts_insert AFTER INSERT ON players WHEN NEW.banned = 0 BEGIN"
+               " INSERT INTO rank_day_counts VALUES (NEW.level_sum, NEW.rank_date" + day + ", 1)"
+               "  ON CONFLICT (level_sum, day) DO UPDATE SET players = players + 1; END;"
+               "CREATE TRIGGER rank_day_counts_delete AFTER DELETE ON players WHEN OLD.banned = 0 BEGIN"
+               " UPDATE rank_day_counts SET players = players - 1"
+               "  WHERE level_sum = OLD.level_sum AND day = OLD.rank_date" + day + "; END;"
+               "CREATE TRIGGER rank_day_counts_update AFTER UPDATE OF level_sum, rank_date, banned ON players"
+               " WHEN OLD.level_sum <> NEW.level_sum OR OLD.rank_date" + day + " <> NEW.rank_date" + day +
+               " OR OLD.banned <> NEW.banned BEGIN"
+               " UPDATE rank_day_counts SET players = players - 1"
+               "  WHERE level_sum = OLD.level_sum AND day = OLD.rank_date" + day + " AND OLD.banned = 0;"
+               " INSERT INTO rank_day_counts SELECT NEW.level_sum, NEW.rank_date" + day + ", 1 WHERE NEW.banned = 0"
+               "  ON CONFLICT (level_sum, day) DO UPDATE SET players = players + 1; END;";
+    }
+    // As for the counts per level sum: triggers for inserts, deletes and bans; a save batch adds
+    // its own changes at its end, in order.
+    return "CREATE TABLE rank_day_counts (level_sum BIGINT NOT NULL, day BIGINT NOT NULL, players BIGINT NOT NULL,"
+           " PRIMARY KEY (level_sum, day));"
+           "INSERT INTO rank_day_counts SELECT level_sum, rank_date" + day + ", count(*) FROM players"
+           " WHERE banned = 0 GROUP BY level_sum, rank_date" + day + ";"
+           "CREATE FUNCTION lumigrid_rank_day_count() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+           " IF TG_OP <> 'INSERT' AND OLD.banned = 0 THEN"
+           "  UPDATE rank_day_counts SET players = players - 1"
+           "   WHERE level_sum = OLD.level_sum AND day = OLD.rank_date" + day + ";"
+           " END IF;"
+           " IF TG_OP <> 'DELETE' AND NEW.banned = 0 THEN"
+           "  INSERT INTO rank_day_counts VALUES (NEW.level_sum, NEW.rank_date" + day + ", 1)"
+           "   ON CONFLICT (level_sum, day) DO UPDATE SET players = rank_day_counts.players + 1;"
+           " END IF;"
+           " RETURN NULL; END $$;"
+           "CREATE TRIGGER rank_day_counts_insert_delete AFTER INSERT OR DELETE ON players"
+           " FOR EACH ROW EXECUTE FUNCTION lumigrid_rank_day_count();"
+           "CREATE TRIGGER rank_day_counts_ban AFTER UPDATE OF banned ON players"
+           " FOR EACH ROW WHEN (OLD.banned <> NEW.banned) EXECUTE FUNCTION lumigrid_rank_day_count()";
+}
+
 }  // namespace
 
 const std::vector<SchemaMigration>& SchemaMigrations() {
     static const std::vector<SchemaMigration> steps = {
         {1, "players", &PlayersTable},
         {2, "banned flag and player counts per level sum", &Standing},
+        {3, "player counts per level sum and day", &DayCounts},
     };
     return steps;
 }

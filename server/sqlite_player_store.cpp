@@ -27,12 +27,15 @@ std::string CounterColumns(std::string_view prefix = "") {
 }
 
 /// A player's position: the players at higher level sums (from the counts), plus those at the
-/// same sum ahead of it in rank-list order (an index range), plus one; and the players in all.
+/// same sum on earlier days (from the day counts), plus those of its sum and day ahead of it in
+/// rank-list order (an index range), plus one; and the players in all.
 std::string StandingSql() {
     return "SELECT p.banned,"
            " (SELECT coalesce(sum(players), 0) FROM rank_counts WHERE level_sum > p.level_sum)"
+           " + (SELECT coalesce(sum(players), 0) FROM rank_day_counts"
+           "    WHERE level_sum = p.level_sum AND day < p.rank_date / 86400000)"
            " + (SELECT count(*) FROM players q WHERE q.banned = 0 AND q.level_sum = p.level_sum"
-           "    AND (q.rank_date, q.id) < (p.rank_date, p.id)) + 1,"
+           "    AND q.rank_date >= p.rank_date / 86400000 * 86400000 AND (q.rank_date, q.id) < (p.rank_date, p.id)) + 1,"
            " (SELECT coalesce(sum(players), 0) FROM rank_counts)"
            " FROM players p WHERE p.device_key = ?1";
 }
@@ -145,7 +148,13 @@ Status CheckRankCounts(sqlite3* db) {
                                 "SELECT (SELECT count(*) FROM (SELECT level_sum, players FROM rank_counts WHERE players <> 0"
                                 " EXCEPT SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum))"
                                 " + (SELECT count(*) FROM (SELECT level_sum, count(*) FROM players WHERE banned = 0"
-                                " GROUP BY level_sum EXCEPT SELECT level_sum, players FROM rank_counts))");
+                                " GROUP BY level_sum EXCEPT SELECT level_sum, players FROM rank_counts))"
+                                " + (SELECT count(*) FROM (SELECT level_sum, day, players FROM rank_day_counts"
+                                " WHERE players <> 0 EXCEPT SELECT level_sum, rank_date / 86400000, count(*) FROM players"
+                                " WHERE banned = 0 GROUP BY level_sum, rank_date / 86400000))"
+                                " + (SELECT count(*) FROM (SELECT level_sum, rank_date / 86400000, count(*) FROM players"
+                                " WHERE banned = 0 GROUP BY level_sum, rank_date / 86400000"
+                                " EXCEPT SELECT level_sum, day, players FROM rank_day_counts))");
     if (!wrong) return Status::Fail("integrity check failed to run: " + wrong.error());
     if (*wrong != 0) {
         return Status::Fail("integrity check: " + std::to_string(*wrong) +
@@ -226,6 +235,8 @@ struct SqlitePlayerStore::Impl {
     struct Job {
         std::function<Result<WriteOutcome>(Impl&)> work;
         std::promise<Result<WriteOutcome>> done;
+        /// Set for a write nobody waits for: called with the outcome, and the job deleted.
+        std::function<void(Result<WriteOutcome>)> then;
     };
     std::mutex queueMutex;
     std::condition_variable queueReady;
@@ -312,8 +323,22 @@ struct SqlitePlayerStore::Impl {
         return outcome;
     }
 
+    Handover SubmitAsync(std::function<Result<WriteOutcome>(Impl&)> work, std::size_t maxQueued,
+                         std::function<void(Result<WriteOutcome>)> then) {
+        auto job = std::make_unique<Job>();
+        job->work = std::move(work);
+        job->then = std::move(then);
+        {
+            std::lock_guard lock(queueMutex);
+            if (stopping || queue.size() >= maxQueued) return Handover::Full;
+            queue.push_back(job.release());
+        }
+        queueReady.notify_one();
+        return Handover::Queued;
+    }
+
     Result<WriteOutcome> Submit(std::function<Result<WriteOutcome>(Impl&)> work) {
-        Job job{std::move(work), {}};
+        Job job{std::move(work), {}, {}};
         auto future = job.done.get_future();
         {
             std::lock_guard lock(queueMutex);
@@ -338,7 +363,14 @@ struct SqlitePlayerStore::Impl {
                 }
             }
             RunBatch(batch, results);
-            for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(results[i]));
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (batch[i]->then) {
+                    batch[i]->then(std::move(results[i]));
+                    delete batch[i];
+                } else {
+                    batch[i]->done.set_value(std::move(results[i]));
+                }
+            }
             batch.clear();
             results.clear();
         }
@@ -492,6 +524,28 @@ Result<WriteOutcome> SqlitePlayerStore::SaveProgress(const std::string& deviceKe
         s.Bind(index, nowMs);
         return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
     });
+}
+
+PlayerStore::Handover SqlitePlayerStore::SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save,
+                                                           std::int64_t nowMs, std::size_t maxQueued,
+                                                           std::function<void(Result<WriteOutcome>)> done) {
+    return impl_->SubmitAsync(
+        [deviceKey, save, nowMs](Impl& impl) {
+            Statement& s = impl.saveProgress;
+            s.Bind(1, deviceKey);
+            s.Bind(2, save.point);
+            s.Bind(3, save.level);
+            std::int64_t sum = 0;
+            int index = 4;
+            for (const auto counter : save.counters) {
+                s.Bind(index++, counter);
+                sum += counter;
+            }
+            s.Bind(index++, sum);
+            s.Bind(index, nowMs);
+            return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
+        },
+        maxQueued, std::move(done));
 }
 
 Result<WriteOutcome> SqlitePlayerStore::SaveName(const std::string& deviceKey, const std::string& name) {

@@ -43,6 +43,8 @@ public:
     Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
     Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
     const StoreMetrics* Metrics() const override;
+    Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                               std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) override;
 
     /// Transactions committed so far (each holds one or more writes).
     std::int64_t CommitCount() const;

@@ -111,7 +111,9 @@ TEST(PlayerStanding, CountsStayARecountThroughSavesRenamesAndDeletes) {
     auto store = db.Open();
     ASSERT_TRUE(store);
     constexpr int kPlayers = 40;
-    for (int n = 0; n < kPlayers; ++n) ASSERT_EQ(*store->Register(Key(n), "P", 0, n), WriteOutcome::Created);
+    // Registered and saved hours apart, so that ties on a level sum spread over several days.
+    constexpr std::int64_t kHours = 3600000;
+    for (int n = 0; n < kPlayers; ++n) ASSERT_EQ(*store->Register(Key(n), "P", 0, n * 5 * kHours), WriteOutcome::Created);
     // Several writers at once, level sums going up and down, over few sums so that ties abound.
     std::vector<std::thread> writers;
     for (int w = 0; w < 4; ++w) {
@@ -119,7 +121,7 @@ TEST(PlayerStanding, CountsStayARecountThroughSavesRenamesAndDeletes) {
             Rng rng(static_cast<std::uint64_t>(w + 1));
             for (int i = 0; i < 60; ++i) {
                 const int n = rng.Next(kPlayers);
-                EXPECT_TRUE(store->SaveProgress(Key(n), {0, 1, WithSum(rng.Next(6))}, i).ok());
+                EXPECT_TRUE(store->SaveProgress(Key(n), {0, 1, WithSum(rng.Next(6))}, (i * 7 + w) * kHours).ok());
             }
         });
     }
@@ -138,7 +140,7 @@ TEST(PlayerStanding, CountsStayARecountThroughSavesRenamesAndDeletes) {
     auto all = store->AllPlayers();
     ASSERT_TRUE(all.ok());
     ASSERT_EQ(all->size(), static_cast<std::size_t>(kPlayers - 1));
-    ASSERT_TRUE(store->Register(Key(7), "Back", 0, 500).ok());
+    ASSERT_TRUE(store->Register(Key(7), "Back", 0, 500 * kHours).ok());
     ExpectPositionsMatchAFullSort(*store, kPlayers);
 }
 
