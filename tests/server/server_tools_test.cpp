@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -156,6 +159,90 @@ INSTANTIATE_TEST_SUITE_P(
                       Misuse{"BackupOfPostgres", {"backup", "--database", "postgresql://h/db", "--to", "f"},
                              "deploy/postgres/backup.sh"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg::server
+
+namespace lg::server {
+namespace {
+
+/// "postgresql://user:password@host:port/db" split into the address without the password and a
+/// pgpass line for it.
+struct PgAddress {
+    std::string url;
+    std::string pgpass;
+};
+
+PgAddress WithoutPassword(const std::string& url) {
+    const std::size_t scheme = url.find("://") + 3;
+    const std::size_t colon = url.find(':', scheme);
+    const std::size_t at = url.find('@', scheme);
+    const std::size_t port = url.find(':', at);
+    const std::size_t slash = url.find('/', at);
+    const std::string user = url.substr(scheme, colon - scheme);
+    const std::string password = url.substr(colon + 1, at - colon - 1);
+    const std::string host = url.substr(at + 1, port - at - 1);
+    const std::string portText = url.substr(port + 1, slash - port - 1);
+    return {url.substr(0, scheme) + user + url.substr(at), host + ":" + portText + ":*:" + user + ":" + password + "\n"};
+}
+
+TEST(PostgresCluster, ADumpUnderAStreamOfSavesRestoresEverySaveAcknowledgedBeforeItBegan) {
+    ASSERT_EQ(test::StoreUnderTest(), test::StoreKind::Postgres);
+    TestDatabase live;
+    TestDatabase restored;
+    auto store = live.Open();
+    ASSERT_TRUE(store);
+    constexpr int kWriters = 4;
+    for (int w = 0; w < kWriters; ++w) {
+        ASSERT_EQ(*store->Register(DeviceKey("device-dump-" + std::to_string(w)), "W", 0, 0), WriteOutcome::Created);
+    }
+    std::atomic<int> acked[kWriters] = {};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const std::string key = DeviceKey("device-dump-" + std::to_string(w));
+            for (int i = 1; !stop; ++i) {
+                ASSERT_EQ(*store->SaveProgress(key, {i, 1, WithSum(i)}, i), WriteOutcome::Updated);
+                acked[w] = i;
+            }
+        });
+    }
+    while (acked[0] < 20) std::this_thread::yield();
+    int before[kWriters];
+    for (int w = 0; w < kWriters; ++w) before[w] = acked[w];
+
+    test::ScratchDir dir;
+    const PgAddress from = WithoutPassword(live.ConnectionString());
+    const PgAddress to = WithoutPassword(restored.ConnectionString());
+    std::ofstream(dir.File("pgpass")) << from.pgpass;
+    std::filesystem::permissions(dir.File("pgpass"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string script = std::string(LUMIGRID_TEST_DATA_DIR) + "/../../deploy/postgres/backup.sh";
+    const std::string env = "PGPASSFILE=" + dir.File("pgpass") + " ";
+    const int dumped = std::system((env + "sh " + script + " dump " + from.url + " " + dir.File("dumps") + " > " +
+                                    dir.File("dump.out") + " 2>&1").c_str());
+    stop = true;
+    for (auto& t : writers) t.join();
+    ASSERT_EQ(dumped, 0) << std::ifstream(dir.File("dump.out")).rdbuf();
+    std::string file;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("dumps"))) file = entry.path().string();
+    ASSERT_NE(file.find("lumigrid-"), std::string::npos);
+    const int loaded = std::system((env + "sh " + script + " restore " + to.url + " " + file + " > " +
+                                    dir.File("restore.out") + " 2>&1").c_str());
+    ASSERT_EQ(loaded, 0) << std::ifstream(dir.File("restore.out")).rdbuf();
+
+    auto copy = restored.Open();
+    ASSERT_TRUE(copy);
+    for (int w = 0; w < kWriters; ++w) {
+        const auto found = copy->Find(DeviceKey("device-dump-" + std::to_string(w)));
+        ASSERT_TRUE(found.ok() && found->has_value());
+        EXPECT_GE((*found)->levelSum, before[w]) << "writer " << w;
+        EXPECT_EQ((*found)->point, (*found)->levelSum) << "a save is whole or absent";
+    }
+    EXPECT_TRUE(copy->CheckIntegrity().ok()) << copy->CheckIntegrity().error();
+    // The address with its password is refused: it would show in the process list.
+    EXPECT_NE(std::system(("sh " + script + " dump " + live.ConnectionString() + " " + dir.File("x") + " 2>/dev/null").c_str()), 0);
+}
 
 }  // namespace
 }  // namespace lg::server
