@@ -158,6 +158,8 @@ std::string ServerMetrics::Render(const Gauges& g) const {
         Header(out, "lumigrid_store_commit_failures_total", "counter", "Write transactions that did not commit.");
         Sample(out, "lumigrid_store_commit_failures_total", "",
                static_cast<double>(g.store->commitFailures.load(std::memory_order_relaxed)));
+        Header(out, "lumigrid_store_writer_queue_depth", "gauge", "Writes waiting for the store's own writer thread.");
+        Sample(out, "lumigrid_store_writer_queue_depth", "", g.store->writesWaiting.load(std::memory_order_relaxed));
         Header(out, "lumigrid_store_pool_connections", "gauge", "Database connections, by state.");
         const int size = g.store->poolSize.load(std::memory_order_relaxed);
         const int idle = g.store->poolIdle.load(std::memory_order_relaxed);

@@ -44,6 +44,7 @@ struct StoreMetrics {
     std::atomic<int> poolSize{0};   ///< Database connections (SQLite: reading connections).
     std::atomic<int> poolIdle{0};   ///< Of those, not in use right now.
     std::atomic<std::uint64_t> commitFailures{0};
+    std::atomic<int> writesWaiting{0};  ///< Writes queued for the store's own writer (SQLite).
 };
 
 /// The server's own counts.

@@ -332,6 +332,7 @@ struct SqlitePlayerStore::Impl {
             std::lock_guard lock(queueMutex);
             if (stopping || queue.size() >= maxQueued) return Handover::Full;
             queue.push_back(job.release());
+            metrics.writesWaiting.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
         }
         queueReady.notify_one();
         return Handover::Queued;
@@ -344,6 +345,7 @@ struct SqlitePlayerStore::Impl {
             std::lock_guard lock(queueMutex);
             if (stopping) return Result<WriteOutcome>::Fail("store is closing");
             queue.push_back(&job);
+            metrics.writesWaiting.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
         }
         queueReady.notify_one();
         return future.get();
@@ -361,6 +363,7 @@ struct SqlitePlayerStore::Impl {
                     batch.push_back(queue.front());
                     queue.pop_front();
                 }
+                metrics.writesWaiting.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
             }
             RunBatch(batch, results);
             for (std::size_t i = 0; i < batch.size(); ++i) {

@@ -130,6 +130,7 @@ TEST(Operations, TheCountersAddUpToTheRequestsSentWhileScrapedUnderLoad) {
     EXPECT_EQ(m.at("lumigrid_store_batch_size_sum"), writes);
     EXPECT_EQ(m.at("lumigrid_store_commit_seconds_count"), m.at("lumigrid_store_batch_size_count"));
     EXPECT_EQ(m.at("lumigrid_store_queue_depth{kind=\"write\"}"), 0);
+    EXPECT_EQ(m.at("lumigrid_store_writer_queue_depth"), 0);
     EXPECT_GE(m.at("lumigrid_open_connections"), 1);
     EXPECT_EQ(m.at("lumigrid_store_pool_connections{state=\"busy\"}"), 0);
 }
