@@ -94,7 +94,12 @@ inline double CpuSeconds(pid_t pid, bool withChildren) {
     if (pid <= 0) return 0;
     const auto read = [](const std::string& path, pid_t* parent) -> double {
         std::ifstream in(path);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::string text;
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception&) {
+            return -1;  // the process ended while it was read (libstdc++ throws on that read error)
+        }
         const std::size_t close = text.rfind(')');
         if (close == std::string::npos || close + 2 > text.size()) return -1;
         std::istringstream fields(text.substr(close + 2));
