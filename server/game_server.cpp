@@ -443,7 +443,9 @@ struct GameServer::Impl {
         });
     }
 
-    /// Writes handed to the store that have not answered yet; Stop waits for them.
+    /// Writes handed to the store that have not answered yet; Stop waits for them, and from
+    /// closing on no more are handed over.
+    std::atomic<bool> closing{false};
     std::atomic<int> handedOver{0};
     std::mutex handoverMutex;
     std::condition_variable handoverDone;
@@ -492,6 +494,7 @@ struct GameServer::Impl {
         // Straight to the store's writer when it takes writes without a waiting thread: two
         // thread hand-overs a save instead of four.
         const std::string key = DeviceKey(device);
+        if (closing.load()) return reply(Busy(req.path));
         handedOver.fetch_add(1);
         const auto taken = store->SaveProgressAsync(
             key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
@@ -919,8 +922,11 @@ void GameServer::Stop() {
     // What was taken in is finished and answered; then the connections end.
     impl.readWork->Stop();
     impl.writeWork->Stop();
+    impl.closing = true;
     impl.WaitForHandovers();
     impl.http.Stop();
+    // One handed over between the check and the flag is answered before the store goes.
+    impl.WaitForHandovers();
     impl.LogSummary(true);
     impl.Log(ServerLogLevel::Info, "Stopped");
     impl_.reset();
