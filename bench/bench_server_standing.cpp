@@ -64,7 +64,6 @@ bool Load(const std::string& url, long long n) {
     PGconn* conn = PQconnectdb(url.c_str());
     if (PQstatus(conn) != CONNECTION_OK) return false;
     bool ok = Exec(conn, "ALTER TABLE players DISABLE TRIGGER rank_counts_insert_delete") &&
-              Exec(conn, "ALTER TABLE players DISABLE TRIGGER rank_day_counts_insert_delete") &&
               Exec(conn, "DROP INDEX players_standing") &&
               Exec(conn, "ALTER TABLE players DROP CONSTRAINT players_device_key_key");
     std::string columns = "device_key, name, point, level, ";
@@ -98,7 +97,7 @@ bool Load(const std::string& url, long long n) {
          Exec(conn, "INSERT INTO rank_day_counts SELECT level_sum, rank_date / 86400000, count(*) FROM players"
                     " WHERE banned = 0 GROUP BY level_sum, rank_date / 86400000") &&
          Exec(conn, "ALTER TABLE players ENABLE TRIGGER rank_counts_insert_delete") &&
-         Exec(conn, "ALTER TABLE players ENABLE TRIGGER rank_day_counts_insert_delete") && Exec(conn, "VACUUM ANALYZE");
+         Exec(conn, "DELETE FROM rank_deltas") && Exec(conn, "VACUUM ANALYZE");
     PQfinish(conn);
     return ok;
 }

@@ -174,10 +174,9 @@ private:
         // Bytes of a pipelined request may already be here.
         if (buffer_.size() > 0) return ReadHeader();
         buffer_.shrink_to_fit();
-        // No buffer and no timer of its own while idle: the socket is watched for the next
-        // bytes, and the home thread's sweeper closes it at the idle limit.
+        // No buffer and no pending timer while idle: the socket is watched for the next bytes,
+        // and the home thread's sweeper closes it at the idle limit.
         CancelDeadline();
-        deadline_.reset();
         idle_ = true;
         idleSinceMs_ = NowMs();
         stream_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
@@ -371,7 +370,8 @@ private:
         if (deadline_) CancelDeadline();
     }
 
-    /// The socket alone: the time limits are one timer, made only while a request is in flight.
+    /// The socket and one timer for every time limit (no stream wrapper with a timer per
+    /// direction); idle, the timer waits for nothing.
     tcp::socket stream_;
     std::unique_ptr<asio::steady_timer> deadline_;
     std::uint64_t deadlineTick_ = 0;  ///< Tells a limit that still counts from one cancelled since.

@@ -21,6 +21,9 @@ namespace {
 
 /// Serialises schema set-up between servers that start at the same moment ("Lumigrid" in ASCII).
 constexpr const char* kSchemaLock = "5509000958015840356";
+/// Held by the one server folding rank deltas into the counts at a time.
+constexpr const char* kFoldLock = "5509000958015840357";
+constexpr int kFoldPeriodMs = 500;
 
 std::string CounterList(std::string_view separator, std::string_view suffix = "") {
     std::string list;
@@ -118,27 +121,25 @@ std::vector<Prepared> Statements() {
          "INSERT INTO players (device_key, name, platform_type, point, rank_date, created, updated)"
          " VALUES ($1, $2, $3, $5, $4, $4, $4) ON CONFLICT (device_key) DO NOTHING"},
         // Answers whether the device is known and whether it is banned; a level-sum change is
-        // noted in lg_moves for the batch's count update (see RunSaves).
+        // appended to rank_deltas, which no other transaction locks.
         {"lg_save_progress",
          "WITH old AS (SELECT id, level_sum, rank_date, banned FROM players WHERE device_key = $1 FOR UPDATE),"
          " upd AS (UPDATE players p SET point = $2, level = $3" + counterSets + ", level_sum = " + sum +
              ", rank_date = CASE WHEN p.level_sum = " + sum + " THEN p.rank_date ELSE " + now + " END, updated = " +
              now + " FROM old WHERE p.id = old.id AND old.banned = 0 RETURNING old.level_sum AS was_sum, p.level_sum AS new_sum,"
              " old.rank_date / 86400000 AS was_day, p.rank_date / 86400000 AS new_day),"
-         " moved AS (INSERT INTO lg_moves SELECT was_sum, new_sum, was_day, new_day FROM upd"
-         "  WHERE was_sum <> new_sum OR was_day <> new_day)"
+         " moved AS (INSERT INTO rank_deltas SELECT was_sum, was_day, -1 FROM upd"
+         "  WHERE was_sum <> new_sum OR was_day <> new_day"
+         "  UNION ALL SELECT new_sum, new_day, 1 FROM upd WHERE was_sum <> new_sum OR was_day <> new_day)"
          " SELECT (SELECT count(*) FROM old), (SELECT coalesce(max(banned), 0) FROM old)"},
-        // The batch's level-sum changes as one delta per sum, taken in level-sum order.
-        {"lg_count_moves",
-         "INSERT INTO rank_counts (level_sum, players)"
-         " SELECT level_sum, sum(delta) FROM (SELECT was_sum AS level_sum, -1 AS delta FROM lg_moves"
-         " UNION ALL SELECT new_sum, 1 FROM lg_moves) m GROUP BY level_sum HAVING sum(delta) <> 0 ORDER BY level_sum"
-         " ON CONFLICT (level_sum) DO UPDATE SET players = rank_counts.players + EXCLUDED.players"},
-        {"lg_count_day_moves",
-         "INSERT INTO rank_day_counts (level_sum, day, players)"
-         " SELECT level_sum, day, sum(delta) FROM (SELECT was_sum AS level_sum, was_day AS day, -1 AS delta"
-         " FROM lg_moves UNION ALL SELECT new_sum, new_day, 1 FROM lg_moves) m GROUP BY level_sum, day"
-         " HAVING sum(delta) <> 0 ORDER BY level_sum, day"
+        // The deltas appended so far go into the counts (run under the fold lock).
+        {"lg_fold_deltas",
+         "WITH moved AS (DELETE FROM rank_deltas RETURNING level_sum, day, delta),"
+         " sums AS (INSERT INTO rank_counts (level_sum, players)"
+         "  SELECT level_sum, sum(delta) FROM moved GROUP BY level_sum ORDER BY level_sum"
+         "  ON CONFLICT (level_sum) DO UPDATE SET players = rank_counts.players + EXCLUDED.players)"
+         " INSERT INTO rank_day_counts (level_sum, day, players)"
+         " SELECT level_sum, day, sum(delta) FROM moved GROUP BY level_sum, day ORDER BY level_sum, day"
          " ON CONFLICT (level_sum, day) DO UPDATE SET players = rank_day_counts.players + EXCLUDED.players"},
         {"lg_save_name", "UPDATE players SET name = $2 WHERE device_key = $1 AND banned = 0"},
         {"lg_more_game",
@@ -155,27 +156,33 @@ std::vector<Prepared> Statements() {
         {"lg_standing",
          "SELECT p.banned,"
          " (SELECT coalesce(sum(players), 0) FROM rank_counts WHERE level_sum > p.level_sum)"
+         " + (SELECT coalesce(sum(delta), 0) FROM rank_deltas WHERE level_sum > p.level_sum)"
          " + (SELECT coalesce(sum(players), 0) FROM rank_day_counts"
+         "    WHERE level_sum = p.level_sum AND day < p.rank_date / 86400000)"
+         " + (SELECT coalesce(sum(delta), 0) FROM rank_deltas"
          "    WHERE level_sum = p.level_sum AND day < p.rank_date / 86400000)"
          " + (SELECT count(*) FROM players q WHERE q.banned = 0 AND q.level_sum = p.level_sum"
          "    AND q.rank_date >= p.rank_date / 86400000 * 86400000 AND (q.rank_date, q.id) < (p.rank_date, p.id)) + 1,"
-         " (SELECT coalesce(sum(players), 0) FROM rank_counts)"
+         " (SELECT coalesce(sum(players), 0) FROM rank_counts) + (SELECT coalesce(sum(delta), 0) FROM rank_deltas)"
          " FROM players p WHERE p.device_key = $1"},
         {"lg_rename", "UPDATE players SET name = $2 WHERE id = $1"},
         {"lg_set_banned", "UPDATE players SET banned = $2 WHERE id = $1"},
         {"lg_delete", "DELETE FROM players WHERE id = $1"},
         {"lg_all", select + " ORDER BY id"},
         {"lg_integrity", "SELECT count(*) FROM players WHERE level_sum <> " + CounterList(" + ", "::bigint")},
+        // The counts (their rows plus the deltas not folded yet) against a recount.
         {"lg_count_check",
-         "SELECT (SELECT count(*) FROM (SELECT level_sum, players FROM rank_counts WHERE players <> 0"
-         " EXCEPT SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum) a)"
-         " + (SELECT count(*) FROM (SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum"
-         " EXCEPT SELECT level_sum, players FROM rank_counts) b)"
-         " + (SELECT count(*) FROM (SELECT level_sum, day, players FROM rank_day_counts WHERE players <> 0"
-         " EXCEPT SELECT level_sum, rank_date / 86400000, count(*) FROM players WHERE banned = 0"
-         " GROUP BY level_sum, rank_date / 86400000) c)"
-         " + (SELECT count(*) FROM (SELECT level_sum, rank_date / 86400000, count(*) FROM players WHERE banned = 0"
-         " GROUP BY level_sum, rank_date / 86400000 EXCEPT SELECT level_sum, day, players FROM rank_day_counts) d)"},
+         "WITH sums AS (SELECT level_sum, sum(n) AS n FROM (SELECT level_sum, players AS n FROM rank_counts"
+         "   UNION ALL SELECT level_sum, delta FROM rank_deltas) x GROUP BY level_sum HAVING sum(n) <> 0),"
+         " days AS (SELECT level_sum, day, sum(n) AS n FROM (SELECT level_sum, day, players AS n FROM rank_day_counts"
+         "   UNION ALL SELECT level_sum, day, delta FROM rank_deltas) x GROUP BY level_sum, day HAVING sum(n) <> 0),"
+         " sumsNow AS (SELECT level_sum, count(*) AS n FROM players WHERE banned = 0 GROUP BY level_sum),"
+         " daysNow AS (SELECT level_sum, rank_date / 86400000 AS day, count(*) AS n FROM players WHERE banned = 0"
+         "   GROUP BY level_sum, rank_date / 86400000)"
+         " SELECT (SELECT count(*) FROM (SELECT * FROM sums EXCEPT SELECT * FROM sumsNow) a)"
+         " + (SELECT count(*) FROM (SELECT * FROM sumsNow EXCEPT SELECT * FROM sums) b)"
+         " + (SELECT count(*) FROM (SELECT * FROM days EXCEPT SELECT * FROM daysNow) c)"
+         " + (SELECT count(*) FROM (SELECT * FROM daysNow EXCEPT SELECT * FROM days) d)"},
     };
 }
 
@@ -300,6 +307,21 @@ struct PostgresPlayerStore::Impl {
     std::vector<Connection*> idle;
     StoreMetrics metrics;
 
+    // Folds rank_deltas into the counts every so often; one server at a time (an advisory lock).
+    std::thread folder;
+    std::mutex foldMutex;
+    std::condition_variable foldWake;
+    bool foldStop = false;
+
+    ~Impl() {
+        {
+            std::lock_guard lock(foldMutex);
+            foldStop = true;
+        }
+        foldWake.notify_all();
+        if (folder.joinable()) folder.join();
+    }
+
     // Declared after the pool: they stop (finishing their batches) before it closes.
     Batcher<FindJob> finds;
     Batcher<TopJob> tops;
@@ -342,11 +364,6 @@ struct PostgresPlayerStore::Impl {
             PgResult set(PQexec(c.conn, "SET synchronous_commit = on"));
             if (PQresultStatus(set.get()) != PGRES_COMMAND_OK) return Fail("cannot set synchronous_commit", c.conn);
         }
-        // The level-sum changes of the batch in progress (this session's own).
-        PgResult moves(PQexec(c.conn, "CREATE TEMP TABLE IF NOT EXISTS lg_moves (was_sum BIGINT NOT NULL,"
-                                      " new_sum BIGINT NOT NULL, was_day BIGINT NOT NULL, new_day BIGINT NOT NULL)"
-                                      " ON COMMIT DELETE ROWS"));
-        if (PQresultStatus(moves.get()) != PGRES_COMMAND_OK) return Fail("cannot set up the session", c.conn);
         for (const Prepared& p : Statements()) {
             PgResult r(PQprepare(c.conn, p.name, p.sql.c_str(), 0, nullptr));
             if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) return Fail("cannot prepare", c.conn);
@@ -536,13 +553,11 @@ struct PostgresPlayerStore::Impl {
             sent = sent && PQsendQueryPrepared(conn, "lg_save_progress", static_cast<int>(params.size()), params.data(),
                                                nullptr, nullptr, 0) == 1;
         }
-        sent = sent && PQsendQueryPrepared(conn, "lg_count_moves", 0, nullptr, nullptr, nullptr, 0) == 1;
-        sent = sent && PQsendQueryPrepared(conn, "lg_count_day_moves", 0, nullptr, nullptr, nullptr, 0) == 1;
         sent = sent && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         sent = sent && PQpipelineSync(conn) == 1;
-        // Results: BEGIN, one per save, the two counts, COMMIT, each followed by a null, then the
-        // sync point. A save answers (rows found, banned): changed is 0 unknown, 1 saved, 2 banned.
-        const std::size_t commitIndex = batch.size() + 3;
+        // Results: BEGIN, one per save, COMMIT, each followed by a null, then the sync point. A
+        // save answers (rows found, banned): changed is 0 unknown, 1 saved, 2 banned.
+        const std::size_t commitIndex = batch.size() + 1;
         std::size_t command = 0;
         bool committed = false;
         changed.assign(batch.size(), 0);
@@ -580,6 +595,37 @@ struct PostgresPlayerStore::Impl {
         if (PQtransactionStatus(conn) != PQTRANS_IDLE) PgResult(PQexec(conn, "ROLLBACK"));
         if (!committed && error.empty()) error = "save_progress failed: " + OneLine(PQerrorMessage(conn));
         return committed;
+    }
+
+    void FoldLoop() {
+        std::unique_lock lock(foldMutex);
+        while (!foldWake.wait_for(lock, std::chrono::milliseconds(kFoldPeriodMs), [this] { return foldStop; })) {
+            lock.unlock();
+            Fold();  // a failure is tried again next time; the counts stay right meanwhile
+            lock.lock();
+        }
+    }
+
+    /// Folds the deltas appended so far into the counts, unless another server is at it.
+    Status Fold() {
+        return WithConnection([&](Connection& c) -> Status {
+            if (!c.ready || PQstatus(c.conn) != CONNECTION_OK) {
+                if (auto s = Connect(c); !s) return s;
+            }
+            PgResult begun(PQexec(c.conn, (std::string("BEGIN; SELECT pg_try_advisory_xact_lock(") + kFoldLock + ")").c_str()));
+            const bool mine = PQresultStatus(begun.get()) == PGRES_TUPLES_OK && PQntuples(begun.get()) == 1 &&
+                              std::string_view(PQgetvalue(begun.get(), 0, 0)) == "t";
+            if (mine) {
+                PgResult folded(PQexecPrepared(c.conn, "lg_fold_deltas", 0, nullptr, nullptr, nullptr, 0));
+                if (PQresultStatus(folded.get()) == PGRES_COMMAND_OK) {
+                    PgResult committed(PQexec(c.conn, "COMMIT"));
+                    if (PQresultStatus(committed.get()) == PGRES_COMMAND_OK) return Status::Ok();
+                }
+            }
+            const Status failed = mine ? Fail("cannot fold the rank deltas", c.conn) : Status::Ok();
+            PgResult(PQexec(c.conn, "ROLLBACK"));
+            return failed;
+        });
     }
 
     /// A device write; one that changed nothing tells an unknown device from a banned one.
@@ -640,6 +686,7 @@ Result<std::unique_ptr<PostgresPlayerStore>> PostgresPlayerStore::Open(const Pos
     raw->finds.Start(runners, 64, [raw](std::vector<FindJob*>& b) { raw->RunFinds(b); });
     raw->tops.Start(std::max(1, runners / 2), 256, [raw](std::vector<TopJob*>& b) { raw->RunTops(b); });
     raw->saves.Start(runners, 64, [raw](std::vector<SaveJob*>& b) { raw->RunSaves(b); });
+    raw->folder = std::thread([raw] { raw->FoldLoop(); });
     return std::unique_ptr<PostgresPlayerStore>(new PostgresPlayerStore(std::move(impl)));
 }
 
@@ -775,6 +822,8 @@ Result<WriteOutcome> PostgresPlayerStore::DeletePlayer(std::int64_t id) {
 }
 
 const StoreMetrics* PostgresPlayerStore::Metrics() const { return &impl_->metrics; }
+
+Status PostgresPlayerStore::FoldRankDeltas() { return impl_->Fold(); }
 
 bool IsPostgresUrl(std::string_view database) {
     return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;

@@ -48,6 +48,9 @@ public:
     Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
     Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
     const StoreMetrics* Metrics() const override;
+    /// Moves the count changes appended by writes into the counts (the store does it every half
+    /// second by itself; one server at a time, the others skip).
+    Status FoldRankDeltas();
 
 private:
     struct Impl;

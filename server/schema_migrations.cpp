@@ -60,10 +60,8 @@ std::string Standing(SqlDialect dialect) {
             "  ON CONFLICT (level_sum) DO UPDATE SET players = players + 1; END;";
         return sql;
     }
-    // PostgreSQL: servers write at once, so a count row is locked until its transaction commits.
-    // Inserts, deletes and bans touch one count each and keep triggers; a progress save counts its
-    // level-sum change itself, at the end of its batch and in level-sum order, so that two
-    // batches never wait for each other's counts in a circle.
+    // PostgreSQL: triggers keep the counts on inserts, deletes and bans; progress saves count
+    // their own changes (step 3 turns every change into an appended delta).
     sql +=
         "CREATE TABLE rank_counts (level_sum BIGINT PRIMARY KEY, players BIGINT NOT NULL);"
         "INSERT INTO rank_counts SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum;"
@@ -107,26 +105,23 @@ std::string DayCounts(SqlDialect dialect) {
                " INSERT INTO rank_day_counts SELECT NEW.level_sum, NEW.rank_date" + day + ", 1 WHERE NEW.banned = 0"
                "  ON CONFLICT (level_sum, day) DO UPDATE SET players = players + 1; END;";
     }
-    // As for the counts per level sum: triggers for inserts, deletes and bans; a save batch adds
-    // its own changes at its end, in order.
+    // PostgreSQL: every change of a count is a row appended to rank_deltas in the writing
+    // transaction (no row that two transactions would both lock), and the stores fold the deltas
+    // into the counts now and then in a transaction of their own; a count is its row plus its
+    // deltas.
     return "CREATE TABLE rank_day_counts (level_sum BIGINT NOT NULL, day BIGINT NOT NULL, players BIGINT NOT NULL,"
            " PRIMARY KEY (level_sum, day));"
            "INSERT INTO rank_day_counts SELECT level_sum, rank_date" + day + ", count(*) FROM players"
            " WHERE banned = 0 GROUP BY level_sum, rank_date" + day + ";"
-           "CREATE FUNCTION lumigrid_rank_day_count() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+           "CREATE TABLE rank_deltas (level_sum BIGINT NOT NULL, day BIGINT NOT NULL, delta INTEGER NOT NULL);"
+           "CREATE OR REPLACE FUNCTION lumigrid_rank_count() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
            " IF TG_OP <> 'INSERT' AND OLD.banned = 0 THEN"
-           "  UPDATE rank_day_counts SET players = players - 1"
-           "   WHERE level_sum = OLD.level_sum AND day = OLD.rank_date" + day + ";"
+           "  INSERT INTO rank_deltas VALUES (OLD.level_sum, OLD.rank_date" + day + ", -1);"
            " END IF;"
            " IF TG_OP <> 'DELETE' AND NEW.banned = 0 THEN"
-           "  INSERT INTO rank_day_counts VALUES (NEW.level_sum, NEW.rank_date" + day + ", 1)"
-           "   ON CONFLICT (level_sum, day) DO UPDATE SET players = rank_day_counts.players + 1;"
+           "  INSERT INTO rank_deltas VALUES (NEW.level_sum, NEW.rank_date" + day + ", 1);"
            " END IF;"
-           " RETURN NULL; END $$;"
-           "CREATE TRIGGER rank_day_counts_insert_delete AFTER INSERT OR DELETE ON players"
-           " FOR EACH ROW EXECUTE FUNCTION lumigrid_rank_day_count();"
-           "CREATE TRIGGER rank_day_counts_ban AFTER UPDATE OF banned ON players"
-           " FOR EACH ROW WHEN (OLD.banned <> NEW.banned) EXECUTE FUNCTION lumigrid_rank_day_count()";
+           " RETURN NULL; END $$";
 }
 
 }  // namespace
