@@ -223,6 +223,8 @@ private:
         }
         if (const auto enc = req.find(http::field::accept_encoding); enc != req.end())
             in.acceptEncoding = std::string(enc->value());
+        if (const auto tag = req.find(http::field::if_none_match); tag != req.end())
+            in.ifNoneMatch = std::string(tag->value());
         in.body = std::move(req.body());
         parser_.reset();
         ReplyFn reply = [self = shared_from_this()](OutgoingReply out) mutable {
