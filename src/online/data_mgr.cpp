@@ -211,6 +211,7 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     if (!Succeeded(request)) {
         // The progress stays on the device; the next successful sync reports it.
         cm->unsent_progress = true;
+        if (request.status() == 0) cm->report_unanswered = true;
         co_return;
     }
     cm->unsent_progress = false;
