@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "protocol/protocol.h"
-
 namespace lg::server {
 
 class PlayerStore;
@@ -41,7 +39,7 @@ struct ServerSettings {
     std::string moreUrl;              ///< Where more-games mode 1 sends the player.
     /// Coin credits a newly registered player starts with; the game takes its coins from these at
     /// its first sync, so this is where a starting balance for new players comes from.
-    std::int64_t newPlayerPoint = protocol::kNewPlayerCoins;
+    std::int64_t newPlayerPoint = 0;
 
     // Threads and queues. The I/O threads serve every connection; store work runs on worker
     // threads of its own, reads and writes apart, so that a read never waits behind a commit.

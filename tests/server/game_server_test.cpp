@@ -154,7 +154,7 @@ TEST_F(GameServerTest, RegisteringAgainRefreshesTheNameAndKeepsProgress) {
 }
 
 TEST(GameServerStartingPoint, ANewPlayerGetsTheConfiguredPointAndARenameKeepsTheSavedOne) {
-    EXPECT_EQ(ServerSettings{}.newPlayerPoint, proto::kNewPlayerCoins);
+    EXPECT_EQ(ServerSettings{}.newPlayerPoint, 0);
     ServerSettings settings;
     settings.newPlayerPoint = 50;
     ServerHarness h{settings};
