@@ -521,3 +521,59 @@ TEST(LevelCompletedCounter, RaisesOneStepAndStopsAtTheRowsMaximum) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// The level completed popup's way back says where it leads, for every way into a board.
+enum class WayIn { RowThenTile, MenuLevelsThenTile, ContinueCard, MenuPlayLevel, MenuCasualBoard };
+struct BackCase {
+    const char* name;
+    WayIn way;
+    const char* label;
+    const char* lands;
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelCompletedBackTest : public PlaySceneTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(LevelCompletedBackTest, TheButtonIsNamedForTheScreenItLeadsTo) {
+    CategoryMenuPopup* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_NE(menu, nullptr);
+    switch (GetParam().way) {
+        case WayIn::RowThenTile: PlayFirstLevel(); break;
+        case WayIn::MenuLevelsThenTile:
+            Press(Row(0)->menuButton);
+            Press(menu->levelsButton);
+            TapTile(0);
+            break;
+        case WayIn::ContinueCard: Press(home->continueButton); break;
+        case WayIn::MenuPlayLevel:
+            Press(Row(0)->menuButton);
+            Press(menu->playButton);
+            break;
+        case WayIn::MenuCasualBoard:
+            Press(Row(0)->menuButton);
+            Press(menu->difficultyButtons[0]);
+            ASSERT_TRUE(StepUntil([this] { return gm->ActiveGameState() == GameManager::GameState::BoardActive; }));
+            break;
+    }
+    ASSERT_EQ(screens->CurrentScreenId(), "game");
+    CompleteBoard();
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_EQ(TextOf(completed->backButtonText), GetParam().label);
+    Press(completed->backToCategoriesButton);
+    EXPECT_EQ(screens->CurrentScreenId(), GetParam().lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayIn, LevelCompletedBackTest,
+    ::testing::Values(BackCase{"RowThenTile", WayIn::RowThenTile, "Levels", "levels"},
+                      BackCase{"MenuLevelsThenTile", WayIn::MenuLevelsThenTile, "Levels", "levels"},
+                      BackCase{"ContinueCard", WayIn::ContinueCard, "Menu", "main"},
+                      BackCase{"MenuPlayLevel", WayIn::MenuPlayLevel, "Menu", "main"},
+                      BackCase{"MenuCasualBoard", WayIn::MenuCasualBoard, "Menu", "main"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
