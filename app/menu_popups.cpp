@@ -158,6 +158,31 @@ Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std:
     return p;
 }
 
+/// A question with a way on and a way back: "ok" closes it not cancelled, the other button (and the
+/// back key) cancelled.
+Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const std::string& ribbon, Color color,
+               const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
+               const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(id);
+    const Card c = PopupCard(root, ribbon, {860, 800}, color, m);
+    Popup& p = root.AddComponent<Popup>();
+    Animate(p, root, m);
+    p.canAndroidBackClosePopup = true;
+    Line(*c.card, "title", -170, 60, m.ink, title, m);
+    Line(*c.card, "caption", -260, 40, Soft(m.ink, kCaptionAlpha), caption, m);
+    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -430}, {600, 130}, color, Color::White(), m);
+    Button& back = PillButton(*c.card, "cancel_button", no, {0, -590}, {600, 130}, kLight, m.ink, m);
+    Ref<Popup> self(&p);
+    ok.onClick().AddListener([self] {
+        if (self) self->HideWithAction("ok");
+    });
+    back.onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+    popups.Register(id, p);
+    return p;
+}
+
 /// A label and an on/off switch in one row of the settings card.
 ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& label, float y, const MenuSettings& m) {
     GameObject& row = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
@@ -288,6 +313,8 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
                          "No board this time", "the words would not fit; try again", m, &card);
     Padlock(*card, {0.5f, 1}, {0, -310}, 130, kBoardFailedColor);
     b.boardFailed = &failed;
+    b.confirmNewBoard = &Confirm(canvas, popups, GameManager::kConfirmNewBoardPopupId, "New board", kCasualColor,
+                                 "Start a new board?", "The one in progress will be lost.", "Start new", "Keep it", m);
     return b;
 }
 
