@@ -217,6 +217,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     pill.SetActive(false);
     grid.selectedWord = &selected;
     parts.selectedWord = &selected;
+    layout.overGrid.push_back(&selectedObject);
 
     // Shown over the grid once every word is found.
     GameObject& banner = Place(screen, "complete_banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -227,13 +228,14 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     Words(bannerText, s.titleFont, s.completeFontSize, Color::White()).SetText(s.completeText);
     banner.SetActive(false);
     parts.completeBanner = &banner;
+    layout.overGrid.push_back(&banner);
     return parts;
 }
 
 void GameScene::Build(Scene& scene, const std::string& contentDir, const std::string& levelFile, bool autoplay) {
     const GameScreenSettings settings = GameScreenSettings::Load(contentDir);
     GameObject& root = scene.CreateRoot("Canvas");
-    root.AddComponent<Canvas>();
+    GameCanvas(root);
     const GameScreenParts parts = BuildGameScreen(root, settings);
 
     SoundContent::LoadSoundManager(contentDir, scene.CreateRoot("sound_manager").AddComponent<SoundManager>());

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/platform/application.h"
 #include "src/game/game_manager.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
@@ -215,7 +216,10 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    const Card c = PopupCard(root, "Settings", {860, 1180}, m.accent, m);
+    // A platform that can switch to fullscreen gets a button for it and a card one button taller.
+    const bool fullscreen = Application::CanToggleFullscreen();
+    const float extra = fullscreen ? 190 : 0;
+    const Card c = PopupCard(root, "Settings", {860, 1180 + extra}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
@@ -223,8 +227,16 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -190}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -370}, {600, 130}, m.accent, Color::White(), m);
+    const float below = -extra / 2;  // the buttons keep their distance from the card's foot
+    if (fullscreen) {
+        Text* label = nullptr;
+        p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
+                                         {0, below - 10}, {600, 130}, kLight, m.ink, m, 56, &label);
+        p.fullscreenText = label;
+    }
+    p.moreGamesButton =
+        &PillButton(*c.card, "more_games_button", "More games", {0, below - 190}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, below - 370}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }

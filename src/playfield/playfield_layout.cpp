@@ -36,10 +36,62 @@ float LargestScaleThatFits(const PlayfieldLayout::Input& in, float innerWidth, f
 
 bool PlayfieldLayout::Output::operator==(const Output& o) const {
     return Near(gridPanel, o.gridPanel) && Near(gridTop, o.gridTop) && Near(listPanel, o.listPanel) &&
-           Near(listTop, o.listTop) && Near(listScale, o.listScale) && Near(listRowWidth, o.listRowWidth);
+           Near(listTop, o.listTop) && Near(listScale, o.listScale) && Near(listRowWidth, o.listRowWidth) &&
+           sideBySide == o.sideBySide && Near(gridX, o.gridX) && Near(listX, o.listX) && Near(footerX, o.footerX) &&
+           Near(footerBottom, o.footerBottom) && Near(footerScale, o.footerScale);
 }
 
-PlayfieldLayout::Output PlayfieldLayout::Arrange(const Input& in) {
+namespace {
+/// The grid beside the list: the grid as tall as the area allows, the list's column to its right
+/// with the footer at its foot, the pair centred.
+PlayfieldLayout::Output ArrangeSideBySide(const PlayfieldLayout::Input& in) {
+    PlayfieldLayout::Output out;
+    out.sideBySide = true;
+    const int rows = std::max(1, in.rows), cols = std::max(1, in.cols);
+    const float width = std::max(0.0f, in.area.x - 2 * in.sideMargin);
+    const float height = std::max(0.0f, in.area.y);
+    // Square cells from the height, no larger than allowed, the grid never wider than its share.
+    float cell = std::max(0.0f, height - 2 * in.panelPadding) / static_cast<float>(rows);
+    cell = std::min(cell, std::max(0.0f, width * in.minGridShare - 2 * in.panelPadding) / static_cast<float>(cols));
+    if (in.maxCellSize > 0) cell = std::min(cell, in.maxCellSize);
+    const Vec2 grid{cell * static_cast<float>(cols) + 2 * in.panelPadding, cell * static_cast<float>(rows) + 2 * in.panelPadding};
+
+    float column = std::max(1.0f, width - grid.x - in.gap);
+    if (in.maxColumnWidth > 0) column = std::min(column, in.maxColumnWidth);
+    const bool hasFooter = in.footerHeight > 0;
+    out.footerScale = hasFooter && in.footerWidth > column ? column / in.footerWidth : 1;
+    const float footer = hasFooter ? in.footerHeight * out.footerScale + in.footerGap : 0;
+    const float room = std::max(0.0f, height - footer);
+    const float inner = std::max(1.0f, column - 2 * in.listPadding);
+    const float scale = LargestScaleThatFits(in, inner, room, in.minListScale, in.maxListScale);
+    const float listHeight = ListPanelHeight(in, inner, scale);
+
+    // The taller of the two sides sets the block; the block is centred, the grid centred in it, the
+    // list at its top and the footer at its foot.
+    const float block = std::min(height, std::max(grid.y, listHeight + footer));
+    const float top = (height - block) / 2;
+    const float pair = grid.x + in.gap + column;
+    const float left = -pair / 2;
+    out.gridPanel = grid;
+    out.gridTop = top + (block - grid.y) / 2;
+    out.gridX = left + grid.x / 2;
+    // The list's panel reaches down to the footer, so the column stands as tall as the grid.
+    out.listPanel = {column, std::max(listHeight, block - footer)};
+    out.listTop = top;
+    out.listX = left + grid.x + in.gap + column / 2;
+    out.listScale = scale;
+    out.listRowWidth = inner / scale;
+    out.footerX = out.listX;
+    out.footerBottom = top;
+    return out;
+}
+}  // namespace
+
+PlayfieldLayout::Output PlayfieldLayout::Arrange(const Input& input) {
+    if (input.area.x > input.area.y) return ArrangeSideBySide(input);
+    // Upright: the footer takes its strip at the bottom, the panels share what is above it.
+    Input in = input;
+    if (in.footerHeight > 0) in.area.y = std::max(0.0f, in.area.y - in.footerHeight - in.footerGap);
     Output out;
     const int rows = std::max(1, in.rows), cols = std::max(1, in.cols);
     const float width = std::max(0.0f, in.area.x - 2 * in.sideMargin);
@@ -113,17 +165,26 @@ void PlayfieldLayout::Apply() {
     hasApplied_ = true;
     applied_ = out;
 
-    const auto place = [](GameObject& g, Vec2 size, float top) {
+    const auto place = [](GameObject& g, Vec2 size, float x, float top) {
         RectTransform& r = g.rect();
         r.SetAnchors({0.5f, 1}, {0.5f, 1});
         r.SetPivot({0.5f, 1});
         r.SetSizeDelta(size);
-        r.SetAnchoredPosition({0, -top});
+        r.SetAnchoredPosition({x, -top});
     };
-    place(*gridPanel, out.gridPanel, out.gridTop);
+    place(*gridPanel, out.gridPanel, out.gridX, out.gridTop);
     if (gridShadow)
-        place(*gridShadow, out.gridPanel + Vec2{shadowGrowth, shadowGrowth}, out.gridTop - shadowGrowth / 2 + 12);
-    place(*listPanel, out.listPanel, out.listTop);
+        place(*gridShadow, out.gridPanel + Vec2{shadowGrowth, shadowGrowth}, out.gridX, out.gridTop - shadowGrowth / 2 + 12);
+    place(*listPanel, out.listPanel, out.listX, out.listTop);
+    if (footer) {
+        RectTransform& r = footer->rect();
+        r.SetAnchors({0.5f, 0}, {0.5f, 0});
+        r.SetPivot({0.5f, 0});
+        r.SetAnchoredPosition({out.footerX, out.footerBottom});
+        r.SetLocalScale(Vec3{out.footerScale, out.footerScale, 1});
+    }
+    for (const Ref<GameObject>& g : overGrid)
+        if (g) g->rect().SetAnchoredPosition({out.gridX, g->rect().anchoredPosition().y});
     if (flow) {
         flow->maxRowWidth = out.listRowWidth;
         flow->centreRows = true;
