@@ -1,9 +1,9 @@
 // make test-web, the page's own behaviour in headless Chromium against lumigrid-server --web on
 // loopback: an address never sets options (the query-string table), the canvas at the display's
-// density, safe-area insets, a window turned and back, caching on a second visit (304 and
-// immutable files), offline play from the service worker with the report reaching the restarted
-// server without a reload, the page under a path prefix behind nginx, and the nickname typed
-// through the page's hidden text box. Screenshots go to build/web-test/.
+// density, safe-area insets, a window turned and back (home, the level list, a level, a popup),
+// caching on a second visit (304 and immutable files), offline play from the service worker with
+// the report reaching the restarted server without a reload, the page under a path prefix behind
+// nginx, and the nickname typed through the page's hidden text box. Screenshots go to build/web-test/.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -161,28 +161,69 @@ try {
     await context.close();
   }
 
-  // ---- a window turned and back -------------------------------------------------------------
+  // ---- a window turned and back: home, the level list, a level and a popup --------------------
   {
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
     watchConsole(page, consoleLog);
     await openHome(page, server.url + '/');
-    const inside = async (name) => (await objects(page, name)).filter((o) => o.w > 0 && o.y + o.h > 0 && o.y < 844 &&
-                                                                         o.x >= -1 && o.x + o.w <= 391);
-    const turn = async () => {
-      await page.setViewportSize({ width: 844, height: 390 });
-      await page.waitForTimeout(600);
-      await page.setViewportSize({ width: 390, height: 844 });
-      await page.waitForTimeout(600);
-    };
-    await turn();
-    check('after turning, the home screen keeps its rows', (await inside('category_row')).length >= 5);
+    let view = { w: 390, h: 844 };
+    // On the screen: wholly inside across, at least partly inside down (lists scroll).
+    const inside = async (name) => (await objects(page, name)).filter((o) => o.w > 0 && o.y + o.h > 0 && o.y < view.h &&
+                                                                         o.x >= -1 && o.x + o.w <= view.w + 1);
+    const wholly = (o) => o.x >= -1 && o.y >= -1 && o.x + o.w <= view.w + 1 && o.y + o.h <= view.h + 1;
+    const setView = async (w, h) => { view = { w, h }; await page.setViewportSize({ width: w, height: h }); await page.waitForTimeout(600); };
+    const sideways = () => setView(844, 390);
+    const upright = () => setView(390, 844);
+
+    await sideways();
+    const rows = await inside('category_row');
+    const card = (await objects(page, 'continue_button'))[0];
+    check('turned, the home screen keeps its rows', rows.length >= 3, `${rows.length} rows`);
+    check('  beside the continue card', !!card && wholly(card) && rows.every((r) => r.x >= card.x + card.w - 1));
+    await shot(page, 'phone-home-sideways');
+    await upright();
+    check('after turning back, the home screen keeps its rows', (await inside('category_row')).length >= 5);
+
     await touch(page, await waitForStill(page, 'category_row', 'Animals'));
     await waitForStill(page, 'level_tile', 'LEVEL 1');
-    await turn();
-    const tiles = await inside('level_tile');
-    check('after turning, the level list keeps its tiles', tiles.length >= 9, `${tiles.length} tiles`);
+    await sideways();
+    let tiles = await inside('level_tile');
+    check('turned, the level list shows more tiles a row', tiles.length >= 10 &&
+          new Set(tiles.map((t) => Math.round(t.x))).size >= 5, `${tiles.length} tiles`);
+    await shot(page, 'phone-levels-sideways');
+    await upright();
+    tiles = await inside('level_tile');
+    check('after turning back, the level list keeps its tiles', tiles.length >= 9, `${tiles.length} tiles`);
     await shot(page, 'phone-levels-turned-back');
+
+    await touch(page, await waitForStill(page, 'level_tile', 'LEVEL 1'));
+    await waitFor('the letter grid', async () => (await readGrid(page)).length >= 3);
+    await page.waitForTimeout(1500);  // the letters wave in
+    await sideways();
+    const cells = (await objects(page, 'character_grid_item')).filter((o) => o.w > 0);
+    const words = (await objects(page, 'word_text')).filter((o) => o.w > 0);
+    const right = Math.max(...cells.map((c) => c.x + c.w));
+    check('turned, the board and its words are on the screen', cells.length >= 36 && cells.every(wholly) &&
+          words.length > 0 && words.every(wholly), `${cells.length} cells, ${words.length} words`);
+    check('  the words beside the board', words.every((w) => w.x >= right - 1));
+    await shot(page, 'phone-level-sideways');
+    const hint = (await objects(page, 'letter_hint_button'))[0];
+    check('  and the hint buttons too', !!hint && wholly(hint));
+    await touch(page, hint);
+    const caption = await waitForObject(page, 'caption', { text: 'every cell with it lights up' }).catch(() => null);
+    await page.waitForTimeout(600);  // the popup zooms in
+    const letters = (await objects(page, 'letter_button')).filter((o) => o.w > 0);
+    const cancel = (await objects(page, 'cancel_button')).filter((o) => o.w > 0);
+    check('turned, the letter picker is whole on the screen', letters.length > 0 && letters.every(wholly) &&
+          cancel.length > 0 && cancel.every(wholly), `${letters.length} letters`);
+    const shown = (await objects(page, 'caption')).find((o) => o.text.includes('every cell'));
+    check('  with a caption that can be read', !!caption && !!shown && shown.h >= 12, shown ? `${shown.h} px` : 'none');
+    await shot(page, 'phone-letter-picker-sideways');
+    await upright();
+    const again = (await objects(page, 'letter_button')).filter((o) => o.w > 0);
+    check('after turning back, the letter picker is whole on the screen', again.length > 0 && again.every(wholly));
+    await shot(page, 'phone-letter-picker-turned-back');
     await context.close();
   }
 
