@@ -1,5 +1,7 @@
 #include "app/menu_popups.h"
 
+#include <algorithm>
+
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
@@ -98,13 +100,42 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     return &p;
 }
 
+/// The letter picker's card is as tall as the rows of letters it offers need (a short window
+/// then scales it down less). Letters come in rows of `columns`; with none, the notice's room stays.
+class LetterRowsFit : public Component {
+public:
+    Ref<GameObject> container, panel, card, shadow;
+    int columns = 1, maxRows = 1, rowsWithoutLetters = 1;
+    float rowStep = 0, fullHeight = 0;
+    void LateUpdate() override {
+        if (!container || !panel || !card) return;
+        int letters = 0;
+        for (const auto& child : container->children())
+            if (child->activeSelf() && !child->IsDestroyed()) ++letters;
+        const int rows = letters == 0 ? rowsWithoutLetters : std::min(maxRows, (letters + columns - 1) / columns);
+        if (rows == shownRows_) return;
+        shownRows_ = rows;
+        const float height = fullHeight - static_cast<float>(maxRows - rows) * rowStep;
+        const float spread = shadow ? shadow->rect().sizeDelta().y - panel->rect().sizeDelta().y : 0;
+        const auto tall = [](GameObject& g, float h) { g.rect().SetSizeDelta({g.rect().sizeDelta().x, h}); };
+        tall(*panel, height);
+        tall(*card, height);
+        if (shadow) tall(*shadow, height + spread);
+    }
+
+private:
+    int shownRows_ = -1;
+};
+
 Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                             const GameScreenSettings& s) {
     constexpr int kColumns = 6;
     constexpr float kCell = 120;
     constexpr float kSpacing = 16;
+    constexpr int kRows = 5;
+    constexpr float kCardHeight = 1240;
     GameObject& root = canvas.CreateChild("choose_highlight_letter");
-    const Card c = PopupCard(root, "Letter hint", {900, 1240}, kLetterHintColor, m);
+    const Card c = PopupCard(root, "Letter hint", {900, kCardHeight}, kLetterHintColor, m);
     HighlightLetterPopup& p = root.AddComponent<HighlightLetterPopup>();
     Animate(p, root, m);
     Line(*c.card, "title", -160, 64, m.ink, "Pick a letter", m);
@@ -112,7 +143,7 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
 
     const float gridWidth = kColumns * kCell + (kColumns - 1) * kSpacing;
     GameObject& container = Place(*c.card, "letter_buttons", {0.5f, 1}, {0.5f, 1}, {0, -300},
-                                  {gridWidth, 5 * kCell + 4 * kSpacing});
+                                  {gridWidth, kRows * kCell + (kRows - 1) * kSpacing});
     GridLayoutGroup& grid = container.AddComponent<GridLayoutGroup>();
     grid.SetCellSize({kCell, kCell});
     grid.SetSpacing({kSpacing, kSpacing});
@@ -136,6 +167,19 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     none.SetActive(false);
     p.noLettersToShow = &none;
     p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
+    // Kept at the card's foot, which moves with the rows of letters.
+    p.cancelButton->rectTransform().SetAnchors({0.5f, 0}, {0.5f, 0});
+    p.cancelButton->rectTransform().SetAnchoredPosition({0, kCardHeight / 2 - 500});
+    LetterRowsFit& fit = root.AddComponent<LetterRowsFit>();
+    fit.container = &container;
+    fit.panel = &PanelOf(root).gameObject();
+    fit.card = c.card;
+    fit.shadow = fit.panel->FindChild("card_shadow");
+    fit.columns = kColumns;
+    fit.maxRows = kRows;
+    fit.rowsWithoutLetters = 3;  // "Every letter is lit already" sits where the third row would
+    fit.rowStep = kCell + kSpacing;
+    fit.fullHeight = kCardHeight;
     popups.Register(HighlightLetterPopupData::kId, p);
     return &p;
 }
