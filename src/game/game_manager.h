@@ -230,6 +230,9 @@ public:
     // ---- Server progress ----
     /// Rebuilds LastCompletedLevels from the server's per-category counters.
     void UpdateThemeAndLevelByServer();
+    /// A last completed level index of a category read from the server or the save, within -1 and
+    /// the category's last level; a value outside is logged (as what) and clamped.
+    int CheckedCompletedIndex(const std::string& saveId, std::int64_t index, std::string_view what) const;
 
     // ---- Start-up connection and server sync; in game_manager_online.cpp ----
     /// The first frame's connection block: runs while the run has no server record yet.
