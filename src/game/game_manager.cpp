@@ -288,9 +288,17 @@ std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, 
     const JsonNode record = saved->second;
     // The record is opened once: a bad one is dropped rather than written back unreadable.
     savedBoards_.erase(saved);
-    Result<Board> parsed = Board::FromRecord(record);
+    // Read as the board the game made, not as a new level: only one that can never be completed
+    // is refused, and then the player hears of it and the record is kept aside, not lost.
+    Result<Board> parsed = Board::FromSavedRecord(record);
     if (!parsed.ok()) {
         Log::Error("[GameManager] The saved board " + key + " is not a valid board: " + parsed.error());
+        JsonNode aside = JsonNode::Object();
+        aside.Set("key", key);
+        aside.Set("reason", parsed.error());
+        aside.Set("board", record);
+        setAsideBoards_.Append(aside);
+        StartRoutine(CommonMgr::ShowVeskPopup(kSavedBoardSetAsideText, "NOTICE"));
         return nullptr;
     }
     auto board = std::make_shared<Board>(std::move(*parsed));

@@ -48,6 +48,7 @@ JsonNode GameManager::Save() {
     record.Set("coins", coins_);
     record.Set("keys", keys_);
     record.Set("num_levels_till_ad", numLevelsTillAd_);
+    if (setAsideBoards_.Count() > 0) record.Set("set_aside_boards", setAsideBoards_);
     // Progress the server has not got yet (played offline, or a report that failed) must not be
     // lost to the next launch's sync, which would otherwise replace it with the server's record.
     if (const std::optional<std::int64_t> base = UnreportedCoinsBase()) {
@@ -83,6 +84,10 @@ bool GameManager::LoadSave() {
         // A view into the loaded save (which is never changed), not a copy of the tree.
         savedBoards_[element["key"].AsString()] = element["board"];
     }
+    // Boards put aside earlier stay aside, in the file, for whoever looks into it.
+    const JsonNode aside = (*record)["set_aside_boards"];
+    for (int i = 0; i < aside.Count(); ++i)
+        if (aside[i].IsObject()) setAsideBoards_.Append(aside[i]);
     // Bought or opened categories stay open: without this a relaunch would lock them again.
     const JsonNode unlocked = (*record)["unlocked_categories"];
     for (int i = 0; i < unlocked.Count(); ++i) {
