@@ -99,10 +99,10 @@ std::string SaveManager::FailureMessage(int errorCode) {
     switch (errorCode) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return "Progress cannot be saved: the disk is full.\nFree some space and it is saved again.";
+        case EFBIG: return "Progress cannot be saved:\nthe disk is full.";
         case EROFS:
         case EACCES:
-        case EPERM: return "Progress cannot be saved: the game's data folder cannot be written.";
+        case EPERM: return "Progress cannot be saved:\nthe data folder is read-only.";
         default: return "Progress cannot be saved right now.\nThe game keeps trying.";
     }
 }

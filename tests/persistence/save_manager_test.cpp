@@ -283,8 +283,8 @@ TEST_P(FailedWriteTest, IsToldToThePlayerOnceAndTriedAgainUntilItSucceeds) {
         engine.Step(0.016f);
         if (m.Save().ok() || m.Save().ok()) return 11;
         const std::string expected = fault == WriteFault::ReadOnlyFolder
-                                         ? "Progress cannot be saved: the game's data folder cannot be written."
-                                         : "Progress cannot be saved: the disk is full.\nFree some space and it is saved again.";
+                                         ? "Progress cannot be saved:\nthe data folder is read-only."
+                                         : "Progress cannot be saved:\nthe disk is full.";
         if (told != std::vector<std::string>{expected}) return 12;
         // The retry runs on the game's clock.
         auto failures = [&log] {

@@ -105,3 +105,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace lg
+
