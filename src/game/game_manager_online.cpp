@@ -39,8 +39,6 @@ void GameManager::StartServerConnection() {
     // A build or a test run with no server address plays on its local save from the start.
     if (Http::baseUrl().empty()) {
         Log::Info("[GameManager] No game server set; playing offline");
-        // No server will tell the balance: the device's own last count is it.
-        if (savedCoins_) coins_ = *savedCoins_;
         ReleaseNameRow();
     } else {
         Log::Info("[GameManager] Connecting to the game server");
