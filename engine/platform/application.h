@@ -31,6 +31,9 @@ public:
 /// Static facade over the active backend.
 class Application {
 public:
+    /// The widest and tallest window the game makes or lets a window manager resize it to: a
+    /// frame of this size already takes hundreds of megabytes of pictures.
+    static constexpr int kMaxWindowSide = 8192;
     static void SetBackend(std::unique_ptr<ApplicationBackend> backend);
     static ApplicationBackend& backend();
 

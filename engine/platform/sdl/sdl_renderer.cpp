@@ -1,5 +1,9 @@
 #include "engine/platform/sdl/sdl_renderer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -289,6 +293,15 @@ void SdlRenderer::EndFrame() {
     Flush();
     texts_.EndFrame();
     textures_.EndFrame();
+}
+
+void SdlRenderer::ReleaseSizedResources() {
+    Flush();
+    texts_.Clear();
+    textures_.Clear();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 Result<RgbaPixels> SdlRenderer::ReadPixels() {
