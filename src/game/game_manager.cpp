@@ -401,6 +401,8 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     config.words = std::move(picked);
     config.randomCharacters = characters;
     config.blocklist = blocklist;
+    // A casual board has every word it was given whenever they can fit.
+    config.fullSearchWhenAttemptsFail = true;
 
     activeGameState_ = GameState::GeneratingBoard;
     if (loadingIndicator) loadingIndicator->SetActive(true);
