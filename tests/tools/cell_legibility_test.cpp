@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
 
 TEST(WordFileBom, IsNoPartOfTheFirstWord) {
-    auto entries = WordFile::Entries("\xEF\xBB\xBF" "CAT\nDOG\n", 10);
+    auto entries = WordFile::Entries("\xEF\xBB\xBF" "CAT\n\xEF\xBB\xBF" "DOG\n", 10);
     ASSERT_TRUE(entries.ok()) << entries.error();
     EXPECT_EQ(*entries, (std::vector<std::string>{"CAT", "DOG"}));
 }
