@@ -1,5 +1,8 @@
 // check: validates board records (files, or every *.json below a folder) with the board checker.
+#include <map>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "src/board/board.h"
 #include "src/board/board_checker.h"
@@ -42,7 +45,11 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     }
     const bool fair = opt.Flag("fair");
     const std::string contentDir = opt.Text("content-dir", LUMIGRID_CONTENT_DIR);
-    const GlyphCoverage glyphs(GlyphCoverage::GameFonts(contentDir));
+    // Opened once per content folder: the fonts do not change while the tool runs.
+    static std::map<std::string, std::unique_ptr<GlyphCoverage>> opened;
+    std::unique_ptr<GlyphCoverage>& cached = opened[contentDir];
+    if (!cached) cached = std::make_unique<GlyphCoverage>(GlyphCoverage::GameFonts(contentDir));
+    const GlyphCoverage& glyphs = *cached;
     if (glyphs.FontCount() == 0) ctx.err << "check: no font of the game found; glyphs are not checked\n";
     std::vector<std::string> blocklist;
     if (fair) {
