@@ -20,6 +20,12 @@ namespace {
 using namespace testing_e2e;
 
 constexpr int kDisplayBase = 3400;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // freed memory waits in quarantine: the figures are printed only
+#else
+constexpr bool kSanitized = false;
+#endif
 const std::string kScript = std::string(LUMIGRID_ROOT_DIR) + "/tests/e2e/window_resize.sh";
 
 TEST(WindowResize, IsCappedAndWhatTheLargeSizeTookIsLetGoOnTheWayBack) {
@@ -50,8 +56,10 @@ TEST(WindowResize, IsCappedAndWhatTheLargeSizeTookIsLetGoOnTheWayBack) {
     ASSERT_GT(mb("rss_start"), 0);
     // Back at the small size, within a margin of the start (fonts and the ambient scene warm up),
     // and not growing from cycle to cycle.
-    EXPECT_LT(mb("rss_small_3"), mb("rss_start") + 128) << *output;
-    EXPECT_LT(mb("rss_small_3"), mb("rss_small_1") + 48) << *output;
+    if (!kSanitized) {
+        EXPECT_LT(mb("rss_small_3"), mb("rss_start") + 128) << *output;
+        EXPECT_LT(mb("rss_small_3"), mb("rss_small_1") + 48) << *output;
+    }
     std::filesystem::remove_all(dir);
 }
 
