@@ -22,6 +22,8 @@
 #include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -660,6 +662,39 @@ INSTANTIATE_TEST_SUITE_P(
                       NewBoardCase{"KeepItKeepsIt", true, Answer::KeepIt, true, false},
                       NewBoardCase{"TheBackKeyKeepsIt", true, Answer::BackKey, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST_F(PlaySceneTest, ATapOnALockedLevelShakesItSoundsAndSaysWhichLevelOpensIt) {
+    TapRow(0);
+    ASSERT_EQ(screens->CurrentScreenId(), "levels");
+    LevelListItem* locked = Tile(3);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->lockedIcon->activeSelf());
+    EXPECT_FALSE(locked->categoryIcon->gameObject().activeSelf()) << "the padlock takes the icon's place";
+    EXPECT_TRUE(Tile(0)->categoryIcon->gameObject().activeSelf());
+
+    log->Clear();
+    locked->OnClicked();
+    Step(6);  // a tenth of a second into the shake
+    EXPECT_EQ(screens->CurrentScreenId(), "levels") << "a locked level does not start";
+    EXPECT_TRUE(log->Has(LogLevel::Debug, "[SoundManager] Playing locked"));
+    EXPECT_GT(std::abs(locked->background->rectTransform().localRotation()), 1.0f);
+    ASSERT_TRUE(levels->lockedNotice);
+    EXPECT_TRUE(levels->lockedNotice->activeSelf());
+    EXPECT_EQ(TextOf(levels->lockedNoticeText), "Finish level 1 first");
+    Step(30);
+    EXPECT_FLOAT_EQ(locked->background->rectTransform().localRotation(), 0) << "the tile comes to rest";
+    Step(static_cast<int>(LevelListScreen::kLockedNoticeSeconds * 60));
+    EXPECT_FALSE(levels->lockedNotice->activeSelf());
+
+    TapTile(0);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
+}
 
 }  // namespace
 }  // namespace lg
