@@ -13,7 +13,10 @@
 #include "app/auto_player.h"
 #include "app/menu_popups.h"
 #include "app/play_scene.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_event_data.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
@@ -695,6 +698,44 @@ TEST_F(PlaySceneTest, ATapOnALockedLevelShakesItSoundsAndSaysWhichLevelOpensIt) 
     TapTile(0);
     EXPECT_EQ(screens->CurrentScreenId(), "game");
 }
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+class SettingsAudioTest : public PlaySceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        Audio::SetOutputAvailable(true);
+        PlaySceneTest::TearDown();
+    }
+};
+
+TEST_P(SettingsAudioTest, WithoutASoundDeviceTheSwitchesKeepTheirSettingAndSaySoundIsSilent) {
+    const bool device = GetParam();
+    Audio::SetOutputAvailable(device);
+    popups->Show(MenuPopups::kSettingsId);
+    Step(30);
+    SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->noAudioNote);
+    EXPECT_EQ(settings->noAudioNote->activeInHierarchy(), !device);
+    EXPECT_EQ(settings->musicToggle->IsInteractable(), device);
+    EXPECT_EQ(settings->soundToggle->IsInteractable(), device);
+    EXPECT_TRUE(settings->musicToggle->IsOn()) << "the setting itself is kept";
+    // A press on the switch changes it only when there is a device to play on.
+    PointerEventData far;
+    far.position = EventSystem::WindowToScreen({0, 0});
+    settings->musicToggle->OnPointerDown(far);
+    settings->musicToggle->OnPointerUp(far);
+    Step(30);
+    EXPECT_EQ(SoundManager::Instance()->IsMusicOn(), !device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, SettingsAudioTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Present" : "Missing"); });
 
 }  // namespace
 }  // namespace lg
