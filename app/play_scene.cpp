@@ -20,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/application.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -211,6 +212,10 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // The top bar's back button: the game manager refreshes the progress while the game screen is
     // still current, then the button goes back.
     Ref<GameManager> gm(&manager);
+    // A link the desktop could not open is said, not only logged.
+    Application::SetLinkNotOpenedHandler([gm](const std::string&) {
+        if (gm) gm->ShowLinkNotOpened();
+    });
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });

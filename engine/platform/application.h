@@ -2,6 +2,7 @@
 // Application services the game asks the platform for: data folder, quit, open URL, frame rate,
 // keep awake, back key, safe area, device id, network reachability. A backend provides them; the
 // headless backend (the default) is what tests run with.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     virtual NetworkReachability internetReachability() const = 0;
     /// Sends the app to the background (Android's back-at-home); desktop backends minimise.
     virtual void MoveToBackground() {}
+    /// Once per frame, on the main thread: reports links whose opener has failed since.
+    virtual void Poll() {}
 };
 
 /// Static facade over the active backend.
@@ -40,7 +43,15 @@ public:
     /// Ends the main loop after the current frame (quit hooks run first).
     static void Quit();
     /// Opens a web page in the browser; any address but http(s) is refused (UrlRule) and logged.
+    /// A page that could not be opened (no opener, or it failed, also later) is reported to the
+    /// link-not-opened handler, so that the player can be told.
     static bool OpenURL(const std::string& url);
+    using LinkNotOpened = std::function<void(const std::string& url)>;
+    static void SetLinkNotOpenedHandler(LinkNotOpened handler);
+    /// Called by backends on the main thread.
+    static void ReportLinkNotOpened(const std::string& url);
+    /// The backend's per-frame work (the platform's main loop calls it).
+    static void Poll();
     static void SetTargetFrameRate(int fps);
     static int targetFrameRate();
     /// True keeps the screen from dimming.

@@ -293,6 +293,10 @@ public:
     // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
     static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
     static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
+    /// Said when a link (more games, an update, the maker's page) could not be opened.
+    static constexpr const char* kLinkNotOpenedText = "No browser could open the page.";
+    /// Tells the player a link could not be opened (the platform's link-not-opened handler).
+    void ShowLinkNotOpened();
     /// Longest nickname, in UTF-16 code units as the entry counts them.
     static constexpr int kMaxNicknameLength = 20;
     /// The message a nickname gets, or nullptr when it is taken (1 to 20 UTF-16 code units; a

@@ -222,6 +222,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
         }
     }
     if (QuitSignalled()) engine.RequestQuit();
+    Application::Poll();
     SetPaused(engine, minimized_ || unfocused_ || hidden_);
     const bool back = input_.TakeBackKey();
     // While a text field is being edited, Escape (or a phone's back key) ends the edit, as it
