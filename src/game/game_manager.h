@@ -56,6 +56,10 @@ public:
     std::vector<DifficultyInfo> difficultyInfos;
     int startingCoins = 0;
     int startingKeys = 0;
+    /// Seconds the start-up panel waits for the game server before the player plays on the
+    /// device's save; the chain goes on in the background and syncs when the server answers.
+    /// 0 or less: the panel stays until the first request answers or times out.
+    float startupWaitSeconds = 3;
     int numLevelsToAwardCoins = 0;
     int coinsToAward = 0;
     int coinCostWordHint = 0;
@@ -390,6 +394,10 @@ private:
     int waitingNotice_ = -1;
     int offlineCoinsBase_ = 0;
     double retryChainAt_ = -1;
+    /// When the start-up panel gives up waiting; -1 while no start-up wait runs.
+    double startupWaitEndsAt_ = -1;
+    /// The start-up panel went before the server answered: plays offline, as a silent server does.
+    void PlayOnWhileTheServerIsSilent();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -63,7 +63,21 @@ void GameManager::InternetConnectSuccess() {
         Log::Warning("[GameManager] No server client; playing offline");
         return;
     }
+    if (startupWaitSeconds > 0) startupWaitEndsAt_ = Time::time() + startupWaitSeconds;
     StartRoutine(DataMgr::instance->MakeDeviceId());
+}
+
+void GameManager::PlayOnWhileTheServerIsSilent() {
+    // The game goes on with what the device holds; the player hears of it once.
+    StopLoadingMark();
+    ReleaseNameRow();
+    if (!playingOffline_) offlineCoinsBase_ = coins_;
+    playingOffline_ = true;
+    if (CommonMgr* common = CommonMgr::Instance()) common->hold_point_reports = true;
+    if (!serverNoticeShown_) {
+        serverNoticeShown_ = true;
+        StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+    }
 }
 
 void GameManager::InternetConnectFail() {
@@ -126,17 +140,17 @@ void GameManager::PollServerFlags() {
     seenServerCredits_ = common->server_credits;
     if (common->server_not_answering) {
         common->server_not_answering = false;
-        // The game goes on with what the device holds; the player hears of it once.
-        StopLoadingMark();
-        ReleaseNameRow();
-        if (!playingOffline_) offlineCoinsBase_ = coins_;
-        playingOffline_ = true;
-        common->hold_point_reports = true;
+        startupWaitEndsAt_ = -1;
+        // Once the start-up wait has let the player in, a leaderboard wait may hold the panel;
+        // that one ends with its own reply.
+        if (!(playingOffline_ && waitingForRank_)) PlayOnWhileTheServerIsSilent();
         retryChainAt_ = Time::time() + kRetryChainSeconds;
-        if (!serverNoticeShown_) {
-            serverNoticeShown_ = true;
-            StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
-        }
+    }
+    if (startupWaitEndsAt_ >= 0 && common->check_version < 2 && Time::time() >= startupWaitEndsAt_) {
+        // The server is slow to answer: the player plays now, the chain goes on behind.
+        startupWaitEndsAt_ = -1;
+        Log::Info("[GameManager] The game server has not answered yet; playing on while the start-up goes on");
+        PlayOnWhileTheServerIsSilent();
     }
     if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0)
         retryChainAt_ = Time::time() + kRetryChainSeconds;
@@ -150,6 +164,7 @@ void GameManager::PollServerFlags() {
     }
     if (common->check_version == 1) {
         common->check_version = 2;
+        startupWaitEndsAt_ = -1;
         // The server's balance stands in for whatever was counted before it arrived.
         if (playingOffline_) {
             playingOffline_ = false;
