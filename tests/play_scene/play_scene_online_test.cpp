@@ -172,7 +172,7 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     EXPECT_EQ(save.fields[3], (HttpField{"c1", "1"}));
     Step();
     EXPECT_EQ(server.counters[0], 1);
-    EXPECT_TRUE(log->Has(LogLevel::Info, R"([{"result":"ok"}])"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, R"([DataMgr] Save point reply: [{"result":"ok"}])"));
 
     panel->nextLevelButton->Press();
     Step(30);

@@ -422,7 +422,7 @@ TEST_F(PlaySceneTest, WithNoCoinsWonThePopupSaysHowOftenTheyCome) {
     CompleteBoard();  // level 1: the award comes every second level
     ASSERT_TRUE(Open("level_completed"));
     EXPECT_FALSE(completed->rewardsContainer->activeSelf());
-    EXPECT_EQ(TextOf(completed->captionText), "coins every 2 levels");
+    EXPECT_EQ(TextOf(completed->captionText), "Coins every 2nd level");
     Press(completed->nextLevelButton);
     CompleteBoard();
     EXPECT_TRUE(completed->coinRewardContainer->activeSelf());
@@ -489,7 +489,12 @@ TEST(LevelCompletedCaption, SaysHowOftenCoinsComeWhenNoneCame) {
     gm.coinsToAward = 25;
     gm.numLevelsToAwardCoins = 2;
     EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 25), "coins won");
-    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins every 2 levels");
+    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "Coins every 2nd level");
+    for (const auto& [every, caption] : {std::pair{3, "Coins every 3rd level"}, std::pair{4, "Coins every 4th level"},
+                                         std::pair{11, "Coins every 11th level"}, std::pair{21, "Coins every 21st level"}}) {
+        gm.numLevelsToAwardCoins = every;
+        EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), caption);
+    }
     gm.numLevelsToAwardCoins = 1;
     EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins");
     gm.numLevelsToAwardCoins = 3;
@@ -736,6 +741,54 @@ TEST_P(SettingsAudioTest, WithoutASoundDeviceTheSwitchesKeepTheirSettingAndSaySo
 
 INSTANTIATE_TEST_SUITE_P(Device, SettingsAudioTest, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Present" : "Missing"); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The chips of what was won sit in a row centred on the popup: one alone in the middle.
+struct RewardRowCase {
+    const char* name;
+    int coins, keys;
+};
+void PrintTo(const RewardRowCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardRowTest : public PlaySceneTest, public ::testing::WithParamInterface<RewardRowCase> {
+protected:
+    static float CentreX(const GameObject& g) {
+        Vec2 c[4];
+        g.rect().GetWorldCorners(c);
+        return (c[0].x + c[2].x) / 2;
+    }
+};
+
+TEST_P(RewardRowTest, TheRowOfChipsIsCentred) {
+    const RewardRowCase& c = GetParam();
+    TapRow(0);
+    popups->Show<LevelCompletedPopupData>({true, c.coins, 0, false, c.keys});
+    Step(60);
+    ASSERT_TRUE(Open("level_completed"));
+    const float middle = CentreX(*completed->rewardsContainer);
+    const GameObject& coin = *completed->coinRewardContainer;
+    const GameObject& key = *completed->keyRewardContainer;
+    EXPECT_EQ(coin.activeSelf(), c.coins > 0);
+    EXPECT_EQ(key.activeSelf(), c.keys > 0);
+    if (c.coins > 0 && c.keys > 0) {
+        EXPECT_NEAR((CentreX(coin) + CentreX(key)) / 2, middle, 0.5f);
+        EXPECT_LT(CentreX(coin), CentreX(key));
+    } else if (c.coins > 0) {
+        EXPECT_NEAR(CentreX(coin), middle, 0.5f);
+    } else {
+        EXPECT_NEAR(CentreX(key), middle, 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, RewardRowTest,
+                         ::testing::Values(RewardRowCase{"CoinsAlone", 25, 0}, RewardRowCase{"KeyAlone", 0, 1},
+                                           RewardRowCase{"Both", 25, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lg
