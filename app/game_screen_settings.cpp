@@ -121,6 +121,7 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     ReadString(done, "text", &s.completeText);
     ReadInt(done, "fontSize", &s.completeFontSize);
     ReadColorOrWarn(done, "color", &s.completeColor);
+    json_fields::ReadFloat(done, "celebrationSeconds", &s.celebrationSeconds);
     return s;
 }
 

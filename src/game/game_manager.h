@@ -60,6 +60,9 @@ public:
     /// device's save; the chain goes on in the background and syncs when the server answers.
     /// 0 or less: the panel stays until the first request answers or times out.
     float startupWaitSeconds = 3;
+    /// Told when a board's last word is found, before the level completed popup comes in (the
+    /// screen's moment of celebration), with the coins the board won.
+    std::function<void(int coinsWon)> onBoardCompleted;
     int numLevelsToAwardCoins = 0;
     int coinsToAward = 0;
     int coinCostWordHint = 0;

@@ -24,6 +24,7 @@
 #include "engine/core/text_asset.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,7 @@
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
+#include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/category_list_item.h"
 #include "src/ui/category_menu_popup.h"
@@ -768,8 +770,7 @@ TEST_P(RewardRowTest, TheRowOfChipsIsCentred) {
     const RewardRowCase& c = GetParam();
     TapRow(0);
     popups->Show<LevelCompletedPopupData>({true, c.coins, 0, false, c.keys});
-    Step(60);
-    ASSERT_TRUE(Open("level_completed"));
+    ASSERT_TRUE(StepUntil([this] { return completed->state() == Popup::State::Shown; }));
     const float middle = CentreX(*completed->rewardsContainer);
     const GameObject& coin = *completed->coinRewardContainer;
     const GameObject& key = *completed->keyRewardContainer;
@@ -789,6 +790,42 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardRowTest,
                          ::testing::Values(RewardRowCase{"CoinsAlone", 25, 0}, RewardRowCase{"KeyAlone", 0, 1},
                                            RewardRowCase{"Both", 25, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The last word's bar lands, a short celebration plays over the board, then the popup comes in.
+class CelebrationTest : public PlaySceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        Preferences::SetInt(SettingsPopup::kReduceMotionKey, 0);
+        PlaySceneTest::TearDown();
+    }
+};
+
+TEST_P(CelebrationTest, TheBoardHasItsMomentBeforeThePopupComesIn) {
+    const bool reduced = GetParam();
+    Preferences::SetInt(SettingsPopup::kReduceMotionKey, reduced ? 1 : 0);
+    Celebration* party = engine->FindObjectOfType<Celebration>(true);
+    ASSERT_NE(party, nullptr);
+    PlayFirstLevel();
+    FindAllWords();
+    Step(12);  // a fifth of a second after the last word
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_FLOAT_EQ(completed->CG().alpha(), 0) << "the popup waits for the celebration";
+    if (reduced) EXPECT_EQ(party->piecesInFlight(), 1) << "a glow, no burst";
+    else EXPECT_GT(party->piecesInFlight(), 1);
+    ASSERT_TRUE(StepUntil([this] { return completed->state() == Popup::State::Shown; }));
+    EXPECT_FLOAT_EQ(completed->CG().alpha(), 1);
+    Step(30);
+    EXPECT_EQ(party->piecesInFlight(), 0) << "every piece is gone once the popup is in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, CelebrationTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Reduced" : "Full"); });
 
 }  // namespace
 }  // namespace lg
