@@ -7,6 +7,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/ui/card_fitter.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/settings_popup.h"
@@ -135,6 +136,15 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     none.SetActive(false);
     p.noLettersToShow = &none;
     p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
+    // The card is as tall as its rows of letters.
+    CardFitter& fit = c.card->AddComponent<CardFitter>();
+    fit.alsoResize.push_back(&c.shadow->rect());
+    fit.alsoResize.push_back(&container.rect());
+    fit.keepToBottom.push_back(&p.cancelButton->gameObject().rect());
+    p.cardFitter = &fit;
+    p.columns = kColumns;
+    p.designedRows = 5;
+    p.rowHeight = kCell + kSpacing;
     popups.Register(HighlightLetterPopupData::kId, p);
     return &p;
 }
@@ -262,6 +272,11 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     p.continueCasualButton =
         &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
                     kContinueCasualColor, Color::White(), m, 50);
+    // Without a board to continue, its row goes and the card with it.
+    CardFitter& fit = c.card->AddComponent<CardFitter>();
+    fit.alsoResize.push_back(&c.shadow->rect());
+    p.cardFitter = &fit;
+    p.continueRowHeight = 146;
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     // A light button face, so its ink cross shows in every theme.
     theme_setup::Themed(*FaceOf(close).GetComponent<Image>(), "button");

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "src/ui/card_fitter.h"
+
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
@@ -63,6 +67,11 @@ void HighlightLetterPopup::OnShowingIn(const In& in) {
             item->index = static_cast<int>(i);
             item->Setup(letters[i]);
         }
+    }
+    if (cardFitter && columns > 0) {
+        const int n = static_cast<int>(letters.size());
+        const int rows = n == 0 ? leastRows : std::clamp((n + columns - 1) / columns, 1, designedRows);
+        cardFitter->SetHeight(cardFitter->designedHeight() - static_cast<float>(designedRows - rows) * rowHeight);
     }
     Log::Info("[HighlightLetterPopup] Offering " + std::to_string(letters.size()) + " letters");
 }

@@ -35,6 +35,7 @@
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
 #include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
@@ -826,6 +827,94 @@ TEST_P(CelebrationTest, TheBoardHasItsMomentBeforeThePopupComesIn) {
 
 INSTANTIATE_TEST_SUITE_P(Motion, CelebrationTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "Reduced" : "Full"); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// Popups fit what they hold: a card no taller than its content needs, and everything on it inside.
+struct Box {
+    float left, bottom, right, top;
+};
+Box BoxOf(const GameObject& g) {
+    Vec2 c[4];
+    g.rect().GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+/// Every shown part of the card lies on it; returns the lowest bottom edge among them.
+float ExpectEverythingOnTheCard(const GameObject& card) {
+    const Box outer = BoxOf(card);
+    float lowest = outer.top;
+    for (const auto& child : card.children()) {
+        // The ribbon and the close button sit over the card's top edge by design.
+        if (!child->activeSelf() || child->name() == "ribbon" || child->name() == "close_button") continue;
+        const Box b = BoxOf(*child);
+        EXPECT_GE(b.bottom, outer.bottom - 0.5f) << child->name();
+        EXPECT_LE(b.top, outer.top + 0.5f) << child->name();
+        lowest = std::min(lowest, b.bottom);
+    }
+    return lowest;
+}
+
+struct LetterPickerCase {
+    const char* name;
+    int letters;
+};
+void PrintTo(const LetterPickerCase& c, std::ostream* os) { *os << c.name; }
+
+class LetterPickerFitTest : public PlaySceneTest, public ::testing::WithParamInterface<LetterPickerCase> {};
+
+TEST_P(LetterPickerFitTest, TheCardIsAsTallAsItsRowsOfLetters) {
+    auto board = std::make_shared<Board>();
+    board->rows = 1;
+    board->cols = GetParam().letters;
+    board->boardCharacters.emplace_back();
+    for (int i = 0; i < GetParam().letters; ++i) board->boardCharacters[0].push_back(static_cast<char32_t>(U'A' + i));
+    popups->Show<HighlightLetterPopupData>({board});
+    Step(60);
+    HighlightLetterPopup* picker = engine->FindObjectOfType<HighlightLetterPopup>(true);
+    ASSERT_TRUE(picker);
+    GameObject* card = picker->gameObject().FindChild("panel/card");
+    ASSERT_TRUE(card);
+    const Box outer = BoxOf(*card);
+    const float lowest = ExpectEverythingOnTheCard(*card);
+    EXPECT_LT(lowest - outer.bottom, 120) << "no empty band under the last button";
+    const GameObject* grid = card->FindChild("letter_buttons");
+    const GameObject* cancel = card->FindChild("cancel_button");
+    ASSERT_TRUE(grid && cancel);
+    // The last row of letters sits just above Cancel, whatever the count.
+    float lastRow = outer.top;
+    for (const auto& tile : grid->children())
+        if (tile->activeSelf()) lastRow = std::min(lastRow, BoxOf(*tile).bottom);
+    EXPECT_GT(lastRow, BoxOf(*cancel).top);
+    EXPECT_LT(lastRow - BoxOf(*cancel).top, GetParam().letters == 0 ? 1000.0f : 160.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LetterPickerFitTest,
+                         ::testing::Values(LetterPickerCase{"Six", 6}, LetterPickerCase{"Eighteen", 18},
+                                           LetterPickerCase{"TwentySix", 26}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaySceneTest, TheCategoryMenuLosesTheContinueRowWhenThereIsNoBoardToContinue) {
+    CategoryMenuPopup* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_NE(menu, nullptr);
+    GameObject* card = menu->gameObject().FindChild("panel/card");
+    ASSERT_TRUE(card);
+    Press(Row(1)->menuButton, 60);
+    const float without = BoxOf(*card).top - BoxOf(*card).bottom;
+    const float lowest = ExpectEverythingOnTheCard(*card);
+    EXPECT_LT(lowest - BoxOf(*card).bottom, 120);
+    // With a board to continue, the card grows by its row.
+    Press(menu->difficultyButtons[0]);
+    ASSERT_TRUE(StepUntil([this] { return gm->ActiveGameState() == GameManager::GameState::BoardActive; }));
+    PressBackKey();
+    Press(Row(1)->menuButton, 60);
+    EXPECT_TRUE(menu->continueCasualButton->gameObject().activeSelf());
+    EXPECT_NEAR(BoxOf(*card).top - BoxOf(*card).bottom, without + menu->continueRowHeight, 0.5f);
+    ExpectEverythingOnTheCard(*card);
+}
 
 }  // namespace
 }  // namespace lg
