@@ -427,6 +427,11 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     main.categoryListContainer = &content.rect();
     main.categoryListScrollRect = scroll;
     main.categoryListItemTemplate = CategoryRow(m, std::move(icons));
+
+    // Where the scrolled list meets the Continue card, the rows fade out under it.
+    GameObject& fade = Place(screen, "category_list_fade", {0.5f, 1}, {0.5f, 1}, {0, -(top + m.continueHeight + 24)},
+                             {m.listWidth + 60, 56});
+    theme_setup::Themed(Picture(fade, "fade", m.background), "background");
     return main;
 }
 
