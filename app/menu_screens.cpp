@@ -352,9 +352,10 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     GameObject& away = barObject.CreateChild("category_container");
     Stretch(away);
     bar.categoryContainer = &away.AddComponent<CanvasGroup>();
-    GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY + 26}, {560, 90});
+    // Centred on the screen, narrow enough to stay clear of the wallet on the right.
+    GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {0, midY + 26}, {520, 90});
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
-    GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 46}, {560, 56});
+    GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
 
     // The back button and its shadow fade together.
