@@ -68,7 +68,7 @@ key Escape                          # closes the popup only
 expect "[PopupController] Showing popup category_menu"
 tap 950 720; shot category_menu     # the first row's menu button
 expect "[ScreenController] Showing screen game" "$LETTERS"
-tapc 360 110 3; shot casual_game    # Easy: a casual board
+tapc 360 183 3; shot casual_game    # Easy: a casual board (no board to continue: the card is short)
 expect "[ScreenController] Showing screen main"
 key Escape 1.5                      # back home
 expect "[ScreenController] Showing screen levels"
@@ -77,7 +77,7 @@ expect "[ScreenController] Showing screen game" "$LETTERS"
 tap 206 440 3; shot game            # the first tile: the level
 expect "[PopupController] Showing popup choose_highlight_letter"
 tapb 797 102; shot letter_picker    # Letter hint
-tapc 540 500                        # Cancel
+key Escape                          # closes the picker (its Cancel moves with its rows of letters)
 tapb 282 102 1.5                    # Word hint (the coins drop below a letter hint's price)
 expect "[PopupController] Showing popup not_enough_coins"
 tapb 797 102; shot not_enough_coins # Letter hint again
