@@ -174,14 +174,15 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const s
                const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
                const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(id);
-    const Card c = PopupCard(root, ribbon, {860, 800}, color, m);
+    // Sized to its two lines and two buttons (placed from the card's middle).
+    const Card c = PopupCard(root, ribbon, {860, 720}, color, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     p.canAndroidBackClosePopup = true;
     Line(*c.card, "title", -170, 60, m.ink, title, m);
     Line(*c.card, "caption", -260, 40, Soft(m.ink, kCaptionAlpha), caption, m);
-    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -430}, {600, 130}, color, Color::White(), m);
-    Button& back = PillButton(*c.card, "cancel_button", no, {0, -590}, {600, 130}, kLight, m.ink, m);
+    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -40}, {600, 130}, color, Color::White(), m);
+    Button& back = PillButton(*c.card, "cancel_button", no, {0, -200}, {600, 130}, kLight, m.ink, m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
         if (self) self->HideWithAction("ok");

@@ -918,3 +918,18 @@ TEST_F(PlaySceneTest, TheCategoryMenuLosesTheContinueRowWhenThereIsNoBoardToCont
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST_F(PlaySceneTest, TheNewBoardQuestionHoldsItsLinesAndButtonsOnItsCard) {
+    popups->Show(GameManager::kConfirmNewBoardPopupId);
+    Step(60);
+    GameObject* card = GameObject::Find(GameManager::kConfirmNewBoardPopupId)->FindChild("panel/card");
+    ASSERT_TRUE(card);
+    const float lowest = ExpectEverythingOnTheCard(*card);
+    EXPECT_LT(lowest - BoxOf(*card).bottom, 120) << "no empty band under the buttons";
+}
+
+}  // namespace
+}  // namespace lg
