@@ -456,7 +456,8 @@ LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const Men
 
     // Said for a moment after a tap on a locked level, over the foot of the list.
     GameObject& notice = Place(screen, "locked_notice", {0.5f, 0}, {0.5f, 0}, {0, 120}, {760, 120});
-    Picture(notice, "pill", m.ink);
+    // A deep pill in every theme (not the theme's ink, which is light on a dark theme) under white.
+    Picture(notice, "pill", Color::FromBytes(38, 40, 76, 240));
     GameObject& noticeText = notice.CreateChild("locked_notice_text");
     Stretch(noticeText);
     levels.lockedNoticeText = &Words(noticeText, m.font, 46, Color::White(), "");
