@@ -234,11 +234,11 @@ GameObject& RankRow(GameObject& content, int r, const MenuSettings& m) {
     Picture(back, "round", Color::White());
     const Color medals[3] = {m.coin, Color::FromBytes(196, 202, 214), Color::FromBytes(214, 146, 94)};
     const float disc = 96;
-    // A ring and a faint fill in the medal's colour: the number inside keeps the row's colour, which
-    // reads on it in either theme and on the player's own row.
+    // A medal of solid gold, silver or bronze under a ring of its colour: the number on it takes a
+    // deep ink of its own (VeskRankMgr::medalRankColor), which reads on all three in either theme.
     if (r <= 3) {
         GameObject& medal = Place(row, "Medal", {0, 0.5f}, {0.5f, 0.5f}, {30 + disc / 2, 0}, {disc, disc});
-        Picture(medal, "circle", Soft(medals[r - 1], 0.3f));
+        Picture(medal, "circle", medals[r - 1]);
         GameObject& ring = Place(medal, "Medal_ring", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc});
         Picture(ring, "ring", medals[r - 1]);
     }
@@ -285,6 +285,10 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     Words(nameCaption, m.font, 34, caption, "PLAYER", TextAnchor::MiddleLeft);
     GameObject& scoreCaption = Place(captions, "score_caption", {1, 0.5f}, {1, 0.5f}, {-36, 0}, {240, 60});
     Words(scoreCaption, m.font, 34, caption, "SCORE", TextAnchor::MiddleRight);
+
+    // What the score counts, under the list.
+    GameObject& note = Place(screen, "score_note", {0.5f, 0}, {0.5f, 0.5f}, {0, 60}, {m.listWidth, 50});
+    Words(note, m.font, 34, caption, "Score: one more for every level completed, in any category");
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);
