@@ -9,6 +9,7 @@
 namespace lg {
 
 class Button;
+class GameObject;
 class Text;
 class ToggleSlider;
 
@@ -21,6 +22,9 @@ public:
     /// On: no moving decorations behind the play field. A preference, kept at once.
     Ref<ToggleSlider> reduceMotionToggle;
     static constexpr const char* kReduceMotionKey = "reduce_motion";
+    /// Shown (and the music and sound switches greyed) when there is no sound device: the
+    /// switches keep their setting, which applies once the game has a device again.
+    Ref<GameObject> noAudioNote;
     Ref<Button> moreGamesButton;
     /// Built where the platform can switch to fullscreen; its label says what a tap does.
     Ref<Button> fullscreenButton;
