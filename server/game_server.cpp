@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/client_address.h"
 #include "server/field_rules.h"
 #include "server/form_fields.h"
 #include "protocol/protocol.h"
@@ -115,6 +116,12 @@ struct GameServer::Impl {
     };
     std::vector<Route> routes;
     std::optional<StaticSite> site;  // --web: every other GET is a file of this folder
+    TrustedProxies trustedProxies;
+
+    /// Where a request comes from, as rate limits and logs count it.
+    std::string ClientOf(const IncomingRequest& req) const {
+        return ClientAddress(req.peer, req.forwardedFor, trustedProxies);
+    }
 
     void Log(ServerLogLevel level, const std::string& message) const {
         const std::string line = "[GameServer] " + message;
@@ -521,6 +528,13 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.BuildSystemInfo();
     impl.LoadImages();
     impl.BuildRoutes();
+    if (auto proxies = TrustedProxies::Parse(settings.trustedProxies); proxies.ok()) {
+        impl.trustedProxies = std::move(*proxies);
+    } else {
+        impl_.reset();
+        if (error) *error = proxies.error();
+        return false;
+    }
     if (!settings.webDir.empty()) {
         auto site = StaticSite::Open(settings.webDir);
         if (!site.ok()) {

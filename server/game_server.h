@@ -59,6 +59,9 @@ struct ServerSettings {
     int maxConnections = 10000;       ///< Open connections in total.
     int maxConnectionsPerAddress = 256;  ///< Open connections from one address.
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
+    /// Proxies (addresses or networks, comma-separated) whose X-Forwarded-For names the client;
+    /// empty believes nobody's, so the client is the connection's peer.
+    std::string trustedProxies;
 
     /// Where log lines go ("[GameServer] ..."); empty writes them to stderr. Called from the
     /// server's own threads, several at once. Device ids appear only as an 8-digit tag.

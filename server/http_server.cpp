@@ -223,6 +223,11 @@ private:
         }
         if (const auto enc = req.find(http::field::accept_encoding); enc != req.end())
             in.acceptEncoding = std::string(enc->value());
+        for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
+            if (!in.forwardedFor.empty()) in.forwardedFor += ", ";
+            in.forwardedFor += std::string_view(it->value().data(), it->value().size());
+        }
+        in.peer = address_;
         in.body = std::move(req.body());
         parser_.reset();
         ReplyFn reply = [self = shared_from_this()](OutgoingReply out) mutable {

@@ -90,6 +90,10 @@ const std::vector<Option>& Options() {
                &ServerSettings::maxConnectionsPerAddress, 1, 10000000),
         Number("max_body", "largest form body in bytes (larger: 413)", &ServerSettings::maxBodyBytes, 256,
                16 * 1024 * 1024),
+        Text("trusted_proxies", "LIST",
+             "proxies (addresses or networks, comma-separated, e.g. 127.0.0.1,::1) whose X-Forwarded-For "
+             "names the client",
+             &ServerSettings::trustedProxies),
     };
     return options;
 }
