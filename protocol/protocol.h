@@ -91,5 +91,7 @@ inline constexpr std::size_t kMinDeviceIdLength = 10;
 inline constexpr std::size_t kMaxDeviceIdLength = 128;
 /// Names are 1 to 20 characters (Unicode code points).
 inline constexpr std::size_t kMaxNameLength = 20;
+/// Fields one form may hold; the game's largest request sends far fewer.
+inline constexpr std::size_t kMaxFormFields = 64;
 
 }  // namespace lg::protocol

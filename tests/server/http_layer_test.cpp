@@ -93,6 +93,7 @@ struct FramingCase {
     std::string label;
     std::string headers;  ///< Framing headers of a save-name post.
     std::string body;
+    std::string host = "Host: 127.0.0.1\r\n";
 };
 
 class Framing : public ::testing::TestWithParam<FramingCase> {};
@@ -101,7 +102,7 @@ TEST_P(Framing, AnAmbiguousBodyLengthIsRefusedAndChangesNothing) {
     ServerHarness h;
     ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
     const std::string form = FormBody({{"device_uid", kDevice}, {"user_name", "Mallory"}});
-    std::string bytes = "POST " + std::string(proto::kSaveNamePath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+    std::string bytes = "POST " + std::string(proto::kSaveNamePath) + " HTTP/1.1\r\n" + GetParam().host +
                         "Content-Type: application/x-www-form-urlencoded\r\n" + GetParam().headers + "\r\n" +
                         GetParam().body;
     RawSocket s;
@@ -117,6 +118,12 @@ TEST_P(Framing, AnAmbiguousBodyLengthIsRefusedAndChangesNothing) {
 
 std::string NameForm() { return FormBody({{"device_uid", kDevice}, {"user_name", "Mallory"}}); }
 
+std::string Chunked(const std::string& body) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", body.size());
+    return std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Framing,
     ::testing::Values(
@@ -128,8 +135,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "Content-Length: " + std::to_string(NameForm().size()) + "\r\nTransfer-Encoding: chunked\r\n",
                     NameForm()},
         FramingCase{"unknown_transfer_coding", "Transfer-Encoding: gzip\r\n", NameForm()},
-        FramingCase{"negative_length", "Content-Length: -1\r\n", NameForm()}),
+        FramingCase{"negative_length", "Content-Length: -1\r\n", NameForm()},
+        FramingCase{"folded_line", "X-Note: one\r\n two\r\nContent-Length: " + std::to_string(NameForm().size()) + "\r\n",
+                    NameForm()},
+        FramingCase{"folded_with_tab", "Content-Length:\r\n\t" + std::to_string(NameForm().size()) + "\r\n", NameForm()},
+        FramingCase{"identity_then_chunked", "Transfer-Encoding: identity, chunked\r\n", Chunked(NameForm())},
+        FramingCase{"chunked_twice_in_one_field", "Transfer-Encoding: chunked, chunked\r\n", Chunked(NameForm())},
+        FramingCase{"chunked_in_two_fields", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n",
+                    Chunked(NameForm())},
+        FramingCase{"no_host", "Content-Length: " + std::to_string(NameForm().size()) + "\r\n", NameForm(), ""},
+        FramingCase{"two_hosts", "Content-Length: " + std::to_string(NameForm().size()) + "\r\n", NameForm(),
+                    "Host: a\r\nHost: b\r\n"}),
     [](const auto& info) { return info.param.label; });
+
+TEST(HttpLayer, PlainChunkedBodiesAndHostlessOldRequestsAreServed) {
+    ServerHarness h;
+    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    const std::string head = "POST " + std::string(proto::kSaveNamePath);
+    const std::string type = "Content-Type: application/x-www-form-urlencoded\r\n";
+    RawSocket s;
+    ASSERT_TRUE(s.Connect(h.server().Port()));
+    ASSERT_TRUE(s.Send(head + " HTTP/1.1\r\nHost: x\r\n" + type + "Transfer-Encoding: Chunked \r\n\r\n" +
+                       Chunked(NameForm())));
+    auto res = s.ReadReply(10000);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    RawSocket old;
+    ASSERT_TRUE(old.Connect(h.server().Port()));
+    ASSERT_TRUE(old.Send(head + " HTTP/1.0\r\n" + type + "Content-Length: " + std::to_string(NameForm().size()) +
+                         "\r\n\r\n" + NameForm()));
+    res = old.ReadReply(10000);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+}
 
 TEST(HttpLayer, TheSameLengthTwiceIsOneLength) {
     ServerHarness h;
