@@ -48,6 +48,8 @@ inline constexpr std::string_view kFieldDeviceUidGetPoint = "Device_uid";
 inline constexpr std::string_view kFieldUserName = "user_name";
 inline constexpr std::string_view kFieldGamePoint = "game_point";
 inline constexpr std::string_view kFieldGameLevel = "game_level";
+/// The secret the registration reply handed out; every write of the device carries it.
+inline constexpr std::string_view kFieldDeviceSecret = "device_secret";
 
 /// Number of per-category progress counters ("c1" … "c38").
 inline constexpr std::size_t kCategoryCount = 38;
@@ -85,6 +87,9 @@ inline constexpr std::string_view kKeyResult = "result";
 inline constexpr std::string_view kKeyMessage = "message";
 inline constexpr std::string_view kResultOk = "ok";
 inline constexpr std::string_view kResultError = "error";
+/// The registration reply's record carries the device's secret under this key, once: when the
+/// device has none yet.
+inline constexpr std::string_view kKeySecret = "secret";
 
 // Limits the server enforces.
 inline constexpr std::size_t kMinDeviceIdLength = 10;

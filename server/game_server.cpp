@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/category_levels.h"
 #include "server/client_address.h"
+#include "server/device_secret.h"
 #include "server/field_rules.h"
 #include "server/form_fields.h"
 #include "protocol/protocol.h"
@@ -106,6 +108,9 @@ struct GameServer::Impl {
     std::string pointMiddle;
     std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
     RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
+    /// Information lines that a client can cause by the thousand (new players) go through a
+    /// limit of their own.
+    RefusalLog notes{kRefusalLinesPerPeriod, kRefusalPeriodMs};
     const std::string okBody = OkBody();
 
     using Handler = void (Impl::*)(IncomingRequest&, ReplyFn&);
@@ -175,6 +180,8 @@ struct GameServer::Impl {
     void LogSummary(bool flush) {
         const std::string summary = refusals.Summary(SteadyMs(), flush);
         if (!summary.empty()) Log(ServerLogLevel::Warning, summary);
+        const std::string more = notes.Summary(SteadyMs(), flush);
+        if (!more.empty()) Log(ServerLogLevel::Info, more);
     }
 
     /// Logs a refusal (rate-limited) and builds its reply.
@@ -284,6 +291,14 @@ struct GameServer::Impl {
         return std::nullopt;
     }
 
+    /// A progress report holds its known fields and the optional secret, nothing else: a typo'd
+    /// or made-up counter ("c39", "c0") is refused rather than dropped silently.
+    static std::optional<Refusal> UnknownFields(const FormFields& form, std::size_t known) {
+        const std::size_t expected = known + (form.Has(proto::kFieldDeviceSecret) ? 1 : 0);
+        if (form.Size() != expected) return Refusal{400, "unknown fields in the form"};
+        return std::nullopt;
+    }
+
     static std::optional<Refusal> NumberField(const FormFields& form, std::string_view name, std::int64_t min,
                                               std::int64_t max, std::int64_t& out) {
         std::string_view value;
@@ -300,8 +315,67 @@ struct GameServer::Impl {
     /// The reply to a write addressed to one device.
     OutgoingReply WriteReply(const std::string& path, const Result<WriteOutcome>& outcome, const std::string& device) {
         if (!outcome) return Fail(path, outcome.error(), device);
-        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, Forbidden(), device);
         return JsonReply(200, okBody);
+    }
+
+    /// One answer for a device nobody registered and for a wrong secret, so that a guesser
+    /// learns nothing about which ids exist.
+    static Refusal Forbidden() { return {403, "unknown device or wrong secret"}; }
+
+    /// The optional secret field (absent reads as empty).
+    static std::string SecretField(const FormFields& form) {
+        return std::string(form.Get(proto::kFieldDeviceSecret).value_or(std::string_view()));
+    }
+
+    /// The stored record of a device whose request carries its secret (a device registered
+    /// before secrets needs none); on a store worker. Otherwise the reply to send instead: 403
+    /// for an unknown device or a wrong secret, alike.
+    Result<PlayerRecord> Authorized(const std::string& path, const std::string& device, const std::string& secret,
+                                    OutgoingReply& refusal) {
+        auto found = store->Find(DeviceKey(device));
+        if (!found) {
+            refusal = Fail(path, found.error(), device);
+            return Result<PlayerRecord>::Fail("store");
+        }
+        if (!found->has_value() ||
+            (!(*found)->secretHash.empty() && !SecretMatches((*found)->secretHash, secret))) {
+            refusal = Refuse(path, Forbidden(), device);
+            return Result<PlayerRecord>::Fail("forbidden");
+        }
+        return std::move(**found);
+    }
+
+    /// Why a progress report cannot be true of the stored record, if it cannot.
+    std::optional<Refusal> Implausible(const PlayerRecord& stored, const ProgressSave& save) const {
+        std::int64_t levelsGained = 0;
+        for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
+            const std::string field = Str(proto::kCounterFields[i]);
+            if (save.counters[i] > proto::kCategoryLevelCounts[i]) {
+                return Refusal{400, field + " is past the category's " + std::to_string(proto::kCategoryLevelCounts[i]) +
+                                        " levels"};
+            }
+            if (save.counters[i] < stored.counters[i]) {
+                return Refusal{400, field + " is lower than the stored " + std::to_string(stored.counters[i])};
+            }
+            levelsGained += save.counters[i] - stored.counters[i];
+        }
+        if (save.point < 0) return Refusal{400, Str(proto::kFieldGamePoint) + " is negative"};
+        // Added with saturation: settings may allow any amount, a stored point may be anything.
+        const auto add = [](std::int64_t a, std::int64_t b) {
+            std::int64_t sum = 0;
+            return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+        };
+        std::int64_t awards = 0;
+        if (__builtin_mul_overflow(levelsGained, std::max<std::int64_t>(0, settings.coinsPerLevel), &awards)) {
+            awards = INT64_MAX;
+        }
+        const std::int64_t most = add(add(stored.point, awards), std::max<std::int64_t>(0, settings.coinAllowance));
+        if (save.point > most) {
+            return Refusal{400, Str(proto::kFieldGamePoint) + " rose by more than " + std::to_string(levelsGained) +
+                                    " levels can award"};
+        }
+        return std::nullopt;
     }
 
     // ---- endpoints: checked on the I/O thread, stored on a worker ----
@@ -316,13 +390,29 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, platform] {
-            auto outcome = store->Register(DeviceKey(device), name, static_cast<std::int32_t>(platform), Now(),
-                                           settings.newPlayerPoint);
-            if (outcome && *outcome == WriteOutcome::Created) {
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, platform, secret = SecretField(*form)] {
+            const std::string key = DeviceKey(device);
+            auto found = store->Find(key);
+            if (!found) return Fail(path, found.error(), device);
+            const bool hasSecret = found->has_value() && !(*found)->secretHash.empty();
+            // A device with a secret registers again only with it: nobody else renames it.
+            if (hasSecret && !SecretMatches((*found)->secretHash, secret)) return Refuse(path, Forbidden(), device);
+            auto outcome = store->Register(key, name, static_cast<std::int32_t>(platform), Now(), settings.newPlayerPoint);
+            if (!outcome) return Fail(path, outcome.error(), device);
+            if (*outcome == WriteOutcome::Created && notes.Note("new player", SteadyMs())) {
                 Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
             }
-            return WriteReply(path, outcome, device);
+            if (hasSecret) return JsonReply(200, okBody);
+            // New, or registered before secrets: the device gets its secret now, once.
+            const std::string fresh = NewDeviceSecret();
+            if (fresh.empty()) return Fail(path, "no randomness for a device secret", device);
+            auto set = store->SetSecret(key, "", SecretHash(fresh));
+            if (!set) return Fail(path, set.error(), device);
+            if (*set != WriteOutcome::Updated) return Refuse(path, Forbidden(), device);  // another registration won
+            json record = json::object();
+            record[Str(proto::kKeyResult)] = proto::kResultOk;
+            record[Str(proto::kKeySecret)] = fresh;
+            return JsonReply(200, json::array({record}).dump());
         });
     }
 
@@ -332,6 +422,7 @@ struct GameServer::Impl {
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUidGetPoint, device);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
+        // A record is no secret (the rank list shows its name and sum); reading one needs none.
         ToStore(*readWork, req.path, reply, [this, path = req.path, device] {
             auto found = store->Find(DeviceKey(device));
             if (!found) return Fail(path, found.error(), device);
@@ -371,15 +462,20 @@ struct GameServer::Impl {
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NumberField(*form, proto::kFieldGamePoint, INT64_MIN, INT64_MAX, save.point);
-        if (!refusal) refusal = NumberField(*form, proto::kFieldGameLevel, INT32_MIN, INT32_MAX, level);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldGameLevel, 0, proto::kMaxPlayerLevel, level);
         for (std::size_t i = 0; i < proto::kCategoryCount && !refusal; ++i) {
             std::int64_t counter = 0;
             refusal = NumberField(*form, proto::kCounterFields[i], 0, INT32_MAX, counter);
             save.counters[i] = static_cast<std::int32_t>(counter);
         }
+        if (!refusal) refusal = UnknownFields(*form, 3 + proto::kCategoryCount);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         save.level = static_cast<std::int32_t>(level);
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            auto stored = Authorized(path, device, secret, refused);
+            if (!stored) return refused;
+            if (auto wrong = Implausible(*stored, save)) return Refuse(path, *wrong, device);
             return WriteReply(path, store->SaveProgress(DeviceKey(device), save, Now()), device);
         });
     }
@@ -392,7 +488,9 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name] {
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
             return WriteReply(path, store->SaveName(DeviceKey(device), name), device);
         });
     }
@@ -403,7 +501,9 @@ struct GameServer::Impl {
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device] {
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
             return WriteReply(path, store->RecordMoreGame(DeviceKey(device), Now()), device);
         });
     }

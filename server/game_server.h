@@ -40,6 +40,11 @@ struct ServerSettings {
     /// Coin credits a newly registered player starts with; the game takes its coins from these at
     /// its first sync, so this is where a starting balance for new players comes from.
     std::int64_t newPlayerPoint = 0;
+    /// Coins one completed level can award at most; a save whose coins rise by more than the
+    /// levels it completes could have awarded (plus coinAllowance) is refused.
+    std::int64_t coinsPerLevel = 25;
+    /// Coins a save may gain beyond its levels' awards: reward ads, casual boards.
+    std::int64_t coinAllowance = 250;
 
     // Threads and queues. The I/O threads serve every connection; store work runs on worker
     // threads of its own, reads and writes apart, so that a read never waits behind a commit.

@@ -27,6 +27,8 @@ struct PlayerRecord {
     std::int64_t levelSum = 0;      ///< Sum of the counters.
     std::int64_t rankDateMs = 0;    ///< When levelSum last changed (ms since the epoch, UTC).
     std::int64_t moreGameCount = 0; ///< Times the player followed the more-games offer.
+    /// SecretHash() of the device's secret; empty for a device registered before secrets.
+    std::string secretHash;
 
     bool operator==(const PlayerRecord&) const = default;
 };
@@ -70,6 +72,11 @@ public:
     virtual Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) = 0;
     /// Counts one follow of the more-games offer.
     virtual Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) = 0;
+    /// Replaces the device's secret hash with newHash only while it still is expectedHash (empty:
+    /// none yet), so two registrations at once never both hand out a secret (Updated), else
+    /// changes nothing (UnknownDevice).
+    virtual Result<WriteOutcome> SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                           const std::string& newHash) = 0;
     /// The best `limit` players: higher level sum first, then the earlier rank date, then the lower id.
     virtual Result<std::vector<RankRow>> TopRanks(int limit) = 0;
     /// Every player, by id (for checks and tools; not for request handling).

@@ -16,7 +16,7 @@
 namespace lg::server {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 /// Serialises schema set-up between servers that start at the same moment ("Lumigrid" in ASCII).
 constexpr const char* kSchemaLock = "5509000958015840356";
 
@@ -56,9 +56,18 @@ std::string SchemaSql() {
     return sql;
 }
 
+/// Changes to the schema after its first version, by the version that brought them; each step
+/// runs when the stored version is below it, in the transaction that sets the schema up.
+std::vector<std::string> MigrationSql(std::int64_t fromVersion) {
+    std::vector<std::string> steps;
+    // 2: the hash of each device's secret (NULL for devices registered before secrets).
+    if (fromVersion < 2) steps.push_back("ALTER TABLE players ADD COLUMN IF NOT EXISTS secret_hash TEXT");
+    return steps;
+}
+
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " + CounterList(", ") +
-                                       ", level_sum, rank_date, moregame_count";
+                                       ", level_sum, rank_date, moregame_count, secret_hash";
     return columns;
 }
 
@@ -91,6 +100,7 @@ PlayerRecord ReadPlayer(const PGresult* r, int row) {
     p.levelSum = Int(r, row, c++);
     p.rankDateMs = Int(r, row, c++);
     p.moreGameCount = Int(r, row, c++);
+    p.secretHash = Text(r, row, c++);
     return p;
 }
 
@@ -146,6 +156,8 @@ std::vector<Prepared> Statements() {
         {"lg_save_name", "UPDATE players SET name = $2 WHERE device_key = $1"},
         {"lg_more_game",
          "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = $2 WHERE device_key = $1"},
+        {"lg_set_secret",
+         "UPDATE players SET secret_hash = $3 WHERE device_key = $1 AND COALESCE(secret_hash, '') = $2"},
         {"lg_find", select + " WHERE device_key = $1"},
         {"lg_find_many", select + " WHERE device_key = ANY($1::text[])"},
         {"lg_top",
@@ -358,8 +370,15 @@ struct PostgresPlayerStore::Impl {
                                       std::to_string(found) + ")"));
         }
         if (!run(SchemaSql()) ||
-            !run("CREATE INDEX IF NOT EXISTS players_rank ON players (level_sum DESC, rank_date ASC, id ASC)") ||
-            (fresh && !run("INSERT INTO lumigrid_schema (version) VALUES (" + std::to_string(kSchemaVersion) + ")")) ||
+            !run("CREATE INDEX IF NOT EXISTS players_rank ON players (level_sum DESC, rank_date ASC, id ASC)")) {
+            return abort(Fail("cannot set up " + masked, conn));
+        }
+        for (const std::string& step : MigrationSql(found)) {
+            if (!run(step)) return abort(Fail("cannot set up " + masked, conn));
+        }
+        const std::string current = std::to_string(kSchemaVersion);
+        if (!run(fresh ? "INSERT INTO lumigrid_schema (version) VALUES (" + current + ")"
+                       : "UPDATE lumigrid_schema SET version = " + current) ||
             !run("COMMIT")) {
             return abort(Fail("cannot set up " + masked, conn));
         }
@@ -630,6 +649,12 @@ Result<WriteOutcome> PostgresPlayerStore::SaveName(const std::string& deviceKey,
 Result<WriteOutcome> PostgresPlayerStore::RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) {
     const std::string now = std::to_string(nowMs);
     return impl_->Write("lg_more_game", {deviceKey.c_str(), now.c_str()}, WriteOutcome::Updated);
+}
+
+Result<WriteOutcome> PostgresPlayerStore::SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                                    const std::string& newHash) {
+    return impl_->Write("lg_set_secret", {deviceKey.c_str(), expectedHash.c_str(), newHash.c_str()},
+                        WriteOutcome::Updated);
 }
 
 Result<std::optional<PlayerRecord>> PostgresPlayerStore::Find(const std::string& deviceKey) {

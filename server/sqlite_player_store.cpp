@@ -13,7 +13,7 @@
 namespace lg::server {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 std::string CounterColumns(std::string_view prefix = "") {
     std::string columns;
@@ -50,9 +50,18 @@ std::string SchemaSql() {
     return sql;
 }
 
+/// Changes to the schema after its first version, by the version that brought them; a database
+/// of version v gets every step past v, in order, in the transaction that sets it up.
+std::string MigrationSql(int fromVersion) {
+    std::string sql;
+    // 2: the hash of each device's secret (NULL for devices registered before secrets).
+    if (fromVersion < 2) sql += "ALTER TABLE players ADD COLUMN secret_hash TEXT;";
+    return sql;
+}
+
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " +
-                                       CounterColumns() + ", level_sum, rank_date, moregame_count";
+                                       CounterColumns() + ", level_sum, rank_date, moregame_count, secret_hash";
     return columns;
 }
 
@@ -110,6 +119,7 @@ PlayerRecord ReadPlayer(sqlite3_stmt* stmt) {
     p.levelSum = sqlite3_column_int64(stmt, c++);
     p.rankDateMs = sqlite3_column_int64(stmt, c++);
     p.moreGameCount = sqlite3_column_int64(stmt, c++);
+    p.secretHash = ColumnText(stmt, c++);
     return p;
 }
 
@@ -169,6 +179,7 @@ struct SqlitePlayerStore::Impl {
     Statement saveProgress;
     Statement saveName;
     Statement moreGame;
+    Statement setSecret;
 
     struct Job {
         std::function<Result<WriteOutcome>(Impl&)> work;
@@ -226,6 +237,8 @@ struct SqlitePlayerStore::Impl {
             {saveName, "UPDATE players SET name = ?2 WHERE device_key = ?1"},
             {moreGame,
              "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = ?2 WHERE device_key = ?1"},
+            {setSecret,
+             "UPDATE players SET secret_hash = ?3 WHERE device_key = ?1 AND COALESCE(secret_hash, '') = ?2"},
         };
         for (const auto& item : items) {
             if (!item.statement.Prepare(writer, item.sql)) return Status::Fail(SqliteError(writer, "cannot prepare"));
@@ -367,7 +380,8 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteS
         return R::Fail("database " + options.path + " was written by a newer server (schema " +
                        std::to_string(version) + ")");
     }
-    if (auto s = Exec(impl->writer, "BEGIN IMMEDIATE;" + SchemaSql() + "PRAGMA user_version=" +
+    // A fresh file gets the first schema and then every migration, like an old one.
+    if (auto s = Exec(impl->writer, "BEGIN IMMEDIATE;" + SchemaSql() + MigrationSql(version) + "PRAGMA user_version=" +
                                         std::to_string(kSchemaVersion) + ";COMMIT;");
         !s) {
         return R::Fail(s.error());
@@ -445,6 +459,16 @@ Result<WriteOutcome> SqlitePlayerStore::RecordMoreGame(const std::string& device
         impl.moreGame.Bind(1, deviceKey);
         impl.moreGame.Bind(2, nowMs);
         return impl.Step(impl.moreGame, WriteOutcome::Updated);
+    });
+}
+
+Result<WriteOutcome> SqlitePlayerStore::SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                                  const std::string& newHash) {
+    return impl_->Submit([&](Impl& impl) {
+        impl.setSecret.Bind(1, deviceKey);
+        impl.setSecret.Bind(2, expectedHash);
+        impl.setSecret.Bind(3, newHash);
+        return impl.Step(impl.setSecret, WriteOutcome::Updated);
     });
 }
 

@@ -34,6 +34,8 @@ public:
                                       std::int64_t nowMs) override;
     Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) override;
     Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) override;
+    Result<WriteOutcome> SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                   const std::string& newHash) override;
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     Status CheckIntegrity() override;

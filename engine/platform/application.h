@@ -34,8 +34,13 @@ public:
     /// Folder for the save file, preferences and other data; created on first use.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
-    /// A random id made once per data folder and kept there.
+    /// A random id made once per data folder and kept there: 128 bits from the system's CSPRNG.
     static std::string deviceUniqueIdentifier();
+    /// The secret the game server handed out for this device, kept beside the id (owner-only);
+    /// empty when there is none yet.
+    static std::string deviceSecret();
+    /// Keeps the device secret (written atomically, owner-only); false when it cannot be written.
+    static bool SetDeviceSecret(const std::string& secret);
 
     /// Ends the main loop after the current frame (quit hooks run first).
     static void Quit();

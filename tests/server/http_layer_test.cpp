@@ -47,7 +47,7 @@ std::string GetPointBody(const std::string& device) { return "Device_uid=" + dev
 
 TEST(HttpLayer, HalfRequestsThatNeverEndDoNotStopService) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     // Far more of them than the old server had threads, each holding its connection open with
     // half a request and then a header line now and then.
     std::vector<RawSocket> slow(64);
@@ -100,7 +100,7 @@ class Framing : public ::testing::TestWithParam<FramingCase> {};
 
 TEST_P(Framing, AnAmbiguousBodyLengthIsRefusedAndChangesNothing) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string form = FormBody({{"device_uid", kDevice}, {"user_name", "Mallory"}});
     std::string bytes = "POST " + std::string(proto::kSaveNamePath) + " HTTP/1.1\r\n" + GetParam().host +
                         "Content-Type: application/x-www-form-urlencoded\r\n" + GetParam().headers + "\r\n" +
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HttpLayer, PlainChunkedBodiesAndHostlessOldRequestsAreServed) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string head = "POST " + std::string(proto::kSaveNamePath);
     const std::string type = "Content-Type: application/x-www-form-urlencoded\r\n";
     RawSocket s;
@@ -171,7 +171,7 @@ TEST(HttpLayer, PlainChunkedBodiesAndHostlessOldRequestsAreServed) {
 
 TEST(HttpLayer, TheSameLengthTwiceIsOneLength) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string length = std::to_string(NameForm().size());
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
@@ -194,9 +194,10 @@ TEST_P(BodyLimit, TheSettingDecidesWhichFormBodiesAreTooLarge) {
     ServerSettings s;
     s.maxBodyBytes = GetParam().maxBody;
     ServerHarness h(s);
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     test::Fields fields = SaveFields(kDevice, 77, 3, CategoryCounters{});
-    std::string body = FormBody(fields) + "&padding=";
+    // Padded in the one optional field (a device from before secrets ignores its value).
+    std::string body = FormBody(fields) + "&device_secret=";
     ASSERT_LT(body.size(), GetParam().bodySize);
     body += std::string(GetParam().bodySize - body.size(), 'x');
     const auto res = h.PostBody(proto::kSavePointPath, body);
@@ -228,7 +229,7 @@ TEST(HttpLayer, AnOverlongRequestLineIs414AndOverlongHeadersAre431) {
 
 TEST(HttpLayer, PipelinedRequestsAreAnsweredInOrder) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
     const std::string rename = FormBody({{"device_uid", kDevice}, {"user_name", "Bo"}});
@@ -252,7 +253,7 @@ TEST(HttpLayer, PipelinedRequestsAreAnsweredInOrder) {
 
 TEST(HttpLayer, ALargerBodyWaitsForContinueWhenAsked) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string body = FormBody(SaveFields(kDevice, 5, 1, CategoryCounters{}));
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
@@ -353,9 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowCase{"a_header_line_at_a_time", "GET /Lumigrid/ws_rank_db_category.php HTTP/1.1\r\n",
                                "X-Slow: 1\r\n", 400},
                       SlowCase{"a_body_byte_at_a_time",
-                               "POST /Lumigrid/ws_get_point_category.php HTTP/1.1\r\nContent-Length: 100\r\n\r\nD",
+                               "POST /Lumigrid/ws_get_point_category.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nD",
                                "x", 400},
-                      SlowCase{"idle_after_a_reply", "GET /Lumigrid/ws_get_system_info_and.php HTTP/1.1\r\n\r\n", "",
+                      SlowCase{"idle_after_a_reply", "GET /Lumigrid/ws_get_system_info_and.php HTTP/1.1\r\nHost: x\r\n\r\n", "",
                                400}),
     [](const auto& info) { return info.param.label; });
 
@@ -405,6 +406,9 @@ public:
     Result<WriteOutcome> SaveName(const std::string& k, const std::string& n) override { return inner_->SaveName(k, n); }
     Result<WriteOutcome> RecordMoreGame(const std::string& k, std::int64_t t) override {
         return inner_->RecordMoreGame(k, t);
+    }
+    Result<WriteOutcome> SetSecret(const std::string& k, const std::string& e, const std::string& n) override {
+        return inner_->SetSecret(k, e, n);
     }
     Result<std::vector<RankRow>> TopRanks(int limit) override {
         Wait();
