@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,33 +27,51 @@ std::function<void(const std::string&)>& FileWrittenHook() {
 
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook) { FileWrittenHook() = std::move(hook); }
 
-Result<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail("cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return Result<std::string>::Fail("cannot read " + path);
-    return ss.str();
-}
+Result<std::string> ReadTextFile(const std::string& path) { return ReadTextFile(path, kDefaultReadLimit); }
 
-Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail("cannot open " + path + ": " + std::strerror(errno));
-    // The size is checked on the open file and the read is bounded, so a file that grows meanwhile
-    // cannot slip past.
-    std::string out;
-    std::size_t chunk = 64 * 1024;
-    for (;;) {
-        const std::size_t at = out.size();
-        out.resize(at + chunk);
-        in.read(out.data() + at, static_cast<std::streamsize>(chunk));
-        out.resize(at + static_cast<std::size_t>(in.gcount()));
-        if (out.size() > maxBytes)
-            return Result<std::string>::Fail(path + " is larger than " + std::to_string(maxBytes) + " bytes");
-        if (!in) break;
-        chunk = std::min<std::size_t>(chunk * 2, 4 << 20);
+Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes, ReadFailure* why) {
+    auto fail = [why](ReadFailure kind, std::string text) {
+        if (why) *why = kind;
+        return Result<std::string>::Fail(std::move(text));
+    };
+    if (why) *why = ReadFailure::None;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return fail(err == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable,
+                    "cannot open " + path + ": " + std::strerror(err));
     }
-    if (in.bad()) return Result<std::string>::Fail("cannot read " + path);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(ReadFailure::Unreadable, "cannot read " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail(ReadFailure::NotRegularFile, path + " is not a regular file");
+    const std::size_t cap = maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1;
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return fail(ReadFailure::TooLarge, path + " is larger than " + std::to_string(maxBytes) + " bytes");
+    std::string out;
+    // The reported size is only a hint (it may grow meanwhile); never more than the cap is read.
+    std::size_t chunk = std::clamp<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, 4096, 4u << 20);
+    while (out.size() < cap) {
+        const std::size_t at = out.size();
+        const std::size_t want = std::min(chunk, cap - at);
+        out.resize(at + want);
+        const ssize_t n = ::read(fd, out.data() + at, want);
+        if (n < 0) {
+            if (errno == EINTR) {
+                out.resize(at);
+                continue;
+            }
+            return fail(ReadFailure::Unreadable, "cannot read " + path + ": " + std::strerror(errno));
+        }
+        out.resize(at + static_cast<std::size_t>(n));
+        if (n == 0) break;
+        chunk = std::min<std::size_t>(chunk * 2, 4u << 20);
+    }
+    if (out.size() > maxBytes)
+        return fail(ReadFailure::TooLarge, path + " is larger than " + std::to_string(maxBytes) + " bytes");
     return out;
 }
 

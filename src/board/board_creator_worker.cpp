@@ -592,7 +592,7 @@ std::string BoardCreatorWorker::PrintCells(const WorkingBoard& workingBoard) {
         }
         out.push_back('\n');
     }
-    Log::Info(out);
+    Log::InfoLines(out);
     return out;
 }
 
@@ -607,7 +607,7 @@ std::string BoardCreatorWorker::PrintLetterReqs(const WorkingBoard& workingBoard
             }
         }
     }
-    Log::Info(out);
+    Log::InfoLines(out);
     return out;
 }
 

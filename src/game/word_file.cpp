@@ -9,7 +9,8 @@ namespace lg {
 Result<std::vector<std::string>> WordFile::Entries(std::string_view text, int maxLength) {
     std::vector<std::string> entries;
     std::unordered_set<std::string_view> taken;
-    std::size_t start = 0;
+    // A byte order mark is no part of the first word.
+    std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     for (int line = 1; start <= text.size(); ++line) {
         const std::size_t end = text.find('\n', start);
         std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);

@@ -29,17 +29,16 @@ std::string SaveManager::SaveFilePath() const { return Application::persistentDa
 void SaveManager::ReadFileOnce() {
     if (loadedSave_ || fileHandled_) return;
     const std::string path = SaveFilePath();
-    if (!FileExists(path)) return;
+    ReadFailure why = ReadFailure::None;
+    auto text = ReadTextFile(path, kMaxFileBytes, &why);
+    if (why == ReadFailure::Missing) return;
     fileHandled_ = true;
-    std::error_code ec;
-    const bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
-    auto text = tooLarge ? Result<std::string>::Fail("") : ReadTextFile(path, kMaxFileBytes);
-    if (!tooLarge && !text.ok()) {
+    if (!text.ok() && why == ReadFailure::Unreadable) {
         Log::Error("[SaveManager] " + text.error());
         return;
     }
-    auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
-                           : JsonNode::Parse(*text, kMaxValues);
+    // Too large, or not a file at all (a pipe, a device): damaged like unreadable JSON.
+    auto parsed = text.ok() ? JsonNode::Parse(*text, kMaxValues) : Result<JsonNode>::Fail(text.error());
     if (parsed.ok() && parsed->IsObject()) {
         loadedSave_ = *parsed;
         return;
