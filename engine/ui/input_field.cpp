@@ -172,7 +172,10 @@ void InputField::Update() {
     bool visible = true;
     if (caretBlinkRate_ > 0) {
         const double t = Engine::Current().time() - focusTime_;
-        visible = std::fmod(t * caretBlinkRate_, 1.0) < 0.5;
+        const double phase = std::fmod(t * caretBlinkRate_, 1.0);
+        visible = phase < 0.5;
+        // Wake for the caret's next turn, not every frame.
+        Engine::Current().RequestFrameIn(((visible ? 0.5 : 1.0) - phase) / caretBlinkRate_);
     }
     if (visible != caretVisible_) Refresh();
 }

@@ -145,6 +145,8 @@ void GameManager::PollServerFlags() {
     if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0)
         retryChainAt_ = Time::time() + kRetryChainSeconds;
     if (retryChainAt_ >= 0 && Time::time() >= retryChainAt_) RetryServerConnection();
+    // The retry comes on time while the screen rests and the loop sleeps.
+    if (retryChainAt_ >= 0) Engine::Current().RequestFrameIn(retryChainAt_ - Time::time());
     if (common->reflash_cash) {
         common->reflash_cash = false;
         if (!common->SystemInfo_Finish) {

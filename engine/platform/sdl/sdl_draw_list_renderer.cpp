@@ -31,8 +31,17 @@ int TtfStyle(FontStyle s) {
 }  // namespace
 
 void SdlDrawListRenderer::DrawAllCanvases() {
-    BuildDrawListAll(scratch_);
+    if (!prepared_) BuildDrawListAll(scratch_);
+    prepared_ = false;
     Draw(scratch_);
+    drawnHash_ = DrawListHash(scratch_);
+    drawnSize_ = renderer_.outputSize();
+}
+
+bool SdlDrawListRenderer::Prepare() {
+    BuildDrawListAll(scratch_);
+    prepared_ = true;
+    return DrawListHash(scratch_) != drawnHash_ || !(renderer_.outputSize() == drawnSize_);
 }
 
 void SdlDrawListRenderer::ApplyClip(const ClipRect& clip) {

@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -177,11 +178,18 @@ void SdlPlatform::Attach(Engine& engine) {
         input_.SetOutputSize(size());
         input_.Dispatch(sinks_);
     });
-    renderHook_ = engine.AddHook(FramePhase::Render, [this] {
+    renderHook_ = engine.AddHook(FramePhase::Render, [this, &engine] {
+        framePending_ = false;
         if (!rendering_) return;
+        const bool changed = !changeCheck_ || changeCheck_();
+        if (!changed && !redrawDue_ && !redrawEveryFrame_) return;  // the screen shows it already
+        redrawDue_ = false;
+        // Something moved: it may move on, so look again next frame.
+        if (changed) engine.RequestFrame();
         renderer_->Clear(clear_);
         if (drawer_) drawer_(*renderer_);
         renderer_->Flush();
+        framePending_ = true;
     });
 }
 
@@ -218,6 +226,18 @@ void SdlPlatform::PollEvents(Engine& engine) {
                 case SDL_WINDOWEVENT_CLOSE: engine.RequestQuit(); break;
                 default: break;
             }
+            switch (e.window.event) {
+                // What the window showed is gone or has another size: draw it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    redrawDue_ = true;
+                    engine.RequestFrame();
+                    break;
+                default: break;
+            }
         }
     }
     if (QuitSignalled()) engine.RequestQuit();
@@ -235,8 +255,30 @@ void SdlPlatform::PollEvents(Engine& engine) {
 }
 
 void SdlPlatform::Present() {
+    if (!framePending_) return;
+    framePending_ = false;
     renderer_->EndFrame();
     if (window_) SDL_RenderPresent(sdlRenderer_);
+    ++presents_;
+    if (presentHook_) presentHook_();
+}
+
+double SdlPlatform::IdleSeconds(const Engine& engine) const {
+    if (fixedDt_ > 0 || engine.quitRequested() || QuitSignalled()) return 0;
+    return engine.SecondsUntilNextFrame();
+}
+
+void SdlPlatform::WaitForEvent(double seconds) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    // In slices, so a quit signal (which need not interrupt SDL's wait) is seen within a quarter second.
+    constexpr double kSlice = 0.25;
+    while (!QuitSignalled()) {
+        const double left = seconds - static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+        if (left <= 0) return;
+        const int ms = static_cast<int>(std::ceil(std::min(left, kSlice) * 1000.0));
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;  // an event waits in the queue
+    }
 }
 
 void SdlPlatform::SetHidden(Engine& engine, bool hidden) {
@@ -254,14 +296,26 @@ bool SdlPlatform::LoopFrame(Engine& engine) {
     PollEvents(engine);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a debugger, a slow disk, a tab in the background) must not turn into one giant step.
-    const float dt = fixedDt_ > 0 ? fixedDt_
-                                  : std::min(static_cast<float>(now - frameStart_) / static_cast<float>(freq), 0.1f);
+    const double elapsed = static_cast<double>(now - frameStart_) / static_cast<double>(freq);
+    float dt = 0;
+    if (fixedDt_ > 0) {
+        dt = fixedDt_;
+    } else if (slept_) {
+        // The loop slept on purpose: the clock moves on by all of it, and the frame itself is an
+        // ordinary one, so an animation that input starts now does not jump.
+        const double step = std::min(elapsed, 1.0 / 60.0);
+        engine.AdvanceClock(elapsed - step);
+        dt = static_cast<float>(step);
+    } else {
+        // A stall (a debugger, a slow disk, a tab in the background) must not turn into one giant step.
+        dt = std::min(static_cast<float>(elapsed), 0.1f);
+    }
+    slept_ = false;
     frameStart_ = now;
     rendering_ = !minimized_;
     Audio::backend().Pump();
     engine.Step(dt);
-    if (rendering_) Present();
+    Present();
     return !engine.quitRequested();
 }
 
@@ -283,7 +337,14 @@ int SdlPlatform::Run(Engine& engine, int maxFrames, float fixedDt) {
         const double frameTime = 1.0 / fps;
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq);
-        if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
+        // A counted run (--frames) steps every frame as it always did.
+        const double idle = maxFrames > 0 ? 0 : IdleSeconds(engine);
+        if (idle > frameTime) {
+            WaitForEvent(idle - spent);
+            slept_ = true;
+        } else if (spent < frameTime) {
+            SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
+        }
     }
     EndLoop(engine);
     return 0;
@@ -292,6 +353,7 @@ int SdlPlatform::Run(Engine& engine, int maxFrames, float fixedDt) {
 Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) {
     Attach(engine);
     rendering_ = true;
+    redrawEveryFrame_ = true;  // a capture draws each frame as the window would, whatever changed
     Result<RgbaPixels> last = Result<RgbaPixels>::Fail("no frame was drawn");
     const int n = std::max(frames, 1);
     for (int i = 0; i < n && !engine.quitRequested(); ++i) {
@@ -307,6 +369,7 @@ Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) 
     engine.SendApplicationQuit();
     QuitDone();
     Detach(engine);
+    redrawEveryFrame_ = false;
     return last;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The SDL platform: a resizable window (or an offscreen surface with the software renderer when
 // there is no display), the renderer, input, sound, and the main loop that steps the engine in
-// real time at the target frame rate. Minimising or losing focus sends the pause hooks (true, then
+// real time at the target frame rate. A frame whose picture equals the last one shown is neither
+// drawn nor presented, and when the engine says nothing is due the loop sleeps until input
+// arrives or the next due time (the clock then moves on by the time slept). Minimising or losing focus sends the pause hooks (true, then
 // false on return); closing the window, SIGINT or SIGTERM sends the quit hooks and ends the loop.
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,20 @@ public:
 
     /// What draws a frame: called in the engine's render phase, after the clear.
     void SetDrawer(std::function<void(SdlRenderer&)> drawer) { drawer_ = std::move(drawer); }
+    /// Says whether this frame's picture differs from the last one drawn (called in the render
+    /// phase before the drawer). Unset, every frame differs and is drawn and presented.
+    void SetChangeCheck(std::function<bool()> changed) { changeCheck_ = std::move(changed); }
+    /// Called after each present (tests and benchmarks count and time the frames shown).
+    void SetPresentHook(std::function<void()> hook) { presentHook_ = std::move(hook); }
+    std::int64_t presents() const { return presents_; }
+    /// Every frame by this much game time, whatever the clock says (0: real time).
+    void SetFixedStep(float dt) { fixedDt_ = dt; }
+    /// After a frame: how long the loop may sleep before the next one, in seconds (0: go on at
+    /// the frame rate; infinity: until input). A fixed step never sleeps.
+    double IdleSeconds(const Engine& engine) const;
+    /// The host let the loop sleep after this frame: the next frame moves the clock on by all
+    /// the time that passed, so waits end on time.
+    void NoteSlept() { slept_ = true; }
     /// Where input goes: called in the engine's input phase with the queued events.
     void SetInputSinks(SdlInput::Sinks sinks) { sinks_ = std::move(sinks); }
     void SetClearColor(Color c) { clear_ = c; }
@@ -91,6 +107,8 @@ private:
     void PollEvents(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
     void Present();
+    /// Sleeps up to `seconds` (infinity: no limit) or until an event is queued or a quit signal comes.
+    void WaitForEvent(double seconds);
     float fixedDt_ = 0;
 
     SDL_Window* window_ = nullptr;
@@ -101,6 +119,13 @@ private:
     SdlInput input_;
     SdlInput::Sinks sinks_;
     std::function<void(SdlRenderer&)> drawer_;
+    std::function<bool()> changeCheck_;
+    std::function<void()> presentHook_;
+    std::int64_t presents_ = 0;
+    bool framePending_ = false;  // drawn this frame, to be presented
+    bool redrawDue_ = true;      // the window lost what it showed (exposed, resized, restored)
+    bool redrawEveryFrame_ = false;
+    bool slept_ = false;
     Color clear_ = Color::Black();
     bool minimized_ = false;
     bool unfocused_ = false;
