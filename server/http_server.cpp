@@ -277,6 +277,8 @@ private:
             in.forwardedFor += std::string_view(it->value().data(), it->value().size());
         }
         in.peer = address_;
+        if (const auto tag = req.find(http::field::if_none_match); tag != req.end())
+            in.ifNoneMatch = std::string(tag->value());
         in.body = std::move(req.body());
         parser_.reset();
         ReplyFn reply = [self = shared_from_this()](OutgoingReply out) mutable {

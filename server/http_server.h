@@ -43,6 +43,7 @@ struct IncomingRequest {
     std::string acceptEncoding;  ///< The Accept-Encoding field, empty when absent.
     std::string peer;            ///< The connection's remote address ("1.2.3.4", "::1").
     std::string forwardedFor;    ///< X-Forwarded-For fields joined by ", ", empty when absent.
+    std::string ifNoneMatch;     ///< The If-None-Match field, empty when absent.
     std::string body;
 };
 

@@ -258,8 +258,11 @@ public:
     void ClickedRank();
     /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
     void RetryServerConnection();
-    /// Seconds after a failed start-up request before the chain is tried again.
-    static constexpr float kRetryChainSeconds = 60.0f;
+    /// Seconds after a failed request before the server is tried again: soon at first, so held
+    /// reports go out as soon as it answers again, then less often, up to a minute, while it
+    /// stays silent. The browser's online event tries at once.
+    static constexpr float kFirstRetrySeconds = 5.0f;
+    static constexpr float kLongestRetrySeconds = 60.0f;
     static constexpr const char* kSavedBoardSetAsideText =
         "A saved board could not be restored and was put aside.\nA new board starts instead.";
     static constexpr const char* kRankFailedText =
@@ -388,6 +391,9 @@ private:
     int waitingNotice_ = -1;
     int offlineCoinsBase_ = 0;
     double retryChainAt_ = -1;
+    float retryDelay_ = kFirstRetrySeconds;
+    /// The next retry's time, and the delay after it (doubled up to the longest).
+    void ScheduleRetry();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -27,7 +27,9 @@
 #include "engine/platform/sdl/sdl_application.h"
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_audio.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 
 namespace lg {
 namespace {
@@ -117,7 +119,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         // SDL starts with text input on; a text field turns it on when it takes focus.
         SDL_StopTextInput();
         p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!p->window_) return R::Fail(std::string("cannot open a window: ") + SDL_GetError());
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, flags);
@@ -128,6 +130,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     }
     if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
+    p->hostTextInput_ = config.hostTextInput;
 
     const Vec2 appSize(static_cast<float>(w), static_cast<float>(h));
     std::unique_ptr<SdlApplication> app = config.makeApplication ? config.makeApplication(p->window_, appSize)
@@ -166,9 +169,25 @@ SdlPlatform::~SdlPlatform() {
 
 Vec2 SdlPlatform::size() const { return renderer_->outputSize(); }
 
+Vec2 SdlPlatform::pixelRatio() const {
+    if (!window_) return {1, 1};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 out = size();
+    if (w <= 0 || h <= 0 || out.x <= 0 || out.y <= 0) return {1, 1};
+    return {out.x / static_cast<float>(w), out.y / static_cast<float>(h)};
+}
+
 void SdlPlatform::SetTextInput(bool on) {
     if (on == textInput_) return;
     textInput_ = on;
+    if (hostTextInput_) {
+        EventSystem* es = EventSystem::current();
+        GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+        const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+        hostTextInput_(on, field ? field->text() : std::string());
+        return;
+    }
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
 }
@@ -176,6 +195,7 @@ void SdlPlatform::SetTextInput(bool on) {
 void SdlPlatform::Attach(Engine& engine) {
     inputHook_ = engine.AddHook(FramePhase::Input, [this] {
         input_.SetOutputSize(size());
+        input_.SetPointScale(pixelRatio());
         input_.Dispatch(sinks_);
     });
     renderHook_ = engine.AddHook(FramePhase::Render, [this, &engine] {
@@ -209,6 +229,7 @@ void SdlPlatform::SetPaused(Engine& engine, bool paused) {
 void SdlPlatform::PollEvents(Engine& engine) {
     SDL_Event e;
     input_.SetOutputSize(size());
+    input_.SetPointScale(pixelRatio());
     while (SDL_PollEvent(&e)) {
         if (input_.Handle(e)) continue;
         if (e.type == SDL_QUIT) {

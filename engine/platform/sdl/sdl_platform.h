@@ -37,6 +37,10 @@ struct SdlPlatformConfig {
     /// Makes the application backend (a host such as the browser adds services of its own);
     /// empty: the desktop's SdlApplication.
     std::function<std::unique_ptr<SdlApplication>(SDL_Window*, Vec2)> makeApplication;
+    /// Shows or hides the host's own text box while a text field is edited (the page's hidden
+    /// input, which brings up a phone's keyboard); empty: SDL's text input. Called with the
+    /// field's text when editing starts.
+    std::function<void(bool on, const std::string& text)> hostTextInput;
 };
 
 class SdlPlatform {
@@ -53,6 +57,8 @@ public:
     bool offscreen() const { return window_ == nullptr; }
     /// Output size in pixels.
     Vec2 size() const;
+    /// Output pixels per window point (above 1 on a high-density display that SDL reports).
+    Vec2 pixelRatio() const;
 
     /// What draws a frame: called in the engine's render phase, after the clear.
     void SetDrawer(std::function<void(SdlRenderer&)> drawer) { drawer_ = std::move(drawer); }
@@ -135,6 +141,7 @@ private:
     bool ownsAudio_ = false;
     bool rendering_ = true;
     bool textInput_ = false;
+    std::function<void(bool, const std::string&)> hostTextInput_;
     int inputHook_ = 0;
     int renderHook_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/platform/application.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -90,20 +91,26 @@ bool NameMatches(const std::string& name, std::string_view pattern) {
     return name == pattern;
 }
 
-void CollectObjects(const GameObject& g, std::string_view pattern, float screenHeight, nlohmann::json& out) {
+void CollectObjects(const GameObject& g, std::string_view pattern, float screenHeight, Vec2 ratio, nlohmann::json& out) {
     if (!g.activeInHierarchy()) return;
     if (NameMatches(g.name(), pattern)) {
         const Rect r = RectTransformUtility::ScreenRect(g.rect());
         const Text* text = g.GetComponentInChildren<Text>();
-        // Page coordinates: CSS pixels from the canvas's top-left corner.
+        // Page coordinates: CSS pixels from the canvas's top-left corner (the canvas has ratio
+        // pixels per CSS pixel).
         out.push_back({{"name", g.name()},
-                       {"x", r.x},
-                       {"y", screenHeight - (r.y + r.height)},
-                       {"w", r.width},
-                       {"h", r.height},
+                       {"x", r.x / ratio.x},
+                       {"y", (screenHeight - (r.y + r.height)) / ratio.y},
+                       {"w", r.width / ratio.x},
+                       {"h", r.height / ratio.y},
                        {"text", text ? text->text() : std::string()}});
     }
-    for (const auto& c : g.children()) CollectObjects(*c, pattern, screenHeight, out);
+    for (const auto& c : g.children()) CollectObjects(*c, pattern, screenHeight, ratio, out);
+}
+
+SdlInput* PageInput() {
+    LoopState& s = Loop();
+    return s.platform && !s.ended ? &s.platform->input() : nullptr;
 }
 
 }  // namespace
@@ -116,8 +123,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumigrid_objects(const char* pattern
     nlohmann::json out = nlohmann::json::array();
     if (Engine* e = Engine::CurrentOrNull()) {
         const float height = Canvas::screenSize().y;
+        const Vec2 ratio = Loop().platform ? Loop().platform->pixelRatio() : Vec2(1, 1);
         for (Scene* s : e->scenes().LoadedScenes())
-            for (const auto& root : s->roots()) CollectObjects(*root, pattern ? pattern : "", height, out);
+            for (const auto& root : s->roots()) CollectObjects(*root, pattern ? pattern : "", height, ratio, out);
     }
     reply = out.dump();
     return reply.c_str();
@@ -141,6 +149,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumigrid_frame_stats(int reset) {
     return reply.c_str();
 }
 
+// The page's hidden text box (page.js): its whole value after each input event, composed and
+// accented letters included, and the keys that end an edit.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_text_replace(const char* text) {
+    if (SdlInput* in = PageInput()) in->QueueReplaceText(text ? text : "");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_text_key(int key) {
+    SdlInput* in = PageInput();
+    if (!in) return;
+    if (key == 0) in->QueueEditKey(EditKey::Enter);
+    else in->QueueBackKey();
+}
+
+// The browser says the network is back: held reports go to the server now.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_network_returned() { Application::SignalNetworkReturned(); }
+
 const std::string& WebPage::DataFolder() {
     static const std::string folder = "/data";
     return folder;
@@ -153,6 +177,13 @@ void WebPage::PersistWrites() {
 }
 
 void WebPage::FlushStorage() { EM_ASM({ lumigridFlushData(); }); }
+
+void WebPage::ShowTextBox(bool on, const std::string& text) {
+    EM_ASM({
+        var page = Module['lumigridPage'];
+        if (page && page.textBox) page.textBox(!!$0, UTF8ToString($1));
+    }, on ? 1 : 0, text.c_str());
+}
 
 void WebPage::RunMainLoop(SdlPlatform& platform, Engine& engine, std::function<void()> onEnd) {
     LoopState& s = Loop();
