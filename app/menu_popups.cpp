@@ -89,7 +89,10 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.openNextThemeButton =
         &PillButton(buttons, "next_category_button", "Unlock next", {0, 80}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
-    p.backToCategoriesButton = &PillButton(buttons, "levels_button", "Levels", {0, -100}, {620, 140}, kLight, m.ink, m, 60);
+    Text* backLabel = nullptr;
+    p.backToCategoriesButton =
+        &PillButton(buttons, "levels_button", "Levels", {0, -100}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
+    p.backButtonText = backLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;
 }
@@ -152,6 +155,31 @@ Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std:
     });
     popups.Register(id, p);
     *cardOut = c.card.get();
+    return p;
+}
+
+/// A question with a way on and a way back: "ok" closes it not cancelled, the other button (and the
+/// back key) cancelled.
+Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const std::string& ribbon, Color color,
+               const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
+               const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(id);
+    const Card c = PopupCard(root, ribbon, {860, 800}, color, m);
+    Popup& p = root.AddComponent<Popup>();
+    Animate(p, root, m);
+    p.canAndroidBackClosePopup = true;
+    Line(*c.card, "title", -170, 60, m.ink, title, m);
+    Line(*c.card, "caption", -260, 40, Soft(m.ink, kCaptionAlpha), caption, m);
+    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -430}, {600, 130}, color, Color::White(), m);
+    Button& back = PillButton(*c.card, "cancel_button", no, {0, -590}, {600, 130}, kLight, m.ink, m);
+    Ref<Popup> self(&p);
+    ok.onClick().AddListener([self] {
+        if (self) self->HideWithAction("ok");
+    });
+    back.onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+    popups.Register(id, p);
     return p;
 }
 
@@ -285,6 +313,8 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
                          "No board this time", "the words would not fit; try again", m, &card);
     Padlock(*card, {0.5f, 1}, {0, -310}, 130, kBoardFailedColor);
     b.boardFailed = &failed;
+    b.confirmNewBoard = &Confirm(canvas, popups, GameManager::kConfirmNewBoardPopupId, "New board", kCasualColor,
+                                 "Start a new board?", "The one in progress will be lost.", "Start new", "Keep it", m);
     return b;
 }
 

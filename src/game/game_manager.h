@@ -155,6 +155,11 @@ public:
     void StartCasual(const CategoryInfo& category, int difficultyIndex);
     void ContinueCasual(const CategoryInfo& category);
     bool HasSavedCasualBoard(const CategoryInfo& category);
+    /// A casual board of the category is in progress with at least one word found: starting
+    /// another one would throw that work away, so the player is asked first.
+    bool CasualBoardHasProgress(const CategoryInfo& category);
+    /// "Start a new board? The one in progress will be lost."; closes not cancelled to go on.
+    static constexpr const char* kConfirmNewBoardPopupId = "confirm_new_board";
     void SetActiveCategory(const CategoryInfo& category);
     /// The word check: the board word the selection spells (either direction, spaces of the word
     /// ignored, case-sensitive), or none. Completes the board when it was the last word.
