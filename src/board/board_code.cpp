@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/utf8.h"
+#include "src/board/board.h"
 
 namespace lg {
 namespace {
@@ -258,8 +259,8 @@ Result<BoardCode> BoardCode::Decode(std::string_view text) {
             for (const auto& word : code.words) {
                 if (!utf8::Decode(word, &letters) || HasControl(letters))
                     return R::Fail("The code's words are damaged.");
-                if (letters.size() < static_cast<std::size_t>(kMinWordLetters) ||
-                    letters.size() > static_cast<std::size_t>(kMaxWordLetters))
+                const std::size_t n = Board::LettersOf(word).size();
+                if (n < static_cast<std::size_t>(kMinWordLetters) || n > static_cast<std::size_t>(kMaxWordLetters))
                     return R::Fail("The code's word \"" + word + "\" is not " + std::to_string(kMinWordLetters) +
                                    " to " + std::to_string(kMaxWordLetters) + " letters long.");
             }

@@ -399,10 +399,14 @@ Result<std::vector<std::string>> CodeBoards::CheckPuzzleWords(const CodeContent&
     std::vector<std::string> words;
     std::vector<std::u32string> letters;
     for (const auto& raw : input) {
-        std::string w = utf8::ToUpper(Trim(raw));
+        if (!utf8::IsValid(raw)) return R::Fail("A word is not readable text.");
+        // One space between the parts of a two-word name ("ICE CREAM"), as the word files write
+        // them; the grid holds the letters without it.
+        std::string w;
+        for (char c : utf8::ToUpper(Trim(raw)))
+            if (!(IsSpace(c) && (w.empty() || w.back() == ' '))) w.push_back(IsSpace(c) ? ' ' : c);
         if (w.empty()) continue;
-        std::u32string l;
-        if (!utf8::Decode(w, &l)) return R::Fail("A word is not readable text.");
+        const std::u32string l = Board::LettersOf(w);
         for (char32_t c : l)
             if (alphabet.find(c) == std::u32string::npos)
                 return R::Fail("\"" + w + "\" has a letter the puzzle cannot use: " + Board::DescribeLetter(c) + ".");
