@@ -113,6 +113,8 @@ Rect Application::safeArea() { return backend().safeArea(); }
 NetworkReachability Application::internetReachability() { return backend().internetReachability(); }
 RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
 void Application::MoveToBackground() { backend().MoveToBackground(); }
+bool Application::SetClipboardText(const std::string& text) { return backend().SetClipboardText(text); }
+std::string Application::ClipboardText() { return backend().ClipboardText(); }
 bool Application::backKeyDown() { return State().backKey; }
 void Application::SetBackKeyDown(bool down) { State().backKey = down; }
 

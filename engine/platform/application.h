@@ -23,6 +23,17 @@ public:
     virtual NetworkReachability internetReachability() const = 0;
     /// Sends the app to the background (Android's back-at-home); desktop backends minimise.
     virtual void MoveToBackground() {}
+    /// Puts text on the system clipboard; false when the platform has none. The default keeps it
+    /// in memory, so that headless runs and tests can read it back.
+    virtual bool SetClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return true;
+    }
+    /// The clipboard's text, or empty.
+    virtual std::string ClipboardText() const { return clipboard_; }
+
+protected:
+    std::string clipboard_;
 };
 
 /// Static facade over the active backend.
@@ -51,6 +62,9 @@ public:
     static NetworkReachability internetReachability();
     static RuntimePlatform platform();
     static void MoveToBackground();
+    /// Copies text to the clipboard (the system's, or the page's through navigator.clipboard).
+    static bool SetClipboardText(const std::string& text);
+    static std::string ClipboardText();
 
     /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
     static bool backKeyDown();

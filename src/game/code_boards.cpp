@@ -253,6 +253,11 @@ std::uint16_t CodeBoards::ContentVersion(const CodeContent& content) {
 // --------------------------------------------------------------------------------------- recipes
 
 Result<CodeBoards::Recipe> CodeBoards::Prepare(const BoardCode& code, const CodeContent& content) {
+    return PrepareFor(code, content, CategoryInfo{});
+}
+
+Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const CodeContent& content,
+                                                  const CategoryInfo& given) {
     using R = Result<Recipe>;
     Recipe recipe;
     recipe.code = code;
@@ -261,7 +266,7 @@ Result<CodeBoards::Recipe> CodeBoards::Prepare(const BoardCode& code, const Code
                        " than this game has: update the game, or ask for a new code.");
     };
     if (code.kind != BoardCode::Kind::Custom) {
-        recipe.category = content.FindCategory(code.category);
+        recipe.category = !given.saveId.empty() ? &given : content.FindCategory(code.category);
         if (!recipe.category) return R::Fail("This code is for a category this game does not have (\"" + code.category + "\").");
     }
     switch (code.kind) {

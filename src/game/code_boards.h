@@ -77,6 +77,8 @@ public:
     /// The request a code makes; refuses a category, difficulty or level this content lacks, and
     /// a code made from other content.
     static Result<Recipe> Prepare(const BoardCode& code, const CodeContent& content);
+    /// Prepare with the category given rather than looked up (a game's active category).
+    static Result<Recipe> PrepareFor(const BoardCode& code, const CodeContent& content, const CategoryInfo& category);
     /// The board checker and fairness rules on what a code built; a made puzzle must hold every word.
     static Status Accept(const Board& board, const Recipe& recipe, const CodeContent& content);
     /// Prepare, the search on the calling thread, then Accept.

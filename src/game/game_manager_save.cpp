@@ -23,6 +23,7 @@ JsonNode KeyedBoard(const std::string& key, const JsonNode& board) {
 }  // namespace
 
 JsonNode GameManager::Save() {
+    KeepElapsed();
     JsonNode savedBoards = JsonNode::Array();
     for (const auto& [key, board] : boardsInProgress_)
         if (board) savedBoards.Append(KeyedBoard(key, board->ToJson()));
@@ -47,6 +48,9 @@ JsonNode GameManager::Save() {
     record.Set("coins", coins_);
     record.Set("keys", keys_);
     record.Set("num_levels_till_ad", numLevelsTillAd_);
+    // Best times, the time on boards in progress and the days of daily puzzles completed; only
+    // once there is something, so that a record without them stays as it always was.
+    if (!playRecord_.Empty()) record.Set("play_record", playRecord_.ToJson());
     // Progress the server has not got yet (played offline, or a report that failed) must not be
     // lost to the next launch's sync, which would otherwise replace it with the server's record.
     if (const std::optional<std::int64_t> base = UnreportedCoinsBase()) {
@@ -89,6 +93,7 @@ bool GameManager::LoadSave() {
         if (!saveId.empty()) unlockedCategories_.insert(saveId);
     }
     keys_ = (*record)["keys"].AsInt();
+    playRecord_.FromJson((*record)["play_record"]);
     numLevelsTillAd_ = (*record)["num_levels_till_ad"].AsInt();
     // Level progress and coins come from the server, unless the device holds some it never got:
     // then the device's count is played on and merged into the server's at the next sync.

@@ -22,6 +22,8 @@ public:
     Rect safeArea() const override;
     NetworkReachability internetReachability() const override;
     void MoveToBackground() override;
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
     /// The game server's address; a loopback server is always reachable.
     void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }

@@ -16,6 +16,9 @@ public:
     bool OpenURL(const std::string& url) override;
     /// A page cannot send itself to the background.
     void MoveToBackground() override {}
+    /// navigator.clipboard (kept in memory too: the page reads it back only through a paste).
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override { return clipboard_; }
 
     /// "http://host:port" of the page, the address of the game server.
     static std::string PageOrigin();
