@@ -57,7 +57,7 @@ GameObject& RewardChip(GameObject& parent, const char* name, float x, bool key, 
 Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                              const GameScreenSettings& s) {
     GameObject& root = canvas.CreateChild("level_completed");
-    const Vec2 size{880, 960};
+    const Vec2 size{880, 1180};
     const Card c = PopupCard(root, "Well done!", size, s.completeColor, m);
     LevelCompletedPopup& p = root.AddComponent<LevelCompletedPopup>();
     Animate(p, root, m);
@@ -75,6 +75,7 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.keyRewardAmountText = keys;
 
     p.captionText = &Line(*c.card, "reward_caption", -430, 38, Soft(m.ink, kCaptionAlpha), "", m);
+    p.timeText = &Line(*c.card, "time", -505, 44, m.ink, "", m);
     GameObject& badge = Place(*c.card, "no_reward_badge", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {124, 124});
     Picture(badge, "circle", m.good);
     Check(badge, {0.5f, 0.5f}, {0, 0}, 84, Color::White());
@@ -83,15 +84,18 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     GameObject& again = Place(*c.card, "play_again_button", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {10, 10});
     p.playAgainButton = &again;
 
-    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 500});
-    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 80}, {620, 140}, s.completeColor, Color::White(), m, 60);
+    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 720});
+    // Share sits at the foot; its link, once copied, shows between it and the buttons above.
+    p.shareButton = &PillButton(buttons, "share_button", "Share board", {0, -260}, {520, 110}, kLight, m.ink, m, 46);
+    p.shareText = &Line(buttons, "share_text", -488, 28, m.ink, "", m, 820);
+    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 190}, {620, 140}, s.completeColor, Color::White(), m, 60);
     Text* nextTheme = nullptr;
     p.openNextThemeButton =
-        &PillButton(buttons, "next_category_button", "Unlock next", {0, 80}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
+        &PillButton(buttons, "next_category_button", "Unlock next", {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
     Text* backLabel = nullptr;
     p.backToCategoriesButton =
-        &PillButton(buttons, "levels_button", "Levels", {0, -100}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
+        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
     p.backButtonText = backLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;

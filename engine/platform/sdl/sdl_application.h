@@ -25,6 +25,8 @@ public:
     bool CanToggleFullscreen() const override { return window_ != nullptr; }
     bool IsFullscreen() const override;
     void SetFullscreen(bool on) override;
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
     /// The game server's address; a loopback server is always reachable.
     void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }
