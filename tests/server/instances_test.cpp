@@ -104,7 +104,9 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     test::TestDatabase db;
     test::ScratchDir dir;
 
-    const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8"};
+    // A device never saved then holds 0 points, told apart from every saved one below.
+    const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8",
+                                                 "--new_player_point", "0"};
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;
