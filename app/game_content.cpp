@@ -1,6 +1,7 @@
 #include "app/game_content.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/text_asset.h"
 #include "src/board/board_fairness.h"
+#include "src/board/word_dictionary.h"
 #include "src/game/game_manager.h"
 
 namespace lg {
@@ -119,6 +121,17 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         else
             Log::Error(std::string(kTag) + "Could not read the blocklist " + path + ": " + words.error());
     }
+    if (section.Has("bonusDictionary")) {
+        // Read once per run; without it the game plays on with no bonus words.
+        const std::string path = json_fields::ContentPath(contentDir, section["bonusDictionary"].AsString());
+        Result<std::string> text = ReadTextFile(path);
+        auto dictionary = text.ok() ? WordDictionary::Parse(*text) : Result<WordDictionary>::Fail(text.error());
+        if (dictionary.ok())
+            gm.bonusDictionary = std::make_shared<const WordDictionary>(std::move(*dictionary));
+        else
+            Log::Error(std::string(kTag) + "Could not read the bonus-word dictionary " + path + ": " + dictionary.error());
+    }
+    ReadInt(section, "bonusWordsPerCoin", &gm.bonusWordsPerCoin);
     ReadInt(section, "startingCoins", &gm.startingCoins);
     ReadInt(section, "startingKeys", &gm.startingKeys);
     ReadInt(section, "numLevelsToAwardCoins", &gm.numLevelsToAwardCoins);

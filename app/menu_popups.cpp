@@ -7,6 +7,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/ui/bonus_words_popup.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/settings_popup.h"
@@ -26,6 +27,7 @@ constexpr Color kCasualColor = Color::FromBytes(29, 129, 119);
 constexpr Color kContinueCasualColor = Color::FromBytes(169, 101, 0);
 constexpr Color kShortOfCoinsColor = Color::FromBytes(161, 103, 16);
 constexpr Color kBoardFailedColor = Color::FromBytes(226, 33, 79);
+constexpr Color kBonusColor = Color::FromBytes(138, 88, 0);
 /// Captions are a softer ink that still reads as text.
 constexpr float kCaptionAlpha = 0.75f;
 
@@ -217,6 +219,22 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
     return slider;
 }
 
+Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(GameManager::kBonusWordsPopupId);
+    const Card c = PopupCard(root, "Bonus words", {860, 1000}, kBonusColor, m);
+    BonusWordsPopup& p = root.AddComponent<BonusWordsPopup>();
+    Animate(p, root, m);
+    p.countText = &Line(*c.card, "count", -160, 56, m.ink, "0 found", m);
+    GameObject& list = Place(*c.card, "words", {0.5f, 1}, {0.5f, 1}, {0, -220}, {760, 420});
+    Text& words = Words(list, m.font, 44, m.ink, "", TextAnchor::UpperCenter);
+    words.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
+    p.wordsText = &words;
+    p.coinText = &Line(*c.card, "coin", -700, 40, Soft(m.ink, kCaptionAlpha), "", m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -850}, {600, 130}, kBonusColor, Color::White(), m);
+    popups.Register(GameManager::kBonusWordsPopupId, p);
+    return &p;
+}
+
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
     const Card c = PopupCard(root, "Settings", {860, 1180}, m.accent, m);
@@ -311,6 +329,7 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     Coin(*card, m, {0.5f, 1}, {0, -310}, 130);
     b.notEnoughCoins = &poor;
     b.settings = BuildSettings(canvas, popups, m);
+    b.bonusWords = BuildBonusWords(canvas, popups, m);
     b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
     b.unlockCategory = BuildUnlock(canvas, popups, m);
     Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", kBoardFailedColor,

@@ -70,6 +70,7 @@ constexpr float kWordListGivesUp = 100;
 constexpr float kMinWordListHeight = 240;
 constexpr Color kWordHintColor = Color::FromBytes(29, 129, 119);
 constexpr Color kLetterHintColor = Color::FromBytes(218, 52, 0);
+constexpr Color kBonusColor = Color::FromBytes(138, 88, 0);
 
 GameScreenSettings WithRoomForHints(GameScreenSettings s) {
     s.wordListBottom += kHintBarHeight + kHintBarGap;
@@ -106,6 +107,16 @@ void BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings
                &game.wordHintCostText, &game.wordHintGroup);
     HintButton(bar, "letter_hint_button", "Letter hint", offset, width, kLetterHintColor, s, m, &game.letterHintButton,
                &game.letterHintCostText, &game.letterHintGroup);
+}
+
+/// A small pill under the top bar's chips: the bonus-word counter, which opens their list.
+void BuildBonusCounter(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {
+    GameObject& b = Place(screen, "bonus_words_button", {1, 1}, {1, 1}, {-24, -280}, {236, 76});
+    Picture(b, "pill", kBonusColor, true);
+    game.bonusButton = &SoundingButton(b);
+    GameObject& text = Place(b, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {210, 64});
+    game.bonusCountText = &Words(text, s.titleFont, 38, Color::White(), "Bonus 0");
+    (void)m;
 }
 
 void SetTransitions(Screen& screen, const MenuSettings& m) {
@@ -161,6 +172,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     gameScreen.id = "game";
     GameObject& loading = BuildLoadingIndicator(*field.root, settings);
     BuildHintBar(*field.root, gameScreen, settings, menus);
+    BuildBonusCounter(*field.root, gameScreen, settings, menus);
     // The category's decoration drifts behind the level tiles and behind the play field.
     if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
         const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);

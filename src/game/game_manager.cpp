@@ -17,6 +17,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
+#include "src/board/bonus_words.h"
 #include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
 #include "src/game/word_file.h"
@@ -352,6 +353,8 @@ std::shared_ptr<Board> GameManager::LoadLevelFile(const TextAssetRef& levelFile)
 void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     if (!board) return;
     activeBoard_ = board;
+    // Once per board: a drag then asks a set, not the dictionary.
+    activeBonusWords_ = bonusDictionary ? BonusWords::Find(*board, *bonusDictionary) : std::set<std::string>{};
     const auto kept = playRecord_.BoardSeconds().find(ActiveSaveKey());
     elapsed_ = kept != playRecord_.BoardSeconds().end() ? kept->second : 0;
     if (characterGrid) {
@@ -378,6 +381,9 @@ void GameManager::WireCharacterGrid(CharacterGrid& grid) {
     grid.checkSelectedWord = [self](const std::string& selectedWord) -> std::optional<std::string> {
         if (!self) return std::nullopt;
         return self->OnWordSelected(selectedWord);
+    };
+    grid.checkBonusWord = [self](const std::string& selectedWord) {
+        return self && self->OnBonusWordSelected(selectedWord);
     };
     grid.showWordBottomCover = [self] {
         if (self) self->ShowWordBottomCover();

@@ -65,6 +65,10 @@ public:
     int coinCostWordHint = 0;
     int coinCostLetterHint = 0;
     int numLevelsBetweenAds = 0;
+    /// The words a drag may spell for a bonus; none: no bonus words.
+    std::shared_ptr<const WordDictionary> bonusDictionary;
+    /// A coin for every this many bonus words (0: none).
+    int bonusWordsPerCoin = 0;
     Ref<CharacterGrid> characterGrid;
     Ref<WordList> wordList;
     /// Shown while a casual board is being generated.
@@ -168,6 +172,18 @@ public:
     /// The word check: the board word the selection spells (either direction, spaces of the word
     /// ignored, case-sensitive), or none. Completes the board when it was the last word.
     std::optional<std::string> OnWordSelected(const std::string& selectedWord);
+    /// A selection that spelled no list word: true, once per board and word, when it reads a
+    /// bonus word of the board (either direction). The word is kept with the board, the counter
+    /// goes up, and every bonusWordsPerCoin-th one pays a coin (never on a board from a code).
+    bool OnBonusWordSelected(const std::string& selectedWord);
+    /// The bonus words the active board holds, found when it was set up.
+    const std::set<std::string>& ActiveBonusWords() const { return activeBonusWords_; }
+    /// Bonus words found on the active board.
+    int ActiveBonusWordsFound() const;
+    /// Bonus words found since the last coin they paid.
+    int BonusWordsTowardCoin() const { return bonusWordsTowardCoin_; }
+    static constexpr const char* kBonusWordSoundId = "bonus-word";
+    static constexpr const char* kBonusWordsPopupId = "bonus_words";
     /// The board creator's delivery; a null board means generation failed.
     void OnCasualBoardCreated(std::shared_ptr<Board> board);
     void OnLevelCompletedPopupClosed(bool cancelled, const LevelCompletedPopupData::Out* outData);
@@ -444,6 +460,8 @@ private:
     GameMode activeGameMode_ = GameMode::Casual;
     GameState activeGameState_ = GameState::None;
     std::shared_ptr<Board> activeBoard_;
+    std::set<std::string> activeBonusWords_;
+    int bonusWordsTowardCoin_ = 0;
     std::map<std::string, std::shared_ptr<Board>> boardsInProgress_;
     std::map<std::string, JsonNode> savedBoards_;
     /// Saved board records that could not be restored, each {"key", "reason", "board"}: kept in

@@ -50,6 +50,7 @@ JsonNode GameManager::Save() {
     record.Set("keys", keys_);
     record.Set("num_levels_till_ad", numLevelsTillAd_);
     if (setAsideBoards_.Count() > 0) record.Set("set_aside_boards", setAsideBoards_);
+    if (bonusWordsTowardCoin_ > 0) record.Set("bonus_words_toward_coin", bonusWordsTowardCoin_);
     // Best times, the time on boards in progress and the days of daily puzzles completed; only
     // once there is something, so that a record without them stays as it always was.
     if (!playRecord_.Empty()) record.Set("play_record", playRecord_.ToJson());
@@ -99,6 +100,8 @@ bool GameManager::LoadSave() {
         if (!saveId.empty()) unlockedCategories_.insert(saveId);
     }
     keys_ = CheckedCount((*record)["keys"].AsInt64(), "[GameManager]", "saved keys");
+    bonusWordsTowardCoin_ =
+        CheckedCount((*record)["bonus_words_toward_coin"].AsInt64(), "[GameManager]", "saved bonus words toward a coin");
     playRecord_.FromJson((*record)["play_record"]);
     numLevelsTillAd_ = CheckedCount((*record)["num_levels_till_ad"].AsInt64(), "[GameManager]", "saved ad countdown");
     // Level progress and coins come from the server, unless the device holds some it never got:

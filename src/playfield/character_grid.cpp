@@ -429,6 +429,18 @@ void CharacterGrid::ShowWord(Position wordStartPosition, Position wordEndPositio
     fade.Play();
 }
 
+void CharacterGrid::ShowBonusWord(Position start, Position end, const std::string& word) {
+    const Vec2 p = CellCenter(start);
+    const Vec2 q = CellCenter(end);
+    const Vec2 mid = p + (q - p) / 2;
+    // A plus before the word tells it from a list word's label, and no bar stays behind.
+    Text& label = CreateFloatingText("\u2605 " + word, bonusColor, mid);
+    UIAnimation::PositionY(label.rectTransform(), mid.y, mid.y + kFloatingTextRise, kFloatingTextSeconds).Play();
+    UIAnimation& fade = UIAnimation::Color(label, bonusColor, WithAlpha(bonusColor, 0), kFloatingTextSeconds);
+    fade.OnAnimationFinished = [](GameObject& g) { GameObject::Destroy(&g); };
+    fade.Play();
+}
+
 Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Vec2 position) {
     GameObject* parent = gridOverlayContainer_ ? gridOverlayContainer_.get() : &gameObject();
     GameObject& g = parent->CreateChild("found_word_floating_text");
@@ -538,6 +550,9 @@ void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
         if (found && !found->empty()) {
             ShowWord(start, end, *found, true);
             PlaySound("word-found");
+        } else if (checkBonusWord && checkBonusWord(word)) {
+            ShowBonusWord(start, end, word);
+            PlaySound("bonus-word");
         }
     }
     isSelecting_ = false;

@@ -63,6 +63,8 @@ public:
     std::function<bool()> acceptsSelection;
     /// The word check of an ended selection: the board word its letters spell, or none.
     std::function<std::optional<std::string>(const std::string& selectedWord)> checkSelectedWord;
+    /// Asked when a selection spelled no list word: true when it is a new bonus word.
+    std::function<bool(const std::string& selectedWord)> checkBonusWord;
     /// Starts the word list's bottom cover once the letters have appeared.
     std::function<void()> showWordBottomCover;
 
@@ -81,6 +83,10 @@ public:
     /// Marks a word and announces it with a floating label.
     void ShowWord(Position wordStartPosition, Position wordEndPosition, const std::string& word,
                   bool useSelectedColor);
+    /// Announces a bonus word: a label in bonusColor that floats up from the run; no bar stays.
+    void ShowBonusWord(Position start, Position end, const std::string& word);
+    /// The colour of a bonus word's label.
+    Color bonusColor = Color::FromBytes(255, 196, 0);
     /// Reveals a word: bar, letters and floating label.
     void ShowWordHint(const std::string& word);
     /// Marks every cell holding the letter.
