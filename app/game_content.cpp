@@ -14,6 +14,7 @@
 #include "engine/core/text_asset.h"
 #include "src/board/board_fairness.h"
 #include "src/board/word_dictionary.h"
+#include "src/board/word_directions.h"
 #include "src/game/game_manager.h"
 
 namespace lg {
@@ -70,6 +71,15 @@ DifficultyInfo ReadDifficulty(const JsonNode& entry) {
     d.boardColumnSize = entry["boardColumnSize"].AsInt();
     d.maxWords = entry["maxWords"].AsInt();
     d.maxWordLength = entry["maxWordLength"].AsInt();
+    if (entry.Has("directions")) {
+        std::vector<std::string> names;
+        for (int i = 0; i < entry["directions"].Count(); ++i) names.push_back(entry["directions"][i].AsString());
+        auto mask = word_directions::FromNames(names);
+        if (mask.ok())
+            d.allowedDirections = *mask;
+        else
+            Log::Error(std::string(kTag) + "difficulty \"" + d.name + "\": " + mask.error() + "; all eight are allowed");
+    }
     return d;
 }
 

@@ -30,8 +30,9 @@ struct BoardCode {
         Level = 3,
     };
 
-    /// The version this build writes and the newest it reads.
-    static constexpr int kVersion = 1;
+    /// The version this build writes and the newest it reads. Version 2: a Difficulty code's board
+    /// runs its words only in the difficulty's directions (version 1: in all eight).
+    static constexpr int kVersion = 2;
     /// Longest text Decode looks at; a longer one is refused before any decoding.
     static constexpr std::size_t kMaxTextLength = 2048;
     /// Limits of what a code may ask for.

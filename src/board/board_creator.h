@@ -35,6 +35,10 @@ public:
         /// the words again when crossing words spell the fault. A board still unfair after those
         /// bounded tries is delivered as it is, and the delivery logs why. Unset: no such pass.
         std::optional<std::vector<std::string>> blocklist;
+        /// The directions words may run in, bit d for Board::WordDirection d. All eight unless
+        /// set: the search then draws only among the legal starts in these directions, and with
+        /// all eight it is exactly the search it always was.
+        std::uint8_t allowedDirections = 0xFF;
 
         static std::uint64_t ClockSeed();
     };

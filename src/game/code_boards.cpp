@@ -12,6 +12,7 @@
 #include "src/board/board_checker.h"
 #include "src/board/board_creator_worker.h"
 #include "src/board/board_fairness.h"
+#include "src/board/word_directions.h"
 #include "src/game/word_file.h"
 #include "src/support/partial_shuffle.h"
 
@@ -155,6 +156,13 @@ Result<CodeContent> CodeContent::Load(const std::string& contentDir) {
         d.boardColumnSize = entry["boardColumnSize"].AsInt();
         d.maxWords = entry["maxWords"].AsInt();
         d.maxWordLength = entry["maxWordLength"].AsInt();
+        if (entry.Has("directions")) {
+            std::vector<std::string> names;
+            for (int k = 0; k < entry["directions"].Count(); ++k) names.push_back(entry["directions"][k].AsString());
+            auto mask = word_directions::FromNames(names);
+            if (!mask) return R::Fail(path + ": difficulty \"" + d.name + "\": " + mask.error());
+            d.allowedDirections = *mask;
+        }
         content.difficulties.push_back(std::move(d));
     }
     return content;
@@ -279,6 +287,9 @@ Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const C
                                    StreamSeed(code.seed, static_cast<std::uint64_t>(code.kind), kPickWords));
             recipe.config = SearchConfig(content, d.boardRowSize, d.boardColumnSize, std::move(words),
                                          StreamSeed(code.seed, static_cast<std::uint64_t>(code.kind), kSearch));
+            // The difficulty's directions came with the second version of the codes; a code made
+            // before them still gives its board, searched in all eight.
+            if (code.version >= 2) recipe.config.allowedDirections = d.allowedDirections;
             break;
         }
         case BoardCode::Kind::Size: {

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Padding", Difficulty().Encode() + "=", "cannot hold"},
         RefusalCase{"StandardBase64", "AQ+bGVnYWwAsyqtNEIVItE", "cannot hold"},
         RefusalCase{"Space", "AQAF bGVnYWwAsyqtNEIVItE", "position 5"},
-        RefusalCase{"NewerVersion", With(Difficulty(), [](BoardCode& c) { c.version = 2; }).Encode(), "newer"},
+        RefusalCase{"NewerVersion", With(Difficulty(), [](BoardCode& c) { c.version = BoardCode::kVersion + 1; }).Encode(), "newer"},
         RefusalCase{"NoVersion", With(Difficulty(), [](BoardCode& c) { c.version = 0; }).Encode(), "no version"},
         RefusalCase{"UnknownKind", With(Difficulty(), [](BoardCode& c) { c.kind = static_cast<Kind>(9); }).Encode(),
                     "kind of board"},
