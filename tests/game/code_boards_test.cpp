@@ -245,3 +245,31 @@ TEST(CodeSamples, CoverEveryKindAndAreAllBuilt) {
 
 }  // namespace
 }  // namespace lg::test
+
+namespace lg::test {
+namespace {
+
+// Easy allows only Right and Down. A code of the first version was made when every board ran
+// in all eight directions: it must still give that board.
+TEST(CodeBoards, ADifficultyCodeRunsInItsDirectionsAndAnOldCodeInAllEight) {
+    const CodeContent& content = Content();
+    ASSERT_EQ(content.difficulties[0].name, "Easy");
+    ASSERT_EQ(content.difficulties[0].allowedDirections, 0x14) << "Right and Down";
+    BoardCode code = CodeBoards::ForDifficulty(content, content.categories[3], 0, 4321u);
+    auto now = CodeBoards::Prepare(code, content);
+    ASSERT_TRUE(now) << now.error();
+    EXPECT_EQ(now->config.allowedDirections, 0x14);
+    code.version = 1;
+    auto old = CodeBoards::Prepare(*BoardCode::Decode(code.Encode()), content);
+    ASSERT_TRUE(old) << old.error();
+    EXPECT_EQ(old->config.allowedDirections, 0xFF);
+    const auto board = CodeBoards::Build(CodeBoards::ForDifficulty(content, content.categories[3], 0, 4321u), content);
+    ASSERT_TRUE(board) << board.error();
+    for (const auto& p : board->wordPlacements)
+        EXPECT_TRUE((p.verticalDirection == 0 && p.horizontalDirection == 1) ||
+                    (p.verticalDirection == 1 && p.horizontalDirection == 0))
+            << p.word;
+}
+
+}  // namespace
+}  // namespace lg::test
