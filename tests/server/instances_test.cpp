@@ -109,7 +109,7 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
 
     // The points name the saves, so coins jump: the coin rule has tests of its own.
     const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8",
-                                                 "--coin_allowance", "2000000000"};
+                                                 "--coin_allowance", "2000000000", "--rate_limits", "off"};
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;
