@@ -179,9 +179,11 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         Picture(done, "circle", m.good);
         Check(done, {0.5f, 0.5f}, {0, 0}, badge * 0.7f, Color::White());
         item.completedIcon = &done;
-        GameObject& locked = Place(face, "locked_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
-        Picture(locked, "circle", Soft(m.ink, 0.35f));
-        Padlock(locked, {0.5f, 0.5f}, {0, 0}, badge * 0.62f, Color::White());
+        // A locked tile shows a large padlock where the category's icon would be.
+        const float lock = s * 0.4f;
+        GameObject& locked = Place(face, "locked_icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, s * 0.12f}, {lock, lock});
+        Picture(locked, "circle", Soft(m.ink, 0.3f));
+        Padlock(locked, {0.5f, 0.5f}, {0, 0}, lock * 0.6f, Color::White());
         item.lockedIcon = &locked;
         GameObject& play = Place(face, "play_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
         Picture(play, "circle", m.accent);
@@ -445,6 +447,15 @@ LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const Men
     levels.levelListContainer = &content.rect();
     levels.levelListScrollRect = scroll;
     levels.levelListItemTemplate = LevelTile(m, std::move(icons));
+
+    // Said for a moment after a tap on a locked level, over the foot of the list.
+    GameObject& notice = Place(screen, "locked_notice", {0.5f, 0}, {0.5f, 0}, {0, 120}, {760, 120});
+    Picture(notice, "pill", m.ink);
+    GameObject& noticeText = notice.CreateChild("locked_notice_text");
+    Stretch(noticeText);
+    levels.lockedNoticeText = &Words(noticeText, m.font, 46, Color::White(), "");
+    notice.SetActive(false);
+    levels.lockedNotice = &notice;
     return levels;
 }
 

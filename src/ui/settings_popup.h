@@ -8,6 +8,7 @@
 namespace lg {
 
 class Button;
+class GameObject;
 class ToggleSlider;
 
 class SettingsPopup : public Popup {
@@ -19,6 +20,9 @@ public:
     /// On: no moving decorations behind the play field. A preference, kept at once.
     Ref<ToggleSlider> reduceMotionToggle;
     static constexpr const char* kReduceMotionKey = "reduce_motion";
+    /// Shown (and the music and sound switches greyed) when there is no sound device: the
+    /// switches keep their setting, which applies once the game has a device again.
+    Ref<GameObject> noAudioNote;
     Ref<Button> moreGamesButton;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.

@@ -148,6 +148,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
 
     if (config.audio) {
         auto audio = SdlAudio::Open();
+        Audio::SetOutputAvailable(audio.ok());
         if (audio.ok()) {
             Audio::SetBackend(std::move(*audio));
             p->ownsAudio_ = true;
