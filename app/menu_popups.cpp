@@ -191,7 +191,7 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    const Card c = PopupCard(root, "Settings", {860, 1180}, m.accent, m);
+    const Card c = PopupCard(root, "Settings", {860, 1320}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
@@ -199,8 +199,9 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -190}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -370}, {600, 130}, m.accent, Color::White(), m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -750, m);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -300}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -480}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
