@@ -219,8 +219,8 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: four switches, the line said when there is no sound device, two buttons.
-    constexpr float H = 1100;
+    // Sized to its rows: five switches, the line said when there is no sound device, two buttons.
+    constexpr float H = 1230;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
@@ -232,9 +232,10 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.noAudioNote->SetActive(false);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
     p.moreGamesButton =
-        &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 760}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 930}, {600, 130}, m.accent, Color::White(), m);
+        &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 890}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1060}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
