@@ -237,16 +237,23 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    const Card c = PopupCard(root, "Settings", {860, 1180}, m.accent, m);
+    // Sized to its rows: five switches, the line said when there is no sound device, two buttons.
+    constexpr float H = 1230;
+    const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
-    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -190, m);
-    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
+    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -180, m);
+    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -310, m);
+    p.noAudioNote = &Line(*c.card, "no_audio_note", -385, 36, Soft(m.ink, kCaptionAlpha),
+                          "No sound device: music and sounds are silent", m).gameObject();
+    p.noAudioNote->SetActive(false);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
-    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -190}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -370}, {600, 130}, m.accent, Color::White(), m);
+    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
+    p.moreGamesButton =
+        &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 890}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1060}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }

@@ -1,5 +1,7 @@
 #include "app/menu_screens.h"
 
+#include "app/code_menus.h"
+
 #include <filesystem>
 
 #include "app/menu_parts.h"
@@ -179,9 +181,11 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         Picture(done, "circle", m.good);
         Check(done, {0.5f, 0.5f}, {0, 0}, badge * 0.7f, Color::White());
         item.completedIcon = &done;
-        GameObject& locked = Place(face, "locked_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
-        Picture(locked, "circle", Soft(m.ink, 0.35f));
-        Padlock(locked, {0.5f, 0.5f}, {0, 0}, badge * 0.62f, Color::White());
+        // A locked tile shows a large padlock where the category's icon would be.
+        const float lock = s * 0.4f;
+        GameObject& locked = Place(face, "locked_icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, s * 0.12f}, {lock, lock});
+        Picture(locked, "circle", Soft(m.ink, 0.3f));
+        Padlock(locked, {0.5f, 0.5f}, {0, 0}, lock * 0.6f, Color::White());
         item.lockedIcon = &locked;
         GameObject& play = Place(face, "play_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
         Picture(play, "circle", m.accent);
@@ -390,11 +394,16 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
 }
 
 MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons,
-                                         float headerRoom) {
+                                         float headerRoom, const std::vector<std::string>& dailyDifficulties) {
     Stretch(screen);
     MainScreen& main = screen.AddComponent<MainScreen>();
     main.id = "main";
-    const float top = m.topBarHeight + 10 + headerRoom;
+    float top = m.topBarHeight + 10 + headerRoom;
+    const bool codes = !dailyDifficulties.empty();
+    if (codes) {
+        CodeMenus::BuildDailyCard(screen, top, m, dailyDifficulties);
+        top += CodeMenus::kDailyHeight + 24;
+    }
 
     // The continue card: a wide pill with a play disc, "Continue" and what it continues.
     const float y = -(top + m.continueHeight / 2);
@@ -411,8 +420,13 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
     main.continueText = &Words(what, m.font, 40, Color::White(), "", TextAnchor::MiddleLeft);
 
+    float listTop = top + m.continueHeight + 24;
+    if (codes) {
+        CodeMenus::BuildCodeRow(screen, listTop - 8, m);
+        listTop += CodeMenus::kRowHeight + 8;
+    }
     ScrollRect* scroll = nullptr;
-    GameObject& content = ScrollArea(screen, "category_list", top + m.continueHeight + 24, &scroll);
+    GameObject& content = ScrollArea(screen, "category_list", listTop, &scroll);
     VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(m.rowSpacing);
     layout.SetPadding(RectOffset{0, 0, 24, 80});
@@ -445,6 +459,15 @@ LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const Men
     levels.levelListContainer = &content.rect();
     levels.levelListScrollRect = scroll;
     levels.levelListItemTemplate = LevelTile(m, std::move(icons));
+
+    // Said for a moment after a tap on a locked level, over the foot of the list.
+    GameObject& notice = Place(screen, "locked_notice", {0.5f, 0}, {0.5f, 0}, {0, 120}, {760, 120});
+    Picture(notice, "pill", m.ink);
+    GameObject& noticeText = notice.CreateChild("locked_notice_text");
+    Stretch(noticeText);
+    levels.lockedNoticeText = &Words(noticeText, m.font, 46, Color::White(), "");
+    notice.SetActive(false);
+    levels.lockedNotice = &notice;
     return levels;
 }
 

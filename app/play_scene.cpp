@@ -1,5 +1,8 @@
 #include "app/play_scene.h"
 
+#include "app/code_menus.h"
+#include "src/game/code_boards.h"
+
 #include <algorithm>
 #include <string>
 
@@ -157,8 +160,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     theme_setup::ThemedTemplate(background, "backdrop");
 
     // The screens, in the order the manager knows them.
+    std::vector<std::string> difficultyNames;
+    if (auto codeContent = CodeContent::Load(contentDir))
+        for (const auto& d : codeContent->difficulties) difficultyNames.push_back(d.name);
     MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons,
-                                                          NameRow::kHeight + NameRow::kGap);
+                                                          NameRow::kHeight + NameRow::kGap, difficultyNames);
     AdsSetup::BuildRewardButton(mainScreen.gameObject(), ads, menus);
     LevelListScreen& levelList = MenuScreens::BuildLevelListScreen(canvas.CreateChild("levels"), menus, icons);
 
@@ -191,6 +197,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     const TopBarBuilt bar = MenuScreens::BuildTopBar(canvas, menus);
     const PopupsBuilt built = MenuPopups::Build(canvas, popups, menus, settings);
     AdsSetup::BuildPopups(canvas, popups, ads, menus);
+    CodeMenus::BuildPlayCode(canvas, popups, menus);
+    CodeMenus::BuildMakePuzzle(canvas, popups, menus);
 
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = managerObject.AddComponent<GameManager>();

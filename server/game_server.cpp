@@ -23,6 +23,7 @@
 #include "server/json_text.h"
 #include "server/refusal_log.h"
 #include "server/open_player_store.h"
+#include "server/rate_limiter.h"
 #include "server/static_site.h"
 #include "server/store_workers.h"
 
@@ -122,6 +123,41 @@ struct GameServer::Impl {
     std::vector<Route> routes;
     std::optional<StaticSite> site;  // --web: every other GET is a file of this folder
     TrustedProxies trustedProxies;
+
+    /// The token buckets, made at start when rate limits are on.
+    struct Limits {
+        static RateRule Rule(int perMinute) { return {static_cast<double>(perMinute), static_cast<double>(perMinute)}; }
+        explicit Limits(const ServerSettings& s)
+            : registerByAddress(Rule(s.registerPerMinutePerAddress)),
+              registerByDevice(Rule(s.registerPerMinutePerDevice)),
+              saveByDevice(Rule(s.savesPerMinutePerDevice)),
+              saveByAddress(Rule(s.savesPerMinutePerAddress)),
+              nameByDevice(Rule(s.namesPerMinutePerDevice)),
+              nameByAddress(Rule(s.namesPerMinutePerAddress)),
+              transferByAddress(Rule(s.transfersPerMinutePerAddress)) {}
+        RateLimiter registerByAddress, registerByDevice, saveByDevice, saveByAddress, nameByDevice, nameByAddress,
+            transferByAddress;
+    };
+    std::unique_ptr<Limits> limits;
+
+    /// One of the limiters, or null when rate limits are off.
+    RateLimiter* L(RateLimiter Limits::*which) { return limits ? &((*limits).*which) : nullptr; }
+
+    /// Spends one request of the device and of the client address; the 429 reply (with
+    /// Retry-After) when either is past its limit, nothing when rate limits are off. Either
+    /// limiter may be null.
+    std::optional<OutgoingReply> OverLimit(const IncomingRequest& req, RateLimiter* byDevice, RateLimiter* byAddress,
+                                           std::string_view device) {
+        if (!limits) return std::nullopt;
+        const std::int64_t now = Now();
+        std::optional<int> wait;
+        if (byAddress) wait = byAddress->Take(ClientOf(req), now);
+        if (!wait && byDevice && !device.empty()) wait = byDevice->Take(DeviceKey(device), now);
+        if (!wait) return std::nullopt;
+        OutgoingReply reply = Refuse(req.path, {429, "too many requests, try again later"}, device);
+        reply.headers.emplace_back("Retry-After", std::to_string(*wait));
+        return reply;
+    }
 
     /// Where a request comes from, as rate limits and logs count it.
     std::string ClientOf(const IncomingRequest& req) const {
@@ -390,6 +426,9 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
+        if (auto limited = OverLimit(req, L(&Limits::registerByDevice), L(&Limits::registerByAddress), device)) {
+            return reply(std::move(*limited));
+        }
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, platform, secret = SecretField(*form)] {
             const std::string key = DeviceKey(device);
             auto found = store->Find(key);
@@ -470,6 +509,9 @@ struct GameServer::Impl {
         }
         if (!refusal) refusal = UnknownFields(*form, 3 + proto::kCategoryCount);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
+        if (auto limited = OverLimit(req, L(&Limits::saveByDevice), L(&Limits::saveByAddress), device)) {
+            return reply(std::move(*limited));
+        }
         save.level = static_cast<std::int32_t>(level);
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save, secret = SecretField(*form)] {
             OutgoingReply refused;
@@ -488,6 +530,9 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
+        if (auto limited = OverLimit(req, L(&Limits::nameByDevice), L(&Limits::nameByAddress), device)) {
+            return reply(std::move(*limited));
+        }
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, secret = SecretField(*form)] {
             OutgoingReply refused;
             if (!Authorized(path, device, secret, refused)) return refused;
@@ -628,6 +673,7 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.BuildSystemInfo();
     impl.LoadImages();
     impl.BuildRoutes();
+    if (settings.rateLimits) impl.limits = std::make_unique<Impl::Limits>(settings);
     if (auto proxies = TrustedProxies::Parse(settings.trustedProxies); proxies.ok()) {
         impl.trustedProxies = std::move(*proxies);
     } else {

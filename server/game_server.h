@@ -64,6 +64,20 @@ struct ServerSettings {
     int maxConnections = 10000;       ///< Open connections in total.
     int maxConnectionsPerAddress = 256;  ///< Open connections from one address.
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
+    // Rate limits (token buckets, requests per minute with as many at once); past one the reply
+    // is 429 with Retry-After. Off for the game's embedded server, on in lumigrid-server unless
+    // "--rate_limits off" (load tests and benchmarks only, never in production).
+    bool rateLimits = false;
+    int registerPerMinutePerAddress = 20;
+    int registerPerMinutePerDevice = 4;
+    int savesPerMinutePerDevice = 60;
+    int savesPerMinutePerAddress = 1200;
+    int namesPerMinutePerDevice = 6;
+    int namesPerMinutePerAddress = 60;
+    /// Transfer codes asked for or tried, per client address and per code.
+    int transfersPerMinutePerAddress = 10;
+    int transferTriesPerCode = 5;
+
     /// Proxies (addresses or networks, comma-separated) whose X-Forwarded-For names the client;
     /// empty believes nobody's, so the client is the connection's peer.
     std::string trustedProxies;

@@ -96,6 +96,28 @@ const std::vector<Option>& Options() {
                &ServerSettings::maxConnectionsPerAddress, 1, 10000000),
         Number("max_body", "largest form body in bytes (larger: 413)", &ServerSettings::maxBodyBytes, 256,
                16 * 1024 * 1024),
+        {"rate_limits", "on|off",
+         "per-device and per-address limits on registrations, saves and name changes (429 past one); off only "
+         "for load tests and benchmarks, never in production",
+         true, 0, 0,
+         [](ServerSettings& s, const std::string& v, std::int64_t) { s.rateLimits = v != "off"; },
+         [](const ServerSettings& s) { return std::string(s.rateLimits ? "on" : "off"); }},
+        Number("register_per_minute_per_address", "registrations per minute from one client address",
+               &ServerSettings::registerPerMinutePerAddress, 1, 1000000),
+        Number("register_per_minute_per_device", "registrations per minute of one device",
+               &ServerSettings::registerPerMinutePerDevice, 1, 1000000),
+        Number("saves_per_minute_per_device", "progress saves per minute of one device",
+               &ServerSettings::savesPerMinutePerDevice, 1, 1000000),
+        Number("saves_per_minute_per_address", "progress saves per minute from one client address",
+               &ServerSettings::savesPerMinutePerAddress, 1, 1000000),
+        Number("names_per_minute_per_device", "name changes per minute of one device",
+               &ServerSettings::namesPerMinutePerDevice, 1, 1000000),
+        Number("names_per_minute_per_address", "name changes per minute from one client address",
+               &ServerSettings::namesPerMinutePerAddress, 1, 1000000),
+        Number("transfers_per_minute_per_address", "transfer codes asked for or tried per minute from one address",
+               &ServerSettings::transfersPerMinutePerAddress, 1, 1000000),
+        Number("transfer_tries_per_code", "wrong tries one transfer code survives",
+               &ServerSettings::transferTriesPerCode, 1, 1000),
         Text("trusted_proxies", "LIST",
              "proxies (addresses or networks, comma-separated, e.g. 127.0.0.1,::1) whose X-Forwarded-For "
              "names the client",
@@ -112,6 +134,7 @@ const Option* FindOption(std::string_view name) {
 }
 
 Status Apply(const Option& option, const std::string& text, ServerSettings& settings) {
+    if (option.flag == "rate_limits" && text != "on" && text != "off") return Status::Fail("rate_limits must be on or off");
     if (option.isText) {
         option.set(settings, text, 0);
         return Status::Ok();
@@ -152,6 +175,7 @@ ServerSettings ServerOptions::Defaults(const std::string& imagesDir) {
     settings.imagesDir = imagesDir;
     // New players start with the coins they get on the game's embedded server.
     settings.newPlayerPoint = protocol::kNewPlayerCoins;
+    settings.rateLimits = true;  // a server for everybody is limited unless told otherwise
     return settings;
 }
 

@@ -75,7 +75,10 @@ Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes, 
     return out;
 }
 
-Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode) {
+Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode, int* errorCode) {
+    int unused = 0;
+    int& code = errorCode ? *errorCode : unused;
+    code = 0;
     fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
@@ -84,7 +87,10 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
                                     std::to_string(rng() % 1000000)))
                                 .string();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0) return Status::Fail("cannot create " + tmp + ": " + std::strerror(errno));
+    if (fd < 0) {
+        code = errno;
+        return Status::Fail("cannot create " + tmp + ": " + std::strerror(code));
+    }
     ::fchmod(fd, static_cast<mode_t>(mode));  // the umask may only have narrowed it further
     const char* p = data.data();
     std::size_t left = data.size();
@@ -92,7 +98,8 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
         ssize_t w = ::write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            std::string err = std::strerror(errno);
+            code = errno;
+            std::string err = std::strerror(code);
             ::close(fd);
             ::unlink(tmp.c_str());
             return Status::Fail("cannot write " + tmp + ": " + err);
@@ -101,18 +108,21 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
         left -= static_cast<std::size_t>(w);
     }
     if (::fsync(fd) != 0) {
-        std::string err = std::strerror(errno);
+        code = errno;
+        std::string err = std::strerror(code);
         ::close(fd);
         ::unlink(tmp.c_str());
         return Status::Fail("cannot flush " + tmp + ": " + err);
     }
     if (::close(fd) != 0) {
-        std::string err = std::strerror(errno);
+        code = errno;
+        std::string err = std::strerror(code);
         ::unlink(tmp.c_str());
         return Status::Fail("cannot close " + tmp + ": " + err);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string err = std::strerror(errno);
+        code = errno;
+        std::string err = std::strerror(code);
         ::unlink(tmp.c_str());
         return Status::Fail("cannot replace " + path + ": " + err);
     }

@@ -26,7 +26,8 @@ Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes, 
 /// Writes through a temporary file in the same folder, flushed to disk and renamed over the target,
 /// so a crash or a full disk leaves either the old file or the new one, never a torn one.
 /// New files get the given permission bits (0600 for the player's own data).
-Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644);
+/// On failure *errorCode (when given) is the errno of the step that failed (ENOSPC: the disk is full).
+Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644, int* errorCode = nullptr);
 /// Called with the path after every successful WriteFileAtomic (main thread). A platform whose
 /// files live in memory until copied out (the browser's IndexedDB) persists them from here.
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook);

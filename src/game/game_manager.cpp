@@ -48,7 +48,14 @@ void GameManager::Awake() {
     if (!IsTheInstance()) return;
     if (characterGrid) characterGrid->Initialize();
     if (wordList) wordList->Initialize();
-    if (SaveManager* saves = SaveManager::Instance()) saves->Register(*this);
+    if (SaveManager* saves = SaveManager::Instance()) {
+        saves->Register(*this);
+        // The player hears once that progress is not being kept; the save manager keeps trying.
+        Ref<GameManager> self(this);
+        saves->onSaveFailing = [self](const std::string& message) {
+            if (self) self->StartRoutine(CommonMgr::ShowVeskPopup(message, "NOTICE"));
+        };
+    }
     if (!LoadSave()) {
         coins_ = startingCoins;
         keys_ = startingKeys;

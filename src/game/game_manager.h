@@ -467,6 +467,9 @@ private:
     /// Saved board records that could not be restored, each {"key", "reason", "board"}: kept in
     /// the save file (never played, never dropped) as damaged files are kept aside.
     JsonNode setAsideBoards_ = JsonNode::Array();
+    /// The coins of the save record, checked: what the device last counted, shown when the game
+    /// server cannot be reached before any sync.
+    std::optional<int> savedCoins_;
     std::map<std::string, int> lastCompletedLevels_;
     std::set<std::string> unlockedCategories_;
     int coins_ = 0;

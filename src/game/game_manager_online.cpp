@@ -140,6 +140,8 @@ void GameManager::PollServerFlags() {
         // The game goes on with what the device holds; the player hears of it once.
         StopLoadingMark();
         ReleaseNameRow();
+        // Before any sync the count the device last saved is the best there is.
+        if (!playingOffline_ && common->check_version < 2 && savedCoins_) coins_ = *savedCoins_;
         if (!playingOffline_) offlineCoinsBase_ = coins_;
         playingOffline_ = true;
         common->hold_point_reports = true;

@@ -107,8 +107,9 @@ bool GameManager::LoadSave() {
     // Level progress and coins come from the server, unless the device holds some it never got:
     // then the device's count is played on and merged into the server's at the next sync.
     const JsonNode unreported = (*record)["unreported_progress"];
+    if ((*record).Has("coins")) savedCoins_ = CheckedCount((*record)["coins"].AsInt64(), "[GameManager]", "saved coins");
     if (unreported.IsObject()) {
-        coins_ = CheckedCount((*record)["coins"].AsInt64(), "[GameManager]", "saved coins");
+        coins_ = savedCoins_.value_or(0);
         const JsonNode levels = (*record)["last_completed_levels"];
         for (int i = 0; i < levels.Count(); ++i) {
             const std::string saveId = levels[i]["key"].AsString();

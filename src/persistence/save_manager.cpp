@@ -1,5 +1,6 @@
 #include "src/persistence/save_manager.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -81,9 +82,42 @@ Status SaveManager::Save() {
         SaveWriter::Write(e.saveable->Save(), text);
     }
     text.push_back('}');
-    Status st = WriteFileAtomic(SaveFilePath(), text, 0600);
-    if (!st.ok()) Log::Error("[SaveManager] Cannot write the save file: " + st.error());
+    int errorCode = 0;
+    Status st = WriteFileAtomic(SaveFilePath(), text, 0600, &errorCode);
+    if (!st.ok()) {
+        Log::Error("[SaveManager] Cannot write the save file: " + st.error());
+        SaveFailed(errorCode);
+    } else if (failing_) {
+        failing_ = false;
+        CancelInvoke("RetrySave");
+        Log::Info("[SaveManager] The save file is written again");
+    }
     return st;
+}
+
+std::string SaveManager::FailureMessage(int errorCode) {
+    switch (errorCode) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return "Progress cannot be saved: the disk is full.\nFree some space and it is saved again.";
+        case EROFS:
+        case EACCES:
+        case EPERM: return "Progress cannot be saved: the game's data folder cannot be written.";
+        default: return "Progress cannot be saved right now.\nThe game keeps trying.";
+    }
+}
+
+void SaveManager::SaveFailed(int errorCode) {
+    if (failing_) return;  // told already; the retry is running
+    failing_ = true;
+    if (onSaveFailing) onSaveFailing(FailureMessage(errorCode));
+    // Tried again while the game runs, so progress lands once space is freed.
+    if (isActiveAndEnabled()) {
+        Ref<SaveManager> self(this);
+        InvokeRepeating("RetrySave", kRetrySeconds, kRetrySeconds, [self] {
+            if (self) (void)self->Save();
+        });
+    }
 }
 
 void SaveManager::Start() {

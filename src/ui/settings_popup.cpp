@@ -1,5 +1,7 @@
 #include "src/ui/settings_popup.h"
 
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
@@ -31,6 +33,9 @@ void SettingsPopup::Start() {
         if (darkThemeToggle) darkThemeToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnDarkThemeValueChanged(on);
         };
+        if (showTimerToggle) showTimerToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnShowTimerValueChanged(on);
+        };
         if (reduceMotionToggle) reduceMotionToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnReduceMotionValueChanged(on);
         };
@@ -56,6 +61,11 @@ void SettingsPopup::SyncToggles() {
         themes && !themes->Themes().empty())
         set(darkThemeToggle.get(), themes->ActiveTheme().name == kDarkThemeName);
     set(reduceMotionToggle.get(), Preferences::GetInt(kReduceMotionKey, 0) != 0);
+    set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
+    const bool audio = Audio::OutputAvailable();
+    if (noAudioNote) noAudioNote->SetActive(!audio);
+    for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
+        if (toggle) toggle->SetInteractable(audio);
     SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
     if (!sounds) return;
     set(musicToggle.get(), sounds->IsMusicOn());
@@ -92,6 +102,8 @@ void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
     // Written now rather than at the next pause, so the choice survives a crash as well as a quit.
     if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr) (void)saves->Save();
 }
+
+void SettingsPopup::OnShowTimerValueChanged(bool isOn) { Preferences::SetInt(kShowTimerKey, isOn ? 1 : 0); }
 
 void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {
     Preferences::SetInt(kReduceMotionKey, isOn ? 1 : 0);

@@ -8,6 +8,7 @@
 namespace lg {
 
 class Button;
+class GameObject;
 class ToggleSlider;
 
 class SettingsPopup : public Popup {
@@ -19,6 +20,13 @@ public:
     /// On: no moving decorations behind the play field. A preference, kept at once.
     Ref<ToggleSlider> reduceMotionToggle;
     static constexpr const char* kReduceMotionKey = "reduce_motion";
+    /// Shown (and the music and sound switches greyed) when there is no sound device: the
+    /// switches keep their setting, which applies once the game has a device again.
+    Ref<GameObject> noAudioNote;
+    /// On (the default): the game screen shows the time on the board. Off for the players who
+    /// play to relax. A preference, kept at once.
+    Ref<ToggleSlider> showTimerToggle;
+    static constexpr const char* kShowTimerKey = "show_timer";
     Ref<Button> moreGamesButton;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
@@ -28,6 +36,7 @@ public:
     void OnSoundEffectsValueChanged(bool isOn);
     void OnDarkThemeValueChanged(bool isOn);
     void OnReduceMotionValueChanged(bool isOn);
+    void OnShowTimerValueChanged(bool isOn);
     void OpenURL();
 
     void Start() override;

@@ -193,7 +193,12 @@ TEST_F(SdlDrawListRendererTest, AMaskCutsAStretchedPictureWithoutMovingItsTexels
         EXPECT_TRUE(near(At(img, x, 70), {20 * i, 100, 250 - 20 * i})) << "texel " << i;
         EXPECT_TRUE(near(At(img, x, 140), {20 * (9 - i), 100, 250 - 20 * (9 - i)})) << "mirrored, slot " << i;
     }
-    EXPECT_TRUE(near(At(img, 152, 70), {140, 100, 110})) << "the part of texel 7 inside";
+    // Inside the mask the picture is exactly what it is unmasked, up to the mask's edge.
+    mask.GetComponent<RectMask2D>()->SetEnabled(false);
+    const RgbaPixels open = Frame();
+    for (int x : {146, 150, 152, 154})
+        for (int y : {70, 140}) EXPECT_EQ(At(img, x, y), At(open, x, y)) << "at " << x << ", " << y;
+    EXPECT_NE(At(open, 158, 70), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(At(img, 158, 70), (std::array<int, 3>{0, 0, 0}));
 }
 

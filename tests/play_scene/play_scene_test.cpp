@@ -13,7 +13,10 @@
 #include "app/auto_player.h"
 #include "app/menu_popups.h"
 #include "app/play_scene.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_event_data.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
@@ -22,6 +25,8 @@
 #include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -660,6 +665,77 @@ INSTANTIATE_TEST_SUITE_P(
                       NewBoardCase{"KeepItKeepsIt", true, Answer::KeepIt, true, false},
                       NewBoardCase{"TheBackKeyKeepsIt", true, Answer::BackKey, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST_F(PlaySceneTest, ATapOnALockedLevelShakesItSoundsAndSaysWhichLevelOpensIt) {
+    TapRow(0);
+    ASSERT_EQ(screens->CurrentScreenId(), "levels");
+    LevelListItem* locked = Tile(3);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->lockedIcon->activeSelf());
+    EXPECT_FALSE(locked->categoryIcon->gameObject().activeSelf()) << "the padlock takes the icon's place";
+    EXPECT_TRUE(Tile(0)->categoryIcon->gameObject().activeSelf());
+
+    log->Clear();
+    locked->OnClicked();
+    Step(6);  // a tenth of a second into the shake
+    EXPECT_EQ(screens->CurrentScreenId(), "levels") << "a locked level does not start";
+    EXPECT_TRUE(log->Has(LogLevel::Debug, "[SoundManager] Playing locked"));
+    EXPECT_GT(std::abs(locked->background->rectTransform().localRotation()), 1.0f);
+    ASSERT_TRUE(levels->lockedNotice);
+    EXPECT_TRUE(levels->lockedNotice->activeSelf());
+    EXPECT_EQ(TextOf(levels->lockedNoticeText), "Finish level 1 first");
+    Step(30);
+    EXPECT_FLOAT_EQ(locked->background->rectTransform().localRotation(), 0) << "the tile comes to rest";
+    Step(static_cast<int>(LevelListScreen::kLockedNoticeSeconds * 60));
+    EXPECT_FALSE(levels->lockedNotice->activeSelf());
+
+    TapTile(0);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+class SettingsAudioTest : public PlaySceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        Audio::SetOutputAvailable(true);
+        PlaySceneTest::TearDown();
+    }
+};
+
+TEST_P(SettingsAudioTest, WithoutASoundDeviceTheSwitchesKeepTheirSettingAndSaySoundIsSilent) {
+    const bool device = GetParam();
+    Audio::SetOutputAvailable(device);
+    popups->Show(MenuPopups::kSettingsId);
+    Step(30);
+    SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->noAudioNote);
+    EXPECT_EQ(settings->noAudioNote->activeInHierarchy(), !device);
+    EXPECT_EQ(settings->musicToggle->IsInteractable(), device);
+    EXPECT_EQ(settings->soundToggle->IsInteractable(), device);
+    EXPECT_TRUE(settings->musicToggle->IsOn()) << "the setting itself is kept";
+    // A press on the switch changes it only when there is a device to play on.
+    PointerEventData far;
+    far.position = EventSystem::WindowToScreen({0, 0});
+    settings->musicToggle->OnPointerDown(far);
+    settings->musicToggle->OnPointerUp(far);
+    Step(30);
+    EXPECT_EQ(SoundManager::Instance()->IsMusicOn(), !device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, SettingsAudioTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Present" : "Missing"); });
 
 }  // namespace
 }  // namespace lg

@@ -88,7 +88,7 @@ TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
         std::string error;
         ASSERT_TRUE(child.Spawn(database, &error, 0,
                                 {"--threads", std::to_string(kClients + 4), "--io_threads", "2", "--pool", "4",
-                                 "--coin_allowance", "2000000000"}))
+                                 "--coin_allowance", "2000000000", "--rate_limits", "off"}))
             << "round " << round << ": " << error;
 
         std::atomic<bool> stop{false};

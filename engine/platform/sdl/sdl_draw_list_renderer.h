@@ -2,17 +2,22 @@
 // Draws the UI toolkit's draw list with SdlRenderer: plain and sliced images, raw images, text
 // lines, canvas-group alpha and colour tint, rotation, scale and clip rectangles. Sprites become
 // textures once (keyed by their uid); sprites that name an image file are loaded through SDL_image.
+//
+// Where the output keeps its picture between frames (the software renderer), a frame redraws only
+// its damage: the pixel bounds of every command that came, went or changed since the last frame
+// (matched in drawing order by fingerprint), each redrawn with everything under and over it,
+// clipped to it. A picture so made equals a whole redraw; too much damage draws the whole frame.
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <string>
 
+#include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/ui/draw_list.h"
 
 struct SDL_Texture;
 
 namespace lg {
-
-class SdlRenderer;
 
 class SdlDrawListRenderer {
 public:
@@ -30,12 +35,33 @@ public:
 
     /// Commands drawn by the last Draw.
     int drawn() const { return drawn_; }
+    /// Draws this frame's whole picture over what is there, leaving what Prepare keeps for the
+    /// next frame alone (a test compares it with the frame as drawn).
+    void DrawWhole();
+    /// Off: every changed frame is drawn whole (to compare the two ways).
+    void SetPartialRedraw(bool on) { partial_ = on; }
+    /// The damage of the last prepared frame (empty: the whole frame).
+    const std::vector<PixelBox>& lastDamage() const { return renderer_.damage(); }
 
 private:
     SDL_Texture* TextureOf(const Sprite& sprite, int* width, int* height);
     void DrawImage(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
     void ApplyClip(const ClipRect& clip);
+    void DrawOne(const DrawCommand& c);
+    /// Pixels a command can touch (clip applied, a pixel of margin); empty when it draws nothing.
+    PixelBox BoundsOf(const DrawCommand& c);
+    /// The damage between the last frame drawn and this one; false when it is (nearly) everything.
+    bool ComputeDamage(std::vector<PixelBox>* out) const;
+
+    struct Drawn {
+        std::uint64_t hash;
+        PixelBox box;
+    };
+    std::vector<Drawn> drawnCommands_;
+    std::vector<Drawn> currentCommands_;
+    bool partial_ = true;
+    PixelBox base_;  // the damage box being drawn (empty: none)
 
     SdlRenderer& renderer_;
     std::string contentDir_;

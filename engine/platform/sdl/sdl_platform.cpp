@@ -104,6 +104,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     // Our own handlers turn SIGINT/SIGTERM into a clean quit, with or without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // The software renderer shows its picture straight through the window system (shared memory
+    // on X11), not through a GL texture it would upload and draw whole at each present.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     g_quitGraceSeconds = static_cast<std::sig_atomic_t>(std::max(config.quitGraceSeconds, 1u));
     InstallQuitSignals();
     g_quitSignal = 0;
@@ -129,6 +132,8 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         SDL_DisableScreenSaver();
     }
     if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    if (SDL_RendererInfo info; !config.offscreen && SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0 && info.name)
+        Log::Info(std::string("[SdlPlatform] Drawing with the ") + info.name + " renderer");
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
     p->hostTextInput_ = config.hostTextInput;
 
@@ -143,6 +148,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
 
     if (config.audio) {
         auto audio = SdlAudio::Open();
+        Audio::SetOutputAvailable(audio.ok());
         if (audio.ok()) {
             Audio::SetBackend(std::move(*audio));
             p->ownsAudio_ = true;
@@ -201,6 +207,7 @@ void SdlPlatform::Attach(Engine& engine) {
     renderHook_ = engine.AddHook(FramePhase::Render, [this, &engine] {
         framePending_ = false;
         if (!rendering_) return;
+        if (redrawDue_ || redrawEveryFrame_) renderer_->MarkLost();
         const bool changed = !changeCheck_ || changeCheck_();
         if (!changed && !redrawDue_ && !redrawEveryFrame_) return;  // the screen shows it already
         redrawDue_ = false;

@@ -78,7 +78,10 @@ public:
     void NoteSlept() { slept_ = true; }
     /// Where input goes: called in the engine's input phase with the queued events.
     void SetInputSinks(SdlInput::Sinks sinks) { sinks_ = std::move(sinks); }
-    void SetClearColor(Color c) { clear_ = c; }
+    void SetClearColor(Color c) {
+        clear_ = c;
+        redrawDue_ = true;
+    }
     /// Asks the window for text input (a text field took focus) or stops it.
     void SetTextInput(bool on);
 

@@ -6,7 +6,7 @@ namespace lg {
 
 SdlTextureCache::~SdlTextureCache() {
     for (auto& [key, e] : entries_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture) Destroy(e.texture);
     }
 }
 
@@ -37,10 +37,15 @@ SDL_Texture* SdlTextureCache::GetOrMake(std::uint64_t key, const std::function<R
     return it->second.texture;
 }
 
+void SdlTextureCache::Destroy(SDL_Texture* t) {
+    if (onDestroy) onDestroy(t);
+    SDL_DestroyTexture(t);
+}
+
 void SdlTextureCache::Drop(std::uint64_t key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) Destroy(it->second.texture);
     entries_.erase(it);
 }
 
@@ -48,7 +53,7 @@ void SdlTextureCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(maxIdleFrames)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) Destroy(it->second.texture);
             it = entries_.erase(it);
         } else {
             ++it;

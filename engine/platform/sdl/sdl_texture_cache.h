@@ -28,6 +28,8 @@ public:
     void Drop(std::uint64_t key);
     /// Advances the frame counter and frees textures not used for maxIdleFrames frames.
     void EndFrame(int maxIdleFrames = 300);
+    /// Told of each texture just before it is destroyed (what was made from it goes too).
+    std::function<void(SDL_Texture*)> onDestroy;
     std::size_t size() const { return entries_.size(); }
     /// Uploads so far (a static screen uploads nothing after its first frame).
     std::uint64_t uploads() const { return uploads_; }
@@ -36,6 +38,7 @@ public:
     static SDL_Texture* Upload(SDL_Renderer* renderer, const RgbaPixels& pixels);
 
 private:
+    void Destroy(SDL_Texture* t);
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
