@@ -237,8 +237,8 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: five switches, the line said when there is no sound device, two buttons.
-    constexpr float H = 1230;
+    // Sized to its rows: six switches, the line said when there is no sound device, two buttons.
+    constexpr float H = 1360;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
@@ -251,9 +251,10 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
     p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
+    p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", "Outlined marks", -860, m);
     p.moreGamesButton =
-        &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 890}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1060}, {600, 130}, m.accent, Color::White(), m);
+        &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1020}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1190}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }

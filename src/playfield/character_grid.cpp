@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
@@ -156,6 +157,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
     if (!initialized_) Initialize();
     Clear();
     if (!board) return;
+    outlinedBars_ = Preferences::GetInt(kOutlinedMarksKey, 0) != 0;
 
     const float s = SetupGridContainer(board->rows, board->cols);
     currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
@@ -210,6 +212,7 @@ void CharacterGrid::Clear() {
     highlights_.clear();
     highlightRuns_.clear();
     letterMarks_.clear();
+    nextColor_ = 0;
     if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(0);
 }
 
@@ -366,8 +369,9 @@ void CharacterGrid::AssignHighlighColor(Image& highlight) {
         highlight.SetColor(Color::White());
         return;
     }
-    const int index = Random::Range(0, static_cast<int>(highlightColors.size()));
-    highlight.SetColor(highlightColors[static_cast<std::size_t>(index)]);
+    // In palette order: the palette is chosen so that each colour stands apart from the next, so
+    // two words found one after the other never get bars that look alike.
+    highlight.SetColor(highlightColors[static_cast<std::size_t>(nextColor_) % highlightColors.size()]);
 }
 
 void CharacterGrid::PositionHighlight(Image& highlight, Position start, Position end) {
@@ -389,7 +393,33 @@ Image& CharacterGrid::HighlightWord(Position start, Position end, bool useSelect
     PositionHighlight(bar, start, end);
     SetTextColor(start, end, letterHighlightedColor, true);
     if (useSelectedColour && selectingHighlight_) bar.SetColor(selectingHighlight_->color());
+    ++nextColor_;  // the next selection shows the next colour
+    if (outlinedBars_) AddOutline(bar);
     return bar;
+}
+
+void CharacterGrid::AddOutline(Image& bar) {
+    if (!outlineImage || bar.gameObject().FindChild("outline")) return;
+    GameObject& g = bar.gameObject().CreateChild("outline");
+    // A line just inside the bar's edge: on the bar's colour it reads, where on the panel it would not.
+    g.rect().SetAnchors({0, 0}, {1, 1});
+    const float inset = 7 * currentScale_;
+    g.rect().SetSizeDelta({-2 * inset, -2 * inset});
+    Image& image = g.AddComponent<Image>();
+    image.SetSprite(outlineImage);
+    image.SetType(Image::Type::Sliced);
+    image.SetRaycastTarget(false);
+    image.SetColor(outlineColor);
+}
+
+void CharacterGrid::SetOutlinedBars(bool on) {
+    if (on == outlinedBars_) return;
+    outlinedBars_ = on;
+    for (Ref<Image>& bar : highlights_) {
+        if (!bar) continue;
+        if (on) AddOutline(*bar);
+        else if (GameObject* outline = bar->gameObject().FindChild("outline")) GameObject::Destroy(outline);
+    }
 }
 
 // ---------------------------------------------------------------- found words and hints

@@ -51,8 +51,14 @@ public:
     SpriteRef highlightImage;
     /// How far a bar reaches beyond the cell centres, at scale 1.
     float highlightExtraSize = 0;
-    /// Bars take a colour drawn from these.
+    /// Bars take these colours in turn, from the first on every board.
     std::vector<Color> highlightColors;
+    /// Nine-sliced outline drawn on every found bar while outlined marks are on, so that bars
+    /// that cross or touch stay apart without telling their colours apart.
+    SpriteRef outlineImage;
+    Color outlineColor = Color::White();
+    /// The preference (0 or 1) that turns outlined marks on; read when a board is set up.
+    static constexpr const char* kOutlinedMarksKey = "outlined_marks";
     SpriteRef highlightLetterImage;
     float highlightLetterSize = 0;
     Color highlightLetterColor = Color::White();
@@ -91,6 +97,9 @@ public:
     void ShowWordHint(const std::string& word);
     /// Marks every cell holding the letter.
     void ShowLetterHint(char32_t letterToShow);
+    /// Outlines on every found bar, now and for the bars to come (the setting changed).
+    void SetOutlinedBars(bool on);
+    bool OutlinedBars() const { return outlinedBars_; }
     /// Starts the word list's bottom cover (the game manager's fade).
     void SetUp_WordBottomCover();
 
@@ -177,6 +186,9 @@ private:
     float currentScale_ = 1;
     float currentCellSize_ = 0;
     Ref<Image> selectingHighlight_;
+    int nextColor_ = 0;  ///< palette place of the next bar
+    bool outlinedBars_ = false;
+    void AddOutline(Image& bar);
     bool isSelecting_ = false;
     int selectingPointerId_ = -1;
     Ref<CharacterGridItem> startCharacter_;

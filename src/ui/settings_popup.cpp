@@ -7,6 +7,8 @@
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
 #include "src/audio/sound_manager.h"
+#include "src/game/game_manager.h"
+#include "src/playfield/character_grid.h"
 #include "src/persistence/save_manager.h"
 #include "src/theme/theme_manager.h"
 #include "src/ui/toggle_slider.h"
@@ -36,6 +38,9 @@ void SettingsPopup::Start() {
         if (showTimerToggle) showTimerToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnShowTimerValueChanged(on);
         };
+        if (outlinedMarksToggle) outlinedMarksToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnOutlinedMarksValueChanged(on);
+        };
         if (reduceMotionToggle) reduceMotionToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnReduceMotionValueChanged(on);
         };
@@ -62,6 +67,7 @@ void SettingsPopup::SyncToggles() {
         set(darkThemeToggle.get(), themes->ActiveTheme().name == kDarkThemeName);
     set(reduceMotionToggle.get(), Preferences::GetInt(kReduceMotionKey, 0) != 0);
     set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
+    set(outlinedMarksToggle.get(), Preferences::GetInt(CharacterGrid::kOutlinedMarksKey, 0) != 0);
     const bool audio = Audio::OutputAvailable();
     if (noAudioNote) noAudioNote->SetActive(!audio);
     for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
@@ -104,6 +110,14 @@ void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
 }
 
 void SettingsPopup::OnShowTimerValueChanged(bool isOn) { Preferences::SetInt(kShowTimerKey, isOn ? 1 : 0); }
+
+void SettingsPopup::OnOutlinedMarksValueChanged(bool isOn) {
+    Preferences::SetInt(CharacterGrid::kOutlinedMarksKey, isOn ? 1 : 0);
+    (void)Preferences::Save();
+    // The board on the play field follows at once.
+    if (GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr)
+        if (gm->characterGrid) gm->characterGrid->SetOutlinedBars(isOn);
+}
 
 void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {
     Preferences::SetInt(kReduceMotionKey, isOn ? 1 : 0);

@@ -27,6 +27,8 @@ public:
     /// play to relax. A preference, kept at once.
     Ref<ToggleSlider> showTimerToggle;
     static constexpr const char* kShowTimerKey = "show_timer";
+    /// On: every found bar gets an outline (CharacterGrid::kOutlinedMarksKey). Kept at once.
+    Ref<ToggleSlider> outlinedMarksToggle;
     Ref<Button> moreGamesButton;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
@@ -37,6 +39,7 @@ public:
     void OnDarkThemeValueChanged(bool isOn);
     void OnReduceMotionValueChanged(bool isOn);
     void OnShowTimerValueChanged(bool isOn);
+    void OnOutlinedMarksValueChanged(bool isOn);
     void OpenURL();
 
     void Start() override;
