@@ -39,6 +39,7 @@
 #include "src/online/vesk_rank_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
+#include "src/ui/first_level_guide.h"
 #include "src/ui/game_screen.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
@@ -122,6 +123,22 @@ void BuildBonusCounter(GameObject& screen, GameScreen& game, const GameScreenSet
     (void)m;
 }
 
+/// The first-level guide: a line over the hint bar, hidden until it is due, and the hand's look.
+void BuildGuide(GameObject& screen, const GameScreenParts& field, const GameScreenSettings& s) {
+    FirstLevelGuide& guide = screen.AddComponent<FirstLevelGuide>();
+    guide.grid = field.characterGrid;
+    guide.handSprite = GameScreenSettings::ResolveSprite("circle");
+    GameObject& tip = Place(screen, "hint_tip", {0.5f, 0}, {0.5f, 0}, {0, kHintBarBottom + kHintBarHeight + 48},
+                            {s.wordListWidth, 76});
+    Picture(tip, "pill", Color::FromBytes(46, 49, 99), true);
+    guide.hintTipGroup = &tip.AddComponent<CanvasGroup>();
+    GameObject& text = Place(tip, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {s.wordListWidth - 50, 64});
+    Text& line = Words(text, s.titleFont, 32, Color::White(), "");
+    line.SetResizeTextForBestFit(true);
+    guide.hintTip = &line;
+    tip.SetActive(false);
+}
+
 void SetTransitions(Screen& screen, const MenuSettings& m) {
     const MenuSettings::ScreenTransitions t = m.TransitionsOf(screen.id);
     t.show.ApplyTo(screen.showTransition);
@@ -130,7 +147,7 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 }  // namespace
 
-void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay) {
+void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide) {
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -179,6 +196,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameObject& loading = BuildLoadingIndicator(*field.root, settings);
     BuildHintBar(*field.root, gameScreen, settings, menus);
     BuildBonusCounter(*field.root, gameScreen, settings, menus);
+    if (guide) BuildGuide(*field.root, field, settings);
     // The category's decoration drifts behind the level tiles and behind the play field.
     if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
         const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);
