@@ -254,6 +254,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     });
     // The notice lies over the popups, so it takes the back key first.
     screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
+    // Escape first drops a selection made with the keys, before it leaves the board.
+    {
+        Ref<CharacterGrid> grid = field.characterGrid;
+        screenManager.backKeyHandlers.push_back([grid] { return grid && grid->CancelKeyboardSelection(); });
+    }
     bar.back->onClick().AddListener([gm] {
         if (gm) gm->ClickedTopButtonBack();
     });

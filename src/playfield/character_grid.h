@@ -29,7 +29,8 @@ class CharacterGrid : public Component,
                       public IPointerDownHandler,
                       public IInitializePotentialDragHandler,
                       public IDragHandler,
-                      public IPointerUpHandler {
+                      public IPointerUpHandler,
+                      public IKeyboardHandler {
 public:
     enum class HighlighPosition { AboveLetters = 0, BelowLetters = 1 };
 
@@ -126,6 +127,24 @@ public:
     void UpdateSelectingHighlight(Vec2 screenPosition);
     void UpdateSelectedWord();
 
+    // ---- Keyboard play ----
+    /// Arrows move the cursor (and, while selecting, the selection's end, snapped to a line);
+    /// Space or Return starts a selection at the cursor and then ends it; a letter moves the
+    /// cursor to the next cell holding it. Escape cancels through CancelKeyboardSelection.
+    bool OnKeyboardKey(UIKey key, char32_t letter) override;
+    /// Drops a selection made with the keys; false when there is none.
+    bool CancelKeyboardSelection();
+    /// The keyboard cursor's cell; the cursor shows from the first key on.
+    Position KeyboardCursor() const { return cursor_; }
+    GameObject* KeyboardCursorObject() const { return cursorObject_.get(); }
+    /// The selection's pointer id while the keys select (pointer ids are never -1).
+    static constexpr int kKeyboardPointerId = 1000;
+    Color cursorColor = Color::FromBytes(46, 49, 99);
+    SpriteRef cursorImage;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
     // ---- State ----
     const std::shared_ptr<Board>& currentBoard() const { return currentBoard_; }
     float currentScale() const { return currentScale_; }
@@ -187,6 +206,12 @@ private:
     float currentCellSize_ = 0;
     Ref<Image> selectingHighlight_;
     int nextColor_ = 0;  ///< palette place of the next bar
+    Position cursor_{0, 0};
+    Ref<GameObject> cursorObject_;
+    void ShowCursor();
+    void StartSelection(CharacterGridItem& start);
+    void ExtendSelection(CharacterGridItem& end);
+    void EndSelection();
     bool outlinedBars_ = false;
     void AddOutline(Image& bar);
     bool isSelecting_ = false;

@@ -20,6 +20,9 @@ UIKey ToUIKey(EditKey k) {
         case EditKey::Home: return UIKey::Home;
         case EditKey::End: return UIKey::End;
         case EditKey::Tab: return UIKey::Tab;
+        case EditKey::Up: return UIKey::Up;
+        case EditKey::Down: return UIKey::Down;
+        case EditKey::Space: return UIKey::Space;
     }
     return UIKey::Return;
 }

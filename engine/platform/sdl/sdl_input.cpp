@@ -80,6 +80,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 case SDLK_HOME: q.key = EditKey::Home; break;
                 case SDLK_END: q.key = EditKey::End; break;
                 case SDLK_TAB: q.key = EditKey::Tab; break;
+                case SDLK_UP: q.key = EditKey::Up; break;
+                case SDLK_DOWN: q.key = EditKey::Down; break;
+                // With text input on, a space and letters come as typed text instead.
+                case SDLK_SPACE:
+                    if (SDL_IsTextInputActive()) return true;
+                    q.key = EditKey::Space;
+                    break;
 #ifndef __EMSCRIPTEN__
                 // Paste into the focused text field; the page gets its paste event instead.
                 case SDLK_v:
@@ -95,7 +102,15 @@ bool SdlInput::Handle(const SDL_Event& e) {
                     }
                     return true;
 #endif
-                default: return true;
+                default:
+                    // A letter key while no text field has the keys: keyboard play jumps to it.
+                    if (k >= SDLK_a && k <= SDLK_z && !SDL_IsTextInputActive() &&
+                        !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                        q.type = Queued::Type::Text;
+                        q.text = std::string(1, static_cast<char>('a' + (k - SDLK_a)));
+                        queue_.push_back(q);
+                    }
+                    return true;
             }
             queue_.push_back(q);
             return true;
