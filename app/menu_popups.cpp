@@ -229,8 +229,9 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
     Text& words = Words(list, m.font, 44, m.ink, "", TextAnchor::UpperCenter);
     words.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
     p.wordsText = &words;
-    p.coinText = &Line(*c.card, "coin", -700, 40, Soft(m.ink, kCaptionAlpha), "", m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -850}, {600, 130}, kBonusColor, Color::White(), m);
+    p.coinText = &Line(*c.card, "coin", -690, 40, Soft(m.ink, kCaptionAlpha), "", m);
+    // Buttons are placed from the card's centre, lines from its top.
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, 500 - 860}, {600, 130}, kBonusColor, Color::White(), m);
     popups.Register(GameManager::kBonusWordsPopupId, p);
     return &p;
 }
