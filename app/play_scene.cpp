@@ -41,6 +41,7 @@
 #include "src/playfield/character_grid.h"
 #include "src/ui/first_level_guide.h"
 #include "src/ui/game_screen.h"
+#include "src/ui/keyboard_focus.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
 #include "src/ui/main_screen.h"
@@ -270,6 +271,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     bar.settings->onClick().AddListener([] {
         if (PopupManager* p = PopupManager::Instance()) p->Show(MenuPopups::kSettingsId);
     });
+
+    // Tab and Shift+Tab over the buttons of the screen or popup, Return presses.
+    KeyboardFocus& focus = canvas.AddComponent<KeyboardFocus>();
+    focus.topBar = &bar.topBar->gameObject();
+    focus.ringImage = GameScreenSettings::ResolveSprite("pill_outline");
 
     if (autoplay) {
         AutoPlayer& player = scene.CreateRoot("auto_player").AddComponent<AutoPlayer>();

@@ -72,6 +72,8 @@ enum class UIKey {
     Up = 9, Down = 10, Space = 11,
     /// A letter typed while no text field has the keys; the handler gets the letter with it.
     Letter = 12,
+    /// Shift+Tab.
+    BackTab = 13,
 };
 
 class ITextInputHandler : public virtual IEventSystemHandler {
@@ -85,7 +87,8 @@ public:
 };
 
 /// Takes the keys while no text field is selected: arrows, Space, Return, letters. Registered
-/// with EventSystem::AddKeyboardHandler; the most recently added active handler is asked first.
+/// with EventSystem::AddKeyboardHandler; handlers of a higher priority are asked first, then the
+/// most recently added.
 class IKeyboardHandler {
 public:
     virtual ~IKeyboardHandler() = default;

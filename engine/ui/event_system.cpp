@@ -278,6 +278,7 @@ namespace {
 struct KeyboardEntry {
     Ref<Component> owner;
     IKeyboardHandler* handler;
+    int priority;
 };
 
 std::vector<KeyboardEntry>& KeyboardHandlers() {
@@ -287,9 +288,12 @@ std::vector<KeyboardEntry>& KeyboardHandlers() {
 
 }  // namespace
 
-void EventSystem::AddKeyboardHandler(Component& owner, IKeyboardHandler& handler) {
+void EventSystem::AddKeyboardHandler(Component& owner, IKeyboardHandler& handler, int priority) {
     RemoveKeyboardHandler(handler);
-    KeyboardHandlers().push_back({Ref<Component>(&owner), &handler});
+    auto& list = KeyboardHandlers();
+    // Kept in asking order reversed: the last entry is asked first.
+    auto at = std::find_if(list.begin(), list.end(), [&](const KeyboardEntry& e) { return e.priority > priority; });
+    list.insert(at, {Ref<Component>(&owner), &handler, priority});
 }
 
 void EventSystem::RemoveKeyboardHandler(IKeyboardHandler& handler) {

@@ -47,7 +47,7 @@ public:
     void KeyDown(UIKey key);
     /// Adds a handler owned by a component: it is asked while the component is active and
     /// enabled, and dropped once the component is gone.
-    static void AddKeyboardHandler(Component& owner, IKeyboardHandler& handler);
+    static void AddKeyboardHandler(Component& owner, IKeyboardHandler& handler, int priority = 0);
     static void RemoveKeyboardHandler(IKeyboardHandler& handler);
     /// What an input method is composing, for the selected object (empty: nothing any more).
     void TextComposition(std::string_view utf8);

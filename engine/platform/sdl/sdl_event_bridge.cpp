@@ -23,6 +23,7 @@ UIKey ToUIKey(EditKey k) {
         case EditKey::Up: return UIKey::Up;
         case EditKey::Down: return UIKey::Down;
         case EditKey::Space: return UIKey::Space;
+        case EditKey::BackTab: return UIKey::BackTab;
     }
     return UIKey::Return;
 }

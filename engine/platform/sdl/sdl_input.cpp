@@ -79,7 +79,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 case SDLK_RIGHT: q.key = EditKey::Right; break;
                 case SDLK_HOME: q.key = EditKey::Home; break;
                 case SDLK_END: q.key = EditKey::End; break;
-                case SDLK_TAB: q.key = EditKey::Tab; break;
+                case SDLK_TAB: q.key = (e.key.keysym.mod & KMOD_SHIFT) ? EditKey::BackTab : EditKey::Tab; break;
                 case SDLK_UP: q.key = EditKey::Up; break;
                 case SDLK_DOWN: q.key = EditKey::Down; break;
                 // With text input on, a space and letters come as typed text instead.
