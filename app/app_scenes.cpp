@@ -16,8 +16,10 @@ void AppScenes::Register(SceneManager& scenes, const Options& options) {
     scenes.Register(GameScene::kName, [contentDir, level = options.levelFile, autoplay = options.autoplay](Scene& scene) {
         GameScene::Build(scene, contentDir, level, autoplay);
     });
-    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay](Scene& scene) {
-        PlayScene::Build(scene, contentDir, autoplay);
+    // The auto player plays without the guide unless asked for it.
+    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay,
+                                       guide = !options.autoplay || options.guide](Scene& scene) {
+        PlayScene::Build(scene, contentDir, autoplay, guide);
     });
     VeskPopupScene::Register(scenes, MenuSettings::Load(contentDir));
 }

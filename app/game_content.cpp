@@ -1,6 +1,7 @@
 #include "app/game_content.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/core/math.h"
 #include "engine/core/text_asset.h"
 #include "src/board/board_fairness.h"
+#include "src/board/word_dictionary.h"
+#include "src/board/word_directions.h"
 #include "src/game/game_manager.h"
 
 namespace lg {
@@ -68,6 +71,15 @@ DifficultyInfo ReadDifficulty(const JsonNode& entry) {
     d.boardColumnSize = entry["boardColumnSize"].AsInt();
     d.maxWords = entry["maxWords"].AsInt();
     d.maxWordLength = entry["maxWordLength"].AsInt();
+    if (entry.Has("directions")) {
+        std::vector<std::string> names;
+        for (int i = 0; i < entry["directions"].Count(); ++i) names.push_back(entry["directions"][i].AsString());
+        auto mask = word_directions::FromNames(names);
+        if (mask.ok())
+            d.allowedDirections = *mask;
+        else
+            Log::Error(std::string(kTag) + "difficulty \"" + d.name + "\": " + mask.error() + "; all eight are allowed");
+    }
     return d;
 }
 
@@ -119,6 +131,17 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         else
             Log::Error(std::string(kTag) + "Could not read the blocklist " + path + ": " + words.error());
     }
+    if (section.Has("bonusDictionary")) {
+        // Read once per run; without it the game plays on with no bonus words.
+        const std::string path = json_fields::ContentPath(contentDir, section["bonusDictionary"].AsString());
+        Result<std::string> text = ReadTextFile(path);
+        auto dictionary = text.ok() ? WordDictionary::Parse(*text) : Result<WordDictionary>::Fail(text.error());
+        if (dictionary.ok())
+            gm.bonusDictionary = std::make_shared<const WordDictionary>(std::move(*dictionary));
+        else
+            Log::Error(std::string(kTag) + "Could not read the bonus-word dictionary " + path + ": " + dictionary.error());
+    }
+    ReadInt(section, "bonusWordsPerCoin", &gm.bonusWordsPerCoin);
     ReadInt(section, "startingCoins", &gm.startingCoins);
     ReadInt(section, "startingKeys", &gm.startingKeys);
     json_fields::ReadFloat(section, "startupWaitSeconds", &gm.startupWaitSeconds);

@@ -162,6 +162,8 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     grid.highlightImage = GameScreenSettings::ResolveSprite(s.highlightImage);
     grid.highlightExtraSize = s.highlightExtraSize;
     grid.highlightColors = s.highlightColors;
+    grid.outlineImage = GameScreenSettings::ResolveSprite("pill_outline");
+    grid.cursorImage = GameScreenSettings::ResolveSprite("ring");
     grid.highlightLetterImage = GameScreenSettings::ResolveSprite(s.highlightLetterImage);
     grid.highlightLetterSize = s.highlightLetterSize;
     grid.highlightLetterColor = s.highlightLetterColor;

@@ -47,9 +47,10 @@ void ReadMargins(const JsonNode& n, const char* key, GameScreenSettings::Margins
 
 GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     GameScreenSettings s;
-    // Deep enough for white letters on top.
-    s.highlightColors = {Color::FromBytes(218, 52, 0), Color::FromBytes(169, 101, 0),
-                         Color::FromBytes(52, 128, 120), Color::FromBytes(12, 119, 204)};
+    // Deep enough for white letters on top, and each told from the next under every kind of
+    // colour blindness.
+    s.highlightColors = {Color::FromBytes(165, 60, 75), Color::FromBytes(45, 90, 180), Color::FromBytes(225, 30, 0),
+                         Color::FromBytes(60, 120, 135)};
     const JsonNode root = gameJson["game_screen"];
     if (!root.IsObject()) {
         Log::Warning(std::string(kTag) + "game.json has no \"game_screen\" section; using the defaults");
@@ -144,6 +145,12 @@ SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
     else if (name == "circle") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Circle(128), name);
     else if (name == "bubble") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Bubble(128), name);
     else if (name == "ring") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Ring(128, 14), name);
+    // The outline of a pill: a ring's ends kept round while its middle stretches.
+    else if (name == "pill_outline") {
+        GeneratedSprite ring = ProceduralSprites::Ring(64, 7);
+        ring.border = {32, 0, 32, 0};
+        sprite = ProceduralSprites::MakeSprite(ring, name);
+    }
     // The ambient decorations' pictures, at the natural sizes they are drawn at.
     else if (name == "leaf") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Leaf(84, 0), name);
     else if (name == "leaf_round") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::Leaf(68, 1), name);

@@ -11,6 +11,7 @@
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
 #include "src/ui/card_fitter.h"
+#include "src/ui/bonus_words_popup.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/settings_popup.h"
@@ -30,6 +31,7 @@ constexpr Color kCasualColor = Color::FromBytes(29, 129, 119);
 constexpr Color kContinueCasualColor = Color::FromBytes(169, 101, 0);
 constexpr Color kShortOfCoinsColor = Color::FromBytes(161, 103, 16);
 constexpr Color kBoardFailedColor = Color::FromBytes(226, 33, 79);
+constexpr Color kBonusColor = Color::FromBytes(138, 88, 0);
 /// Captions are a softer ink that still reads as text.
 constexpr float kCaptionAlpha = 0.75f;
 
@@ -61,7 +63,7 @@ GameObject& RewardChip(GameObject& parent, const char* name, float x, bool key, 
 Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                              const GameScreenSettings& s) {
     GameObject& root = canvas.CreateChild("level_completed");
-    const Vec2 size{880, 960};
+    const Vec2 size{880, 1180};
     const Card c = PopupCard(root, "Well done!", size, s.completeColor, m);
     LevelCompletedPopup& p = root.AddComponent<LevelCompletedPopup>();
     Animate(p, root, m);
@@ -79,6 +81,7 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.keyRewardAmountText = keys;
 
     p.captionText = &Line(*c.card, "reward_caption", -430, 38, Soft(m.ink, kCaptionAlpha), "", m);
+    p.timeText = &Line(*c.card, "time", -505, 44, m.ink, "", m);
     GameObject& badge = Place(*c.card, "no_reward_badge", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {124, 124});
     Picture(badge, "circle", m.good);
     Check(badge, {0.5f, 0.5f}, {0, 0}, 84, Color::White());
@@ -87,15 +90,18 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     GameObject& again = Place(*c.card, "play_again_button", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {10, 10});
     p.playAgainButton = &again;
 
-    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 500});
-    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 80}, {620, 140}, s.completeColor, Color::White(), m, 60);
+    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 720});
+    // Share sits at the foot; its link, once copied, shows between it and the buttons above.
+    p.shareButton = &PillButton(buttons, "share_button", "Share board", {0, -260}, {520, 110}, kLight, m.ink, m, 46);
+    p.shareText = &Line(buttons, "share_text", -488, 28, m.ink, "", m, 820);
+    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 190}, {620, 140}, s.completeColor, Color::White(), m, 60);
     Text* nextTheme = nullptr;
     p.openNextThemeButton =
-        &PillButton(buttons, "next_category_button", "Unlock next", {0, 80}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
+        &PillButton(buttons, "next_category_button", "Unlock next", {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
     Text* backLabel = nullptr;
     p.backToCategoriesButton =
-        &PillButton(buttons, "levels_button", "Levels", {0, -100}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
+        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
     p.backButtonText = backLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;
@@ -232,13 +238,30 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
     return slider;
 }
 
+Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(GameManager::kBonusWordsPopupId);
+    const Card c = PopupCard(root, "Bonus words", {860, 1000}, kBonusColor, m);
+    BonusWordsPopup& p = root.AddComponent<BonusWordsPopup>();
+    Animate(p, root, m);
+    p.countText = &Line(*c.card, "count", -160, 56, m.ink, "0 found", m);
+    GameObject& list = Place(*c.card, "words", {0.5f, 1}, {0.5f, 1}, {0, -220}, {760, 420});
+    Text& words = Words(list, m.font, 44, m.ink, "", TextAnchor::UpperCenter);
+    words.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
+    p.wordsText = &words;
+    p.coinText = &Line(*c.card, "coin", -690, 40, Soft(m.ink, kCaptionAlpha), "", m);
+    // Buttons are placed from the card's centre, lines from its top.
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, 500 - 860}, {600, 130}, kBonusColor, Color::White(), m);
+    popups.Register(GameManager::kBonusWordsPopupId, p);
+    return &p;
+}
+
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: four switches, the line said when there is no sound device, two buttons;
+    // Sized to its rows: six switches, the line said when there is no sound device, two buttons;
     // a platform that can switch to fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
     const float extra = fullscreen ? 180 : 0;
-    const float H = 1100 + extra;
+    const float H = 1360 + extra;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
@@ -250,15 +273,17 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.noAudioNote->SetActive(false);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
+    p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", "Outlined marks", -860, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, H / 2 - 760}, {600, 130}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 1020}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 760 - extra}, {600, 130},
-                                    kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 930 - extra}, {600, 130}, m.accent,
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1020 - extra},
+                                    {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1190 - extra}, {600, 130}, m.accent,
                                 Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
@@ -348,6 +373,7 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     Coin(*card, m, {0.5f, 1}, {0, -310}, 130);
     b.notEnoughCoins = &poor;
     b.settings = BuildSettings(canvas, popups, m);
+    b.bonusWords = BuildBonusWords(canvas, popups, m);
     b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
     b.unlockCategory = BuildUnlock(canvas, popups, m);
     Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", kBoardFailedColor,

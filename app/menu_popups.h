@@ -13,6 +13,7 @@ class PopupManager;
 class LevelCompletedPopup;
 class HighlightLetterPopup;
 class SettingsPopup;
+class BonusWordsPopup;
 class CategoryMenuPopup;
 class UnlockCategoryPopup;
 class Popup;
@@ -22,6 +23,7 @@ struct PopupsBuilt {
     Ref<HighlightLetterPopup> letterPicker;
     Ref<Popup> notEnoughCoins;
     Ref<SettingsPopup> settings;
+    Ref<BonusWordsPopup> bonusWords;
     Ref<CategoryMenuPopup> categoryMenu;
     Ref<UnlockCategoryPopup> unlockCategory;
     Ref<Popup> boardFailed;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "app/code_menus.h"
+
 #include <filesystem>
 
 #include "app/menu_parts.h"
@@ -408,11 +410,16 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
 }
 
 MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons,
-                                         float headerRoom) {
+                                         float headerRoom, const std::vector<std::string>& dailyDifficulties) {
     Stretch(screen);
     MainScreen& main = screen.AddComponent<MainScreen>();
     main.id = "main";
-    const float top = m.topBarHeight + 10 + headerRoom;
+    float top = m.topBarHeight + 10 + headerRoom;
+    const bool codes = !dailyDifficulties.empty();
+    if (codes) {
+        CodeMenus::BuildDailyCard(screen, top, m, dailyDifficulties);
+        top += CodeMenus::kDailyHeight + 24;
+    }
 
     // The continue card: a wide pill with a play disc, "Continue" and what it continues.
     const float y = -(top + m.continueHeight / 2);
@@ -429,8 +436,13 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
     main.continueText = &Words(what, m.font, 40, Color::White(), "", TextAnchor::MiddleLeft);
 
+    float listTop = top + m.continueHeight + 24;
+    if (codes) {
+        CodeMenus::BuildCodeRow(screen, listTop - 8, m);
+        listTop += CodeMenus::kRowHeight + 8;
+    }
     ScrollRect* scroll = nullptr;
-    GameObject& content = ScrollArea(screen, "category_list", top + m.continueHeight + 24, &scroll);
+    GameObject& content = ScrollArea(screen, "category_list", listTop, &scroll);
     VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(m.rowSpacing);
     layout.SetPadding(RectOffset{0, 0, 24, 80});

@@ -178,6 +178,11 @@ const std::vector<OptionSpec>& OptionTable() {
              o.autoplay = true;
              return Status::Ok();
          }},
+        {"--guide", "", "Show the first-level guide (the hand along the first word, the line on the hints) even with --autoplay, which leaves it out.",
+         [](Options& o, std::string_view) {
+             o.guide = true;
+             return Status::Ok();
+         }},
         {"--social-local", "NAME[,PICTURE_URL]",
          "For development and tests: offer a social login through a local test provider that logs in as NAME with the "
          "profile picture at PICTURE_URL (https, or http on a loopback host; a path starting with / is on the game "

@@ -28,6 +28,7 @@ struct Options {
     bool logDebug = false;      // debug lines (each sound played) go to stderr too
     std::string levelFile;      // "" = none; a level file opens on the game screen
     bool autoplay = false;      // the game screen finds its words by itself
+    bool guide = false;         // the first-level guide even with --autoplay
     bool adsLocal = false;      // the local test ad network serves the reward ads
     std::string adsRegionHost;  // "" = the ads settings' region check host
     std::string socialLocal;    // "" = no social login; else NAME[,PICTURE_URL] of a local social network

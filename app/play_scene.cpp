@@ -1,5 +1,8 @@
 #include "app/play_scene.h"
 
+#include "app/code_menus.h"
+#include "src/game/code_boards.h"
+
 #include <algorithm>
 #include <string>
 
@@ -40,7 +43,9 @@
 #include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/playfield_layout.h"
+#include "src/ui/first_level_guide.h"
 #include "src/ui/game_screen.h"
+#include "src/ui/keyboard_focus.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
 #include "src/ui/main_screen.h"
@@ -75,6 +80,7 @@ constexpr float kWordListGivesUp = 100;
 constexpr float kMinWordListHeight = 240;
 constexpr Color kWordHintColor = Color::FromBytes(29, 129, 119);
 constexpr Color kLetterHintColor = Color::FromBytes(218, 52, 0);
+constexpr Color kBonusColor = Color::FromBytes(138, 88, 0);
 
 GameScreenSettings WithRoomForHints(GameScreenSettings s) {
     s.wordListBottom += kHintBarHeight + kHintBarGap;
@@ -125,6 +131,32 @@ void PutHintBarInPlayArea(PlayfieldLayout& layout, GameObject& bar, const GameSc
     layout.settings.maxColumnWidth = s.wordListWidth;
 }
 
+/// A small pill under the top bar's chips: the bonus-word counter, which opens their list.
+void BuildBonusCounter(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {
+    GameObject& b = Place(screen, "bonus_words_button", {1, 1}, {1, 1}, {-24, -280}, {236, 76});
+    Picture(b, "pill", kBonusColor, true);
+    game.bonusButton = &SoundingButton(b);
+    GameObject& text = Place(b, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {210, 64});
+    game.bonusCountText = &Words(text, s.titleFont, 38, Color::White(), "Bonus 0");
+    (void)m;
+}
+
+/// The first-level guide: a line just over the hint bar (it follows the bar wherever the play
+/// area's layout puts it), hidden until it is due, and the hand's look.
+void BuildGuide(GameObject& screen, GameObject& hintBar, const GameScreenParts& field, const GameScreenSettings& s) {
+    FirstLevelGuide& guide = screen.AddComponent<FirstLevelGuide>();
+    guide.grid = field.characterGrid;
+    guide.handSprite = GameScreenSettings::ResolveSprite("circle");
+    GameObject& tip = Place(hintBar, "hint_tip", {0.5f, 1}, {0.5f, 0}, {0, 48}, {s.wordListWidth, 76});
+    Picture(tip, "pill", Color::FromBytes(46, 49, 99), true);
+    guide.hintTipGroup = &tip.AddComponent<CanvasGroup>();
+    GameObject& text = Place(tip, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {s.wordListWidth - 50, 64});
+    Text& line = Words(text, s.titleFont, 32, Color::White(), "");
+    line.SetResizeTextForBestFit(true);
+    guide.hintTip = &line;
+    tip.SetActive(false);
+}
+
 void SetTransitions(Screen& screen, const MenuSettings& m) {
     const MenuSettings::ScreenTransitions t = m.TransitionsOf(screen.id);
     t.show.ApplyTo(screen.showTransition);
@@ -133,7 +165,7 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 }  // namespace
 
-void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay) {
+void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide) {
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -163,8 +195,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     theme_setup::ThemedTemplate(background, "backdrop");
 
     // The screens, in the order the manager knows them.
+    std::vector<std::string> difficultyNames;
+    if (auto codeContent = CodeContent::Load(contentDir))
+        for (const auto& d : codeContent->difficulties) difficultyNames.push_back(d.name);
     MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons,
-                                                          NameRow::kHeight + NameRow::kGap);
+                                                          NameRow::kHeight + NameRow::kGap, difficultyNames);
     AdsSetup::BuildRewardButton(mainScreen.gameObject(), ads, menus);
     LevelListScreen& levelList = MenuScreens::BuildLevelListScreen(canvas.CreateChild("levels"), menus, icons);
 
@@ -177,8 +212,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameScreen& gameScreen = game.AddComponent<GameScreen>();
     gameScreen.id = "game";
     GameObject& loading = BuildLoadingIndicator(*field.root, settings);
-    PutHintBarInPlayArea(*field.layout, BuildHintBar(field.layout->gameObject(), gameScreen, settings, menus), settings);
+    GameObject& hintBar = BuildHintBar(field.layout->gameObject(), gameScreen, settings, menus);
+    PutHintBarInPlayArea(*field.layout, hintBar, settings);
     field.layout->overGrid.push_back(&loading);
+    BuildBonusCounter(*field.root, gameScreen, settings, menus);
+    if (guide) BuildGuide(*field.root, hintBar, field, settings);
     // The category's decoration drifts behind the level tiles and behind the play field.
     if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
         const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);
@@ -212,6 +250,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         return Coin(parent, menus, {0.5f, 0.5f}, {0, 0}, 72);
     };
     AdsSetup::BuildPopups(canvas, popups, ads, menus);
+    CodeMenus::BuildPlayCode(canvas, popups, menus);
+    CodeMenus::BuildMakePuzzle(canvas, popups, menus);
 
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = managerObject.AddComponent<GameManager>();
@@ -259,6 +299,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     });
     // The notice lies over the popups, so it takes the back key first.
     screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
+    // Escape first drops a selection made with the keys, before it leaves the board.
+    {
+        Ref<CharacterGrid> grid = field.characterGrid;
+        screenManager.backKeyHandlers.push_back([grid] { return grid && grid->CancelKeyboardSelection(); });
+    }
     bar.back->onClick().AddListener([gm] {
         if (gm) gm->ClickedTopButtonBack();
     });
@@ -270,6 +315,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     bar.settings->onClick().AddListener([] {
         if (PopupManager* p = PopupManager::Instance()) p->Show(MenuPopups::kSettingsId);
     });
+
+    // Tab and Shift+Tab over the buttons of the screen or popup, Return presses.
+    KeyboardFocus& focus = canvas.AddComponent<KeyboardFocus>();
+    focus.topBar = &bar.topBar->gameObject();
+    focus.ringImage = GameScreenSettings::ResolveSprite("pill_outline");
 
     if (autoplay) {
         AutoPlayer& player = scene.CreateRoot("auto_player").AddComponent<AutoPlayer>();

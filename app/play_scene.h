@@ -16,7 +16,9 @@ public:
     static constexpr const char* kName = "game";
 
     /// With autoplay, the auto player taps through the menus, plays each board and goes on.
-    static void Build(Scene& scene, const std::string& contentDir, bool autoplay);
+    /// With guide, a new player's first board gets the first-level guide (the hand along the
+    /// first word, the line on the hints).
+    static void Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide = false);
 };
 
 }  // namespace lg

@@ -51,6 +51,8 @@ inline constexpr std::string_view kFieldDeviceUidGetPoint = "Device_uid";
 inline constexpr std::string_view kFieldUserName = "user_name";
 inline constexpr std::string_view kFieldGamePoint = "game_point";
 inline constexpr std::string_view kFieldGameLevel = "game_level";
+/// The secret the registration reply handed out; every write of the device carries it.
+inline constexpr std::string_view kFieldDeviceSecret = "device_secret";
 
 /// Coin credits a newly registered player starts with, the same on the game's embedded server and
 /// on lumigrid-server unless its --new_player_point says otherwise (content/game.json's
@@ -104,12 +106,17 @@ inline constexpr std::string_view kKeyResult = "result";
 inline constexpr std::string_view kKeyMessage = "message";
 inline constexpr std::string_view kResultOk = "ok";
 inline constexpr std::string_view kResultError = "error";
+/// The registration reply's record carries the device's secret under this key, once: when the
+/// device has none yet.
+inline constexpr std::string_view kKeySecret = "secret";
 
 // Limits the server enforces.
 inline constexpr std::size_t kMinDeviceIdLength = 10;
 inline constexpr std::size_t kMaxDeviceIdLength = 128;
 /// Names are 1 to 20 characters (Unicode code points).
 inline constexpr std::size_t kMaxNameLength = 20;
+/// Fields one form may hold; the game's largest request sends far fewer.
+inline constexpr std::size_t kMaxFormFields = 64;
 
 /// The device ids the server accepts: 10 to 128 printable ASCII characters, no spaces.
 constexpr bool IsUsableDeviceId(std::string_view id) {

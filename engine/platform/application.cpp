@@ -1,8 +1,10 @@
 #include "engine/platform/application.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -19,6 +21,8 @@ struct AppState {
     std::string dataPath;
     std::string restrictedPath;  // the data folder whose permissions were tightened
     std::string deviceId;
+    std::string deviceSecret;
+    bool deviceSecretRead = false;
     std::function<bool(std::string_view)> deviceIdCheck;
     bool keepAwake = false;
     bool backKey = false;
@@ -44,6 +48,21 @@ std::string DefaultDataPath() {
     if (home && *home) return std::string(home) + "/.local/share/lumigrid";
     return "./lumigrid-data";
 }
+
+bool FillSecureRandom(unsigned char* out, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = getrandom(out + got, size - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string SecretFile() { return Application::persistentDataPath() + "/device_secret"; }
 
 }  // namespace
 
@@ -71,6 +90,8 @@ const std::string& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(std::string path) {
     State().dataPath = std::move(path);
     State().deviceId.clear();
+    State().deviceSecret.clear();
+    State().deviceSecretRead = false;
 }
 
 void Application::SetDeviceIdCheck(std::function<bool(std::string_view)> usable) {
@@ -107,14 +128,45 @@ std::string Application::deviceUniqueIdentifier() {
             mayWrite = false;
         }
     }
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+    // A guessable id would let anyone act as this player; the system's CSPRNG makes it.
+    unsigned char bytes[16];
+    if (!FillSecureRandom(bytes, sizeof bytes)) {
+        Log::Error("[Application] The system gave no randomness for the device id");
+        return {};
+    }
     static const char* kHex = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 32; ++i) id.push_back(kHex[gen() % 16]);
+    for (const unsigned char b : bytes) {
+        id.push_back(kHex[b >> 4]);
+        id.push_back(kHex[b & 15]);
+    }
     if (mayWrite)
         if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
     return s.deviceId = id;
+}
+
+std::string Application::deviceSecret() {
+    AppState& s = State();
+    if (s.deviceSecretRead) return s.deviceSecret;
+    s.deviceSecretRead = true;
+    // A secret is 64 hex digits; anything far larger is not one.
+    if (auto r = ReadTextFile(SecretFile(), 1024); r.ok()) {
+        std::string secret = *r;
+        while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r' || secret.back() == ' ')) secret.pop_back();
+        s.deviceSecret = secret;
+    }
+    return s.deviceSecret;
+}
+
+bool Application::SetDeviceSecret(const std::string& secret) {
+    AppState& s = State();
+    if (auto st = WriteFileAtomic(SecretFile(), secret + "\n", 0600); !st.ok()) {
+        Log::Error("[Application] " + st.error());
+        return false;
+    }
+    s.deviceSecret = secret;
+    s.deviceSecretRead = true;
+    return true;
 }
 
 void Application::Quit() {
@@ -178,6 +230,8 @@ bool Application::IsFullscreen() { return backend().IsFullscreen(); }
 void Application::SetFullscreen(bool on) { backend().SetFullscreen(on); }
 RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
 void Application::MoveToBackground() { backend().MoveToBackground(); }
+bool Application::SetClipboardText(const std::string& text) { return backend().SetClipboardText(text); }
+std::string Application::ClipboardText() { return backend().ClipboardText(); }
 bool Application::backKeyDown() { return State().backKey; }
 void Application::SetBackKeyDown(bool down) { State().backKey = down; }
 

@@ -33,6 +33,17 @@ public:
     virtual void SetFullscreen(bool /*on*/) {}
     /// Once per frame, on the main thread: reports links whose opener has failed since.
     virtual void Poll() {}
+    /// Puts text on the system clipboard; false when the platform has none. The default keeps it
+    /// in memory, so that headless runs and tests can read it back.
+    virtual bool SetClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return true;
+    }
+    /// The clipboard's text, or empty.
+    virtual std::string ClipboardText() const { return clipboard_; }
+
+protected:
+    std::string clipboard_;
 };
 
 /// Static facade over the active backend.
@@ -47,10 +58,15 @@ public:
     /// Folder for the save file, preferences and other data; created on first use.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
-    /// A random id made once per data folder and kept there. A stored id the usable-id check
-    /// accepts is kept as it is; one it refuses (or a file that is too large or not a file) is
-    /// moved aside like a damaged save, logged, and only then replaced by a new one.
+    /// A random id made once per data folder and kept there: 128 bits from the system's CSPRNG.
+    /// A stored id the usable-id check accepts is kept as it is; one it refuses (or a file that is
+    /// too large or not a file) is moved aside like a damaged save, logged, and only then replaced.
     static std::string deviceUniqueIdentifier();
+    /// The secret the game server handed out for this device, kept beside the id (owner-only);
+    /// empty when there is none yet.
+    static std::string deviceSecret();
+    /// Keeps the device secret (written atomically, owner-only); false when it cannot be written.
+    static bool SetDeviceSecret(const std::string& secret);
     /// The rule a stored id must meet to be kept (the game passes the server's); by default any
     /// id of 10 to 128 printable ASCII characters.
     static void SetDeviceIdCheck(std::function<bool(std::string_view)> usable);
@@ -87,6 +103,9 @@ public:
     /// the server tries it now rather than at its next retry. Take reads and clears the signal.
     static void SignalNetworkReturned();
     static bool TakeNetworkReturned();
+    /// Copies text to the clipboard (the system's, or the page's through navigator.clipboard).
+    static bool SetClipboardText(const std::string& text);
+    static std::string ClipboardText();
 
     /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
     static bool backKeyDown();

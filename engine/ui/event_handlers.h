@@ -66,8 +66,15 @@ public:
     virtual void OnDeselect() = 0;
 };
 
-/// Keys the toolkit understands (text fields).
-enum class UIKey { Backspace = 0, Delete = 1, Return = 2, Escape = 3, Left = 4, Right = 5, Home = 6, End = 7, Tab = 8 };
+/// Keys the toolkit understands (text fields, and keyboard play when no text field has the keys).
+enum class UIKey {
+    Backspace = 0, Delete = 1, Return = 2, Escape = 3, Left = 4, Right = 5, Home = 6, End = 7, Tab = 8,
+    Up = 9, Down = 10, Space = 11,
+    /// A letter typed while no text field has the keys; the handler gets the letter with it.
+    Letter = 12,
+    /// Shift+Tab.
+    BackTab = 13,
+};
 
 class ITextInputHandler : public virtual IEventSystemHandler {
 public:
@@ -77,6 +84,16 @@ public:
     /// Text an input method is still composing (UTF-8; empty when the composition ends). It is
     /// shown, not yet typed: the finished text arrives through OnTextInput.
     virtual void OnTextComposition(std::string_view utf8) { (void)utf8; }
+};
+
+/// Takes the keys while no text field is selected: arrows, Space, Return, letters. Registered
+/// with EventSystem::AddKeyboardHandler; handlers of a higher priority are asked first, then the
+/// most recently added.
+class IKeyboardHandler {
+public:
+    virtual ~IKeyboardHandler() = default;
+    /// letter: the typed letter (upper case) for UIKey::Letter, else 0. True when taken.
+    virtual bool OnKeyboardKey(UIKey key, char32_t letter) = 0;
 };
 
 }  // namespace lg

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -272,9 +273,65 @@ void EventSystem::Scroll(Vec2 windowPosition, Vec2 delta) {
     if (target) Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
 }
 
+namespace {
+
+struct KeyboardEntry {
+    Ref<Component> owner;
+    IKeyboardHandler* handler;
+    int priority;
+};
+
+std::vector<KeyboardEntry>& KeyboardHandlers() {
+    static std::vector<KeyboardEntry> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void EventSystem::AddKeyboardHandler(Component& owner, IKeyboardHandler& handler, int priority) {
+    RemoveKeyboardHandler(handler);
+    auto& list = KeyboardHandlers();
+    // Kept in asking order reversed: the last entry is asked first.
+    auto at = std::find_if(list.begin(), list.end(), [&](const KeyboardEntry& e) { return e.priority > priority; });
+    list.insert(at, {Ref<Component>(&owner), &handler, priority});
+}
+
+void EventSystem::RemoveKeyboardHandler(IKeyboardHandler& handler) {
+    auto& list = KeyboardHandlers();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const KeyboardEntry& e) { return e.handler == &handler; }),
+               list.end());
+}
+
+bool EventSystem::SelectedTakesText() const {
+    GameObject* s = selected_.get();
+    return s && s->activeInHierarchy() && GetEventHandler<ITextInputHandler>(s) == s;
+}
+
+bool EventSystem::SendToKeyboardHandlers(UIKey key, char32_t letter) {
+    auto& list = KeyboardHandlers();
+    // Gone owners leave; a handler may add or remove handlers, so walk a snapshot.
+    list.erase(std::remove_if(list.begin(), list.end(), [](const KeyboardEntry& e) { return !e.owner; }), list.end());
+    const std::vector<KeyboardEntry> snapshot = list;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        Component* owner = it->owner.get();
+        if (!owner || !owner->enabled() || !owner->gameObject().activeInHierarchy()) continue;
+        if (it->handler->OnKeyboardKey(key, letter)) return true;
+    }
+    return false;
+}
+
 void EventSystem::TextInput(std::string_view utf8) {
-    if (GameObject* s = selected_.get())
-        Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
+    if (SelectedTakesText()) {
+        Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
+        return;
+    }
+    // Typed with no text field to take it: each letter, upper-cased, and a space, for keyboard play.
+    std::u32string letters;
+    if (!utf8::Decode(utf8, &letters)) return;
+    for (char32_t c : letters) {
+        if (c == U' ') SendToKeyboardHandlers(UIKey::Space, 0);
+        else SendToKeyboardHandlers(UIKey::Letter, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
+    }
 }
 
 void EventSystem::TextComposition(std::string_view utf8) {
@@ -283,7 +340,11 @@ void EventSystem::TextComposition(std::string_view utf8) {
 }
 
 void EventSystem::KeyDown(UIKey key) {
-    if (GameObject* s = selected_.get()) Execute<ITextInputHandler>(s, [&](ITextInputHandler& h) { h.OnKeyDown(key); });
+    if (SelectedTakesText()) {
+        Execute<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKeyDown(key); });
+        return;
+    }
+    SendToKeyboardHandlers(key, 0);
 }
 
 }  // namespace lg

@@ -43,7 +43,12 @@ public:
     void Scroll(Vec2 windowPosition, Vec2 delta);
     /// Typed text and keys, for the selected object (a text field).
     void TextInput(std::string_view utf8);
+    /// A key for the selected text field; with none selected, for the keyboard handlers.
     void KeyDown(UIKey key);
+    /// Adds a handler owned by a component: it is asked while the component is active and
+    /// enabled, and dropped once the component is gone.
+    static void AddKeyboardHandler(Component& owner, IKeyboardHandler& handler, int priority = 0);
+    static void RemoveKeyboardHandler(IKeyboardHandler& handler);
     /// What an input method is composing, for the selected object (empty: nothing any more).
     void TextComposition(std::string_view utf8);
 
@@ -87,6 +92,9 @@ private:
     Pointer& Acquire(int pointerId);
     void Release(int pointerId, Vec2 screen, bool cancelled);
     void DeselectIfSelectionChanged(GameObject* hit);
+
+    bool SelectedTakesText() const;
+    bool SendToKeyboardHandlers(UIKey key, char32_t letter);
 
     std::vector<Pointer> pointers_;
     Ref<GameObject> selected_;

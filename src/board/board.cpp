@@ -182,6 +182,15 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
         if (!ReadLetter(hints[i], At("letterHintsUsed", i), &letter, error)) return false;
         b.letterHintsUsed.insert(letter);
     }
+    // Bonus words found so far: only a progress note, so an entry that is not a short text is
+    // dropped rather than refusing the whole board.
+    const JsonNode bonus = json["bonusWords"];
+    for (int i = 0; bonus.IsArray() && i < bonus.Count(); ++i)
+        if (bonus[i].IsString() && bonus[i].AsString().size() <= Board::kMaxBonusWordBytes) b.bonusWordsFound.insert(bonus[i].AsString());
+    // The board's code, when it was made from one; anything else there is ignored (the code is
+    // read again, strictly, only when it is used).
+    const JsonNode code = json["code"];
+    if (code.IsString() && code.AsString().size() <= Board::kMaxCodeTextLength) b.code = code.AsString();
     return true;
 }
 
@@ -227,6 +236,12 @@ JsonNode Board::ToJson() const {
         for (Letter letter : letterHintsUsed) hints.Append(LetterText(letter));
         json.Set("letterHintsUsed", hints);
     }
+    if (!bonusWordsFound.empty()) {
+        JsonNode bonus = JsonNode::Array();
+        for (const auto& w : bonusWordsFound) bonus.Append(std::string_view(w));
+        json.Set("bonusWords", bonus);
+    }
+    if (!code.empty()) json.Set("code", code);
     return json;
 }
 

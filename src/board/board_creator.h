@@ -40,6 +40,10 @@ public:
         /// place every word are the same either way; off, the best attempt stands (as the shipped
         /// levels were made).
         bool fullSearchWhenAttemptsFail = false;
+        /// The directions words may run in, bit d for Board::WordDirection d. All eight unless
+        /// set: the search then draws only among the legal starts in these directions, and with
+        /// all eight it is exactly the search it always was.
+        std::uint8_t allowedDirections = 0xFF;
 
         static std::uint64_t ClockSeed();
     };

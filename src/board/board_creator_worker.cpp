@@ -500,6 +500,7 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
     const Board::Letter first = word[0];
     const LetterReq* pool = workingBoard.reqPool_.data();
     const Cell* cells = workingBoard.cells.data();
+    const unsigned allowed = workingBoard.config().allowedDirections;
     const int cellCount = static_cast<int>(workingBoard.cells.size());
     int count = 0;
     for (int i = 0; i < cellCount; ++i) {
@@ -510,6 +511,7 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
         unsigned open = 0;
         for (int d = 0; d < kDirections; ++d)
             open |= static_cast<unsigned>(cell.canPlaceWord[d] & (length <= cell.maxWordLength[d])) << d;
+        open &= allowed;
         while (open) {
             const int d = __builtin_ctz(open);
             open &= open - 1;

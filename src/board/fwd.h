@@ -11,4 +11,6 @@ class BoardCreator;
 class BoardCreatorWorker;
 class BoardCreatorBehaviour;
 class BoardFairness;
+class BonusWords;
+class WordDictionary;
 }  // namespace lg

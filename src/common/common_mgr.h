@@ -90,6 +90,9 @@ public:
 
     // Run-time record from the game server.
     std::string DEVICE_UUID;
+    /// The secret the server handed out for DEVICE_UUID; every write carries it. Empty until the
+    /// first registration answers with one.
+    std::string DEVICE_SECRET;
     std::string APP_VERSION_CLIENT = "1002";
     std::string APP_VERSION_DB = "0";
     int APP_NOICE_DB = 0;

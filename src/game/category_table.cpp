@@ -3,6 +3,8 @@
 #include <array>
 #include <cassert>
 
+#include "protocol/category_levels.h"
+
 namespace lg {
 
 namespace {
@@ -12,20 +14,23 @@ struct Row {
     int counterMaximum;
 };
 
+static_assert(CategoryTable::kCount == static_cast<int>(protocol::kCategoryLevelCounts.size()));
+
 const std::array<Row, CategoryTable::kCount>& Rows() {
     // The order is the server's category numbering; "measurment" is spelled as the server has it.
-    static const std::array<Row, CategoryTable::kCount> rows{{
-        {"animals", 61},       {"art", 27},           {"birds", 79},          {"boats", 52},
-        {"business", 60},      {"careers", 48},       {"carnival", 58},       {"cars", 73},
-        {"clothing", 75},      {"computers", 84},     {"country_names", 48},  {"dentist", 50},
-        {"driving", 52},       {"emotions", 50},      {"family", 54},         {"farm", 49},
-        {"fire_fighting", 51}, {"fish", 55},          {"food", 70},           {"halloween", 53},
-        {"house", 70},         {"kitchen", 69},       {"legal", 39},          {"math", 63},
-        {"measurment", 51},    {"military", 57},      {"money", 70},          {"instruments", 43},
-        {"pirates", 53},       {"plants", 63},        {"restaurant", 52},     {"sports", 62},
-        {"structures", 70},    {"transportation", 58}, {"trees", 63},         {"weapons", 74},
-        {"weather", 64},       {"winter", 65},
-    }};
+    // The level counts are the server's, so both sides cap progress alike.
+    static const std::array<Row, CategoryTable::kCount> rows = [] {
+        static constexpr const char* kIds[CategoryTable::kCount] = {
+            "animals",    "art",      "birds",      "boats",       "business",      "careers", "carnival",
+            "cars",       "clothing", "computers",  "country_names", "dentist",     "driving", "emotions",
+            "family",     "farm",     "fire_fighting", "fish",     "food",          "halloween", "house",
+            "kitchen",    "legal",    "math",       "measurment",  "military",      "money",   "instruments",
+            "pirates",    "plants",   "restaurant", "sports",      "structures",    "transportation", "trees",
+            "weapons",    "weather",  "winter"};
+        std::array<Row, CategoryTable::kCount> built;
+        for (std::size_t i = 0; i < built.size(); ++i) built[i] = {kIds[i], protocol::kCategoryLevelCounts[i]};
+        return built;
+    }();
     return rows;
 }
 

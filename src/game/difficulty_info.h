@@ -1,5 +1,7 @@
 #pragma once
-// DifficultyInfo: the size and word limits of generated casual boards at one difficulty.
+// DifficultyInfo: the size, word limits and word directions of generated casual boards at one
+// difficulty.
+#include <cstdint>
 #include <string>
 
 namespace lg {
@@ -12,6 +14,9 @@ struct DifficultyInfo {
     int maxWords = 0;
     /// Longer word file lines are not used at this difficulty.
     int maxWordLength = 0;
+    /// The directions its words may run in (bit d for Board::WordDirection d); all eight unless
+    /// the content names some.
+    std::uint8_t allowedDirections = 0xFF;
 };
 
 }  // namespace lg

@@ -104,6 +104,29 @@ void ChainStopped(const char* where) {
 
 constexpr int kHttpBadRequest = 400;
 
+/// The form of a write: the device field, the device's secret when it has one, then the rest.
+std::vector<HttpField> DeviceForm(std::vector<HttpField> rest) {
+    CommonMgr* cm = CommonMgr::Instance();
+    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID}};
+    if (!cm->DEVICE_SECRET.empty()) form.push_back({S(protocol::kFieldDeviceSecret), cm->DEVICE_SECRET});
+    for (auto& field : rest) form.push_back(std::move(field));
+    return form;
+}
+
+/// Keeps the secret a registration reply hands out (once, when the device had none).
+void KeepSecret(const std::string& replyText) {
+    auto parsed = JsonNode::Parse(replyText);
+    if (!parsed.ok() || !parsed->IsArray()) return;
+    JsonNode record = (*parsed)[0];
+    if (!record.IsObject() || !record.Has(protocol::kKeySecret)) return;
+    const std::string secret = record[protocol::kKeySecret].AsString();
+    if (secret.empty()) return;
+    CommonMgr::Instance()->DEVICE_SECRET = secret;
+    if (!Application::SetDeviceSecret(secret)) {
+        Log::Error("[DataMgr] The device secret could not be kept; writes from the next launch will be refused");
+    }
+}
+
 Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     CommonMgr* cm = CommonMgr::Instance();
     // The server refuses a name outside its rule, so the rule is applied before sending; should
@@ -112,9 +135,8 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     std::string name = CommonMgr::NameForServer(cm->USER_NAME);
     HttpRequest request;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<HttpField> form = {{S(protocol::kFieldPlatformType), "0"},
-                                       {S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
-                                       {S(protocol::kFieldUserName), name}};
+        std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldPlatformType), "0"},
+                                                  {S(protocol::kFieldUserName), name}});
         request = co_await Http::PostForm(protocol::kMakeDeviceIdPath, std::move(form));
         if (request.status() != kHttpBadRequest || name == CommonMgr::kDefaultName) break;
         Log::Warning("[DataMgr] The server refused the name \"" + name + "\"; registering as " +
@@ -125,6 +147,7 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
         ChainStopped("the device registration");
         co_return;
     }
+    KeepSecret(request.text());
     // The reply only acknowledges; the player's record comes with the next request.
     if (!self) {
         Log::Warning("[DataMgr] Server client gone before the player's record was asked for");
@@ -241,9 +264,8 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     std::optional<InFlight> inFlight;
     inFlight.emplace(self);
     CommonMgr* cm = CommonMgr::Instance();
-    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
-                                   {S(protocol::kFieldGamePoint), std::to_string(point)},
-                                   {S(protocol::kFieldGameLevel), std::to_string(cm->LEVEL_MY)}};
+    std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldGamePoint), std::to_string(point)},
+                                              {S(protocol::kFieldGameLevel), std::to_string(cm->LEVEL_MY)}});
     for (int n = 1; n <= CommonMgr::kCategoryCount; ++n)
         form.emplace_back(S(protocol::kCounterFields[n - 1]), std::to_string(cm->Category(n)));
     HttpRequest request = co_await Http::PostForm(protocol::kSavePointPath, std::move(form));
@@ -262,8 +284,7 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
 
 Routine SaveNameRoutine(Ref<DataMgr> self) {
     CommonMgr* cm = CommonMgr::Instance();
-    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID},
-                                   {S(protocol::kFieldUserName), CommonMgr::NameForServer(cm->USER_NAME)}};
+    std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldUserName), CommonMgr::NameForServer(cm->USER_NAME)}});
     co_await RequestRoutine(self, protocol::kSaveNamePath, std::move(form), Reply::Logged);
 }
 
@@ -273,7 +294,7 @@ Routine MyRankRoutine(Ref<DataMgr> self) {
 }
 
 Routine SaveMoreGameTypeRoutine(Ref<DataMgr> self) {
-    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), CommonMgr::Instance()->DEVICE_UUID}};
+    std::vector<HttpField> form = DeviceForm({});
     co_await RequestRoutine(self, protocol::kSaveMoreGameTypePath, std::move(form), Reply::Ignored);
 }
 
@@ -284,6 +305,7 @@ void DataMgr::Awake() {
     // A stored id is kept whenever the server would take it: its record may be the player's.
     Application::SetDeviceIdCheck([](std::string_view id) { return protocol::IsUsableDeviceId(id); });
     common->DEVICE_UUID = Application::deviceUniqueIdentifier();
+    common->DEVICE_SECRET = Application::deviceSecret();
     // Cleared in OnDestroy, before this component can go away.
     common->systemInfoRequest = [self = Ref<DataMgr>(this)] { return self->Get_QZ_SystemInfo(); };
 }

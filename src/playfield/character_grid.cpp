@@ -7,8 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_event_data.h"
@@ -156,6 +158,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
     if (!initialized_) Initialize();
     Clear();
     if (!board) return;
+    outlinedBars_ = Preferences::GetInt(kOutlinedMarksKey, 0) != 0;
 
     const float s = SetupGridContainer(board->rows, board->cols);
     currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
@@ -210,6 +213,11 @@ void CharacterGrid::Clear() {
     highlights_.clear();
     highlightRuns_.clear();
     letterMarks_.clear();
+    nextColor_ = 0;
+    // A new board starts with the keyboard cursor hidden at its first cell.
+    CancelKeyboardSelection();
+    cursor_ = Position(0, 0);
+    if (cursorObject_) cursorObject_->SetActive(false);
     if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(0);
 }
 
@@ -237,6 +245,7 @@ void CharacterGrid::Relayout() {
         if (highlights_[i]) PositionHighlight(*highlights_[i], highlightRuns_[i].first, highlightRuns_[i].second);
     if (isSelecting_ && startCharacter_ && lastEndCharacter_ && selectingHighlight_)
         PositionHighlight(*selectingHighlight_, startCharacter_->GetPosition(), lastEndCharacter_->GetPosition());
+    if (cursorObject_ && cursorObject_->activeSelf()) ShowCursor();
     const float side = ScaledHightlightLetterSize();
     for (auto& [mark, cell] : letterMarks_) {
         if (!mark) continue;
@@ -366,8 +375,9 @@ void CharacterGrid::AssignHighlighColor(Image& highlight) {
         highlight.SetColor(Color::White());
         return;
     }
-    const int index = Random::Range(0, static_cast<int>(highlightColors.size()));
-    highlight.SetColor(highlightColors[static_cast<std::size_t>(index)]);
+    // In palette order: the palette is chosen so that each colour stands apart from the next, so
+    // two words found one after the other never get bars that look alike.
+    highlight.SetColor(highlightColors[static_cast<std::size_t>(nextColor_) % highlightColors.size()]);
 }
 
 void CharacterGrid::PositionHighlight(Image& highlight, Position start, Position end) {
@@ -389,7 +399,33 @@ Image& CharacterGrid::HighlightWord(Position start, Position end, bool useSelect
     PositionHighlight(bar, start, end);
     SetTextColor(start, end, letterHighlightedColor, true);
     if (useSelectedColour && selectingHighlight_) bar.SetColor(selectingHighlight_->color());
+    ++nextColor_;  // the next selection shows the next colour
+    if (outlinedBars_) AddOutline(bar);
     return bar;
+}
+
+void CharacterGrid::AddOutline(Image& bar) {
+    if (!outlineImage || bar.gameObject().FindChild("outline")) return;
+    GameObject& g = bar.gameObject().CreateChild("outline");
+    // A line just inside the bar's edge: on the bar's colour it reads, where on the panel it would not.
+    g.rect().SetAnchors({0, 0}, {1, 1});
+    const float inset = 7 * currentScale_;
+    g.rect().SetSizeDelta({-2 * inset, -2 * inset});
+    Image& image = g.AddComponent<Image>();
+    image.SetSprite(outlineImage);
+    image.SetType(Image::Type::Sliced);
+    image.SetRaycastTarget(false);
+    image.SetColor(outlineColor);
+}
+
+void CharacterGrid::SetOutlinedBars(bool on) {
+    if (on == outlinedBars_) return;
+    outlinedBars_ = on;
+    for (Ref<Image>& bar : highlights_) {
+        if (!bar) continue;
+        if (on) AddOutline(*bar);
+        else if (GameObject* outline = bar->gameObject().FindChild("outline")) GameObject::Destroy(outline);
+    }
 }
 
 // ---------------------------------------------------------------- found words and hints
@@ -425,6 +461,18 @@ void CharacterGrid::ShowWord(Position wordStartPosition, Position wordEndPositio
     // Rises 75 units and fades out over one second; gone when the fade ends.
     UIAnimation::PositionY(label.rectTransform(), mid.y, mid.y + kFloatingTextRise, kFloatingTextSeconds).Play();
     UIAnimation& fade = UIAnimation::Color(label, color, WithAlpha(color, 0), kFloatingTextSeconds);
+    fade.OnAnimationFinished = [](GameObject& g) { GameObject::Destroy(&g); };
+    fade.Play();
+}
+
+void CharacterGrid::ShowBonusWord(Position start, Position end, const std::string& word) {
+    const Vec2 p = CellCenter(start);
+    const Vec2 q = CellCenter(end);
+    const Vec2 mid = p + (q - p) / 2;
+    // A plus before the word tells it from a list word's label, and no bar stays behind.
+    Text& label = CreateFloatingText("\u2605 " + word, bonusColor, mid);
+    UIAnimation::PositionY(label.rectTransform(), mid.y, mid.y + kFloatingTextRise, kFloatingTextSeconds).Play();
+    UIAnimation& fade = UIAnimation::Color(label, bonusColor, WithAlpha(bonusColor, 0), kFloatingTextSeconds);
     fade.OnAnimationFinished = [](GameObject& g) { GameObject::Destroy(&g); };
     fade.Play();
 }
@@ -475,15 +523,19 @@ void CharacterGrid::OnPointerDown(PointerEventData& eventData) {
     if (!BoardIsActive()) return;
     CharacterGridItem* hit = GetCharacterItemAtPosition(eventData.position);
     if (!hit) return;
-    isSelecting_ = true;
     selectingPointerId_ = eventData.pointerId;
-    startCharacter_ = hit;
-    lastEndCharacter_ = hit;
+    StartSelection(*hit);
+}
+
+void CharacterGrid::StartSelection(CharacterGridItem& start) {
+    isSelecting_ = true;
+    startCharacter_ = &start;
+    lastEndCharacter_ = &start;
     if (selectingHighlight_) {
-        AssignHighlighColor(*selectingHighlight_);  // every selection draws a new colour
+        AssignHighlighColor(*selectingHighlight_);
         selectingHighlight_->gameObject().SetActive(true);
     }
-    UpdateSelectingHighlight(eventData.position);
+    ExtendSelection(start);
     UpdateSelectedWord();
     PlaySound("highlight");
 }
@@ -508,7 +560,12 @@ void CharacterGrid::UpdateSelectingHighlight(Vec2 screenPosition) {
         const Position snapped = GridGeometry::SnapEnd(startCharacter_->GetPosition(), hit->GetPosition(), cols);
         if (CharacterGridItem* item = ItemAt(snapped)) end = item;
     }
-    if (!end) return;
+    if (end) ExtendSelection(*end);
+}
+
+void CharacterGrid::ExtendSelection(CharacterGridItem& endItem) {
+    if (!isSelecting_ || !startCharacter_) return;
+    CharacterGridItem* end = &endItem;
     const Position start = startCharacter_->GetPosition();
     if (lastEndCharacter_) SetTextColor(start, lastEndCharacter_->GetPosition(), letterColor, false);
     if (selectingHighlight_) PositionHighlight(*selectingHighlight_, start, end->GetPosition());
@@ -529,6 +586,10 @@ void CharacterGrid::UpdateSelectedWord() {
 
 void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
     if (eventData.pointerId != selectingPointerId_) return;
+    EndSelection();
+}
+
+void CharacterGrid::EndSelection() {
     if (startCharacter_ && lastEndCharacter_ && BoardIsActive()) {
         const Position start = startCharacter_->GetPosition();
         const Position end = lastEndCharacter_->GetPosition();
@@ -538,6 +599,9 @@ void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
         if (found && !found->empty()) {
             ShowWord(start, end, *found, true);
             PlaySound("word-found");
+        } else if (checkBonusWord && checkBonusWord(word)) {
+            ShowBonusWord(start, end, word);
+            PlaySound("bonus-word");
         }
     }
     isSelecting_ = false;
@@ -546,6 +610,110 @@ void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
     lastEndCharacter_.reset();
     if (selectingHighlight_) selectingHighlight_->gameObject().SetActive(false);
     if (selectedWord) selectedWord->Clear();
+}
+
+}  // namespace lg
+
+namespace lg {
+
+// ---------------------------------------------------------------- keyboard play
+
+void CharacterGrid::OnEnable() { EventSystem::AddKeyboardHandler(*this, *this); }
+
+void CharacterGrid::OnDisable() {
+    EventSystem::RemoveKeyboardHandler(*this);
+    CancelKeyboardSelection();
+}
+
+void CharacterGrid::ShowCursor() {
+    if (!gridOverlayContainer_ || characterItems_.empty()) return;
+    if (!cursorObject_) {
+        GameObject& g = gridOverlayContainer_->CreateChild("keyboard_cursor");
+        g.rect().SetAnchors({0, 1}, {0, 1});
+        Image& image = g.AddComponent<Image>();
+        image.SetSprite(cursorImage);
+        image.SetRaycastTarget(false);
+        image.SetColor(cursorColor);
+        cursorObject_ = &g;
+    }
+    cursorObject_->SetActive(true);
+    cursorObject_->SetAsLastSibling();
+    const float side = currentCellSize_ * 0.92f;
+    cursorObject_->rect().SetSizeDelta({side, side});
+    cursorObject_->rect().SetAnchoredPosition(CellCenter(cursor_));
+}
+
+bool CharacterGrid::CancelKeyboardSelection() {
+    if (!isSelecting_ || selectingPointerId_ != kKeyboardPointerId) return false;
+    if (startCharacter_ && lastEndCharacter_)
+        SetTextColor(startCharacter_->GetPosition(), lastEndCharacter_->GetPosition(), letterColor, false);
+    isSelecting_ = false;
+    selectingPointerId_ = -1;
+    startCharacter_.reset();
+    lastEndCharacter_.reset();
+    if (selectingHighlight_) selectingHighlight_->gameObject().SetActive(false);
+    if (selectedWord) selectedWord->Clear();
+    return true;
+}
+
+bool CharacterGrid::OnKeyboardKey(UIKey key, char32_t letter) {
+    if (characterItems_.empty() || !currentBoard_ || !BoardIsActive()) return false;
+    // A finger selecting keeps the board to itself.
+    if (selectingPointerId_ != -1 && selectingPointerId_ != kKeyboardPointerId) return false;
+    const int rows = static_cast<int>(characterItems_.size());
+    const int cols = static_cast<int>(characterItems_.front().size());
+    const bool firstKey = !cursorObject_ || !cursorObject_->activeSelf();
+    const bool arrow = key == UIKey::Up || key == UIKey::Down || key == UIKey::Left || key == UIKey::Right;
+    if (firstKey && arrow) {  // the first arrow only shows where the cursor is
+        ShowCursor();
+        return true;
+    }
+    Position next = cursor_;
+    switch (key) {
+        case UIKey::Up: next.row = std::max(0, next.row - 1); break;
+        case UIKey::Down: next.row = std::min(rows - 1, next.row + 1); break;
+        case UIKey::Left: next.col = std::max(0, next.col - 1); break;
+        case UIKey::Right: next.col = std::min(cols - 1, next.col + 1); break;
+        case UIKey::Letter: {
+            // The next cell holding the letter, reading on from the cursor, round to the start.
+            const int from = cursor_.row * cols + cursor_.col;
+            for (int step = 1; step <= rows * cols; ++step) {
+                const int i = (from + step) % (rows * cols);
+                const Position p(i / cols, i % cols);
+                if (currentBoard_->boardCharacters[static_cast<std::size_t>(p.row)][static_cast<std::size_t>(p.col)] == letter) {
+                    next = p;
+                    break;
+                }
+            }
+            break;
+        }
+        case UIKey::Space:
+        case UIKey::Return: {
+            if (firstKey) break;  // the first key only shows where the cursor is
+            CharacterGridItem* here = ItemAt(cursor_);
+            if (!here) return false;
+            if (!isSelecting_) {
+                selectingPointerId_ = kKeyboardPointerId;
+                StartSelection(*here);
+            } else {
+                EndSelection();
+            }
+            ShowCursor();
+            return true;
+        }
+        default: return false;
+    }
+    cursor_ = next;
+    if (isSelecting_ && startCharacter_) {
+        // As a drag does: the end snaps onto one of the eight lines through the start.
+        const Position snapped = GridGeometry::SnapEnd(startCharacter_->GetPosition(), cursor_, cols);
+        if (CharacterGridItem* end = ItemAt(snapped)) {
+            ExtendSelection(*end);
+            UpdateSelectedWord();
+        }
+    }
+    ShowCursor();
+    return true;
 }
 
 }  // namespace lg

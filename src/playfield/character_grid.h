@@ -29,7 +29,8 @@ class CharacterGrid : public Component,
                       public IPointerDownHandler,
                       public IInitializePotentialDragHandler,
                       public IDragHandler,
-                      public IPointerUpHandler {
+                      public IPointerUpHandler,
+                      public IKeyboardHandler {
 public:
     enum class HighlighPosition { AboveLetters = 0, BelowLetters = 1 };
 
@@ -51,8 +52,14 @@ public:
     SpriteRef highlightImage;
     /// How far a bar reaches beyond the cell centres, at scale 1.
     float highlightExtraSize = 0;
-    /// Bars take a colour drawn from these.
+    /// Bars take these colours in turn, from the first on every board.
     std::vector<Color> highlightColors;
+    /// Nine-sliced outline drawn on every found bar while outlined marks are on, so that bars
+    /// that cross or touch stay apart without telling their colours apart.
+    SpriteRef outlineImage;
+    Color outlineColor = Color::White();
+    /// The preference (0 or 1) that turns outlined marks on; read when a board is set up.
+    static constexpr const char* kOutlinedMarksKey = "outlined_marks";
     SpriteRef highlightLetterImage;
     float highlightLetterSize = 0;
     Color highlightLetterColor = Color::White();
@@ -63,6 +70,8 @@ public:
     std::function<bool()> acceptsSelection;
     /// The word check of an ended selection: the board word its letters spell, or none.
     std::function<std::optional<std::string>(const std::string& selectedWord)> checkSelectedWord;
+    /// Asked when a selection spelled no list word: true when it is a new bonus word.
+    std::function<bool(const std::string& selectedWord)> checkBonusWord;
     /// Starts the word list's bottom cover once the letters have appeared.
     std::function<void()> showWordBottomCover;
 
@@ -81,10 +90,17 @@ public:
     /// Marks a word and announces it with a floating label.
     void ShowWord(Position wordStartPosition, Position wordEndPosition, const std::string& word,
                   bool useSelectedColor);
+    /// Announces a bonus word: a label in bonusColor that floats up from the run; no bar stays.
+    void ShowBonusWord(Position start, Position end, const std::string& word);
+    /// The colour of a bonus word's label.
+    Color bonusColor = Color::FromBytes(255, 196, 0);
     /// Reveals a word: bar, letters and floating label.
     void ShowWordHint(const std::string& word);
     /// Marks every cell holding the letter.
     void ShowLetterHint(char32_t letterToShow);
+    /// Outlines on every found bar, now and for the bars to come (the setting changed).
+    void SetOutlinedBars(bool on);
+    bool OutlinedBars() const { return outlinedBars_; }
     /// Starts the word list's bottom cover (the game manager's fade).
     void SetUp_WordBottomCover();
 
@@ -110,6 +126,24 @@ public:
     void OnPointerUp(PointerEventData& eventData) override;
     void UpdateSelectingHighlight(Vec2 screenPosition);
     void UpdateSelectedWord();
+
+    // ---- Keyboard play ----
+    /// Arrows move the cursor (and, while selecting, the selection's end, snapped to a line);
+    /// Space or Return starts a selection at the cursor and then ends it; a letter moves the
+    /// cursor to the next cell holding it. Escape cancels through CancelKeyboardSelection.
+    bool OnKeyboardKey(UIKey key, char32_t letter) override;
+    /// Drops a selection made with the keys; false when there is none.
+    bool CancelKeyboardSelection();
+    /// The keyboard cursor's cell; the cursor shows from the first key on.
+    Position KeyboardCursor() const { return cursor_; }
+    GameObject* KeyboardCursorObject() const { return cursorObject_.get(); }
+    /// The selection's pointer id while the keys select (pointer ids are never -1).
+    static constexpr int kKeyboardPointerId = 1000;
+    Color cursorColor = Color::FromBytes(46, 49, 99);
+    SpriteRef cursorImage;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // ---- State ----
     const std::shared_ptr<Board>& currentBoard() const { return currentBoard_; }
@@ -171,6 +205,15 @@ private:
     float currentScale_ = 1;
     float currentCellSize_ = 0;
     Ref<Image> selectingHighlight_;
+    int nextColor_ = 0;  ///< palette place of the next bar
+    Position cursor_{0, 0};
+    Ref<GameObject> cursorObject_;
+    void ShowCursor();
+    void StartSelection(CharacterGridItem& start);
+    void ExtendSelection(CharacterGridItem& end);
+    void EndSelection();
+    bool outlinedBars_ = false;
+    void AddOutline(Image& bar);
     bool isSelecting_ = false;
     int selectingPointerId_ = -1;
     Ref<CharacterGridItem> startCharacter_;

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
+#include "src/ui/popup_manager.h"
 
 namespace lg {
 
@@ -21,6 +22,9 @@ void GameScreen::Initialize() {
     if (letterHintButton) letterHintButton->onClick().AddListener([] {
         if (GameManager* m = GameManager::Instance()) m->HintHighlightLetter();
     });
+    if (bonusButton) bonusButton->onClick().AddListener([] {
+        if (PopupManager* p = PopupManager::Instance()) p->Show(GameManager::kBonusWordsPopupId);
+    });
 }
 
 void GameScreen::LateUpdate() {
@@ -33,6 +37,12 @@ void GameScreen::LateUpdate() {
     if (wordHintGroup) wordHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostWordHint() ? 1.0f : unaffordableAlpha);
     if (letterHintGroup)
         letterHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
+    // Only on a change: a text set every frame would redraw a still screen.
+    const int bonus = gm.ActiveBonusWordsFound();
+    if (bonusCountText && bonus != shownBonusCount_) {
+        shownBonusCount_ = bonus;
+        bonusCountText->SetText("Bonus " + std::to_string(bonus));
+    }
 }
 
 }  // namespace lg

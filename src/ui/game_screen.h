@@ -1,7 +1,7 @@
 #pragma once
 // GameScreen: the screen "game" with the play field. It writes the hint prices on its hint buttons
 // once, at start-up, sends their taps to the game manager and dims a hint the player cannot pay for
-// or that waits while a casual board is generated.
+// or that waits while a casual board is generated, and keeps the bonus-word counter.
 #include "engine/core/object.h"
 #include "src/ui/screen.h"
 
@@ -21,9 +21,15 @@ public:
     Ref<CanvasGroup> wordHintGroup;
     Ref<CanvasGroup> letterHintGroup;
     float unaffordableAlpha = 0.45f;
+    /// The bonus-word counter ("Bonus 3"); its button opens the list of bonus words.
+    Ref<Text> bonusCountText;
+    Ref<Button> bonusButton;
 
     void Initialize() override;
     void LateUpdate() override;
+
+private:
+    int shownBonusCount_ = -1;
 };
 
 }  // namespace lg

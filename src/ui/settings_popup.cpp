@@ -8,6 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/audio/sound_manager.h"
+#include "src/game/game_manager.h"
+#include "src/playfield/character_grid.h"
 #include "src/persistence/save_manager.h"
 #include "src/theme/theme_manager.h"
 #include "src/ui/toggle_slider.h"
@@ -33,6 +35,12 @@ void SettingsPopup::Start() {
         };
         if (darkThemeToggle) darkThemeToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnDarkThemeValueChanged(on);
+        };
+        if (showTimerToggle) showTimerToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnShowTimerValueChanged(on);
+        };
+        if (outlinedMarksToggle) outlinedMarksToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnOutlinedMarksValueChanged(on);
         };
         if (reduceMotionToggle) reduceMotionToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnReduceMotionValueChanged(on);
@@ -62,6 +70,8 @@ void SettingsPopup::SyncToggles() {
         themes && !themes->Themes().empty())
         set(darkThemeToggle.get(), themes->ActiveTheme().name == kDarkThemeName);
     set(reduceMotionToggle.get(), Preferences::GetInt(kReduceMotionKey, 0) != 0);
+    set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
+    set(outlinedMarksToggle.get(), Preferences::GetInt(CharacterGrid::kOutlinedMarksKey, 0) != 0);
     const bool audio = Audio::OutputAvailable();
     if (noAudioNote) noAudioNote->SetActive(!audio);
     for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
@@ -122,6 +132,16 @@ void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
     themes->SetActiveTheme(target);
     // Written now rather than at the next pause, so the choice survives a crash as well as a quit.
     if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr) (void)saves->Save();
+}
+
+void SettingsPopup::OnShowTimerValueChanged(bool isOn) { Preferences::SetInt(kShowTimerKey, isOn ? 1 : 0); }
+
+void SettingsPopup::OnOutlinedMarksValueChanged(bool isOn) {
+    Preferences::SetInt(CharacterGrid::kOutlinedMarksKey, isOn ? 1 : 0);
+    (void)Preferences::Save();
+    // The board on the play field follows at once.
+    if (GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr)
+        if (gm->characterGrid) gm->characterGrid->SetOutlinedBars(isOn);
 }
 
 void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {

@@ -25,6 +25,12 @@ public:
     /// Shown (and the music and sound switches greyed) when there is no sound device: the
     /// switches keep their setting, which applies once the game has a device again.
     Ref<GameObject> noAudioNote;
+    /// On (the default): the game screen shows the time on the board. Off for the players who
+    /// play to relax. A preference, kept at once.
+    Ref<ToggleSlider> showTimerToggle;
+    static constexpr const char* kShowTimerKey = "show_timer";
+    /// On: every found bar gets an outline (CharacterGrid::kOutlinedMarksKey). Kept at once.
+    Ref<ToggleSlider> outlinedMarksToggle;
     Ref<Button> moreGamesButton;
     /// Built where the platform can switch to fullscreen; its label says what a tap does.
     Ref<Button> fullscreenButton;
@@ -39,6 +45,8 @@ public:
     void OnSoundEffectsValueChanged(bool isOn);
     void OnDarkThemeValueChanged(bool isOn);
     void OnReduceMotionValueChanged(bool isOn);
+    void OnShowTimerValueChanged(bool isOn);
+    void OnOutlinedMarksValueChanged(bool isOn);
     void OpenURL();
     void ToggleFullscreen();
 

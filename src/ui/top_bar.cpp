@@ -8,7 +8,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
+#include "engine/platform/preferences.h"
 #include "src/ui/screen_manager.h"
+#include "src/ui/settings_popup.h"
 #include "src/ui/ui_animation.h"
 
 namespace lg {
@@ -78,10 +80,27 @@ void TopBar::Update() {
         shownCategory_ = gm.ActiveCategoryInfo()->displayName;
         categoryNameText->SetText(shownCategory_);
     }
-    if (levelNumberText && gm.ActiveLevelIndex() != shownLevel_) {
-        shownLevel_ = gm.ActiveLevelIndex();
-        levelNumberText->SetText("LEVEL " + std::to_string(shownLevel_ + 1));
+    if (levelNumberText && onGameScreen_) {
+        // Changes once a second at most, so the frame is redrawn only then.
+        const std::string line = GameLine(gm);
+        if (line != shownLine_) {
+            shownLine_ = line;
+            levelNumberText->SetText(line);
+            levelNumberText->gameObject().SetActive(!line.empty());
+        }
     }
+}
+
+std::string TopBar::GameLine(const GameManager& gm) const {
+    std::string line;
+    if (gm.ActiveGameMode() == GameManager::GameMode::Progress) line = "LEVEL " + std::to_string(gm.ActiveLevelIndex() + 1);
+    if (gm.PlayingDaily()) line = "DAILY";
+    if (Preferences::GetInt(SettingsPopup::kShowTimerKey, 1) != 0 && gm.ActiveBoard()) {
+        const int s = gm.ElapsedSeconds();
+        const std::string time = std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+        line = line.empty() ? time : line + "  \u00B7  " + time;
+    }
+    return line;
 }
 
 void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId) {
@@ -109,10 +128,14 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
         if (categoryNameText && toScreenId != kHome) categoryNameText->SetText("");
     }
     if (!levelNumberText) return;
-    if (toScreenId == kGame)
-        levelNumberText->gameObject().SetActive(gm && gm->ActiveGameMode() == GameManager::GameMode::Progress);
-    else if (fromScreenId == kGame)
+    onGameScreen_ = toScreenId == kGame;
+    if (toScreenId == kGame) {
+        shownLine_ = gm ? GameLine(*gm) : std::string();
+        levelNumberText->SetText(shownLine_);
+        levelNumberText->gameObject().SetActive(!shownLine_.empty());
+    } else if (fromScreenId == kGame) {
         levelNumberText->gameObject().SetActive(false);
+    }
 }
 
 void TopBar::FadeIn(CanvasGroup& group) {

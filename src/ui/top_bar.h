@@ -1,6 +1,7 @@
 #pragma once
 // TopBar: the bar above every screen. On the home screen it shows the home content; elsewhere the
-// back button and the active category's name, and on the game screen in progress mode "LEVEL n".
+// back button and the active category's name, and on the game screen "LEVEL n" in progress mode
+// and the time on the board (unless the player hid it in the settings).
 // Coins and keys are always shown and follow the game manager each frame.
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 namespace lg {
 
 class CanvasGroup;
+class GameManager;
 class Text;
 
 class TopBar : public Component {
@@ -48,7 +50,11 @@ private:
     int listener_ = -1;
     void KeepInSafeArea();
     Vec2 safeAreaFor_{-1, -1};
-    int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
+    /// The line under the category's name on the game screen: "LEVEL n" and the elapsed time.
+    std::string GameLine(const GameManager& gm) const;
+    bool onGameScreen_ = false;
+    std::string shownLine_;
+    int shownCoins_ = -1, shownKeys_ = -1;
     std::string shownCategory_;
     bool showingTitle_ = false;
 };

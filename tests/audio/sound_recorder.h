@@ -48,7 +48,7 @@ inline void DeclareSilentEffects(SoundManager& sounds, std::initializer_list<con
 
 /// The ids the play field and the game manager play.
 inline void DeclareGameSounds(SoundManager& sounds) {
-    DeclareSilentEffects(sounds, {"highlight", "word-found", "hint-used", "level-complete", "button"});
+    DeclareSilentEffects(sounds, {"highlight", "word-found", "bonus-word", "hint-used", "level-complete", "button"});
 }
 
 }  // namespace lg::testing_audio

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "src/board/board_checker.h"
+#include "src/board/word_directions.h"
 #include "board/board_fixture.h"
 
 namespace lg {
@@ -555,6 +557,56 @@ TEST(BoardCreatorWorker, PropertySweepOfSeededBoards) {
         if (b.words.size() == words.size()) ++full;
     }
     EXPECT_GT(full, 1000);
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+struct DirectionSet {
+    const char* name;
+    std::vector<std::string> directions;
+};
+
+class AllowedDirections : public ::testing::TestWithParam<DirectionSet> {};
+
+TEST_P(AllowedDirections, EveryWordRunsOnlyInTheAllowedDirections) {
+    auto mask = word_directions::FromNames(GetParam().directions);
+    ASSERT_TRUE(mask.ok()) << mask.error();
+    std::set<int> used;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        auto config = Attempts(Config(8, 8, {"CAT", "HORSE", "EAGLE", "TIGER", "OTTER", "ZEBRA"}, seed), 20);
+        config.allowedDirections = *mask;
+        auto worker = RunJob(config);
+        ASSERT_TRUE(worker->CompletedBoard()) << worker->Error();
+        for (const auto& p : worker->CompletedBoard()->wordPlacements) {
+            int d = 0;
+            for (; d < 8; ++d) {
+                int dr = 0, dc = 0;
+                BoardCreatorWorker::WordDirectionToRowColInc(static_cast<WordDirection>(d), dr, dc);
+                if (dr == p.verticalDirection && dc == p.horizontalDirection) break;
+            }
+            ASSERT_LT(d, 8);
+            EXPECT_TRUE(word_directions::Has(*mask, static_cast<WordDirection>(d))) << p.word;
+            used.insert(d);
+        }
+    }
+    // Not merely a subset: with a dozen boards every allowed direction turns up.
+    EXPECT_EQ(static_cast<int>(used.size()), static_cast<int>(GetParam().directions.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, AllowedDirections,
+    ::testing::Values(DirectionSet{"RightOnly", {"Right"}}, DirectionSet{"Forward", {"Right", "Down"}},
+                      DirectionSet{"ForwardAndDownwardDiagonals", {"Right", "Down", "DownRight", "DownLeft"}},
+                      DirectionSet{"BackwardOnly", {"Left", "Up", "UpLeft"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllowedDirections, AllEightUnlessSet) {
+    // Unset, the search is the one every board code and level file was made with.
+    EXPECT_EQ(BoardCreator::BoardConfig{}.allowedDirections, word_directions::kAll);
 }
 
 }  // namespace

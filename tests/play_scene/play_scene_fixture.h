@@ -49,11 +49,12 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     /// Builds the game scene as the program does and runs its first frame.
-    void StartScene(bool autoplay = false, bool captureLog = true) {
+    /// With guide, the first-level guide is built as the game builds it for a player.
+    void StartScene(bool autoplay = false, bool captureLog = true, bool guide = false) {
         engine = std::make_unique<Engine>();
         if (captureLog) log = std::make_unique<LogCapture>();
         engine->scenes().Register(PlayScene::kName,
-                                  [autoplay](Scene& s) { PlayScene::Build(s, kPlayContent, autoplay); });
+                                  [autoplay, guide](Scene& s) { PlayScene::Build(s, kPlayContent, autoplay, guide); });
         VeskPopupScene::Register(engine->scenes(), MenuSettings::Load(kPlayContent));
         engine->scenes().LoadScene(PlayScene::kName);
         Step();

@@ -770,7 +770,12 @@ protected:
 TEST_P(RewardRowTest, TheRowOfChipsIsCentred) {
     const RewardRowCase& c = GetParam();
     TapRow(0);
-    popups->Show<LevelCompletedPopupData>({true, c.coins, 0, false, c.keys});
+    LevelCompletedPopupData::In in;
+    in.progressMode = true;
+    in.coinsAwarded = c.coins;
+    in.levelIndex = 0;
+    in.keysAwarded = c.keys;
+    popups->Show<LevelCompletedPopupData>(in);
     ASSERT_TRUE(StepUntil([this] { return completed->state() == Popup::State::Shown; }));
     const float middle = CentreX(*completed->rewardsContainer);
     const GameObject& coin = *completed->coinRewardContainer;

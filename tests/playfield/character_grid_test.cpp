@@ -314,7 +314,7 @@ TEST_F(CharacterGridTest, SelectingAFoundWordAgainMarksNothing) {
     EXPECT_EQ(Sounds("word-found"), 1);
 }
 
-TEST_F(CharacterGridTest, EachSelectionDrawsAFreshColour) {
+TEST_F(CharacterGridTest, EachFoundWordMovesTheSelectionToTheNextColour) {
     ShowTenByTen();
     std::set<std::string> colours;
     for (int i = 0; i < 12; ++i) {
@@ -322,7 +322,11 @@ TEST_F(CharacterGridTest, EachSelectionDrawsAFreshColour) {
         colours.insert(grid->selectingHighlight()->color().ToHex());
         Up(0, Position(5, 5));
     }
-    EXPECT_GT(colours.size(), 1u);
+    EXPECT_EQ(colours.size(), 1u) << "selections that find nothing keep the colour the next word gets";
+    Drag(0, Position(0, 0), Position(0, 2));  // CAT
+    Down(0, Position(5, 5));
+    EXPECT_NE(grid->selectingHighlight()->color().ToHex(), *colours.begin());
+    Up(0, Position(5, 5));
 }
 
 TEST_F(CharacterGridTest, InactiveBoardTakesNoPressAndAReleaseStillEndsTheSelection) {

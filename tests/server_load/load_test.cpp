@@ -187,7 +187,7 @@ TEST(ServerLoad, SlowClientsAreClosedAtTheirLimitsAndOthersHardlyNotice) {
             s.trickle = "X-Slow: 1\r\n";
         } else {
             ASSERT_TRUE(s.socket.Send(
-                "POST /Lumigrid/ws_get_point_category.php HTTP/1.1\r\nContent-Length: 60\r\n\r\nDevice_uid="));
+                "POST /Lumigrid/ws_get_point_category.php HTTP/1.1\r\nHost: x\r\nContent-Length: 60\r\n\r\nDevice_uid="));
             s.trickle = "x";
         }
     }

@@ -110,6 +110,7 @@ Result<std::vector<std::string>> ContentBuilder::BuildCategory(const ContentMani
             config.randomCharacters = manifest_.alphabet;
             config.algoTimeoutInMilliseconds = 0;
             config.numSamplesToGenerate = manifest_.attempts;
+            config.allowedDirections = manifest_.DirectionsOf(level);
             config.random.Seed(SeedFor(category.seed, level, attempt, 2));
             std::map<std::u32string, std::string> shown;  // placed letters -> word file entry
             for (std::size_t e : chosen) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/json.h"
+#include "src/board/word_directions.h"
 #include "tools/levels/level_files.h"
 
 namespace lg {
@@ -62,6 +63,22 @@ Result<ContentManifest> ContentManifest::Parse(std::string_view text, const std:
     if (m.ramp.empty() || m.ramp.front().percent != 0 || m.ramp.back().percent != 100)
         return R::Fail("\"ramp\" must run from percent 0 to percent 100");
 
+    const JsonNode stages = doc["directionRamp"];
+    for (int i = 0; i < stages.Count(); ++i) {
+        const JsonNode st = stages[i];
+        DirectionStage stage{st["stage"].AsString(), st["fromLevel"].AsInt(0), 0};
+        const std::string name = "direction stage " + std::to_string(i);
+        std::vector<std::string> names;
+        for (int k = 0; k < st["directions"].Count(); ++k) names.push_back(st["directions"][k].AsString());
+        auto mask = word_directions::FromNames(names);
+        if (!mask) return R::Fail(name + ": " + mask.error());
+        stage.directions = *mask;
+        if (stage.name.empty()) return R::Fail(name + " needs a \"stage\" name");
+        if (m.directionRamp.empty() ? stage.fromLevel != 1 : stage.fromLevel <= m.directionRamp.back().fromLevel)
+            return R::Fail(name + ": \"fromLevel\" must start at 1 and grow");
+        m.directionRamp.push_back(std::move(stage));
+    }
+
     const JsonNode cats = doc["categories"];
     std::set<std::string> ids, outs;
     for (int i = 0; i < cats.Count(); ++i) {
@@ -101,6 +118,18 @@ std::vector<ContentManifest::LevelPlan> ContentManifest::Plan(int levelCount) co
         plans.push_back(plan);
     }
     return plans;
+}
+
+const ContentManifest::DirectionStage* ContentManifest::StageOf(int levelIndex) const {
+    const DirectionStage* found = nullptr;
+    for (const DirectionStage& stage : directionRamp)
+        if (levelIndex + 1 >= stage.fromLevel) found = &stage;
+    return found;
+}
+
+std::uint8_t ContentManifest::DirectionsOf(int levelIndex) const {
+    const DirectionStage* stage = StageOf(levelIndex);
+    return stage ? stage->directions : word_directions::kAll;
 }
 
 std::string ContentManifest::PathOf(const std::string& relative) const {

@@ -1,8 +1,8 @@
 #pragma once
 // ContentManifest: the recipe from which every shipped level file is rebuilt, byte for byte. It
 // names the categories (word file, output folder, level count, seed), the letters that fill free
-// cells, the blocklist, the search effort, and a difficulty ramp from which the size and word
-// count of each level follow.
+// cells, the blocklist, the search effort, a difficulty ramp from which the size and word count of
+// each level follow, and a direction ramp that opens the eight word directions stage by stage.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +22,14 @@ public:
         int words = 0;
         int maxLength = 0;
         bool operator==(const LevelPlan&) const = default;
+    };
+
+    /// A stage of the direction ramp: from level `fromLevel` (1 for the first) of every category
+    /// on, words run only in `directions`, until the next stage begins.
+    struct DirectionStage {
+        std::string name;
+        int fromLevel = 1;
+        std::uint8_t directions = 0xFF;
     };
 
     /// A point of the difficulty ramp: the plan at `percent` of the way from a category's first
@@ -46,6 +54,8 @@ public:
     int attempts = 0;  // placement attempts per word set
     int tries = 0;     // word sets and seeds tried per level before giving up
     std::vector<RampPoint> ramp;
+    /// Empty: every level allows all eight directions.
+    std::vector<DirectionStage> directionRamp;
     std::vector<Category> categories;
 
     static Result<ContentManifest> Load(const std::string& path);
@@ -54,6 +64,11 @@ public:
 
     /// The plan of every level of a category with levelCount levels, first to last.
     std::vector<LevelPlan> Plan(int levelCount) const;
+    /// The direction stage of level levelIndex (0 for the first) of every category, or nullptr
+    /// without a direction ramp (all eight directions).
+    const DirectionStage* StageOf(int levelIndex) const;
+    /// The directions the words of level levelIndex may run in.
+    std::uint8_t DirectionsOf(int levelIndex) const;
     /// A manifest path made usable from the working folder.
     std::string PathOf(const std::string& relative) const;
     const Category* Find(std::string_view saveId) const;

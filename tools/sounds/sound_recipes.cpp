@@ -38,6 +38,17 @@ std::vector<float> WordFound(const SoundRecipe& r) {
     return s;
 }
 
+/// A quick high twinkle, two notes falling then rising: lighter than a list word's arpeggio.
+std::vector<float> BonusWord(const SoundRecipe& r) {
+    std::vector<float> s = Silence(r);
+    const double notes[] = {96, 91, 98};
+    for (int i = 0; i < 3; ++i) {
+        const double start = 0.05 * i;
+        AddTone(s, kSampleRate, {NoteHz(notes[i]), start, r.seconds - start, 0.8, 0.003, 0.05, 12, 0.25, 0.05, 0, 0});
+    }
+    return s;
+}
+
 /// A sparkle: a high fifth over a soft low note, the upper one a moment late.
 std::vector<float> HintUsed(const SoundRecipe& r) {
     std::vector<float> s = Silence(r);
@@ -109,6 +120,7 @@ const std::vector<SoundRecipe>& Recipes() {
         {"highlight", "highlight.wav", 0.12, 0.6, &Highlight},
         {"button", "button.wav", 0.07, 0.6, &Click},
         {"word-found", "word_found.wav", 0.55, 0.7, &WordFound},
+        {"bonus-word", "bonus_word.wav", 0.35, 0.6, &BonusWord},
         {"hint-used", "hint_used.wav", 0.6, 0.7, &HintUsed},
         {"level-complete", "level_complete.wav", 1.6, 0.7, &LevelComplete},
         {"locked", "locked.wav", 0.3, 0.6, &Locked},

@@ -83,6 +83,23 @@ void SdlApplication::SetFullscreen(bool on) {
     if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool SdlApplication::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warning(std::string("[Application] The clipboard is not available: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string SdlApplication::ClipboardText() const {
+    if (!SDL_HasClipboardText()) return clipboard_;
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 void SdlApplication::MoveToBackground() {
     if (window_) SDL_MinimizeWindow(window_);
 }

@@ -20,6 +20,10 @@ UIKey ToUIKey(EditKey k) {
         case EditKey::Home: return UIKey::Home;
         case EditKey::End: return UIKey::End;
         case EditKey::Tab: return UIKey::Tab;
+        case EditKey::Up: return UIKey::Up;
+        case EditKey::Down: return UIKey::Down;
+        case EditKey::Space: return UIKey::Space;
+        case EditKey::BackTab: return UIKey::BackTab;
     }
     return UIKey::Return;
 }

@@ -79,8 +79,38 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 case SDLK_RIGHT: q.key = EditKey::Right; break;
                 case SDLK_HOME: q.key = EditKey::Home; break;
                 case SDLK_END: q.key = EditKey::End; break;
-                case SDLK_TAB: q.key = EditKey::Tab; break;
-                default: return true;
+                case SDLK_TAB: q.key = (e.key.keysym.mod & KMOD_SHIFT) ? EditKey::BackTab : EditKey::Tab; break;
+                case SDLK_UP: q.key = EditKey::Up; break;
+                case SDLK_DOWN: q.key = EditKey::Down; break;
+                // With text input on, a space and letters come as typed text instead.
+                case SDLK_SPACE:
+                    if (SDL_IsTextInputActive()) return true;
+                    q.key = EditKey::Space;
+                    break;
+#ifndef __EMSCRIPTEN__
+                // Paste into the focused text field; the page gets its paste event instead.
+                case SDLK_v:
+                    if (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) {
+                        if (char* clip = SDL_GetClipboardText()) {
+                            q.type = Queued::Type::Text;
+                            q.text = clip;
+                            SDL_free(clip);
+                            for (char& c : q.text)
+                                if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+                            if (!q.text.empty()) queue_.push_back(q);
+                        }
+                    }
+                    return true;
+#endif
+                default:
+                    // A letter key while no text field has the keys: keyboard play jumps to it.
+                    if (k >= SDLK_a && k <= SDLK_z && !SDL_IsTextInputActive() &&
+                        !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                        q.type = Queued::Type::Text;
+                        q.text = std::string(1, static_cast<char>('a' + (k - SDLK_a)));
+                        queue_.push_back(q);
+                    }
+                    return true;
             }
             queue_.push_back(q);
             return true;

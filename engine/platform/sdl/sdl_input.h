@@ -26,7 +26,7 @@ struct PointerEvent {
 };
 
 /// Editing keys that reach a focused text field.
-enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
+enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End, Tab, Up, Down, Space, BackTab };
 
 class SdlInput {
 public:

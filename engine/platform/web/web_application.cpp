@@ -98,4 +98,15 @@ float WebApplication::PixelRatio() {
     return static_cast<float>(emscripten_get_device_pixel_ratio());
 }
 
+bool WebApplication::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    // Allowed only in answer to a click or key, which is when the game copies.
+    const int started = EM_ASM_INT({
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+        navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) { console.warn('clipboard: ' + e); });
+        return 1;
+    }, text.c_str());
+    return started != 0;
+}
+
 }  // namespace lg
