@@ -322,6 +322,8 @@ struct GameServer::Impl {
                 return Refusal{400, Str(proto::kFieldUserName) + " must not hold invisible format characters"};
             case NameProblem::Blank:
                 return Refusal{400, Str(proto::kFieldUserName) + " must hold more than spaces"};
+            case NameProblem::TooManyMarks:
+                return Refusal{400, Str(proto::kFieldUserName) + " must not stack more than two marks on a character"};
         }
         name = std::move(check.name);
         return std::nullopt;

@@ -10,7 +10,7 @@
 #include "engine/core/utf8.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
-#include "protocol/name_characters.h"
+#include "protocol/name_rule.h"
 #include "src/common/base64.h"
 #include "src/online/vesk_popup_mgr.h"
 
@@ -63,30 +63,10 @@ std::optional<std::int64_t> CommonMgr::DecodeCredits(std::string_view stored) {
 }
 
 std::string CommonMgr::NameForServer(std::string_view name) {
-    std::u32string points;
-    if (!utf8::Decode(name, &points)) {
-        // Keep what decodes; a stored name with a broken byte must still register.
-        std::string mended;
-        for (char c : name)
-            if (static_cast<unsigned char>(c) < 0x80) mended.push_back(c);
-        return NameForServer(mended);
-    }
-    // Controls and invisible format characters (a right-to-left override, a zero-width space)
-    // are dropped rather than sent: the server refuses a name holding one.
-    std::u32string kept;
-    for (char32_t c : points)
-        if (!protocol::IsControlCharacter(c) && !protocol::IsFormatCharacter(c)) kept.push_back(c);
-    // The server counts the name without the spaces at its ends, and a blank name is no name.
-    auto trimEnd = [&kept] {
-        while (!kept.empty() && protocol::IsUnicodeSpace(kept.back())) kept.pop_back();
-    };
-    std::size_t start = 0;
-    while (start < kept.size() && protocol::IsUnicodeSpace(kept[start])) ++start;
-    kept.erase(0, start);
-    trimEnd();
-    if (kept.size() > kMaxNameLength) kept.resize(kMaxNameLength);
-    trimEnd();
-    return kept.empty() ? kDefaultName : utf8::Encode(kept);
+    // The shared name rule mends rather than refuses: what it takes out (controls, invisible
+    // characters, towers of marks) the server would refuse, and a blank name is no name.
+    std::string mended = protocol::MendName(name, kMaxNameLength);
+    return mended.empty() ? kDefaultName : mended;
 }
 
 void CommonMgr::LoadAllDatas() {
