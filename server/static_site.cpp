@@ -183,6 +183,11 @@ StaticSite::Reply StaticSite::Get(std::string_view target, bool acceptsGzip) con
     const std::string file = InsideRoot(root_, relative);
     if (file.empty()) return Plain(404, "Not found\n");
 
+    // Dotfiles and dot-folders (.git, .env, .htpasswd...) are never part of a site.
+    for (std::size_t at = 0; at < relative.size(); at = relative.find('/', at) + 1) {
+        if (relative[at] == '.') return Plain(404, "Not found\n");
+        if (relative.find('/', at) == std::string::npos) break;
+    }
     Reply r;
     r.contentType = std::string(ContentType(file));
     // Every reload asks again, so a rebuilt game is never mixed with a cached older part.

@@ -37,6 +37,10 @@ protected:
         Write(base_ / "site/docs/index.html", "docs");
         Write(base_ / "site/name with space.txt", "spaced");
         Write(base_ / "secret.txt", "secret");
+        // What a build folder can pick up beside the page: none of it is served.
+        Write(base_ / "site/.git/config", "[remote]");
+        Write(base_ / "site/.env", "TOKEN=x");
+        Write(base_ / "site/docs/.hidden.txt", "hidden");
         fs::create_symlink(base_ / "secret.txt", base_ / "site/link-out.txt");
         fs::create_symlink(base_, base_ / "site/up");
         auto site = StaticSite::Open((base_ / "site").string());
@@ -105,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"/index.html%00.png", 400}, RefusedCase{"/%zz", 400},
                       RefusedCase{"secret.txt", 400}, RefusedCase{"/./index.html", 400},
                       RefusedCase{"/link-out.txt", 404}, RefusedCase{"/up/secret.txt", 404},
-                      RefusedCase{"/missing.js", 404}, RefusedCase{"/docs", 404}));
+                      RefusedCase{"/missing.js", 404}, RefusedCase{"/docs", 404},
+                      RefusedCase{"/.git/config", 404}, RefusedCase{"/.env", 404},
+                      RefusedCase{"/docs/.hidden.txt", 404}, RefusedCase{"/%2egit/config", 404}));
 
 TEST_F(StaticSiteTest, SendsAFreshGzipCopyOnlyToClientsThatTakeIt) {
     Write(base_ / "site/lumigrid.wasm.gz", "packed");
