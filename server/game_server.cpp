@@ -231,13 +231,24 @@ struct GameServer::Impl {
         return JsonReply(refusal.status, ErrorBody(refusal.message));
     }
 
+    /// The store failed (an outage, a dropped session, a full disk): nothing was acknowledged,
+    /// and the game may try again, so the answer is a retryable 503.
     OutgoingReply Fail(std::string_view path, const std::string& error, std::string_view deviceId) {
-        if (refusals.Note("500 store failure", SteadyMs())) {
+        if (refusals.Note("503 store failure", SteadyMs())) {
             std::string line = "Failed " + LogSafe(path, 80);
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
             Log(ServerLogLevel::Error, line + ": " + error);
         }
-        return JsonReply(500, ErrorBody("server error"));
+        OutgoingReply reply = JsonReply(503, ErrorBody("store unavailable, try again later"));
+        reply.headers.emplace_back("Retry-After", std::to_string(std::max(1, settings.retryAfterSeconds)));
+        return reply;
+    }
+
+    /// The store did not answer within the deadline.
+    OutgoingReply Late(std::string_view path) {
+        OutgoingReply reply = Refuse(path, {503, "store too slow, try again later"});
+        reply.headers.emplace_back("Retry-After", std::to_string(std::max(1, settings.retryAfterSeconds)));
+        return reply;
     }
 
     OutgoingReply Exception(std::string_view path, const std::string& what) {
@@ -260,9 +271,26 @@ struct GameServer::Impl {
     }
 
     /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
+    /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
+    /// Past the store deadline the request is answered 503 at once, whatever the store does, and
+    /// work that has not started by then never starts.
     template <class Work>
     void ToStore(StoreWorkers& pool, const std::string& path, ReplyFn& reply, Work work) {
-        std::function<void()> job = [this, path, reply, work = std::move(work)]() mutable {
+        // One reply between the worker and the deadline: whichever comes first answers.
+        struct Once {
+            ReplyFn reply;
+            std::atomic<bool> answered{false};
+            void operator()(OutgoingReply out) {
+                if (!answered.exchange(true)) reply(std::move(out));
+            }
+        };
+        auto once = std::make_shared<Once>();
+        once->reply = std::move(reply);
+        const int deadlineMs = settings.storeDeadlineMs;
+        const std::int64_t deadline = SteadyMs() + deadlineMs;
+        std::function<void()> job = [this, path, once, deadline, deadlineMs, work = std::move(work)]() mutable {
+            if (once->answered.load()) return;  // answered at the deadline; too late to start
+            if (deadlineMs > 0 && SteadyMs() >= deadline) return (*once)(Late(path));
             OutgoingReply out;
             try {
                 out = work();
@@ -271,9 +299,10 @@ struct GameServer::Impl {
             } catch (...) {
                 out = Exception(path, "unknown exception");
             }
-            reply(std::move(out));
+            (*once)(std::move(out));
         };
-        if (!pool.TryPost(job)) reply(Busy(path));
+        if (!pool.TryPost(job)) return (*once)(Busy(path));
+        if (deadlineMs > 0) http.After(deadlineMs, [this, path, once] { (*once)(Late(path)); });
     }
 
     // ---- field checks: each returns a refusal text, empty when the value is fine ----

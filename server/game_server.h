@@ -54,6 +54,9 @@ struct ServerSettings {
     int poolConnections = 16;         ///< PostgreSQL connections (reads and writes alike).
     int queue = 2048;                 ///< Store requests waiting beyond which 503 is answered at once.
     int retryAfterSeconds = 1;        ///< "Retry-After" of a 503.
+    /// Every store request is answered within this (503 with Retry-After past it) and, when it
+    /// had not started by then, never run; PostgreSQL statements are cancelled at it. 0: none.
+    int storeDeadlineMs = 3000;
     int busyTimeoutMs = 5000;
 
     // Limits on the client's side of a connection; past one the connection is closed.

@@ -302,9 +302,16 @@ struct PostgresPlayerStore::Impl {
         PQfinish(c.conn);
         c.ready = false;
         const std::string timeout = std::to_string(options.connectTimeoutS);
-        // Entries before the URL are defaults it may override; the encoding after it is ours.
-        const char* keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding", nullptr};
-        const char* values[] = {timeout.c_str(), "lumigrid-server", options.url.c_str(), "UTF8", nullptr};
+        const std::string statement = "-c statement_timeout=" + std::to_string(std::max(0, options.statementTimeoutMs));
+        const std::string userTimeout = std::to_string(std::max(0, options.statementTimeoutMs));
+        // Entries before the URL are defaults it may override; the encoding after it is ours. A
+        // database that stops answering (a stalled host, a cut network) is noticed by keepalives
+        // on an idle session and by tcp_user_timeout on a busy one.
+        const char* keys[] = {"connect_timeout", "application_name", "keepalives", "keepalives_idle",
+                              "keepalives_interval", "keepalives_count", "tcp_user_timeout", "options",
+                              "dbname", "client_encoding", nullptr};
+        const char* values[] = {timeout.c_str(), "lumigrid-server", "1", "10", "3", "3", userTimeout.c_str(),
+                                statement.c_str(), options.url.c_str(), "UTF8", nullptr};
         c.conn = PQconnectdbParams(keys, values, 1);
         if (!c.conn) return Status::Fail("cannot connect to " + masked + ": out of memory");
         if (PQstatus(c.conn) != CONNECTION_OK) return Fail("cannot connect to " + masked, c.conn);

@@ -20,6 +20,10 @@ struct PostgresStoreOptions {
     std::string url;
     int connections = 16;     ///< Pooled connections; each serves one operation or batch at a time.
     int connectTimeoutS = 10; ///< Default for connect_timeout when the URL sets none.
+    /// statement_timeout of every session, and how long unacknowledged data may wait on a
+    /// connection (tcp_user_timeout), so that a stalled database fails a request instead of
+    /// holding it; 0: neither.
+    int statementTimeoutMs = 0;
 };
 
 /// PlayerStore over PostgreSQL.

@@ -79,6 +79,8 @@ const std::vector<Option>& Options() {
         Number("queue", "store requests waiting beyond which 503 is answered at once", &ServerSettings::queue, 1,
                1000000),
         Number("retry_after_s", "\"Retry-After\" seconds of a 503", &ServerSettings::retryAfterSeconds, 1, 3600),
+        Number("store_deadline_ms", "every store request is answered within this (503 past it); 0: no deadline",
+               &ServerSettings::storeDeadlineMs, 0, 600000),
         Number("busy_timeout_ms", "how long to wait for a database lock", &ServerSettings::busyTimeoutMs, 0,
                600000),
         Number("header_timeout_ms", "a request's headers must arrive within this", &ServerSettings::headerTimeoutMs,

@@ -692,7 +692,7 @@ public:
     Status CheckIntegrity() override { return Status::Fail("disk on fire"); }
 };
 
-TEST(GameServerStoreFailure, IsAServerErrorNeverAnAcknowledgement) {
+TEST(GameServerStoreFailure, IsARetryableUnavailableNeverAnAcknowledgement) {
     test::LogLines log;
     ServerSettings s;
     s.log = log.Sink();
@@ -714,8 +714,10 @@ TEST(GameServerStoreFailure, IsAServerErrorNeverAnAcknowledgement) {
     };
     for (const auto& res : replies) {
         ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 500);
-        EXPECT_EQ(res->body, R"([{"result":"error","message":"server error"}])");
+        // An outage is worth trying again later, as the game does with any 503.
+        EXPECT_EQ(res->status, 503);
+        EXPECT_EQ(res->get_header_value("Retry-After"), "1");
+        EXPECT_EQ(res->body, R"([{"result":"error","message":"store unavailable, try again later"}])");
     }
     EXPECT_TRUE(log.Has("[GameServer] Failed /Lumigrid/ws_save_point_category.php for device " + DeviceTag(device) +
                         ": disk on fire"));
