@@ -48,6 +48,10 @@ inline constexpr std::string_view kFieldDeviceUidGetPoint = "Device_uid";
 inline constexpr std::string_view kFieldUserName = "user_name";
 inline constexpr std::string_view kFieldGamePoint = "game_point";
 inline constexpr std::string_view kFieldGameLevel = "game_level";
+/// A point report's sequence number, growing per device: the server applies a report once, and
+/// its record says the last one it applied (kKeyReportSeq), so the game can tell whether a
+/// report whose answer it never got did land.
+inline constexpr std::string_view kFieldReportSeq = "report_seq";
 /// The secret the registration reply handed out; every write of the device carries it.
 inline constexpr std::string_view kFieldDeviceSecret = "device_secret";
 
@@ -67,6 +71,9 @@ inline constexpr std::string_view kKeyGetBonus = "get_bonus";
 inline constexpr std::string_view kKeyReview = "review";
 inline constexpr std::string_view kKeyMoreGame = "moregame";
 inline constexpr std::string_view kKeyMoreUrl = "moreurl";
+
+/// Point reply key: the sequence number of the last point report applied (0: none).
+inline constexpr std::string_view kKeyReportSeq = "report_seq";
 
 // System info reply keys (record 0).
 inline constexpr std::string_view kKeyVersion = "version";

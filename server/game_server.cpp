@@ -519,6 +519,10 @@ struct GameServer::Impl {
                 body += "\":";
                 AppendJsonNumber(body, p.counters[i]);
             }
+            body += ",\"";
+            body += proto::kKeyReportSeq;
+            body += "\":";
+            AppendJsonNumber(body, p.reportSeq);
             body += "}]";
             return JsonReply(200, std::move(body));
         });
@@ -538,7 +542,10 @@ struct GameServer::Impl {
             refusal = NumberField(*form, proto::kCounterFields[i], 0, INT32_MAX, counter);
             save.counters[i] = static_cast<std::int32_t>(counter);
         }
-        if (!refusal) refusal = UnknownFields(*form, 3 + proto::kCategoryCount);
+        if (!refusal && form->Has(proto::kFieldReportSeq)) {
+            refusal = NumberField(*form, proto::kFieldReportSeq, 1, INT64_MAX, save.reportSeq);
+        }
+        if (!refusal) refusal = UnknownFields(*form, 3 + proto::kCategoryCount + (form->Has(proto::kFieldReportSeq) ? 1 : 0));
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         if (auto limited = OverLimit(req, L(&Limits::saveByDevice), L(&Limits::saveByAddress), device)) {
             return reply(std::move(*limited));
@@ -548,6 +555,9 @@ struct GameServer::Impl {
             OutgoingReply refused;
             auto stored = Authorized(path, device, secret, refused);
             if (!stored) return refused;
+            // A report the server has applied already (its answer was lost, the game sent it
+            // again): acknowledged, not applied twice.
+            if (save.reportSeq > 0 && save.reportSeq <= stored->reportSeq) return JsonReply(200, okBody);
             if (auto wrong = Implausible(*stored, save)) return Refuse(path, *wrong, device);
             return WriteReply(path, store->SaveProgress(DeviceKey(device), save, Now()), device);
         });

@@ -29,6 +29,7 @@ struct PlayerRecord {
     std::int64_t moreGameCount = 0; ///< Times the player followed the more-games offer.
     /// SecretHash() of the device's secret; empty for a device registered before secrets.
     std::string secretHash;
+    std::int64_t reportSeq = 0;     ///< Sequence number of the last point report applied.
 
     bool operator==(const PlayerRecord&) const = default;
 };
@@ -48,6 +49,7 @@ struct ProgressSave {
     std::int64_t point = 0;
     std::int32_t level = 0;
     CategoryCounters counters{};
+    std::int64_t reportSeq = 0;  ///< The report's sequence number; the stored one only grows.
 };
 
 /// Outcome of a write addressed to one device.

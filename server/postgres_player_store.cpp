@@ -61,13 +61,17 @@ std::string SchemaSql() {
 std::vector<std::string> MigrationSql(std::int64_t fromVersion) {
     std::vector<std::string> steps;
     // 2: the hash of each device's secret (NULL for devices registered before secrets).
-    if (fromVersion < 2) steps.push_back("ALTER TABLE players ADD COLUMN IF NOT EXISTS secret_hash TEXT");
+    // 2: the sequence number of the last point report applied, so a late repeat is applied once.
+    if (fromVersion < 2) {
+        steps.push_back("ALTER TABLE players ADD COLUMN IF NOT EXISTS secret_hash TEXT");
+        steps.push_back("ALTER TABLE players ADD COLUMN IF NOT EXISTS report_seq BIGINT NOT NULL DEFAULT 0");
+    }
     return steps;
 }
 
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " + CounterList(", ") +
-                                       ", level_sum, rank_date, moregame_count, secret_hash";
+                                       ", level_sum, rank_date, moregame_count, secret_hash, report_seq";
     return columns;
 }
 
@@ -101,6 +105,7 @@ PlayerRecord ReadPlayer(const PGresult* r, int row) {
     p.rankDateMs = Int(r, row, c++);
     p.moreGameCount = Int(r, row, c++);
     p.secretHash = Text(r, row, c++);
+    p.reportSeq = Int(r, row, c++);
     return p;
 }
 
@@ -142,6 +147,7 @@ std::vector<Prepared> Statements() {
     }
     const std::string sum = "$" + std::to_string(4 + protocol::kCategoryCount);
     const std::string now = "$" + std::to_string(5 + protocol::kCategoryCount);
+    const std::string seq = "$" + std::to_string(6 + protocol::kCategoryCount);
     const std::string select = "SELECT " + PlayerColumns() + " FROM players";
     return {
         {"lg_register_update", "UPDATE players SET name = $2, updated = $3 WHERE device_key = $1"},
@@ -152,7 +158,8 @@ std::vector<Prepared> Statements() {
          " VALUES ($1, $2, $3, $5, $4, $4, $4) ON CONFLICT (device_key) DO NOTHING"},
         {"lg_save_progress", "UPDATE players SET point = $2, level = $3" + counterSets + ", level_sum = " + sum +
                                  ", rank_date = CASE WHEN level_sum = " + sum + " THEN rank_date ELSE " + now +
-                                 " END, updated = " + now + " WHERE device_key = $1"},
+                                 " END, updated = " + now + ", report_seq = GREATEST(report_seq, " + seq +
+                                 "::bigint) WHERE device_key = $1"},
         {"lg_save_name", "UPDATE players SET name = $2 WHERE device_key = $1"},
         {"lg_more_game",
          "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = $2 WHERE device_key = $1"},
@@ -645,6 +652,7 @@ Result<WriteOutcome> PostgresPlayerStore::SaveProgress(const std::string& device
     }
     job.values.push_back(std::to_string(sum));
     job.values.push_back(std::to_string(nowMs));
+    job.values.push_back(std::to_string(save.reportSeq));
     impl_->saves.Submit(job);
     return std::move(job.result);
 }

@@ -55,13 +55,17 @@ std::string SchemaSql() {
 std::string MigrationSql(int fromVersion) {
     std::string sql;
     // 2: the hash of each device's secret (NULL for devices registered before secrets).
-    if (fromVersion < 2) sql += "ALTER TABLE players ADD COLUMN secret_hash TEXT;";
+    // 2: the sequence number of the last point report applied, so a late repeat is applied once.
+    if (fromVersion < 2) {
+        sql += "ALTER TABLE players ADD COLUMN secret_hash TEXT;";
+        sql += "ALTER TABLE players ADD COLUMN report_seq INTEGER NOT NULL DEFAULT 0;";
+    }
     return sql;
 }
 
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " +
-                                       CounterColumns() + ", level_sum, rank_date, moregame_count, secret_hash";
+                                       CounterColumns() + ", level_sum, rank_date, moregame_count, secret_hash, report_seq";
     return columns;
 }
 
@@ -120,6 +124,7 @@ PlayerRecord ReadPlayer(sqlite3_stmt* stmt) {
     p.rankDateMs = sqlite3_column_int64(stmt, c++);
     p.moreGameCount = sqlite3_column_int64(stmt, c++);
     p.secretHash = ColumnText(stmt, c++);
+    p.reportSeq = sqlite3_column_int64(stmt, c++);
     return p;
 }
 
@@ -223,7 +228,8 @@ struct SqlitePlayerStore::Impl {
             "UPDATE players SET point = ?2, level = ?3" + counterSets + ", level_sum = ?" +
             std::to_string(sumParam) + ", rank_date = CASE WHEN level_sum = ?" + std::to_string(sumParam) +
             " THEN rank_date ELSE ?" + std::to_string(nowParam) + " END, updated = ?" +
-            std::to_string(nowParam) + " WHERE device_key = ?1";
+            std::to_string(nowParam) + ", report_seq = max(report_seq, ?" + std::to_string(nowParam + 1) +
+            ") WHERE device_key = ?1";
         struct Item {
             Statement& statement;
             std::string sql;
@@ -441,7 +447,8 @@ Result<WriteOutcome> SqlitePlayerStore::SaveProgress(const std::string& deviceKe
             sum += counter;
         }
         s.Bind(index++, sum);
-        s.Bind(index, nowMs);
+        s.Bind(index++, nowMs);
+        s.Bind(index, save.reportSeq);
         return impl.Step(s, WriteOutcome::Updated);
     });
 }

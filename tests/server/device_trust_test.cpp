@@ -237,5 +237,33 @@ TEST(Plausibility, OneRequestNoLongerTopsTheLeaderboard) {
     EXPECT_EQ(Stored(h, kDevice).levelSum, 0);
 }
 
+// ---- point reports applied once ----
+
+TEST(ReportSequence, AReportIsAppliedOnceAndTheRecordSaysTheLastApplied) {
+    ServerHarness h;
+    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    CategoryCounters one{};
+    one[0] = 1;
+    CategoryCounters two{};
+    two[0] = 2;
+    const auto report = [&](long long point, const CategoryCounters& c, const std::string& seq) {
+        return h.Post(proto::kSavePointPath, With(SaveFields(kDevice, point, 0, c), "report_seq", seq))->status;
+    };
+    ASSERT_EQ(report(25, one, "7"), 200);
+    ASSERT_EQ(report(50, two, "8"), 200);
+    // Report 7 again, late (its first answer was lost): acknowledged, not applied over 8.
+    EXPECT_EQ(report(25, one, "7"), 200);
+    EXPECT_EQ(Stored(h, kDevice).point, 50);
+    EXPECT_EQ(Stored(h, kDevice).counters[0], 2);
+    EXPECT_EQ(Stored(h, kDevice).reportSeq, 8);
+    const auto record = h.Post(proto::kGetPointPath, {{"Device_uid", kDevice}});
+    EXPECT_EQ((*JsonNode::Parse(record->body))[0]["report_seq"].AsInt64(), 8);
+    // A report without a number (an older game) is applied as before and leaves the number be.
+    EXPECT_EQ(h.Post(proto::kSavePointPath, SaveFields(kDevice, 40, 0, two))->status, 200);
+    EXPECT_EQ(Stored(h, kDevice).point, 40);
+    EXPECT_EQ(Stored(h, kDevice).reportSeq, 8);
+    EXPECT_EQ(report(40, two, "0"), 400) << "numbers start at 1";
+}
+
 }  // namespace
 }  // namespace lg::server

@@ -108,6 +108,7 @@ TEST_F(GameServerTest, NewDeviceGetsARecordWithEveryKeyTheGameReads) {
     const JsonNode r = records[0];
     std::vector<std::string> expectedKeys = {"name", "level", "point", "get_bonus", "review", "moregame", "moreurl"};
     for (const auto field : proto::kCounterFields) expectedKeys.emplace_back(field);
+    expectedKeys.emplace_back("report_seq");
     EXPECT_EQ(r.Keys(), expectedKeys);
     EXPECT_EQ(r["name"].AsString(), "PLAYER");
     EXPECT_EQ(r["point"].AsString(), "0");

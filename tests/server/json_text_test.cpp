@@ -56,6 +56,7 @@ TEST(JsonReplies, PointAndRankRepliesAreTheLibrarysBytes) {
         record["moregame"] = 2;
         record["moreurl"] = s.moreUrl;
         for (std::size_t i = 0; i < proto::kCategoryCount; ++i) record[std::string(proto::kCounterFields[i])] = c[i];
+        record["report_seq"] = 0;
         const auto res = h.Post(proto::kGetPointPath, {{"Device_uid", device}});
         ASSERT_TRUE(res);
         EXPECT_EQ(res->body, LibraryText(json::array({record})));
