@@ -72,12 +72,14 @@ std::string CommonMgr::NameForServer(std::string_view name) {
 void CommonMgr::LoadAllDatas() {
     LoadName();
     LoadCredits();
+    LoadReports();
     LoadSoundSetting();
 }
 
 void CommonMgr::SaveAllDatas() {
     SaveName();
     SaveCredits();
+    SaveReports();
     SaveSoundSetting();
     Preferences::Save();
 }
@@ -96,6 +98,61 @@ void CommonMgr::LoadCredits() {
 }
 
 void CommonMgr::SaveCredits() { Preferences::SetString(CREDITS_KEY, EncodeCredits(credits_)); }
+
+namespace {
+
+std::optional<std::int64_t> PositiveNumber(std::string_view text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+/// Reports kept unconfirmed at most: enough for a long time offline, small to store.
+constexpr std::size_t kMaxUnconfirmedReports = 32;
+
+}  // namespace
+
+void CommonMgr::LoadReports() {
+    report_seq = 0;
+    unconfirmed_reports.clear();
+    // A damaged entry reads as none: at worst a report is counted from the confirmed balance.
+    if (Preferences::HasKey(REPORT_SEQ_KEY)) report_seq = PositiveNumber(Preferences::GetString(REPORT_SEQ_KEY)).value_or(0);
+    if (!Preferences::HasKey(UNCONFIRMED_REPORTS_KEY)) return;
+    const std::string text = Preferences::GetString(UNCONFIRMED_REPORTS_KEY);
+    std::size_t at = 0;
+    while (at < text.size() && unconfirmed_reports.size() < kMaxUnconfirmedReports) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view item = std::string_view(text).substr(at, end - at);
+        const std::size_t colon = item.find(':');
+        const auto seq = PositiveNumber(item.substr(0, colon));
+        const auto point = colon == std::string_view::npos ? std::nullopt : PositiveNumber(item.substr(colon + 1));
+        if (seq && point) unconfirmed_reports.emplace_back(*seq, *point);
+        at = end + 1;
+    }
+}
+
+void CommonMgr::SaveReports() {
+    Preferences::SetString(REPORT_SEQ_KEY, std::to_string(report_seq));
+    std::string text;
+    for (const auto& [seq, point] : unconfirmed_reports) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(seq) + ":" + std::to_string(point);
+    }
+    Preferences::SetString(UNCONFIRMED_REPORTS_KEY, text);
+}
+
+std::optional<std::int64_t> CommonMgr::PointTheServerApplied() const {
+    std::optional<std::int64_t> point;
+    for (const auto& [seq, reported] : unconfirmed_reports) {
+        if (seq <= server_report_seq) point = reported;
+    }
+    return point;
+}
 
 void CommonMgr::LoadSoundSetting() {
     menuMusic_ = Preferences::HasKey(MENU_MUSIC_KEY) ? Preferences::GetInt(MENU_MUSIC_KEY) : 0;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/routine.h"
@@ -20,6 +22,8 @@ public:
     /// Store keys of the persistent values.
     static constexpr const char* USER_NAME_KEY = "USER_NAME_KEY";
     static constexpr const char* CREDITS_KEY = "CREDITS_KEY";
+    static constexpr const char* REPORT_SEQ_KEY = "REPORT_SEQ_KEY";
+    static constexpr const char* UNCONFIRMED_REPORTS_KEY = "UNCONFIRMED_REPORTS_KEY";
     static constexpr const char* MENU_MUSIC_KEY = "MENU_MUSIC_KEY";
     static constexpr const char* MENU_SOUND_KEY = "MENU_SOUND_KEY";
     /// What GetSDKLevel reports where there is no Android API level.
@@ -38,6 +42,9 @@ public:
     void SaveName();
     void LoadCredits();
     void SaveCredits();
+    /// The report numbers: "SEQ" and "SEQ:POINT,SEQ:POINT..." texts.
+    void LoadReports();
+    void SaveReports();
     void LoadSoundSetting();
     void SaveSoundSetting();
 
@@ -119,6 +126,17 @@ public:
     std::int64_t server_credits = -1;
     /// A point report failed: the device holds progress the server has not got yet.
     bool unsent_progress = false;
+    /// The sequence number of the last point report made (each report takes the next); kept in
+    /// the preference store, and never below the last one the server applied.
+    std::int64_t report_seq = 0;
+    /// The sequence number of the last report the server applied, from its record (0: none).
+    std::int64_t server_report_seq = 0;
+    /// Reports sent whose answer never came (sequence number, point), oldest first, since the
+    /// last one answered: any of them may have landed. Kept in the preference store.
+    std::vector<std::pair<std::int64_t, std::int64_t>> unconfirmed_reports;
+    /// The point the server holds after the unconfirmed reports, as far as the device can tell:
+    /// the point of the newest one the server says it applied, or nullopt when none of them.
+    std::optional<std::int64_t> PointTheServerApplied() const;
     /// Set while the game plays on after a failed start: the device's record has not been merged
     /// with the server's yet, so a point report would overwrite the server's progress with less.
     bool hold_point_reports = false;

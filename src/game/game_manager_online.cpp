@@ -112,7 +112,11 @@ void GameManager::MergeOfflineProgress(CommonMgr& common) {
         if (found != lastCompletedLevels_.end() && found->second + 1 > common.Category(n))
             common.Category(n) = found->second + 1;
     }
-    const std::int64_t merged = std::max<std::int64_t>(0, common.Credits() + (coins_ - offlineCoinsBase_));
+    // Counted from what the server holds: the point of the last report it says it applied (one
+    // whose answer never came counts once), else the balance it last confirmed.
+    const std::int64_t base = common.PointTheServerApplied().value_or(offlineCoinsBase_);
+    common.unconfirmed_reports.clear();
+    const std::int64_t merged = std::max<std::int64_t>(0, common.Credits() + (coins_ - base));
     common.SetCredits(merged);
     Log::Info("[GameManager] Progress made offline kept and reported");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(merged));

@@ -1,5 +1,6 @@
 #include "src/online/data_mgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -224,17 +225,27 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     std::optional<InFlight> inFlight;
     inFlight.emplace(self);
     CommonMgr* cm = CommonMgr::Instance();
+    // Numbered, so the server applies it once and a later sync can tell whether it landed.
+    const std::int64_t seq = ++cm->report_seq;
     std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldGamePoint), std::to_string(point)},
                                               {S(protocol::kFieldGameLevel), std::to_string(cm->LEVEL_MY)}});
     for (int n = 1; n <= CommonMgr::kCategoryCount; ++n)
         form.emplace_back(S(protocol::kCounterFields[n - 1]), std::to_string(cm->Category(n)));
+    form.emplace_back(S(protocol::kFieldReportSeq), std::to_string(seq));
     HttpRequest request = co_await Http::PostForm(protocol::kSavePointPath, std::move(form));
     inFlight.reset();
     if (!Succeeded(request)) {
-        // The progress stays on the device; the next successful sync reports it.
+        // The progress stays on the device; the next successful sync reports it. The server may
+        // have applied this report all the same (its answer lost): that is told by its number.
         cm->unsent_progress = true;
+        if (request.status() == 0 || request.status() >= 500) {
+            cm->unconfirmed_reports.emplace_back(seq, point);
+            if (cm->unconfirmed_reports.size() > 32) cm->unconfirmed_reports.erase(cm->unconfirmed_reports.begin());
+        }
         co_return;
     }
+    cm->unconfirmed_reports.clear();
+    cm->server_report_seq = std::max(cm->server_report_seq, seq);
     cm->unsent_progress = false;
     cm->server_credits = point;
     Log::Info(request.text());
@@ -314,6 +325,11 @@ void DataMgr::DispGetQZPoint(const std::string& text) {
     cm->APP_MOREAPP_DB = IntOf(*record, protocol::kKeyMoreGame);
     if (auto url = TextOf(*record, protocol::kKeyMoreUrl)) cm->APP_MOREURL_DB = *url;
     for (int n = 1; n <= CommonMgr::kCategoryCount; ++n) cm->Category(n) = IntOf(*record, protocol::kCounterFields[n - 1]);
+    if (auto seq = TextOf(*record, protocol::kKeyReportSeq)) {
+        cm->server_report_seq = ParseDecimal<std::int64_t>(*seq).value_or(0);
+        // Numbers go on from the server's, after a reinstall or a move to this device too.
+        cm->report_seq = std::max(cm->report_seq, cm->server_report_seq);
+    }
     if (cm->LEVEL_MY > kMaxPlayerLevel) cm->LEVEL_MY = kCappedPlayerLevel;
     cm->internet_connect = true;
     cm->reflash_cash = true;

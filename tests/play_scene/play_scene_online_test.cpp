@@ -57,6 +57,10 @@ struct FakeGameServer {
     bool down = false;
     /// Point reports fail (the rest answers).
     bool failSave = false;
+    /// Point reports are applied, but their answer is lost (as after the client's time-out).
+    bool loseSaveAnswers = false;
+    /// The last report number applied; reports at or below it are acknowledged, not applied.
+    long long reportSeq = 0;
     /// The rank reply's body; an error status when empty.
     std::string rankBody = "[]";
     int savePoints = 0;
@@ -75,15 +79,20 @@ struct FakeGameServer {
         if (t.path == protocol::kMakeDeviceIdPath) return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
         if (t.path == protocol::kGetPointPath) {
             if (failPoint) return HttpFakeReply{0, "", "Connection refused"};
-            std::string r = R"([{"name":"PLAYER","level":"0","point":")" + std::to_string(point) + "\"";
+            std::string r = R"([{"name":"PLAYER","level":"0","report_seq":")" + std::to_string(reportSeq) +
+                            R"(","point":")" + std::to_string(point) + "\"";
             for (int i = 0; i < 38; ++i) r += ",\"c" + std::to_string(i + 1) + "\":\"" + std::to_string(counters[i]) + "\"";
             return HttpFakeReply{200, r + "}]", ""};
         }
         if (t.path == protocol::kSavePointPath) {
+            const std::string seq = field(protocol::kFieldReportSeq);
+            if (!seq.empty() && std::stoll(seq) <= reportSeq) return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
+            if (!seq.empty()) reportSeq = std::stoll(seq);
             ++savePoints;
             lastGamePoint = field("game_point");
             point = std::stoll(lastGamePoint);
             for (int i = 0; i < 38; ++i) counters[i] = std::stoi(field(protocol::kCounterFields[i]));
+            if (loseSaveAnswers) return HttpFakeReply{0, "", "Operation timed out"};
             return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
         }
         if (t.path == protocol::kGetSystemInfoPath)
@@ -164,9 +173,11 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     ASSERT_TRUE(PanelOpen());
     ASSERT_EQ(Sent(protocol::kSavePointPath), 1u);
     const HttpTransfer& save = *http->RequestsTo(std::string(protocol::kSavePointPath)).front();
-    ASSERT_EQ(save.fields.size(), 41u);
+    // The 41 fields and the report's number (no secret: this server handed out none).
+    ASSERT_EQ(save.fields.size(), 42u);
     EXPECT_EQ(save.fields[1], (HttpField{"game_point", "80"}));
     EXPECT_EQ(save.fields[3], (HttpField{"c1", "1"}));
+    EXPECT_EQ(save.fields[41], (HttpField{"report_seq", "1"}));
     Step();
     EXPECT_EQ(server.counters[0], 1);
     EXPECT_TRUE(log->Has(LogLevel::Info, R"([{"result":"ok"}])"));
@@ -375,6 +386,42 @@ TEST_F(PlaySceneOnlineTest, AReportThatFailedBeforeAQuitIsMadeGoodAtTheNextLaunc
     EXPECT_EQ(server.counters[0], 1);
     EXPECT_EQ(server.point, 80);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+}
+
+TEST_F(PlaySceneOnlineTest, AReportTheServerKeptButAnsweredTooLateCountsItsCoinsOnceAfterAQuit) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    // The first level awards nothing; the second awards coins, and its report lands on the
+    // server while its answer is lost. Then the player quits before any retry.
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        if (level == 1) server.loseSaveAnswers = true;
+        mainScreen->continueButton->Press();
+        Step(30);
+        ASSERT_EQ(gm->ActiveLevelIndex(), level);
+        FindAllWords();
+        Step(2);
+        panel->backToCategoriesButton->Press();
+        Step(30);
+    }
+    const int coins = gm->Coins();
+    ASSERT_GT(coins, 80) << "the second level awards coins";
+    EXPECT_EQ(server.point, coins) << "the server kept the report";
+    EXPECT_EQ(server.counters[0], 2);
+    Quit();
+    ASSERT_TRUE(SavedRecord(dataDir)["unreported_progress"].IsObject()) << "the device thinks it unreported";
+
+    server.loseSaveAnswers = false;
+    Launch();
+    Step(10);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_EQ(gm->Coins(), coins) << "the coins of the late report count once";
+    EXPECT_EQ(server.point, coins);
+    EXPECT_EQ(server.counters[0], 2);
+    Quit();
+    EXPECT_FALSE(SavedRecord(dataDir).Has("unreported_progress"));
 }
 
 TEST_F(PlaySceneOnlineTest, TheRankButtonWaitsBehindTheLoadingPanelAndOpensTheLeaderboard) {
