@@ -24,6 +24,11 @@ inline constexpr std::string_view kGetSystemInfoPath = "/Lumigrid/ws_get_system_
 inline constexpr std::string_view kSaveMoreGameTypePath = "/Lumigrid/ws_save_moregame_type.php";
 /// Plain GET, no fields.
 inline constexpr std::string_view kRankPath = "/Lumigrid/ws_rank_db_category.php";
+/// Moving progress to another device: the old device asks for a one-time code (device_uid,
+/// device_secret, keys, unlocked), the new one hands it in (device_uid, transfer_code) and takes
+/// the record over with a secret of its own.
+inline constexpr std::string_view kMakeTransferCodePath = "/Lumigrid/ws_make_transfer_code.php";
+inline constexpr std::string_view kUseTransferCodePath = "/Lumigrid/ws_use_transfer_code.php";
 
 // Notice pictures (plain GET, JPEG), by notice type 0..3.
 inline constexpr std::string_view kImagePathPrefix = "/Lumigrid/Image/";
@@ -52,6 +57,11 @@ inline constexpr std::string_view kFieldGameLevel = "game_level";
 /// its record says the last one it applied (kKeyReportSeq), so the game can tell whether a
 /// report whose answer it never got did land.
 inline constexpr std::string_view kFieldReportSeq = "report_seq";
+inline constexpr std::string_view kFieldTransferCode = "transfer_code";
+/// Kept on the device only, so they travel with a transfer code: the key count and the unlocked
+/// categories (save ids joined by ",").
+inline constexpr std::string_view kFieldKeys = "keys";
+inline constexpr std::string_view kFieldUnlocked = "unlocked";
 /// The secret the registration reply handed out; every write of the device carries it.
 inline constexpr std::string_view kFieldDeviceSecret = "device_secret";
 
@@ -74,6 +84,18 @@ inline constexpr std::string_view kKeyMoreUrl = "moreurl";
 
 /// Point reply key: the sequence number of the last point report applied (0: none).
 inline constexpr std::string_view kKeyReportSeq = "report_seq";
+
+// Transfer replies (record 0): the code (kKeyTransferCode, with kKeyValidHours) for the old
+// device; the new device's secret (kKeySecret), keys and unlocked categories for the new one.
+inline constexpr std::string_view kKeyTransferCode = "code";
+inline constexpr std::string_view kKeyValidHours = "valid_hours";
+inline constexpr std::string_view kKeyKeys = "keys";
+inline constexpr std::string_view kKeyUnlocked = "unlocked";
+/// Transfer codes: this many letters of an alphabet without look-alikes (no 0/O, 1/I), shown in
+/// groups of four; typed in any case, with or without the dashes.
+inline constexpr std::size_t kTransferCodeLength = 12;
+inline constexpr std::string_view kTransferCodeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+inline constexpr int kTransferCodeValidHours = 24;
 
 // System info reply keys (record 0).
 inline constexpr std::string_view kKeyVersion = "version";

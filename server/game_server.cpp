@@ -134,9 +134,10 @@ struct GameServer::Impl {
               saveByAddress(Rule(s.savesPerMinutePerAddress)),
               nameByDevice(Rule(s.namesPerMinutePerDevice)),
               nameByAddress(Rule(s.namesPerMinutePerAddress)),
-              transferByAddress(Rule(s.transfersPerMinutePerAddress)) {}
+              transferByAddress(Rule(s.transfersPerMinutePerAddress)),
+              transferByCode(Rule(s.transferTriesPerCode)) {}
         RateLimiter registerByAddress, registerByDevice, saveByDevice, saveByAddress, nameByDevice, nameByAddress,
-            transferByAddress;
+            transferByAddress, transferByCode;
     };
     std::unique_ptr<Limits> limits;
 
@@ -594,6 +595,101 @@ struct GameServer::Impl {
         });
     }
 
+    // ---- moving progress to another device ----
+
+    /// A typed code as stored: upper case, without dashes and spaces; empty when it cannot be one.
+    static std::string NormalisedCode(std::string_view typed) {
+        std::string code;
+        for (const char ch : typed) {
+            if (ch == '-' || ch == ' ') continue;
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (proto::kTransferCodeAlphabet.find(c) == std::string_view::npos) return {};
+            code.push_back(c);
+            if (code.size() > proto::kTransferCodeLength) return {};
+        }
+        return code.size() == proto::kTransferCodeLength ? code : std::string();
+    }
+
+    /// The unlocked categories as sent: save ids of lower-case letters, digits and '_', joined
+    /// by ",", at most one per category.
+    static bool IsUnlockedList(std::string_view list) {
+        std::size_t count = 0;
+        std::size_t length = 0;
+        for (const char c : list) {
+            if (c == ',') {
+                if (length == 0) return false;
+                length = 0;
+                continue;
+            }
+            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') || ++length > 40) return false;
+            if (length == 1) ++count;
+        }
+        return (list.empty() || length > 0) && count <= proto::kCategoryCount;
+    }
+
+    void MakeTransferCode(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        TransferExtras extras;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (!refusal && form->Has(proto::kFieldKeys)) refusal = NumberField(*form, proto::kFieldKeys, 0, INT32_MAX, extras.keys);
+        if (!refusal) {
+            extras.unlocked = std::string(form->Get(proto::kFieldUnlocked).value_or(std::string_view()));
+            if (!IsUnlockedList(extras.unlocked)) refusal = Refusal{400, Str(proto::kFieldUnlocked) + " must list save ids"};
+        }
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        if (auto limited = OverLimit(req, nullptr, L(&Limits::transferByAddress), device)) return reply(std::move(*limited));
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, extras, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
+            const std::string code = RandomText(proto::kTransferCodeLength, proto::kTransferCodeAlphabet);
+            if (code.empty()) return Fail(path, "no randomness for a transfer code", device);
+            const std::int64_t expires = Now() + std::int64_t{proto::kTransferCodeValidHours} * 3600 * 1000;
+            auto set = store->SetTransferCode(DeviceKey(device), SecretHash(code), expires, extras);
+            if (!set) return Fail(path, set.error(), device);
+            if (*set != WriteOutcome::Updated) return Refuse(path, Forbidden(), device);
+            json record = json::object();
+            record[Str(proto::kKeyResult)] = proto::kResultOk;
+            record[Str(proto::kKeyTransferCode)] = code.substr(0, 4) + "-" + code.substr(4, 4) + "-" + code.substr(8);
+            record[Str(proto::kKeyValidHours)] = proto::kTransferCodeValidHours;
+            return JsonReply(200, json::array({record}).dump());
+        });
+    }
+
+    void UseTransferCode(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::string_view typed;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (!refusal) refusal = Field(*form, proto::kFieldTransferCode, typed);
+        const std::string code = refusal ? std::string() : NormalisedCode(typed);
+        if (!refusal && code.empty()) {
+            refusal = Refusal{400, Str(proto::kFieldTransferCode) + " must be 12 letters and digits of the code alphabet"};
+        }
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        const std::string hash = SecretHash(code);
+        // Guesses are limited per address and per code alike.
+        if (auto limited = OverLimit(req, L(&Limits::transferByCode), L(&Limits::transferByAddress), code)) {
+            return reply(std::move(*limited));
+        }
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, hash] {
+            const std::string fresh = NewDeviceSecret();
+            if (fresh.empty()) return Fail(path, "no randomness for a device secret", device);
+            auto taken = store->TakeOver(hash, DeviceKey(device), SecretHash(fresh), Now());
+            if (!taken) return Fail(path, taken.error(), device);
+            if (!taken->has_value()) return Refuse(path, {403, "no such transfer code, or used or expired"}, device);
+            Log(ServerLogLevel::Info, "Progress moved to device " + DeviceTag(device));
+            json record = json::object();
+            record[Str(proto::kKeyResult)] = proto::kResultOk;
+            record[Str(proto::kKeySecret)] = fresh;
+            record[Str(proto::kKeyKeys)] = (*taken)->keys;
+            record[Str(proto::kKeyUnlocked)] = (*taken)->unlocked;
+            return JsonReply(200, json::array({record}).dump());
+        });
+    }
+
     void Rank(IncomingRequest& req, ReplyFn& reply) {
         ToStore(*readWork, req.path, reply, [this, path = req.path] {
             auto rows = store->TopRanks(proto::kMaxRankRows);
@@ -640,6 +736,8 @@ struct GameServer::Impl {
             {proto::kSavePointPath, true, &Impl::SavePoint},
             {proto::kSaveNamePath, true, &Impl::SaveName},
             {proto::kSaveMoreGameTypePath, true, &Impl::SaveMoreGame},
+            {proto::kMakeTransferCodePath, true, &Impl::MakeTransferCode},
+            {proto::kUseTransferCodePath, true, &Impl::UseTransferCode},
             {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
             {proto::kRankPath, false, &Impl::Rank},
             {proto::kNoticeImagePaths[0], false, &Impl::Picture<0>},

@@ -52,6 +52,13 @@ struct ProgressSave {
     std::int64_t reportSeq = 0;  ///< The report's sequence number; the stored one only grows.
 };
 
+/// What a transfer code carries besides the record: what the game keeps only on the device.
+struct TransferExtras {
+    std::int64_t keys = 0;
+    std::string unlocked;  ///< Save ids joined by ",".
+    bool operator==(const TransferExtras&) const = default;
+};
+
 /// Outcome of a write addressed to one device.
 enum class WriteOutcome { Created, Updated, UnknownDevice };
 
@@ -79,6 +86,15 @@ public:
     /// changes nothing (UnknownDevice).
     virtual Result<WriteOutcome> SetSecret(const std::string& deviceKey, const std::string& expectedHash,
                                            const std::string& newHash) = 0;
+    /// Keeps a transfer code (its hash) for a device until expiresMs, replacing the device's
+    /// earlier code (Updated; UnknownDevice when the device has no record).
+    virtual Result<WriteOutcome> SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                                 std::int64_t expiresMs, const TransferExtras& extras) = 0;
+    /// In one transaction: uses up the unexpired code, drops the record newDeviceKey had (if
+    /// another), and moves the code's record to newDeviceKey with newSecretHash, so the old
+    /// device's secret opens nothing any more. nullopt when no unexpired code matches.
+    virtual Result<std::optional<TransferExtras>> TakeOver(const std::string& codeHash, const std::string& newDeviceKey,
+                                                           const std::string& newSecretHash, std::int64_t nowMs) = 0;
     /// The best `limit` players: higher level sum first, then the earlier rank date, then the lower id.
     virtual Result<std::vector<RankRow>> TopRanks(int limit) = 0;
     /// Every player, by id (for checks and tools; not for request handling).

@@ -65,6 +65,10 @@ std::vector<std::string> MigrationSql(std::int64_t fromVersion) {
     if (fromVersion < 2) {
         steps.push_back("ALTER TABLE players ADD COLUMN IF NOT EXISTS secret_hash TEXT");
         steps.push_back("ALTER TABLE players ADD COLUMN IF NOT EXISTS report_seq BIGINT NOT NULL DEFAULT 0");
+        // One-time codes that move a record to another device (hashes only).
+        steps.push_back(
+            "CREATE TABLE IF NOT EXISTS transfer_codes (code_hash TEXT PRIMARY KEY, device_key TEXT NOT NULL UNIQUE,"
+            " expires BIGINT NOT NULL, keys BIGINT NOT NULL DEFAULT 0, unlocked TEXT NOT NULL DEFAULT '')");
     }
     return steps;
 }
@@ -670,6 +674,99 @@ Result<WriteOutcome> PostgresPlayerStore::SetSecret(const std::string& deviceKey
                                                     const std::string& newHash) {
     return impl_->Write("lg_set_secret", {deviceKey.c_str(), expectedHash.c_str(), newHash.c_str()},
                         WriteOutcome::Updated);
+}
+
+namespace {
+
+/// One statement with text parameters on a connection inside a transaction of the caller's.
+bool Exec(PGconn* conn, const char* sql, const std::vector<const char*>& params, std::string& error, int* changed = nullptr,
+          std::vector<std::string>* row = nullptr) {
+    PgResult r(PQexecParams(conn, sql, static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr, 0));
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        error = OneLine(r.get() ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn));
+        return false;
+    }
+    if (changed) *changed = status == PGRES_TUPLES_OK ? PQntuples(r.get()) : std::atoi(PQcmdTuples(r.get()));
+    if (row && status == PGRES_TUPLES_OK && PQntuples(r.get()) > 0) {
+        row->clear();
+        for (int c = 0; c < PQnfields(r.get()); ++c) row->push_back(Text(r.get(), 0, c));
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<WriteOutcome> PostgresPlayerStore::SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                                          std::int64_t expiresMs, const TransferExtras& extras) {
+    const std::string expires = std::to_string(expiresMs);
+    const std::string keys = std::to_string(extras.keys);
+    return impl_->WithConnection([&](Connection& c) -> Result<WriteOutcome> {
+        if (!c.ready || PQstatus(c.conn) != CONNECTION_OK) {
+            if (auto s = impl_->Connect(c); !s) return Result<WriteOutcome>::Fail(s.error());
+        }
+        std::string error;
+        int changed = 0;
+        // Only a device with a record gets a code: the insert selects from players.
+        if (!Exec(c.conn,
+                  "INSERT INTO transfer_codes (code_hash, device_key, expires, keys, unlocked)"
+                  " SELECT $1, device_key, $3, $4, $5 FROM players WHERE device_key = $2"
+                  " ON CONFLICT (device_key) DO UPDATE SET code_hash = EXCLUDED.code_hash, expires = EXCLUDED.expires,"
+                  " keys = EXCLUDED.keys, unlocked = EXCLUDED.unlocked",
+                  {codeHash.c_str(), deviceKey.c_str(), expires.c_str(), keys.c_str(), extras.unlocked.c_str()}, error,
+                  &changed)) {
+            if (PQstatus(c.conn) != CONNECTION_OK) c.ready = false;
+            return Result<WriteOutcome>::Fail("set_transfer_code failed: " + error);
+        }
+        return changed > 0 ? WriteOutcome::Updated : WriteOutcome::UnknownDevice;
+    });
+}
+
+Result<std::optional<TransferExtras>> PostgresPlayerStore::TakeOver(const std::string& codeHash,
+                                                                    const std::string& newDeviceKey,
+                                                                    const std::string& newSecretHash, std::int64_t nowMs) {
+    using R = Result<std::optional<TransferExtras>>;
+    const std::string now = std::to_string(nowMs);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        if (!c.ready || PQstatus(c.conn) != CONNECTION_OK) {
+            if (auto s = impl_->Connect(c); !s) return R::Fail(s.error());
+        }
+        PGconn* conn = c.conn;
+        std::string error;
+        const auto fail = [&] {
+            PgResult rollback(PQexec(conn, "ROLLBACK"));
+            if (PQstatus(conn) != CONNECTION_OK) c.ready = false;
+            return R::Fail("take_over failed: " + error);
+        };
+        if (!Exec(conn, "BEGIN", {}, error)) return fail();
+        std::vector<std::string> row;
+        int found = 0;
+        // The code row is locked and gone in one step: of two devices handing in one code, one wins.
+        if (!Exec(conn, "DELETE FROM transfer_codes WHERE code_hash = $1 AND expires > $2 RETURNING device_key, keys, unlocked",
+                  {codeHash.c_str(), now.c_str()}, error, &found, &row)) {
+            return fail();
+        }
+        if (found == 0) {
+            Exec(conn, "ROLLBACK", {}, error);
+            return std::optional<TransferExtras>();
+        }
+        const std::string oldKey = row[0];
+        TransferExtras carried{std::strtoll(row[1].c_str(), nullptr, 10), row[2]};
+        if (oldKey != newDeviceKey) {
+            if (!Exec(conn, "DELETE FROM transfer_codes WHERE device_key = $1", {newDeviceKey.c_str()}, error) ||
+                !Exec(conn, "DELETE FROM players WHERE device_key = $1", {newDeviceKey.c_str()}, error)) {
+                return fail();
+            }
+        }
+        int moved = 0;
+        if (!Exec(conn, "UPDATE players SET device_key = $1, secret_hash = $2 WHERE device_key = $3",
+                  {newDeviceKey.c_str(), newSecretHash.c_str(), oldKey.c_str()}, error, &moved) ||
+            !Exec(conn, "COMMIT", {}, error)) {
+            return fail();
+        }
+        if (moved == 0) return std::optional<TransferExtras>();
+        return std::optional<TransferExtras>(carried);
+    });
 }
 
 Result<std::optional<PlayerRecord>> PostgresPlayerStore::Find(const std::string& deviceKey) {

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -59,6 +61,10 @@ std::string MigrationSql(int fromVersion) {
     if (fromVersion < 2) {
         sql += "ALTER TABLE players ADD COLUMN secret_hash TEXT;";
         sql += "ALTER TABLE players ADD COLUMN report_seq INTEGER NOT NULL DEFAULT 0;";
+        // One-time codes that move a record to another device (hashes only).
+        sql += "CREATE TABLE IF NOT EXISTS transfer_codes (code_hash TEXT PRIMARY KEY,"
+               " device_key TEXT NOT NULL UNIQUE, expires INTEGER NOT NULL, keys INTEGER NOT NULL DEFAULT 0,"
+               " unlocked TEXT NOT NULL DEFAULT '');";
     }
     return sql;
 }
@@ -477,6 +483,87 @@ Result<WriteOutcome> SqlitePlayerStore::SetSecret(const std::string& deviceKey, 
         impl.setSecret.Bind(3, newHash);
         return impl.Step(impl.setSecret, WriteOutcome::Updated);
     });
+}
+
+namespace {
+
+/// Runs one statement with its parameters on the writer; the rows it changed, or an error.
+Result<int> RunOn(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts,
+                  const std::vector<std::pair<int, std::int64_t>>& numbers, std::vector<std::string>* row = nullptr) {
+    Statement s;
+    if (!s.Prepare(db, sql)) return Result<int>::Fail(SqliteError(db, "cannot prepare"));
+    for (std::size_t i = 0; i < texts.size(); ++i) s.Bind(static_cast<int>(i + 1), texts[i]);
+    for (const auto& [index, value] : numbers) s.Bind(index, value);
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW && row) {
+        row->clear();
+        for (int c = 0; c < sqlite3_column_count(s.get()); ++c) row->push_back(ColumnText(s.get(), c));
+        return 1;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return Result<int>::Fail(SqliteError(db, "write failed"));
+    return row ? 0 : sqlite3_changes(db);
+}
+
+}  // namespace
+
+Result<WriteOutcome> SqlitePlayerStore::SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                                        std::int64_t expiresMs, const TransferExtras& extras) {
+    return impl_->Submit([&](Impl& impl) -> Result<WriteOutcome> {
+        std::vector<std::string> row;
+        auto known = RunOn(impl.writer, "SELECT id FROM players WHERE device_key = ?1", {deviceKey}, {}, &row);
+        if (!known) return Result<WriteOutcome>::Fail(known.error());
+        if (*known == 0) return WriteOutcome::UnknownDevice;
+        auto set = RunOn(impl.writer,
+                         "INSERT INTO transfer_codes (code_hash, device_key, unlocked, expires, keys)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (device_key) DO UPDATE SET code_hash = excluded.code_hash,"
+                         " expires = excluded.expires, keys = excluded.keys, unlocked = excluded.unlocked",
+                         {codeHash, deviceKey, extras.unlocked}, {{4, expiresMs}, {5, extras.keys}});
+        if (!set) return Result<WriteOutcome>::Fail(set.error());
+        return WriteOutcome::Updated;
+    });
+}
+
+Result<std::optional<TransferExtras>> SqlitePlayerStore::TakeOver(const std::string& codeHash,
+                                                                  const std::string& newDeviceKey,
+                                                                  const std::string& newSecretHash, std::int64_t nowMs) {
+    using R = Result<std::optional<TransferExtras>>;
+    std::optional<TransferExtras> extras;
+    auto outcome = impl_->Submit([&](Impl& impl) -> Result<WriteOutcome> {
+        sqlite3* db = impl.writer;
+        // A savepoint of its own: the writes it shares a transaction with keep theirs either way.
+        if (auto s = Exec(db, "SAVEPOINT take_over"); !s) return Result<WriteOutcome>::Fail(s.error());
+        const auto undo = [&](const std::string& error) {
+            Exec(db, "ROLLBACK TO take_over");
+            Exec(db, "RELEASE take_over");
+            return Result<WriteOutcome>::Fail(error);
+        };
+        std::vector<std::string> row;
+        auto found = RunOn(db, "SELECT device_key, keys, unlocked FROM transfer_codes WHERE code_hash = ?1 AND expires > ?2",
+                           {codeHash}, {{2, nowMs}}, &row);
+        if (!found) return undo(found.error());
+        if (*found == 0) {
+            Exec(db, "RELEASE take_over");
+            return WriteOutcome::UnknownDevice;
+        }
+        const std::string oldKey = row[0];
+        TransferExtras carried{std::strtoll(row[1].c_str(), nullptr, 10), row[2]};
+        if (auto r = RunOn(db, "DELETE FROM transfer_codes WHERE code_hash = ?1", {codeHash}, {}); !r) return undo(r.error());
+        if (oldKey != newDeviceKey) {
+            if (auto r = RunOn(db, "DELETE FROM players WHERE device_key = ?1", {newDeviceKey}, {}); !r) return undo(r.error());
+            if (auto r = RunOn(db, "DELETE FROM transfer_codes WHERE device_key = ?1", {newDeviceKey}, {}); !r) {
+                return undo(r.error());
+            }
+        }
+        auto moved = RunOn(db, "UPDATE players SET device_key = ?1, secret_hash = ?2 WHERE device_key = ?3",
+                           {newDeviceKey, newSecretHash, oldKey}, {});
+        if (!moved) return undo(moved.error());
+        if (auto s = Exec(db, "RELEASE take_over"); !s) return undo(s.error());
+        if (*moved == 0) return WriteOutcome::UnknownDevice;
+        extras = carried;
+        return WriteOutcome::Updated;
+    });
+    if (!outcome) return R::Fail(outcome.error());
+    return extras;
 }
 
 Result<std::optional<PlayerRecord>> SqlitePlayerStore::Find(const std::string& deviceKey) {

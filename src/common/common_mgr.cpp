@@ -137,6 +137,11 @@ void CommonMgr::LoadReports() {
 }
 
 void CommonMgr::SaveReports() {
+    // Written once there is something to keep: a game that never reported stores nothing new.
+    if (report_seq == 0 && unconfirmed_reports.empty()) {
+        Preferences::DeleteKey(UNCONFIRMED_REPORTS_KEY);
+        return;
+    }
     Preferences::SetString(REPORT_SEQ_KEY, std::to_string(report_seq));
     std::string text;
     for (const auto& [seq, point] : unconfirmed_reports) {

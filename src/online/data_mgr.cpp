@@ -122,8 +122,8 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     std::string name = CommonMgr::NameForServer(cm->USER_NAME);
     HttpRequest request;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldPlatformType), "0"},
-                                                  {S(protocol::kFieldUserName), name}});
+        std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldUserName), name}});
+        form.insert(form.begin(), {S(protocol::kFieldPlatformType), "0"});
         request = co_await Http::PostForm(protocol::kMakeDeviceIdPath, std::move(form));
         if (request.status() != kHttpBadRequest || name == CommonMgr::kDefaultName) break;
         Log::Warning("[DataMgr] The server refused the name \"" + name + "\"; registering as " +

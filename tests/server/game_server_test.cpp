@@ -686,6 +686,14 @@ public:
     Result<WriteOutcome> SetSecret(const std::string&, const std::string&, const std::string&) override {
         return Result<WriteOutcome>::Fail("disk on fire");
     }
+    Result<WriteOutcome> SetTransferCode(const std::string&, const std::string&, std::int64_t,
+                                         const TransferExtras&) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<std::optional<TransferExtras>> TakeOver(const std::string&, const std::string&, const std::string&,
+                                                   std::int64_t) override {
+        return Result<std::optional<TransferExtras>>::Fail("disk on fire");
+    }
     Result<std::vector<RankRow>> TopRanks(int) override { return Result<std::vector<RankRow>>::Fail("disk on fire"); }
     Result<std::vector<PlayerRecord>> AllPlayers() override {
         return Result<std::vector<PlayerRecord>>::Fail("disk on fire");

@@ -56,6 +56,14 @@ public:
     Result<WriteOutcome> SetSecret(const std::string& k, const std::string& e, const std::string& n) override {
         return inner_.SetSecret(k, e, n);
     }
+    Result<WriteOutcome> SetTransferCode(const std::string& k, const std::string& c, std::int64_t e,
+                                         const TransferExtras& x) override {
+        return inner_.SetTransferCode(k, c, e, x);
+    }
+    Result<std::optional<TransferExtras>> TakeOver(const std::string& c, const std::string& k, const std::string& s,
+                                                   std::int64_t t) override {
+        return inner_.TakeOver(c, k, s, t);
+    }
     Result<std::vector<RankRow>> TopRanks(int limit) override { return inner_.TopRanks(limit); }
     Result<std::vector<PlayerRecord>> AllPlayers() override { return inner_.AllPlayers(); }
     Status CheckIntegrity() override { return inner_.CheckIntegrity(); }
