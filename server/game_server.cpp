@@ -282,7 +282,11 @@ struct GameServer::Impl {
             ReplyFn reply;
             std::atomic<bool> answered{false};
             void operator()(OutgoingReply out) {
-                if (!answered.exchange(true)) reply(std::move(out));
+                if (answered.exchange(true)) return;
+                // The connection is let go at once: the deadline's timer may hold this a while.
+                ReplyFn send = std::move(reply);
+                reply = nullptr;
+                send(std::move(out));
             }
         };
         auto once = std::make_shared<Once>();
