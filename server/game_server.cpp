@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -123,6 +124,27 @@ struct GameServer::Impl {
     std::vector<Route> routes;
     std::optional<StaticSite> site;  // --web: every other GET is a file of this folder
     TrustedProxies trustedProxies;
+
+    /// One reply between the store worker and the deadline: whichever comes first answers.
+    struct Once {
+        ReplyFn reply;
+        std::atomic<bool> answered{false};
+        void operator()(OutgoingReply out) {
+            if (answered.exchange(true)) return;
+            // The connection is let go at once.
+            ReplyFn send = std::move(reply);
+            reply = nullptr;
+            send(std::move(out));
+        }
+    };
+    /// Store requests not answered yet, by deadline; held weakly, so an answered one just lapses.
+    struct Pending {
+        std::int64_t deadline;
+        std::string path;
+        std::weak_ptr<Once> once;
+    };
+    std::mutex pendingMutex;
+    std::deque<Pending> pending;
 
     /// The token buckets, made at start when rate limits are on.
     struct Limits {
@@ -277,18 +299,6 @@ struct GameServer::Impl {
     /// work that has not started by then never starts.
     template <class Work>
     void ToStore(StoreWorkers& pool, const std::string& path, ReplyFn& reply, Work work) {
-        // One reply between the worker and the deadline: whichever comes first answers.
-        struct Once {
-            ReplyFn reply;
-            std::atomic<bool> answered{false};
-            void operator()(OutgoingReply out) {
-                if (answered.exchange(true)) return;
-                // The connection is let go at once: the deadline's timer may hold this a while.
-                ReplyFn send = std::move(reply);
-                reply = nullptr;
-                send(std::move(out));
-            }
-        };
         auto once = std::make_shared<Once>();
         once->reply = std::move(reply);
         const int deadlineMs = settings.storeDeadlineMs;
@@ -306,8 +316,29 @@ struct GameServer::Impl {
             }
             (*once)(std::move(out));
         };
+        if (deadlineMs > 0) {
+            // Every deadline is as far off, so the list stays in deadline order; a sweep a few
+            // times a second answers what is due (one timer for all, not one per request).
+            std::lock_guard lock(pendingMutex);
+            pending.push_back({deadline, path, once});
+        }
         if (!pool.TryPost(job)) return (*once)(Busy(path));
-        if (deadlineMs > 0) http.After(deadlineMs, [this, path, once] { (*once)(Late(path)); });
+    }
+
+    /// Answers 503 every request whose deadline has passed without an answer.
+    void SweepDeadlines() {
+        const std::int64_t now = SteadyMs();
+        std::vector<Pending> due;
+        {
+            std::lock_guard lock(pendingMutex);
+            while (!pending.empty() && pending.front().deadline <= now) {
+                due.push_back(std::move(pending.front()));
+                pending.pop_front();
+            }
+        }
+        for (Pending& p : due) {
+            if (auto once = p.once.lock()) (*once)(Late(p.path));
+        }
     }
 
     // ---- field checks: each returns a refusal text, empty when the value is fine ----
@@ -861,6 +892,9 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
         return false;
     }
     impl.http.Every(kSummaryTickMs, [&impl] { impl.LogSummary(false); });
+    if (settings.storeDeadlineMs > 0) {
+        impl.http.Every(std::clamp(settings.storeDeadlineMs / 10, 10, 100), [&impl] { impl.SweepDeadlines(); });
+    }
     impl.Log(ServerLogLevel::Info, "Listening on " + BaseUrl());
     return true;
 }

@@ -43,9 +43,6 @@ struct IoThread {
     std::mutex mutex;
     std::unordered_set<Session*> sessions;
     asio::io_context ctx{1};
-    /// One-shot timers of After still pending (cancelled at Stop, so they hold nothing up).
-    /// Declared after the loop: they go before it.
-    std::unordered_set<std::shared_ptr<asio::steady_timer>> afters;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
     std::thread thread;
 };
@@ -521,25 +518,6 @@ void HttpServer::Every(int periodMs, std::function<void()> fn) {
     });
 }
 
-void HttpServer::After(int delayMs, std::function<void()> fn) {
-    if (!impl_) return;
-    // Spread over the loops; which one runs it does not matter.
-    static std::atomic<std::size_t> next{0};
-    IoThread& home = *impl_->threads[next.fetch_add(1, std::memory_order_relaxed) % impl_->threads.size()];
-    auto timer = std::make_shared<asio::steady_timer>(home.ctx, milliseconds(delayMs));
-    {
-        std::lock_guard lock(home.mutex);
-        home.afters.insert(timer);
-    }
-    timer->async_wait([timer, &home, fn = std::move(fn)](beast::error_code ec) {
-        {
-            std::lock_guard lock(home.mutex);
-            home.afters.erase(timer);
-        }
-        if (!ec) fn();
-    });
-}
-
 void HttpServer::StopAccepting() {
     if (!impl_) return;
     Impl& impl = *impl_;
@@ -565,13 +543,10 @@ void HttpServer::Stop() {
         IoThread* raw = t.get();
         asio::post(raw->ctx, [raw] {
             std::vector<std::weak_ptr<Session>> open;
-            std::vector<std::shared_ptr<asio::steady_timer>> afters;
             {
                 std::lock_guard lock(raw->mutex);
                 for (Session* s : raw->sessions) open.push_back(s->weak_from_this());
-                afters.assign(raw->afters.begin(), raw->afters.end());
             }
-            for (auto& timer : afters) timer->cancel();
             for (auto& weak : open) {
                 if (auto s = weak.lock()) s->Shutdown();
             }

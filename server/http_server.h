@@ -93,9 +93,6 @@ public:
     int OpenConnections() const;
     /// Runs fn on an I/O thread every periodMs until Stop.
     void Every(int periodMs, std::function<void()> fn);
-    /// Runs fn once on an I/O thread after delayMs (not at all once stopped). Callable from any
-    /// thread.
-    void After(int delayMs, std::function<void()> fn);
     /// Stops taking new connections; open ones are still served.
     void StopAccepting();
     /// Closes idle connections at once, lets replies being written finish (briefly), then ends

@@ -137,6 +137,19 @@ public:
     /// The point the server holds after the unconfirmed reports, as far as the device can tell:
     /// the point of the newest one the server says it applied, or nullopt when none of them.
     std::optional<std::int64_t> PointTheServerApplied() const;
+    // Moving progress to another device (the settings popup's two buttons).
+    /// The code the server handed out for this device's record, as shown ("ABCD-EFGH-JKLM").
+    std::string TRANSFER_CODE;
+    /// Raised when TRANSFER_CODE arrived; consumed by the game manager, which shows it.
+    bool transfer_code_ready = false;
+    /// Raised when this device took a record over and fetched it; consumed by the game manager.
+    bool transfer_done = false;
+    /// Raised when asking for a code or handing one in failed; transfer_message says why.
+    bool transfer_failed = false;
+    std::string transfer_message;
+    /// What the old device kept only on itself, come with the code.
+    int transfer_keys = 0;
+    std::string transfer_unlocked;
     /// Set while the game plays on after a failed start: the device's record has not been merged
     /// with the server's yet, so a point report would overwrite the server's progress with less.
     bool hold_point_reports = false;

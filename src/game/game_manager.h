@@ -253,6 +253,15 @@ public:
     void ClickedRank();
     /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
     void RetryServerConnection();
+    /// "Move progress to another device": asks for a code; its reply shows it in the message popup.
+    void MoveProgressToAnotherDevice();
+    /// "I have a code": hands in a code typed on this device; its reply replaces coins, keys,
+    /// progress and unlocked categories with the moved record's and says so.
+    void TakeOverWithCode(const std::string& code);
+    static constexpr const char* kTransferCodeText =
+        "Your transfer code:\n{0}\nOn the new device open Settings, choose \"I have a code\" and type it within 24 hours. "
+        "This device then stops saving to this record.";
+    static constexpr const char* kTransferDoneText = "Your progress has moved to this device.";
     /// Seconds after a failed start-up request before the chain is tried again.
     static constexpr float kRetryChainSeconds = 60.0f;
     static constexpr const char* kRankFailedText =

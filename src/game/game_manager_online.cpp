@@ -106,6 +106,20 @@ void GameManager::RetryServerConnection() {
     }
 }
 
+void GameManager::MoveProgressToAnotherDevice() {
+    if (!DataMgr::instance) return;
+    std::string unlocked;
+    for (const std::string& saveId : unlockedCategories_) unlocked += (unlocked.empty() ? "" : ",") + saveId;
+    Log::Info("[GameManager] Asking for a transfer code");
+    StartRoutine(DataMgr::instance->MakeTransferCode(keys_, unlocked));
+}
+
+void GameManager::TakeOverWithCode(const std::string& code) {
+    if (!DataMgr::instance) return;
+    Log::Info("[GameManager] Handing in a transfer code");
+    StartRoutine(DataMgr::instance->UseTransferCode(code));
+}
+
 void GameManager::MergeOfflineProgress(CommonMgr& common) {
     for (int n = 1; n <= CategoryTable::kCount; ++n) {
         auto found = lastCompletedLevels_.find(ThemeName[static_cast<std::size_t>(n - 1)]);
@@ -169,6 +183,37 @@ void GameManager::PollServerFlags() {
         Log::Info("[GameManager] Synchronised with the game server");
         Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
         if (const int notice = ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
+    }
+    if (common->transfer_code_ready) {
+        common->transfer_code_ready = false;
+        std::string text = kTransferCodeText;
+        text.replace(text.find("{0}"), 3, common->TRANSFER_CODE);
+        StartRoutine(CommonMgr::ShowVeskPopup(text, "NOTICE"));
+    }
+    if (common->transfer_failed) {
+        common->transfer_failed = false;
+        StartRoutine(CommonMgr::ShowVeskPopup(common->transfer_message, "NOTICE"));
+    }
+    if (common->transfer_done) {
+        common->transfer_done = false;
+        // The moved record replaces what this device held; nothing of it is left to report.
+        playingOffline_ = false;
+        common->hold_point_reports = false;
+        coins_ = static_cast<std::int32_t>(common->Credits());
+        keys_ = common->transfer_keys;
+        std::size_t at = 0;
+        const std::string& unlocked = common->transfer_unlocked;
+        while (at < unlocked.size()) {
+            std::size_t end = unlocked.find(',', at);
+            if (end == std::string::npos) end = unlocked.size();
+            if (end > at) unlockedCategories_.insert(unlocked.substr(at, end - at));
+            at = end + 1;
+        }
+        UpdateThemeAndLevelByServer();
+        ShowPlayerName();
+        if (m_screenMain) m_screenMain->UpdateUI();
+        Log::Info("[GameManager] Progress moved to this device");
+        StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
     }
     if (waitingNotice_ >= 0 && NoticeMayOpen()) OpenWaitingNotice();
     if (common->reflash_rankdb) {

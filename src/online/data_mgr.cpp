@@ -262,6 +262,62 @@ Routine SaveMoreGameTypeRoutine(Ref<DataMgr> self) {
     co_await RequestRoutine(self, protocol::kSaveMoreGameTypePath, std::move(form), Reply::Ignored);
 }
 
+void TransferFailed(const HttpRequest& request, const char* what) {
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->transfer_failed = true;
+    if (request.status() == 403) {
+        cm->transfer_message = "That code is not known, was used already or has expired.";
+    } else if (request.status() == 429) {
+        cm->transfer_message = "Too many tries. Please wait a minute and try again.";
+    } else {
+        cm->transfer_message = "The game server could not be reached.\nPlease try again later.";
+    }
+    Log::Warning(std::string("[DataMgr] ") + what + " failed: " +
+                 (request.error().empty() ? std::to_string(request.status()) : request.error()));
+}
+
+Routine MakeTransferCodeRoutine(Ref<DataMgr> self, int keys, std::string unlocked) {
+    std::vector<HttpField> form =
+        DeviceForm({{S(protocol::kFieldKeys), std::to_string(std::max(0, keys))}, {S(protocol::kFieldUnlocked), unlocked}});
+    HttpRequest request = co_await Http::PostForm(protocol::kMakeTransferCodePath, std::move(form));
+    (void)self;
+    std::optional<JsonNode> record = request.error().empty() ? FirstRecord(request.text(), "MakeTransferCode") : std::nullopt;
+    const std::string code = record ? TextOf(*record, protocol::kKeyTransferCode).value_or("") : "";
+    if (code.empty()) {
+        TransferFailed(request, "Asking for a transfer code");
+        co_return;
+    }
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->TRANSFER_CODE = code;
+    cm->transfer_code_ready = true;
+}
+
+Routine UseTransferCodeRoutine(Ref<DataMgr> self, std::string code) {
+    CommonMgr* cm = CommonMgr::Instance();
+    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID}, {S(protocol::kFieldTransferCode), code}};
+    HttpRequest request = co_await Http::PostForm(protocol::kUseTransferCodePath, std::move(form));
+    std::optional<JsonNode> record = request.error().empty() ? FirstRecord(request.text(), "UseTransferCode") : std::nullopt;
+    if (!record || !record->Has(protocol::kKeySecret)) {
+        TransferFailed(request, "Handing in a transfer code");
+        co_return;
+    }
+    KeepSecret(request.text());
+    cm->transfer_keys = IntOf(*record, protocol::kKeyKeys);
+    cm->transfer_unlocked = TextOf(*record, protocol::kKeyUnlocked).value_or("");
+    // The record is this device's now: fetched as at start-up, then handed to the game manager.
+    std::vector<HttpField> read = {{S(protocol::kFieldDeviceUidGetPoint), cm->DEVICE_UUID}};
+    HttpRequest point = co_await Http::PostForm(protocol::kGetPointPath, std::move(read));
+    if (!Succeeded(point) || !self) {
+        cm->transfer_failed = true;
+        cm->transfer_message = "The progress was moved, but could not be loaded yet.\nIt comes at the next start.";
+        co_return;
+    }
+    self->DispGetQZPoint(point.text());
+    cm->unconfirmed_reports.clear();
+    cm->unsent_progress = false;
+    cm->transfer_done = true;
+}
+
 }  // namespace
 
 void DataMgr::Awake() {
@@ -293,6 +349,10 @@ Routine DataMgr::Get_QZ_Point() { return GetPointRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_Point(std::int64_t point) { return SavePointRoutine(Ref<DataMgr>(this), point); }
 Routine DataMgr::Save_QZ_Name() { return SaveNameRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_MoreGameType() { return SaveMoreGameTypeRoutine(Ref<DataMgr>(this)); }
+Routine DataMgr::MakeTransferCode(int keys, std::string unlocked) {
+    return MakeTransferCodeRoutine(Ref<DataMgr>(this), keys, std::move(unlocked));
+}
+Routine DataMgr::UseTransferCode(std::string code) { return UseTransferCodeRoutine(Ref<DataMgr>(this), std::move(code)); }
 
 Routine DataMgr::Get_QZ_SystemInfo() {
     return RequestRoutine(Ref<DataMgr>(this), protocol::kGetSystemInfoPath, std::nullopt, Reply::SystemInfo);
