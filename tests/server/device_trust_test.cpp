@@ -3,6 +3,7 @@
 // case goes through real HTTP and checks that a refusal changed nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 #include "engine/core/json.h"
@@ -263,6 +264,75 @@ TEST(ReportSequence, AReportIsAppliedOnceAndTheRecordSaysTheLastApplied) {
     EXPECT_EQ(Stored(h, kDevice).point, 40);
     EXPECT_EQ(Stored(h, kDevice).reportSeq, 8);
     EXPECT_EQ(report(40, two, "0"), 400) << "numbers start at 1";
+}
+
+// ---- transfer codes ----
+
+TEST(TransferCode, IsSingleUseValidADayAndNeedsTheOldDevicesSecret) {
+    std::atomic<std::int64_t> clock{1700000000000};
+    ServerSettings s;
+    s.clockMs = [&clock] { return clock.load(); };
+    ServerHarness h(s);
+    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    const auto ask = [&](const std::string& device, const std::string& secret) {
+        return h.PostBody(proto::kMakeTransferCodePath,
+                          test::FormBody({{"device_uid", device}, {"device_secret", secret}, {"keys", "3"}, {"unlocked", "art"}}));
+    };
+    EXPECT_EQ(ask(kDevice, std::string(64, 'a'))->status, 403) << "a code needs the record's secret";
+    const auto given = ask(kDevice, h.SecretFor(kDevice));
+    ASSERT_EQ(given->status, 200) << given->body;
+    const JsonNode record = (*JsonNode::Parse(given->body))[0];
+    const std::string code = record["code"].AsString();
+    ASSERT_EQ(code.size(), 14u);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (i == 4 || i == 9) {
+            EXPECT_EQ(code[i], '-');
+        } else {
+            EXPECT_NE(proto::kTransferCodeAlphabet.find(code[i]), std::string_view::npos) << code;
+        }
+    }
+    EXPECT_EQ(record["valid_hours"].AsInt(), 24);
+    const auto use = [&](const std::string& device, const std::string& typed) {
+        return h.PostBody(proto::kUseTransferCodePath, test::FormBody({{"device_uid", device}, {"transfer_code", typed}}));
+    };
+    // A day later the code has lapsed; a fresh one works once.
+    clock += 24LL * 3600 * 1000 + 1;
+    EXPECT_EQ(use("device-trust-newone", code)->status, 403);
+    const std::string fresh = (*JsonNode::Parse(ask(kDevice, h.SecretFor(kDevice))->body))[0]["code"].AsString();
+    EXPECT_EQ(use("device-trust-newone", "not a code")->status, 400);
+    const auto taken = use("device-trust-newone", fresh);
+    ASSERT_EQ(taken->status, 200) << taken->body;
+    const JsonNode moved = (*JsonNode::Parse(taken->body))[0];
+    EXPECT_EQ(moved["keys"].AsInt(), 3);
+    EXPECT_EQ(moved["unlocked"].AsString(), "art");
+    EXPECT_EQ(Stored(h, "device-trust-newone").name, "Ann");
+    EXPECT_EQ(Stored(h, "device-trust-newone").secretHash, SecretHash(moved["secret"].AsString()));
+    EXPECT_FALSE(h.store().Find(DeviceKey(kDevice))->has_value()) << "the old id holds nothing now";
+    EXPECT_EQ(use("device-trust-other", fresh)->status, 403) << "single use";
+    EXPECT_EQ(h.PostBody(proto::kSaveNamePath, test::FormBody({{"device_uid", kDevice}, {"user_name", "Eve"},
+                                                                {"device_secret", h.SecretFor(kDevice)}}))
+                  ->status,
+              403)
+        << "the old secret opens nothing";
+}
+
+TEST(TransferCode, GuessesAreLimitedPerAddress) {
+    std::atomic<std::int64_t> clock{1700000000000};
+    ServerSettings s;
+    s.rateLimits = true;
+    s.transfersPerMinutePerAddress = 3;
+    s.clockMs = [&clock] { return clock.load(); };
+    ServerHarness h(s);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(h.PostBody(proto::kUseTransferCodePath,
+                             test::FormBody({{"device_uid", kDevice}, {"transfer_code", "2345-6789-ABC" + std::string(1, "DEF"[i])}}))
+                      ->status,
+                  403);
+    }
+    const auto limited = h.PostBody(proto::kUseTransferCodePath,
+                                    test::FormBody({{"device_uid", kDevice}, {"transfer_code", "2345-6789-ABCG"}}));
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_FALSE(limited->get_header_value("Retry-After").empty());
 }
 
 }  // namespace
