@@ -9,6 +9,7 @@
 #include "src/game/level_completed_popup.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
+#include "engine/ui/input_field.h"
 #include "src/ui/settings_popup.h"
 #include "src/ui/toggle_slider.h"
 #include "src/ui/toggle_slider_handle.h"
@@ -187,7 +188,7 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    const Card c = PopupCard(root, "Settings", {860, 1180}, m.accent, m);
+    const Card c = PopupCard(root, "Settings", {860, 1420}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
@@ -195,10 +196,45 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -190}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -370}, {600, 130}, m.accent, Color::White(), m);
+    // Moving progress: the old device asks for a code, the new one takes it.
+    p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device", {0, -20},
+                                       {760, 120}, kLight, m.ink, m, 42);
+    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, -165}, {600, 120}, kLight, m.ink, m, 48);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -330}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -520}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
+}
+
+/// The transfer code entry: a line of help, the field, "Move here" and "Cancel".
+void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSettings& m, PopupsBuilt& b) {
+    GameObject& root = canvas.CreateChild(MenuPopups::kTransferCodeId);
+    const Card c = PopupCard(root, "Transfer code", {860, 820}, m.accent, m);
+    Popup& p = root.AddComponent<Popup>();
+    Animate(p, root, m);
+    Line(*c.card, "caption", -160, 40, Soft(m.ink, kCaptionAlpha), "Type the code your other device shows", m);
+    GameObject& entry = Place(*c.card, "code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
+    Picture(entry, "pill", Soft(m.accent, 0.14f), true);
+    InputField& field = entry.AddComponent<InputField>();
+    field.SetCharacterLimit(20);
+    GameObject& typed = entry.CreateChild("text");
+    Stretch(typed, {28, 0}, {-28, 0});
+    Text& typedText = Words(typed, m.font, 54, m.ink, "");
+    typedText.SetSupportRichText(false);
+    field.SetTextComponent(&typedText);
+    GameObject& hint = entry.CreateChild("placeholder");
+    Stretch(hint, {28, 0}, {-28, 0});
+    field.SetPlaceholder(&Words(hint, m.font, 50, Soft(m.ink, 0.45f), "ABCD-EFGH-JKLM"));
+    Button& ok = PillButton(*c.card, "move_here_button", "Move here", {0, -110}, {600, 130}, m.accent, Color::White(), m);
+    Button& cancel = PillButton(*c.card, "cancel_button", "Cancel", {0, -270}, {600, 120}, kLight, m.ink, m);
+    Ref<Popup> self(&p);
+    cancel.onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+    popups.Register(MenuPopups::kTransferCodeId, p);
+    b.transferCode = &p;
+    b.transferCodeField = &field;
+    b.transferCodeOk = &ok;
 }
 
 Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
@@ -279,6 +315,7 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     Coin(*card, m, {0.5f, 1}, {0, -310}, 130);
     b.notEnoughCoins = &poor;
     b.settings = BuildSettings(canvas, popups, m);
+    BuildTransferCode(canvas, popups, m, b);
     b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
     b.unlockCategory = BuildUnlock(canvas, popups, m);
     Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", kBoardFailedColor,

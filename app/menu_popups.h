@@ -16,6 +16,8 @@ class SettingsPopup;
 class CategoryMenuPopup;
 class UnlockCategoryPopup;
 class Popup;
+class InputField;
+class Button;
 
 struct PopupsBuilt {
     Ref<LevelCompletedPopup> levelCompleted;
@@ -25,11 +27,16 @@ struct PopupsBuilt {
     Ref<CategoryMenuPopup> categoryMenu;
     Ref<UnlockCategoryPopup> unlockCategory;
     Ref<Popup> boardFailed;
+    /// The transfer code entry: its field, and the button that hands the code in.
+    Ref<Popup> transferCode;
+    Ref<InputField> transferCodeField;
+    Ref<Button> transferCodeOk;
 };
 
 class MenuPopups {
 public:
     static constexpr const char* kSettingsId = "settings";
+    static constexpr const char* kTransferCodeId = "transfer_code";
 
     static PopupsBuilt Build(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                              const GameScreenSettings& s);

@@ -20,6 +20,10 @@ public:
     Ref<ToggleSlider> reduceMotionToggle;
     static constexpr const char* kReduceMotionKey = "reduce_motion";
     Ref<Button> moreGamesButton;
+    /// "Move progress to another device" and "I have a code"; app/ binds them to the game
+    /// manager's transfer and to the code entry.
+    Ref<Button> moveProgressButton;
+    Ref<Button> haveCodeButton;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
     std::string developerPageUrl;
