@@ -14,6 +14,9 @@
 #include <string>
 
 #include "app/play_scene.h"
+#include "engine/ui/input_field.h"
+#include "src/ui/settings_popup.h"
+#include "app/menu_popups.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/game/level_completed_popup.h"
@@ -64,6 +67,8 @@ struct FakeGameServer {
     /// The rank reply's body; an error status when empty.
     std::string rankBody = "[]";
     int savePoints = 0;
+    std::string transferKeys;
+    std::string transferUnlocked;
     std::string lastGamePoint;
 
     std::optional<HttpFakeReply> Answer(const HttpTransfer& t) {
@@ -94,6 +99,19 @@ struct FakeGameServer {
             for (int i = 0; i < 38; ++i) counters[i] = std::stoi(field(protocol::kCounterFields[i]));
             if (loseSaveAnswers) return HttpFakeReply{0, "", "Operation timed out"};
             return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
+        }
+        if (t.path == protocol::kMakeTransferCodePath) {
+            transferKeys = field("keys");
+            transferUnlocked = field("unlocked");
+            return HttpFakeReply{200, R"([{"result":"ok","code":"ABCD-EFGH-JKLM","valid_hours":24}])", ""};
+        }
+        if (t.path == protocol::kUseTransferCodePath) {
+            if (field("transfer_code") != "abcdefghjklm") return HttpFakeReply{403, "", "HTTP 403"};
+            // The moved record: another player's progress and coins.
+            point = 700;
+            counters[0] = 5;
+            return HttpFakeReply{200, R"([{"result":"ok","secret":")" + std::string(64, 'e') +
+                                          R"(","keys":7,"unlocked":"art"}])", ""};
         }
         if (t.path == protocol::kGetSystemInfoPath)
             return HttpFakeReply{200, R"([{"version":")" + version + R"(","notice":"0","event1":"0","fb_server":"0"}])", ""};
@@ -422,6 +440,56 @@ TEST_F(PlaySceneOnlineTest, AReportTheServerKeptButAnsweredTooLateCountsItsCoins
     EXPECT_EQ(server.counters[0], 2);
     Quit();
     EXPECT_FALSE(SavedRecord(dataDir).Has("unreported_progress"));
+}
+
+TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWithOne) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    PopupManager::Instance()->Show(MenuPopups::kSettingsId);
+    Step(30);
+    SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+    ASSERT_TRUE(settings && settings->moveProgressButton && settings->haveCodeButton);
+
+    // The old device: the code is shown, and the keys and unlocked categories went with it.
+    gm->SetKeys(2);
+    gm->UnlockedCategories().insert("birds");
+    settings->moveProgressButton->Press();
+    Step(10);
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->m_ContentsText->text().find("ABCD-EFGH-JKLM"), std::string::npos)
+        << message->m_ContentsText->text();
+    EXPECT_EQ(server.transferKeys, "2");
+    EXPECT_EQ(server.transferUnlocked, "birds");
+    message->m_btnCenterOk->Press();
+    Step(30);
+
+    // The new device: the code typed in the entry brings the record over.
+    settings->haveCodeButton->Press();
+    Step(30);
+    InputField* field = nullptr;
+    for (InputField* f : engine->FindObjectsOfType<InputField>(true))
+        if (f->gameObject().name() == "code_field") field = f;
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->gameObject().activeInHierarchy());
+    field->SetTextWithoutNotify("abcdefghjklm");
+    Button* moveHere = nullptr;
+    for (Button* b : engine->FindObjectsOfType<Button>(true))
+        if (b->gameObject().name() == "move_here_button") moveHere = b;
+    ASSERT_TRUE(moveHere);
+    moveHere->Press();
+    Step(10);
+    message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kTransferDoneText);
+    EXPECT_EQ(gm->Coins(), 700);
+    EXPECT_EQ(gm->Keys(), 7);
+    EXPECT_TRUE(gm->UnlockedCategories().count("art"));
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 4);
+    EXPECT_EQ(CommonMgr::Instance()->DEVICE_SECRET, std::string(64, 'e'));
+    EXPECT_EQ(ReadTextFile((dataDir / "device_secret").string()).value(), std::string(64, 'e') + "\n");
 }
 
 TEST_F(PlaySceneOnlineTest, TheRankButtonWaitsBehindTheLoadingPanelAndOpensTheLeaderboard) {
