@@ -197,11 +197,11 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
     // Moving progress: the old device asks for a code, the new one takes it.
-    p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device", {0, -20},
+    p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device", {0, -130},
                                        {760, 120}, kLight, m.ink, m, 42);
-    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, -165}, {600, 120}, kLight, m.ink, m, 48);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -330}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -520}, {600, 130}, m.accent, Color::White(), m);
+    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, -270}, {600, 120}, kLight, m.ink, m, 48);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -420}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -585}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
@@ -224,7 +224,8 @@ void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSetti
     field.SetTextComponent(&typedText);
     GameObject& hint = entry.CreateChild("placeholder");
     Stretch(hint, {28, 0}, {-28, 0});
-    field.SetPlaceholder(&Words(hint, m.font, 50, Soft(m.ink, 0.45f), "ABCD-EFGH-JKLM"));
+    // Dim, but readable against the pale field (the contrast rule of every text).
+    field.SetPlaceholder(&Words(hint, m.font, 50, Soft(m.ink, 0.72f), "ABCD-EFGH-JKLM"));
     Button& ok = PillButton(*c.card, "move_here_button", "Move here", {0, -110}, {600, 130}, m.accent, Color::White(), m);
     Button& cancel = PillButton(*c.card, "cancel_button", "Cancel", {0, -270}, {600, 120}, kLight, m.ink, m);
     Ref<Popup> self(&p);
