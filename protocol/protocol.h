@@ -29,6 +29,9 @@ inline constexpr std::string_view kRankPath = "/Lumigrid/ws_rank_db_category.php
 /// the record over with a secret of its own.
 inline constexpr std::string_view kMakeTransferCodePath = "/Lumigrid/ws_make_transfer_code.php";
 inline constexpr std::string_view kUseTransferCodePath = "/Lumigrid/ws_use_transfer_code.php";
+/// The player's own place among all players (the game's own addition; fields: "device_uid").
+/// Reply: [{"rank":12345,"players":1024300}], "rank" counted from 1.
+inline constexpr std::string_view kMyRankPath = "/Lumigrid/ws_my_rank.php";
 
 // Notice pictures (plain GET, JPEG), by notice type 0..3.
 inline constexpr std::string_view kImagePathPrefix = "/Lumigrid/Image/";
@@ -109,6 +112,10 @@ inline constexpr std::string_view kKeyLevelSum = "level_sum";
 inline constexpr std::string_view kKeyDate = "date";
 /// The rank reply never holds more rows than this.
 inline constexpr int kMaxRankRows = 100;
+
+// Own place reply keys.
+inline constexpr std::string_view kKeyMyRank = "rank";
+inline constexpr std::string_view kKeyPlayers = "players";
 
 // Acknowledgement of the save requests: [{"result":"ok"}]; a refused request gets an HTTP error
 // status and [{"result":"error","message":"..."}].

@@ -2,13 +2,16 @@
 // Where players live. The server talks to storage only through this interface, so a networked
 // database can replace the embedded one without touching the request handling.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/result.h"
 #include "protocol/protocol.h"
+#include "server/server_metrics.h"
 
 namespace lg::server {
 
@@ -30,6 +33,7 @@ struct PlayerRecord {
     /// SecretHash() of the device's secret; empty for a device registered before secrets.
     std::string secretHash;
     std::int64_t reportSeq = 0;     ///< Sequence number of the last point report applied.
+    bool banned = false;            ///< Left off the rank list; writes for the device are refused.
 
     bool operator==(const PlayerRecord&) const = default;
 };
@@ -40,6 +44,7 @@ struct RankRow {
     std::string name;
     std::int64_t levelSum = 0;
     std::int64_t rankDateMs = 0;
+    std::string deviceKey;  ///< So that a save can tell whether its player is on the list.
 
     bool operator==(const RankRow&) const = default;
 };
@@ -59,8 +64,17 @@ struct TransferExtras {
     bool operator==(const TransferExtras&) const = default;
 };
 
-/// Outcome of a write addressed to one device.
-enum class WriteOutcome { Created, Updated, UnknownDevice };
+/// Where one player stands among every player not banned.
+struct PlayerStanding {
+    std::int64_t position = 0;  ///< 1 for the top of the rank list; 0 when banned.
+    std::int64_t players = 0;   ///< Players on the list.
+    bool banned = false;
+
+    bool operator==(const PlayerStanding&) const = default;
+};
+
+/// Outcome of a write addressed to one device (or, for the admin tools, one player id).
+enum class WriteOutcome { Created, Updated, UnknownDevice, Banned };
 
 /// Player storage. Every operation is safe to call from many threads at once; a write has reached
 /// durable storage when it returns successfully.
@@ -95,12 +109,53 @@ public:
     /// device's secret opens nothing any more. nullopt when no unexpired code matches.
     virtual Result<std::optional<TransferExtras>> TakeOver(const std::string& codeHash, const std::string& newDeviceKey,
                                                            const std::string& newSecretHash, std::int64_t nowMs) = 0;
-    /// The best `limit` players: higher level sum first, then the earlier rank date, then the lower id.
+    /// The best `limit` players not banned: higher level sum first, then the earlier rank date,
+    /// then the lower id.
     virtual Result<std::vector<RankRow>> TopRanks(int limit) = 0;
     /// Every player, by id (for checks and tools; not for request handling).
     virtual Result<std::vector<PlayerRecord>> AllPlayers() = 0;
     /// Verifies the storage's own consistency; the error text says what is wrong.
     virtual Status CheckIntegrity() = 0;
+
+    /// Where the device's player stands (ties in rank-list order), or nullopt for an unknown
+    /// device. Takes time that grows with the players of its level sum and rank day, not with
+    /// all players.
+    virtual Result<std::optional<PlayerStanding>> Standing(const std::string& deviceKey) {
+        (void)deviceKey;
+        return Result<std::optional<PlayerStanding>>::Fail("not supported by this store");
+    }
+
+    /// How a store took a write handed over without a thread waiting for it.
+    enum class Handover { Unsupported, Queued, Full };
+    /// SaveProgress without blocking the caller: done is called once, on the store's own thread,
+    /// when the save has committed (or failed). Full when more than maxQueued writes wait already;
+    /// Unsupported when the store has no such path (the caller then calls SaveProgress).
+    virtual Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                                       std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) {
+        (void)deviceKey, (void)save, (void)nowMs, (void)maxQueued, (void)done;
+        return Handover::Unsupported;
+    }
+
+    /// What the store counts of its commits and connections; null when it counts nothing.
+    virtual const StoreMetrics* Metrics() const { return nullptr; }
+
+    // Operator tools (lumigrid-server admin), by player id. UnknownDevice: no such player.
+    virtual Result<std::optional<PlayerRecord>> FindById(std::int64_t id) {
+        (void)id;
+        return Result<std::optional<PlayerRecord>>::Fail("not supported by this store");
+    }
+    virtual Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) {
+        (void)id, (void)name;
+        return Result<WriteOutcome>::Fail("not supported by this store");
+    }
+    virtual Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) {
+        (void)id, (void)banned;
+        return Result<WriteOutcome>::Fail("not supported by this store");
+    }
+    virtual Result<WriteOutcome> DeletePlayer(std::int64_t id) {
+        (void)id;
+        return Result<WriteOutcome>::Fail("not supported by this store");
+    }
 };
 
 }  // namespace lg::server

@@ -83,6 +83,17 @@ const std::vector<Option>& Options() {
                &ServerSettings::storeDeadlineMs, 0, 600000),
         Number("busy_timeout_ms", "how long to wait for a database lock", &ServerSettings::busyTimeoutMs, 0,
                600000),
+        Text("admin", "HOST:PORT",
+             "address of /metrics, /healthz and /readyz for the operators (a port alone: loopback); "
+             "unset serves none",
+             &ServerSettings::admin),
+        Text("log_format", "text|json",
+             "log lines as text, or as JSON objects with a line per request (id, route, status, latency, client)",
+             &ServerSettings::logFormat),
+        Number("rank_cache_ms",
+               "how long the shared rank list is served before it is rebuilt when no save here changed it "
+               "(saves of other servers show within this)",
+               &ServerSettings::rankCacheMs, 0, 3600000),
         Number("header_timeout_ms", "a request's headers must arrive within this", &ServerSettings::headerTimeoutMs,
                1, 3600000),
         Number("body_timeout_ms", "a request's body must arrive within this after its headers",

@@ -43,6 +43,14 @@ public:
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     Status CheckIntegrity() override;
+    Result<std::optional<PlayerStanding>> Standing(const std::string& deviceKey) override;
+    Result<std::optional<PlayerRecord>> FindById(std::int64_t id) override;
+    Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) override;
+    Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
+    Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
+    const StoreMetrics* Metrics() const override;
+    Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                               std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) override;
 
     /// Transactions committed so far (each holds one or more writes).
     std::int64_t CommitCount() const;

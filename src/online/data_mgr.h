@@ -34,6 +34,8 @@ public:
     Routine Get_QZ_SystemInfo();
     /// Asks for the leaderboard (DispGetQZRankNoWeb).
     Routine Get_QZ_RankNoWeb();
+    /// Asks for the player's own place among all players (DispGetQZMyRank).
+    Routine Get_QZ_MyRank();
     /// Tells the server the more-games offer was taken; the reply is ignored.
     Routine Save_QZ_MoreGameType();
     /// Asks for a one-time code that moves this device's record (with the keys and unlocked
@@ -48,6 +50,9 @@ public:
     void DispGetQZPoint(const std::string& text);
     void DispGetQZSystemInfo(const std::string& text);
     void DispGetQZRankNoWeb(const std::string& text);
+    /// Stores the place and the number of players and raises reflash_myrank; a reply without a
+    /// sensible place (1 to the number of players) changes nothing.
+    void DispGetQZMyRank(const std::string& text);
 
     // The point report queue (used by Save_QZ_Point's routines).
     std::uint64_t NextPointTicket() { return ++latestPointTicket_; }

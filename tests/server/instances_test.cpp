@@ -107,9 +107,12 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     test::TestDatabase db;
     test::ScratchDir dir;
 
-    // The points name the saves, so coins jump: the coin rule has tests of its own.
+    // The points name the saves, so coins jump: the coin rule has tests of its own. Each server's
+    // rank list shows the other's saves only after --rank_cache_ms; 0 here, since the list is
+    // compared with the rows right after the load.
     const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8",
-                                                 "--coin_allowance", "2000000000", "--rate_limits", "off"};
+                                                 "--coin_allowance", "2000000000", "--rate_limits", "off",
+                                                 "--rank_cache_ms", "0"};
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;
