@@ -38,7 +38,6 @@ bool Decode(std::string_view in, std::string& out) {
 
 Result<FormFields> FormFields::Parse(std::string_view body) {
     FormFields form;
-    form.fields_.reserve(protocol::kMaxFormFields);
     std::size_t pos = 0;
     while (pos <= body.size()) {
         std::size_t end = body.find('&', pos);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -183,8 +185,13 @@ struct GameServer::Impl {
         std::string path;
         std::weak_ptr<Once> once;
     };
-    std::mutex pendingMutex;
-    std::deque<Pending> pending;
+    /// In shards by thread, so that the I/O threads never wait for each other to note one.
+    struct PendingShard {
+        std::mutex mutex;
+        std::deque<Pending> list;
+    };
+    static constexpr std::size_t kPendingShards = 16;
+    std::array<PendingShard, kPendingShards> pending;
 
     /// The token buckets, made at start when rate limits are on.
     struct Limits {
@@ -395,8 +402,9 @@ struct GameServer::Impl {
         if (deadlineMs > 0) {
             // Every deadline is as far off, so the list stays in deadline order; a sweep a few
             // times a second answers what is due (one timer for all, not one per request).
-            std::lock_guard lock(pendingMutex);
-            pending.push_back({deadline, path, once});
+            PendingShard& shard = pending[std::hash<std::thread::id>{}(std::this_thread::get_id()) % kPendingShards];
+            std::lock_guard lock(shard.mutex);
+            shard.list.push_back({deadline, path, once});
         }
         if (!pool.TryPost(job)) return (*once)(Busy(path));
     }
@@ -405,11 +413,11 @@ struct GameServer::Impl {
     void SweepDeadlines() {
         const std::int64_t now = SteadyMs();
         std::vector<Pending> due;
-        {
-            std::lock_guard lock(pendingMutex);
-            while (!pending.empty() && pending.front().deadline <= now) {
-                due.push_back(std::move(pending.front()));
-                pending.pop_front();
+        for (PendingShard& shard : pending) {
+            std::lock_guard lock(shard.mutex);
+            while (!shard.list.empty() && shard.list.front().deadline <= now) {
+                due.push_back(std::move(shard.list.front()));
+                shard.list.pop_front();
             }
         }
         for (Pending& p : due) {
