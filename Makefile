@@ -41,6 +41,7 @@ web: deps
 # Plays the page in headless Chromium against lumigrid-server on loopback.
 test-web: build web
 	node tests/web/play_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
+	node tests/web/page_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 
 # Transfer size, load time and frame time of the page.
 bench-web: build web

@@ -31,6 +31,7 @@ struct PopupsBuilt {
     Ref<Popup> transferCode;
     Ref<InputField> transferCodeField;
     Ref<Button> transferCodeOk;
+    Ref<Popup> confirmNewBoard;
 };
 
 class MenuPopups {

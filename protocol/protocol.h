@@ -68,6 +68,11 @@ inline constexpr std::string_view kFieldUnlocked = "unlocked";
 /// The secret the registration reply handed out; every write of the device carries it.
 inline constexpr std::string_view kFieldDeviceSecret = "device_secret";
 
+/// Coin credits a newly registered player starts with, the same on the game's embedded server and
+/// on lumigrid-server unless its --new_player_point says otherwise (content/game.json's
+/// "startingCoins", the offline balance of a new player, is kept equal to it by a content test).
+inline constexpr long long kNewPlayerCoins = 50;
+
 /// Number of per-category progress counters ("c1" … "c38").
 inline constexpr std::size_t kCategoryCount = 38;
 /// Counter field and reply key names; entry n-1 is category n.

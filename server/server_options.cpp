@@ -1,5 +1,7 @@
 #include "server/server_options.h"
 
+#include "protocol/protocol.h"
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -185,6 +187,8 @@ ServerSettings ServerOptions::Defaults(const std::string& imagesDir) {
     settings.database = "lumigrid-server.db";
     settings.imagesDir = imagesDir;
     settings.rateLimits = true;  // a server for everybody is limited unless told otherwise
+    // New players start with the coins they get on the game's embedded server.
+    settings.newPlayerPoint = protocol::kNewPlayerCoins;
     return settings;
 }
 

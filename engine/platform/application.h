@@ -23,6 +23,11 @@ public:
     virtual NetworkReachability internetReachability() const = 0;
     /// Sends the app to the background (Android's back-at-home); desktop backends minimise.
     virtual void MoveToBackground() {}
+    /// True where the game may switch itself to fullscreen and back (a window, a browser that
+    /// allows it); the settings popup shows its fullscreen button only then.
+    virtual bool CanToggleFullscreen() const { return false; }
+    virtual bool IsFullscreen() const { return false; }
+    virtual void SetFullscreen(bool /*on*/) {}
 };
 
 /// Static facade over the active backend.
@@ -56,6 +61,14 @@ public:
     static NetworkReachability internetReachability();
     static RuntimePlatform platform();
     static void MoveToBackground();
+    static bool CanToggleFullscreen();
+    static bool IsFullscreen();
+    static void SetFullscreen(bool on);
+
+    /// The host saw the network come back (a browser's online event): whoever holds reports for
+    /// the server tries it now rather than at its next retry. Take reads and clears the signal.
+    static void SignalNetworkReturned();
+    static bool TakeNetworkReturned();
 
     /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
     static bool backKeyDown();

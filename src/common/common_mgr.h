@@ -150,6 +150,9 @@ public:
     /// What the old device kept only on itself, come with the code.
     int transfer_keys = 0;
     std::string transfer_unlocked;
+    /// A point report got no reply at all (the server stopped, the network went): consumed by the
+    /// game manager, which tells the player once that progress is kept on the device.
+    bool report_unanswered = false;
     /// Set while the game plays on after a failed start: the device's record has not been merged
     /// with the server's yet, so a point report would overwrite the server's progress with less.
     bool hold_point_reports = false;

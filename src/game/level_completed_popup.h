@@ -59,6 +59,11 @@ public:
     Ref<Text> nextThemeText;
     /// Under the rewards: what was won, or how often coins come when none came this time.
     Ref<Text> captionText;
+    /// The caption of backToCategoriesButton, which says where going back leads.
+    Ref<Text> backButtonText;
+
+    /// "Levels" when going back from the game screen leads to a level list, else "Menu".
+    static std::string BackButtonLabel();
 
     /// Unlocks the category after the active one in the chain, then closes cancelled (back to the
     /// menus, where it is open now).

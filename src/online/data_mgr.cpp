@@ -244,6 +244,8 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
             cm->unconfirmed_reports.emplace_back(seq, point);
             if (cm->unconfirmed_reports.size() > 32) cm->unconfirmed_reports.erase(cm->unconfirmed_reports.begin());
         }
+        // No reply at all from a server that is set (a build with none plays offline by design).
+        if (request.status() == 0 && !Http::baseUrl().empty()) cm->report_unanswered = true;
         co_return;
     }
     cm->unconfirmed_reports.clear();

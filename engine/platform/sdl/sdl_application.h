@@ -22,6 +22,9 @@ public:
     Rect safeArea() const override;
     NetworkReachability internetReachability() const override;
     void MoveToBackground() override;
+    bool CanToggleFullscreen() const override { return window_ != nullptr; }
+    bool IsFullscreen() const override;
+    void SetFullscreen(bool on) override;
 
     /// The game server's address; a loopback server is always reachable.
     void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }
