@@ -262,11 +262,6 @@ StaticSite::Reply StaticSite::Get(std::string_view target, bool acceptsGzip, std
     const std::string file = InsideRoot(root_, relative);
     if (file.empty()) return Plain(404, "Not found\n");
 
-    // Dotfiles and dot-folders (.git, .env, .htpasswd...) are never part of a site.
-    for (std::size_t at = 0; at < relative.size(); at = relative.find('/', at) + 1) {
-        if (relative[at] == '.') return Plain(404, "Not found\n");
-        if (relative.find('/', at) == std::string::npos) break;
-    }
     Reply r;
     r.contentType = std::string(ContentType(file));
     // A hashed name is one build's file for ever; any other name is asked for again on every
