@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -389,15 +390,21 @@ struct GameServer::Impl {
         std::function<void()> job = [this, path, once, deadline, deadlineMs, work = std::move(work)]() mutable {
             if (once->answered.load()) return;  // answered at the deadline; too late to start
             if (deadlineMs > 0 && SteadyMs() >= deadline) return (*once)(Late(path));
-            OutgoingReply out;
+            std::optional<OutgoingReply> out;
             try {
-                out = work();
+                // Work that hands its answer on (to the store's writer) returns none and answers
+                // through once itself.
+                if constexpr (std::is_invocable_v<Work&, const std::shared_ptr<Once>&>) {
+                    out = work(once);
+                } else {
+                    out = work();
+                }
             } catch (const std::exception& e) {
                 out = Exception(path, e.what());
             } catch (...) {
                 out = Exception(path, "unknown exception");
             }
-            (*once)(std::move(out));
+            if (out) (*once)(std::move(*out));
         };
         if (deadlineMs > 0) {
             // Every deadline is as far off, so the list stays in deadline order; a sweep a few
@@ -710,7 +717,9 @@ struct GameServer::Impl {
         if (closing.load()) return reply(Busy(req.path));
         // The stored record decides first (the secret, what the save may claim), so a save is
         // checked and written on a store worker.
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save, secret = SecretField(*form)] {
+        ToStore(*writeWork, req.path, reply,
+                [this, path = req.path, device, save, secret = SecretField(*form)](
+                    const std::shared_ptr<Once>& once) -> std::optional<OutgoingReply> {
             OutgoingReply refused;
             auto stored = Authorized(path, device, secret, refused);
             if (!stored) return refused;
@@ -719,6 +728,30 @@ struct GameServer::Impl {
             if (save.reportSeq > 0 && save.reportSeq <= stored->reportSeq) return JsonReply(200, okBody);
             if (auto wrong = Implausible(*stored, save)) return Refuse(path, *wrong, device);
             const std::string key = DeviceKey(device);
+            std::int64_t levelSum = 0;
+            for (const auto counter : save.counters) levelSum += counter;
+            // Handed straight to the store's writer when it takes writes without a waiting
+            // thread: this worker is free again at once.
+            if (closing.load()) return Busy(path);
+            // Answered at the deadline while the record was read: never written afterwards.
+            if (once->answered.load()) return std::nullopt;
+            handedOver.fetch_add(1);
+            const auto taken = store->SaveProgressAsync(
+                key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
+                [this, path, device, key, levelSum, once](Result<WriteOutcome> outcome) {
+                    OutgoingReply out;
+                    try {
+                        if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, levelSum);
+                        out = WriteReply(path, outcome, device);
+                    } catch (const std::exception& e) {
+                        out = Exception(path, e.what());
+                    }
+                    (*once)(std::move(out));
+                    EndHandover();
+                });
+            if (taken == PlayerStore::Handover::Queued) return std::nullopt;
+            EndHandover();
+            if (taken == PlayerStore::Handover::Full) return Busy(path);
             auto outcome = store->SaveProgress(key, save, Now());
             if (outcome && *outcome == WriteOutcome::Updated) {
                 std::int64_t sum = 0;
