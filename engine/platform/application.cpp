@@ -10,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_application.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/url_rule.h"
 
 namespace lg {
@@ -22,6 +23,7 @@ struct AppState {
     std::string deviceId;
     std::string deviceSecret;
     bool deviceSecretRead = false;
+    std::function<bool(std::string_view)> deviceIdCheck;
     bool keepAwake = false;
     bool backKey = false;
     int targetFrameRate = -1;
@@ -30,6 +32,13 @@ struct AppState {
 AppState& State() {
     static AppState s;
     return s;
+}
+
+bool DefaultDeviceIdCheck(std::string_view id) {
+    if (id.size() < 10 || id.size() > 128) return false;
+    for (char c : id)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
 }
 
 std::string DefaultDataPath() {
@@ -84,14 +93,39 @@ void Application::SetPersistentDataPath(std::string path) {
     State().deviceSecretRead = false;
 }
 
+void Application::SetDeviceIdCheck(std::function<bool(std::string_view)> usable) {
+    State().deviceIdCheck = std::move(usable);
+}
+
 std::string Application::deviceUniqueIdentifier() {
     AppState& s = State();
     if (!s.deviceId.empty()) return s.deviceId;
     const std::string file = persistentDataPath() + "/device_id";
-    if (auto r = ReadTextFile(file); r.ok()) {
-        std::string id = *r;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
-        if (id.size() >= 16) return s.deviceId = id;
+    ReadFailure why = ReadFailure::None;
+    auto r = ReadTextFile(file, kMaxDeviceIdFileBytes, &why);
+    std::string problem;
+    if (r.ok()) {
+        std::string_view id = *r;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ' || id.back() == '\t'))
+            id.remove_suffix(1);
+        const auto& usable = s.deviceIdCheck ? s.deviceIdCheck : DefaultDeviceIdCheck;
+        if (usable(id)) return s.deviceId = std::string(id);
+        problem = "it is not an id the server accepts";
+    } else if (why != ReadFailure::Missing) {
+        problem = r.error();
+    }
+    // The server may hold the player's record under the old id, so it is never overwritten: it is
+    // kept aside for the player (or support) to restore, and a new id is made only then.
+    bool mayWrite = true;
+    if (!problem.empty()) {
+        if (auto moved = KeepCorruptFileAside(file); moved.ok()) {
+            Log::Warning("[Application] The device id cannot be used (" + problem + "); kept it as " + *moved +
+                         " and made a new one");
+        } else {
+            Log::Error("[Application] The device id cannot be used (" + problem + ") nor moved aside (" +
+                       moved.error() + "); using a new one for this run only");
+            mayWrite = false;
+        }
     }
     // A guessable id would let anyone act as this player; the system's CSPRNG makes it.
     unsigned char bytes[16];
@@ -105,7 +139,8 @@ std::string Application::deviceUniqueIdentifier() {
         id.push_back(kHex[b >> 4]);
         id.push_back(kHex[b & 15]);
     }
-    if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
+    if (mayWrite)
+        if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
     return s.deviceId = id;
 }
 
