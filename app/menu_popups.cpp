@@ -10,6 +10,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/ui/card_fitter.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
 #include "engine/ui/input_field.h"
@@ -101,33 +102,6 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     return &p;
 }
 
-/// The letter picker's card is as tall as the rows of letters it offers need (a short window
-/// then scales it down less). Letters come in rows of `columns`; with none, the notice's room stays.
-class LetterRowsFit : public Component {
-public:
-    Ref<GameObject> container, panel, card, shadow;
-    int columns = 1, maxRows = 1, rowsWithoutLetters = 1;
-    float rowStep = 0, fullHeight = 0;
-    void LateUpdate() override {
-        if (!container || !panel || !card) return;
-        int letters = 0;
-        for (const auto& child : container->children())
-            if (child->activeSelf() && !child->IsDestroyed()) ++letters;
-        const int rows = letters == 0 ? rowsWithoutLetters : std::min(maxRows, (letters + columns - 1) / columns);
-        if (rows == shownRows_) return;
-        shownRows_ = rows;
-        const float height = fullHeight - static_cast<float>(maxRows - rows) * rowStep;
-        const float spread = shadow ? shadow->rect().sizeDelta().y - panel->rect().sizeDelta().y : 0;
-        const auto tall = [](GameObject& g, float h) { g.rect().SetSizeDelta({g.rect().sizeDelta().x, h}); };
-        tall(*panel, height);
-        tall(*card, height);
-        if (shadow) tall(*shadow, height + spread);
-    }
-
-private:
-    int shownRows_ = -1;
-};
-
 Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                             const GameScreenSettings& s) {
     constexpr int kColumns = 6;
@@ -168,19 +142,18 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     none.SetActive(false);
     p.noLettersToShow = &none;
     p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
-    // Kept at the card's foot, which moves with the rows of letters.
-    p.cancelButton->rectTransform().SetAnchors({0.5f, 0}, {0.5f, 0});
-    p.cancelButton->rectTransform().SetAnchoredPosition({0, kCardHeight / 2 - 500});
-    LetterRowsFit& fit = root.AddComponent<LetterRowsFit>();
-    fit.container = &container;
-    fit.panel = &PanelOf(root).gameObject();
-    fit.card = c.card;
-    fit.shadow = fit.panel->FindChild("card_shadow");
-    fit.columns = kColumns;
-    fit.maxRows = kRows;
-    fit.rowsWithoutLetters = 3;  // "Every letter is lit already" sits where the third row would
-    fit.rowStep = kCell + kSpacing;
-    fit.fullHeight = kCardHeight;
+    // The card is as tall as its rows of letters; the panel follows, so a short window scales
+    // a shorter card down less.
+    CardFitter& fit = c.card->AddComponent<CardFitter>();
+    fit.alsoResize.push_back(&PanelOf(root));
+    fit.alsoResize.push_back(&c.shadow->rect());
+    fit.alsoResize.push_back(&container.rect());
+    fit.keepToBottom.push_back(&p.cancelButton->gameObject().rect());
+    p.cardFitter = &fit;
+    p.columns = kColumns;
+    p.designedRows = kRows;
+    p.leastRows = 3;  // "Every letter is lit already" sits where the third row would
+    p.rowHeight = kCell + kSpacing;
     popups.Register(HighlightLetterPopupData::kId, p);
     return &p;
 }
@@ -210,14 +183,15 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const s
                const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
                const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(id);
-    const Card c = PopupCard(root, ribbon, {860, 800}, color, m);
+    // Sized to its two lines and two buttons (placed from the card's middle).
+    const Card c = PopupCard(root, ribbon, {860, 720}, color, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     p.canAndroidBackClosePopup = true;
     Line(*c.card, "title", -170, 60, m.ink, title, m);
     Line(*c.card, "caption", -260, 40, Soft(m.ink, kCaptionAlpha), caption, m);
-    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -430}, {600, 130}, color, Color::White(), m);
-    Button& back = PillButton(*c.card, "cancel_button", no, {0, -590}, {600, 130}, kLight, m.ink, m);
+    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -40}, {600, 130}, color, Color::White(), m);
+    Button& back = PillButton(*c.card, "cancel_button", no, {0, -200}, {600, 130}, kLight, m.ink, m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
         if (self) self->HideWithAction("ok");
@@ -261,34 +235,38 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // A platform that can switch to fullscreen gets a button for it and a card one button taller.
+    // Sized to its rows: four switches, the line said when there is no sound device, two buttons;
+    // a platform that can switch to fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
-    const float extra = fullscreen ? 150 : 0;
-    const Card c = PopupCard(root, "Settings", {860, 1420 + extra}, m.accent, m);
+    const float extra = fullscreen ? 180 : 0;
+    // Room for the two buttons that move progress between devices.
+    const float H = 1450 + extra;
+    const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
-    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -190, m);
-    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
+    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -180, m);
+    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -310, m);
+    p.noAudioNote = &Line(*c.card, "no_audio_note", -385, 36, Soft(m.ink, kCaptionAlpha),
+                          "No sound device: music and sounds are silent", m).gameObject();
+    p.noAudioNote->SetActive(false);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
-    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
-    // The switches hang from the card's top, the buttons stand on its foot: the fullscreen button,
-    // when there is one, takes the first place under the switches.
-    const float below = -extra / 2;
+    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, extra / 2 - 130}, {600, 120}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 760}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
     // Moving progress: the old device asks for a code, the new one takes it.
     p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device",
-                                       {0, below - 130}, {760, 120}, kLight, m.ink, m, 42);
-    p.haveCodeButton =
-        &PillButton(*c.card, "have_code_button", "I have a code", {0, below - 270}, {600, 120}, kLight, m.ink, m, 48);
-    p.moreGamesButton =
-        &PillButton(*c.card, "more_games_button", "More games", {0, below - 420}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, below - 585}, {600, 130}, m.accent, Color::White(), m);
+                                       {0, H / 2 - 870 - extra}, {760, 120}, kLight, m.ink, m, 42);
+    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, H / 2 - 1010 - extra},
+                                   {600, 120}, kLight, m.ink, m, 48);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1160 - extra}, {600, 130},
+                                    kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1320 - extra}, {600, 130}, m.accent,
+                                Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
@@ -352,6 +330,12 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     p.continueCasualButton =
         &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
                     kContinueCasualColor, Color::White(), m, 50);
+    // Without a board to continue, its row goes and the card with it.
+    CardFitter& fit = c.card->AddComponent<CardFitter>();
+    fit.alsoResize.push_back(&PanelOf(root));
+    fit.alsoResize.push_back(&c.shadow->rect());
+    p.cardFitter = &fit;
+    p.continueRowHeight = 146;
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     // A light button face, so its ink cross shows in every theme.
     theme_setup::Themed(*FaceOf(close).GetComponent<Image>(), "button");

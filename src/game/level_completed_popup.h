@@ -59,6 +59,8 @@ public:
     Ref<Text> nextThemeText;
     /// Under the rewards: what was won, or how often coins come when none came this time.
     Ref<Text> captionText;
+    /// How far each reward chip sits from the middle when both show; a chip alone is centred.
+    float rewardChipOffset = 160;
     /// The caption of backToCategoriesButton, which says where going back leads.
     Ref<Text> backButtonText;
 
@@ -72,7 +74,7 @@ public:
     /// Raises the active category's server counter for a completed level index: one step at most,
     /// and never past the row's maximum (the counter counts the levels completed in order).
     static void RaiseCategoryCounter(const GameManager& gameManager, int completedLevelIndex);
-    /// "coins won", or for none "coins every 2 levels" when the award comes every few levels.
+    /// "coins won", or for none "Coins every 2nd level" when the award comes every few levels.
     static std::string CoinsCaption(const GameManager& gameManager, int coinsAwarded);
 
     void Start() override;

@@ -11,6 +11,7 @@
 namespace lg {
 
 class Button;
+class CardFitter;
 class GameObject;
 class Image;
 class Text;
@@ -53,6 +54,9 @@ public:
     std::vector<Ref<Button>> difficultyButtons;
     std::vector<Ref<Text>> difficultyTexts;
     Ref<Button> closeButton;
+    /// Shortens the card by continueRowHeight when there is no board to continue.
+    Ref<CardFitter> cardFitter;
+    float continueRowHeight = 0;
 
     /// Closes not cancelled with that action.
     void Choose(const std::string& action, int difficultyIndex = -1);
