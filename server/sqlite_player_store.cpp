@@ -120,6 +120,17 @@ Status Exec(sqlite3* db, const std::string& sql) {
     return Status::Ok();
 }
 
+/// Runs step until it succeeds, fails for another reason than a lock, or timeoutMs has passed.
+template <typename Step>
+Status WhileLocked(int timeoutMs, Step step) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        Status s = step();
+        if (s || s.error().find("locked") == std::string::npos || std::chrono::steady_clock::now() >= until) return s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 Result<sqlite3*> OpenConnection(const std::string& path, bool readOnly, int busyTimeoutMs) {
     sqlite3* db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
@@ -474,8 +485,12 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const
     impl->writer = *writer;
     impl->writerConnection.db = *writer;
 
-    // WAL lets readers run beside the writer; FULL makes every commit survive a power cut.
-    if (auto s = Exec(impl->writer, "PRAGMA journal_mode=WAL"); !s) return R::Fail(s.error());
+    // WAL lets readers run beside the writer; FULL makes every commit survive a power cut. The
+    // switch to WAL and the schema steps can find the file locked by another server opening it at
+    // the same moment without SQLite's busy wait stepping in, so they are tried again for as long
+    // as a lock may be waited for.
+    if (auto s = WhileLocked(options.busyTimeoutMs, [&] { return Exec(impl->writer, "PRAGMA journal_mode=WAL"); }); !s)
+        return R::Fail(s.error());
     if (auto s = Exec(impl->writer, "PRAGMA synchronous=FULL"); !s) return R::Fail(s.error());
     {
         sqlite3_stmt* stmt = nullptr;
@@ -485,7 +500,8 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const
         sqlite3_finalize(stmt);
         if (!wal) return R::Fail("database " + options.path + " cannot use write-ahead logging");
     }
-    if (auto s = Migrate(impl->writer, options.path); !s) return R::Fail(s.error());
+    if (auto s = WhileLocked(options.busyTimeoutMs, [&] { return Migrate(impl->writer, options.path); }); !s)
+        return R::Fail(s.error());
     if (auto s = impl->PrepareWriter(); !s) return R::Fail(s.error());
 
     const std::string select = "SELECT " + PlayerColumns() + " FROM players";
