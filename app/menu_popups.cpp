@@ -14,6 +14,7 @@
 #include "src/ui/bonus_words_popup.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
+#include "engine/ui/input_field.h"
 #include "src/ui/settings_popup.h"
 #include "src/ui/toggle_slider.h"
 #include "src/ui/toggle_slider_handle.h"
@@ -257,11 +258,12 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: six switches, the line said when there is no sound device, two buttons;
-    // a platform that can switch to fullscreen gets a button for it and a card one button taller.
+    // Sized to its rows: six switches, the line said when there is no sound device, the two
+    // buttons that move progress between devices and two more; a platform that can switch to
+    // fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
     const float extra = fullscreen ? 180 : 0;
-    const float H = 1360 + extra;
+    const float H = 1710 + extra;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
@@ -281,12 +283,49 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
                                          {0, H / 2 - 1020}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1020 - extra},
-                                    {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1190 - extra}, {600, 130}, m.accent,
+    // Moving progress: the old device asks for a code, the new one takes it.
+    p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device",
+                                       {0, H / 2 - 1130 - extra}, {760, 120}, kLight, m.ink, m, 42);
+    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, H / 2 - 1270 - extra},
+                                   {600, 120}, kLight, m.ink, m, 48);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1420 - extra}, {600, 130},
+                                    kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1580 - extra}, {600, 130}, m.accent,
                                 Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
+}
+
+/// The transfer code entry: a line of help, the field, "Move here" and "Cancel".
+void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSettings& m, PopupsBuilt& b) {
+    GameObject& root = canvas.CreateChild(MenuPopups::kTransferCodeId);
+    const Card c = PopupCard(root, "Transfer code", {860, 820}, m.accent, m);
+    Popup& p = root.AddComponent<Popup>();
+    Animate(p, root, m);
+    Line(*c.card, "caption", -160, 40, Soft(m.ink, kCaptionAlpha), "Type the code your other device shows", m);
+    GameObject& entry = Place(*c.card, "code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
+    Picture(entry, "pill", Soft(m.accent, 0.14f), true);
+    InputField& field = entry.AddComponent<InputField>();
+    field.SetCharacterLimit(20);
+    GameObject& typed = entry.CreateChild("text");
+    Stretch(typed, {28, 0}, {-28, 0});
+    Text& typedText = Words(typed, m.font, 54, m.ink, "");
+    typedText.SetSupportRichText(false);
+    field.SetTextComponent(&typedText);
+    GameObject& hint = entry.CreateChild("placeholder");
+    Stretch(hint, {28, 0}, {-28, 0});
+    // Dim, but readable against the pale field (the contrast rule of every text).
+    field.SetPlaceholder(&Words(hint, m.font, 50, Soft(m.ink, 0.72f), "ABCD-EFGH-JKLM"));
+    Button& ok = PillButton(*c.card, "move_here_button", "Move here", {0, -110}, {600, 130}, m.accent, Color::White(), m);
+    Button& cancel = PillButton(*c.card, "cancel_button", "Cancel", {0, -270}, {600, 120}, kLight, m.ink, m);
+    Ref<Popup> self(&p);
+    cancel.onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+    popups.Register(MenuPopups::kTransferCodeId, p);
+    b.transferCode = &p;
+    b.transferCodeField = &field;
+    b.transferCodeOk = &ok;
 }
 
 Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
@@ -374,6 +413,7 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     b.notEnoughCoins = &poor;
     b.settings = BuildSettings(canvas, popups, m);
     b.bonusWords = BuildBonusWords(canvas, popups, m);
+    BuildTransferCode(canvas, popups, m, b);
     b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
     b.unlockCategory = BuildUnlock(canvas, popups, m);
     Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", kBoardFailedColor,

@@ -17,6 +17,8 @@ class BonusWordsPopup;
 class CategoryMenuPopup;
 class UnlockCategoryPopup;
 class Popup;
+class InputField;
+class Button;
 
 struct PopupsBuilt {
     Ref<LevelCompletedPopup> levelCompleted;
@@ -27,12 +29,17 @@ struct PopupsBuilt {
     Ref<CategoryMenuPopup> categoryMenu;
     Ref<UnlockCategoryPopup> unlockCategory;
     Ref<Popup> boardFailed;
+    /// The transfer code entry: its field, and the button that hands the code in.
+    Ref<Popup> transferCode;
+    Ref<InputField> transferCodeField;
+    Ref<Button> transferCodeOk;
     Ref<Popup> confirmNewBoard;
 };
 
 class MenuPopups {
 public:
     static constexpr const char* kSettingsId = "settings";
+    static constexpr const char* kTransferCodeId = "transfer_code";
 
     static PopupsBuilt Build(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                              const GameScreenSettings& s);

@@ -1,4 +1,7 @@
 #include "app/play_scene.h"
+#include "src/ui/popup.h"
+#include "src/ui/settings_popup.h"
+#include "engine/ui/input_field.h"
 
 #include "app/code_menus.h"
 #include "src/game/code_boards.h"
@@ -315,6 +318,28 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     bar.settings->onClick().AddListener([] {
         if (PopupManager* p = PopupManager::Instance()) p->Show(MenuPopups::kSettingsId);
     });
+    // Moving progress between devices, from the settings popup.
+    if (built.settings && built.settings->moveProgressButton) {
+        built.settings->moveProgressButton->onClick().AddListener([gm] {
+            if (gm) gm->MoveProgressToAnotherDevice();
+        });
+    }
+    if (built.settings && built.settings->haveCodeButton) {
+        Ref<InputField> field = built.transferCodeField;
+        built.settings->haveCodeButton->onClick().AddListener([field] {
+            if (field) field->SetTextWithoutNotify("");
+            if (PopupManager* p = PopupManager::Instance()) p->Show(MenuPopups::kTransferCodeId);
+        });
+    }
+    if (built.transferCodeOk) {
+        Ref<InputField> field = built.transferCodeField;
+        Ref<Popup> entry = built.transferCode;
+        built.transferCodeOk->onClick().AddListener([gm, field, entry] {
+            const std::string code = field ? field->text() : std::string();
+            if (entry) entry->Hide(true);
+            if (gm && !code.empty()) gm->TakeOverWithCode(code);
+        });
+    }
 
     // Tab and Shift+Tab over the buttons of the screen or popup, Return presses.
     KeyboardFocus& focus = canvas.AddComponent<KeyboardFocus>();

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/category_levels.h"
 #include "protocol/protocol.h"
 #include "server/child_process.h"
 #include "server/field_rules.h"
@@ -186,7 +187,9 @@ struct Cluster {
                     (*store)->Register(key, "Player" + std::to_string(i), 0, 1700000000000);
                     lg::server::ProgressSave save;
                     save.point = static_cast<std::int64_t>(rng() % 100000);
-                    for (auto& c : save.counters) c = static_cast<int>(rng() % 60);
+                    for (std::size_t c = 0; c < save.counters.size(); ++c) {
+                        save.counters[c] = static_cast<int>(rng() % (proto::kCategoryLevelCounts[c] + 1));
+                    }
                     (*store)->SaveProgress(key, save, 1700000000000 + i);
                 }
             });
@@ -199,7 +202,8 @@ struct Cluster {
         std::string error;
         if (!servers[i].Spawn(url, &error, 0,
                               {"--io_threads", "2", "--readers", "32", "--threads", "256", "--pool", "16",
-                               "--max_connections", "100000", "--max_connections_per_address", "100000"})) {
+                               "--max_connections", "100000", "--max_connections_per_address", "100000",
+                               "--rate_limits", "off", "--coin_allowance", "1000000"})) {
             Die(error);
         }
     }
@@ -263,11 +267,12 @@ inline std::string Request(Kind kind, std::mt19937_64& rng) {
     }
     std::string body = "device_uid=" + device + "&game_point=" + std::to_string(rng() % 100000) +
                        "&game_level=" + std::to_string(rng() % 1058);
-    for (const auto field : proto::kCounterFields) {
+    // Every category complete: never below what the seed stored, so each save is plausible.
+    for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
         body += '&';
-        body += field;
+        body += proto::kCounterFields[i];
         body += '=';
-        body += std::to_string(rng() % 60);
+        body += std::to_string(proto::kCategoryLevelCounts[i]);
     }
     return test::RequestBytes("POST", proto::kSavePointPath, body, kForm);
 }

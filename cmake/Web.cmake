@@ -42,6 +42,7 @@ target_link_libraries(lumigrid_web_sdl INTERFACE ${_lg_web_libs})
 set(LUMIGRID_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 set(LUMIGRID_CONTENT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/content)
 add_subdirectory(engine)
+add_subdirectory(protocol)
 add_subdirectory(src)
 add_subdirectory(app)
 

@@ -24,6 +24,11 @@ inline constexpr std::string_view kGetSystemInfoPath = "/Lumigrid/ws_get_system_
 inline constexpr std::string_view kSaveMoreGameTypePath = "/Lumigrid/ws_save_moregame_type.php";
 /// Plain GET, no fields.
 inline constexpr std::string_view kRankPath = "/Lumigrid/ws_rank_db_category.php";
+/// Moving progress to another device: the old device asks for a one-time code (device_uid,
+/// device_secret, keys, unlocked), the new one hands it in (device_uid, transfer_code) and takes
+/// the record over with a secret of its own.
+inline constexpr std::string_view kMakeTransferCodePath = "/Lumigrid/ws_make_transfer_code.php";
+inline constexpr std::string_view kUseTransferCodePath = "/Lumigrid/ws_use_transfer_code.php";
 /// The player's own place among all players (the game's own addition; fields: "device_uid").
 /// Reply: [{"rank":12345,"players":1024300}], "rank" counted from 1.
 inline constexpr std::string_view kMyRankPath = "/Lumigrid/ws_my_rank.php";
@@ -51,6 +56,15 @@ inline constexpr std::string_view kFieldDeviceUidGetPoint = "Device_uid";
 inline constexpr std::string_view kFieldUserName = "user_name";
 inline constexpr std::string_view kFieldGamePoint = "game_point";
 inline constexpr std::string_view kFieldGameLevel = "game_level";
+/// A point report's sequence number, growing per device: the server applies a report once, and
+/// its record says the last one it applied (kKeyReportSeq), so the game can tell whether a
+/// report whose answer it never got did land.
+inline constexpr std::string_view kFieldReportSeq = "report_seq";
+inline constexpr std::string_view kFieldTransferCode = "transfer_code";
+/// Kept on the device only, so they travel with a transfer code: the key count and the unlocked
+/// categories (save ids joined by ",").
+inline constexpr std::string_view kFieldKeys = "keys";
+inline constexpr std::string_view kFieldUnlocked = "unlocked";
 /// The secret the registration reply handed out; every write of the device carries it.
 inline constexpr std::string_view kFieldDeviceSecret = "device_secret";
 
@@ -75,6 +89,21 @@ inline constexpr std::string_view kKeyGetBonus = "get_bonus";
 inline constexpr std::string_view kKeyReview = "review";
 inline constexpr std::string_view kKeyMoreGame = "moregame";
 inline constexpr std::string_view kKeyMoreUrl = "moreurl";
+
+/// Point reply key: the sequence number of the last point report applied (0: none).
+inline constexpr std::string_view kKeyReportSeq = "report_seq";
+
+// Transfer replies (record 0): the code (kKeyTransferCode, with kKeyValidHours) for the old
+// device; the new device's secret (kKeySecret), keys and unlocked categories for the new one.
+inline constexpr std::string_view kKeyTransferCode = "code";
+inline constexpr std::string_view kKeyValidHours = "valid_hours";
+inline constexpr std::string_view kKeyKeys = "keys";
+inline constexpr std::string_view kKeyUnlocked = "unlocked";
+/// Transfer codes: this many letters of an alphabet without look-alikes (no 0/O, 1/I), shown in
+/// groups of four; typed in any case, with or without the dashes.
+inline constexpr std::size_t kTransferCodeLength = 12;
+inline constexpr std::string_view kTransferCodeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+inline constexpr int kTransferCodeValidHours = 24;
 
 // System info reply keys (record 0).
 inline constexpr std::string_view kKeyVersion = "version";

@@ -5,7 +5,7 @@
 
 #include <openssl/evp.h>
 
-#include "protocol/name_characters.h"
+#include "protocol/name_rule.h"
 #include "protocol/protocol.h"
 
 namespace lg::server {
@@ -59,67 +59,28 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
     return count;
 }
 
-namespace {
-
-/// One code point of well-formed UTF-8 text at i (advanced past it).
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += extra + 1;
-    return cp;
-}
-
-/// The text between the first and the last character that is not white space (well-formed UTF-8).
-std::string_view TrimSpaces(std::string_view text) {
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t at = i;
-        if (!IsUnicodeSpace(NextCodePoint(text, i))) {
-            if (begin == text.size()) begin = at;
-            end = i;
-        }
-    }
-    return begin < end ? text.substr(begin, end - begin) : std::string_view();
-}
-
-}  // namespace
-
 bool IsFormatCharacter(char32_t c) { return protocol::IsFormatCharacter(c); }
 
 bool IsUnicodeSpace(char32_t c) { return protocol::IsUnicodeSpace(c); }
 
 NameCheck CheckPlayerName(std::string_view raw) {
-    if (!Utf8Length(raw)) return {NameProblem::Malformed, {}};
-    bool format = false;
-    for (std::size_t i = 0; i < raw.size();) {
-        const char32_t c = NextCodePoint(raw, i);
-        // Control characters: C0, DEL and C1. The white-space controls are refused as well:
-        // a tab or a line break has no place even at the ends of a name.
-        if (protocol::IsControlCharacter(c)) return {NameProblem::Malformed, {}};
-        if (IsFormatCharacter(c)) format = true;
+    protocol::NameRuleResult rule = protocol::CheckName(raw);
+    switch (rule.verdict) {
+        case protocol::NameVerdict::Ok: return {NameProblem::None, std::move(rule.name)};
+        case protocol::NameVerdict::Malformed:
+        case protocol::NameVerdict::TooLong: return {NameProblem::Malformed, {}};
+        case protocol::NameVerdict::Invisible: return {NameProblem::FormatCharacter, {}};
+        case protocol::NameVerdict::TooManyMarks: return {NameProblem::TooManyMarks, {}};
+        case protocol::NameVerdict::NoVisible: return {NameProblem::Blank, {}};
     }
-    const std::string_view name = TrimSpaces(raw);
-    if (*Utf8Length(name) > protocol::kMaxNameLength) return {NameProblem::Malformed, {}};
-    if (format) return {NameProblem::FormatCharacter, {}};
-    if (name.empty()) return {NameProblem::Blank, {}};
-    return {NameProblem::None, std::string(name)};
+    return {NameProblem::Malformed, {}};
 }
 
 bool IsValidPlayerName(std::string_view name) { return CheckPlayerName(name).problem == NameProblem::None; }
 
 std::string ShownName(std::string_view stored) {
-    if (!Utf8Length(stored)) return std::string(stored);  // the store holds only checked text
-    std::string kept;
-    kept.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size();) {
-        const std::size_t at = i;
-        if (!IsFormatCharacter(NextCodePoint(stored, i))) kept.append(stored.substr(at, i - at));
-    }
-    const std::string_view shown = TrimSpaces(kept);
-    return shown.empty() ? std::string("Player") : std::string(shown);
+    std::string shown = protocol::MendName(stored, protocol::kMaxNameLength);
+    return shown.empty() ? std::string("Player") : shown;
 }
 
 std::string DeviceKey(std::string_view deviceId) {

@@ -19,8 +19,9 @@ bool IsValidDeviceId(std::string_view id);
 enum class NameProblem {
     None,
     Malformed,         ///< Not UTF-8, holds a control character, or more than 20 characters.
-    FormatCharacter,   ///< Holds an invisible format character (bidirectional controls, zero widths...).
-    Blank,             ///< Nothing but white space.
+    FormatCharacter,   ///< Holds a character that shows as nothing or not at all (protocol/name_rule.h).
+    Blank,             ///< Nothing visible: white space, blank patterns.
+    TooManyMarks,      ///< A character carries a tower of combining marks.
 };
 
 /// A name checked and trimmed: the name to store is `name` when problem is None.
@@ -29,17 +30,16 @@ struct NameCheck {
     std::string name;
 };
 
-/// Trims white space at both ends, then wants 1 to 20 characters of well-formed UTF-8 with no
-/// control and no format character (Unicode category Cf: U+202E and the other bidirectional
-/// controls, zero-width characters, soft hyphen...), which could make one name pass for another
-/// on the rank list.
+/// The name rule both sides share (protocol/name_rule.h): NFC, white space trimmed at both ends,
+/// 1 to 20 characters of well-formed UTF-8 with nothing invisible, no tower of marks and
+/// something visible, so that no name can pass for another or for none on the rank list.
 NameCheck CheckPlayerName(std::string_view name);
 
 /// CheckPlayerName finds nothing wrong.
 bool IsValidPlayerName(std::string_view name);
 
-/// A stored name as others see it on the rank list: format characters dropped, white space
-/// trimmed; "Player" when nothing is left. Names stored before the rules above stay harmless.
+/// A stored name as others see it on the rank list: mended by the name rule; "Player" when
+/// nothing is left. Names stored before the rule stay harmless.
 std::string ShownName(std::string_view stored);
 
 /// Unicode category Cf.

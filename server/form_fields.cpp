@@ -1,7 +1,6 @@
 #include "server/form_fields.h"
 
-#include <algorithm>
-
+#include "protocol/protocol.h"
 #include "server/field_rules.h"
 
 namespace lg::server {
@@ -57,19 +56,19 @@ Result<FormFields> FormFields::Parse(std::string_view body) {
             return Result<FormFields>::Fail("malformed escape in field " + LogSafe(name));
         }
         if (name.empty()) return Result<FormFields>::Fail("field without a name");
-        const bool duplicate = std::any_of(form.fields_.begin(), form.fields_.end(),
-                                           [&](const auto& f) { return f.first == name; });
-        if (duplicate) return Result<FormFields>::Fail("field " + LogSafe(name) + " given more than once");
-        form.fields_.emplace_back(std::move(name), std::move(value));
+        if (form.fields_.size() >= protocol::kMaxFormFields) {
+            return Result<FormFields>::Fail("more than " + std::to_string(protocol::kMaxFormFields) + " fields");
+        }
+        const auto [at, added] = form.fields_.try_emplace(std::move(name), std::move(value));
+        if (!added) return Result<FormFields>::Fail("field " + LogSafe(at->first) + " given more than once");
     }
     return form;
 }
 
 std::optional<std::string_view> FormFields::Get(std::string_view name) const {
-    for (const auto& [key, value] : fields_) {
-        if (key == name) return std::string_view(value);
-    }
-    return std::nullopt;
+    const auto found = fields_.find(std::string(name));
+    if (found == fields_.end()) return std::nullopt;
+    return std::string_view(found->second);
 }
 
 }  // namespace lg::server

@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/core/result.h"
 
@@ -15,7 +14,8 @@ namespace lg::server {
 class FormFields {
 public:
     /// Parses a body ("a=1&b=x%20y"); '+' decodes to a space. Fails on a bad %-escape, an empty
-    /// field name or a name that appears more than once.
+    /// field name, a name that appears more than once or more than protocol::kMaxFormFields
+    /// fields. Takes time linear in the body's length, whatever it holds.
     static Result<FormFields> Parse(std::string_view body);
 
     /// The value of a field, if present.
@@ -24,7 +24,7 @@ public:
     std::size_t Size() const { return fields_.size(); }
 
 private:
-    std::vector<std::pair<std::string, std::string>> fields_;
+    std::unordered_map<std::string, std::string> fields_;
 };
 
 }  // namespace lg::server

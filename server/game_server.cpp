@@ -4,21 +4,27 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <type_traits>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/category_levels.h"
 #include "server/client_address.h"
+#include "server/device_secret.h"
 #include "server/field_rules.h"
 #include "server/form_fields.h"
 #include "protocol/protocol.h"
@@ -28,6 +34,7 @@
 #include "server/reply_cache.h"
 #include "server/server_metrics.h"
 #include "server/open_player_store.h"
+#include "server/rate_limiter.h"
 #include "server/static_site.h"
 #include "server/store_workers.h"
 
@@ -140,6 +147,9 @@ struct GameServer::Impl {
     std::string pointMiddle;
     std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
     RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
+    /// Information lines that a client can cause by the thousand (new players) go through a
+    /// limit of their own.
+    RefusalLog notes{kRefusalLinesPerPeriod, kRefusalPeriodMs};
     std::unique_ptr<ReplyCache> replies;
     /// What the cached rank list holds, for telling which saves change it: its lowest level sum
     /// when it is full (INT64_MIN while it has room) and the devices on it.
@@ -157,6 +167,68 @@ struct GameServer::Impl {
     std::vector<Route> routes;
     std::optional<StaticSite> site;  // --web: every other GET is a file of this folder
     TrustedProxies trustedProxies;
+
+    /// One reply between the store worker and the deadline: whichever comes first answers.
+    struct Once {
+        ReplyFn reply;
+        std::atomic<bool> answered{false};
+        void operator()(OutgoingReply out) {
+            if (answered.exchange(true)) return;
+            // The connection is let go at once.
+            ReplyFn send = std::move(reply);
+            reply = nullptr;
+            send(std::move(out));
+        }
+    };
+    /// Store requests not answered yet, by deadline; held weakly, so an answered one just lapses.
+    struct Pending {
+        std::int64_t deadline;
+        std::string path;
+        std::weak_ptr<Once> once;
+    };
+    /// In shards by thread, so that the I/O threads never wait for each other to note one.
+    struct PendingShard {
+        std::mutex mutex;
+        std::deque<Pending> list;
+    };
+    static constexpr std::size_t kPendingShards = 16;
+    std::array<PendingShard, kPendingShards> pending;
+
+    /// The token buckets, made at start when rate limits are on.
+    struct Limits {
+        static RateRule Rule(int perMinute) { return {static_cast<double>(perMinute), static_cast<double>(perMinute)}; }
+        explicit Limits(const ServerSettings& s)
+            : registerByAddress(Rule(s.registerPerMinutePerAddress)),
+              registerByDevice(Rule(s.registerPerMinutePerDevice)),
+              saveByDevice(Rule(s.savesPerMinutePerDevice)),
+              saveByAddress(Rule(s.savesPerMinutePerAddress)),
+              nameByDevice(Rule(s.namesPerMinutePerDevice)),
+              nameByAddress(Rule(s.namesPerMinutePerAddress)),
+              transferByAddress(Rule(s.transfersPerMinutePerAddress)),
+              transferByCode(Rule(s.transferTriesPerCode)) {}
+        RateLimiter registerByAddress, registerByDevice, saveByDevice, saveByAddress, nameByDevice, nameByAddress,
+            transferByAddress, transferByCode;
+    };
+    std::unique_ptr<Limits> limits;
+
+    /// One of the limiters, or null when rate limits are off.
+    RateLimiter* L(RateLimiter Limits::*which) { return limits ? &((*limits).*which) : nullptr; }
+
+    /// Spends one request of the device and of the client address; the 429 reply (with
+    /// Retry-After) when either is past its limit, nothing when rate limits are off. Either
+    /// limiter may be null.
+    std::optional<OutgoingReply> OverLimit(const IncomingRequest& req, RateLimiter* byDevice, RateLimiter* byAddress,
+                                           std::string_view device) {
+        if (!limits) return std::nullopt;
+        const std::int64_t now = Now();
+        std::optional<int> wait;
+        if (byAddress) wait = byAddress->Take(ClientOf(req), now);
+        if (!wait && byDevice && !device.empty()) wait = byDevice->Take(DeviceKey(device), now);
+        if (!wait) return std::nullopt;
+        OutgoingReply reply = Refuse(req.path, {429, "too many requests, try again later"}, device);
+        reply.headers.emplace_back("Retry-After", std::to_string(*wait));
+        return reply;
+    }
 
     /// Where a request comes from, as rate limits and logs count it.
     std::string ClientOf(const IncomingRequest& req) const {
@@ -248,6 +320,8 @@ struct GameServer::Impl {
     void LogSummary(bool flush) {
         const std::string summary = refusals.Summary(SteadyMs(), flush);
         if (!summary.empty()) Log(ServerLogLevel::Warning, summary);
+        const std::string more = notes.Summary(SteadyMs(), flush);
+        if (!more.empty()) Log(ServerLogLevel::Info, more);
     }
 
     /// Logs a refusal (rate-limited) and builds its reply.
@@ -262,14 +336,25 @@ struct GameServer::Impl {
         return JsonReply(refusal.status, ErrorBody(refusal.message));
     }
 
+    /// The store failed (an outage, a dropped session, a full disk): nothing was acknowledged,
+    /// and the game may try again, so the answer is a retryable 503.
     OutgoingReply Fail(std::string_view path, const std::string& error, std::string_view deviceId) {
-        metrics->Refusal("500 store failure");
-        if (refusals.Note("500 store failure", SteadyMs())) {
+        metrics->Refusal("503 store failure");
+        if (refusals.Note("503 store failure", SteadyMs())) {
             std::string line = "Failed " + LogSafe(path, 80);
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
             Log(ServerLogLevel::Error, line + ": " + error);
         }
-        return JsonReply(500, ErrorBody("server error"));
+        OutgoingReply reply = JsonReply(503, ErrorBody("store unavailable, try again later"));
+        reply.headers.emplace_back("Retry-After", std::to_string(std::max(1, settings.retryAfterSeconds)));
+        return reply;
+    }
+
+    /// The store did not answer within the deadline.
+    OutgoingReply Late(std::string_view path) {
+        OutgoingReply reply = Refuse(path, {503, "store too slow, try again later"});
+        reply.headers.emplace_back("Retry-After", std::to_string(std::max(1, settings.retryAfterSeconds)));
+        return reply;
     }
 
     OutgoingReply Exception(std::string_view path, const std::string& what) {
@@ -293,20 +378,58 @@ struct GameServer::Impl {
     }
 
     /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
+    /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
+    /// Past the store deadline the request is answered 503 at once, whatever the store does, and
+    /// work that has not started by then never starts.
     template <class Work>
     void ToStore(StoreWorkers& pool, const std::string& path, ReplyFn& reply, Work work) {
-        std::function<void()> job = [this, path, reply, work = std::move(work)]() mutable {
-            OutgoingReply out;
+        auto once = std::make_shared<Once>();
+        once->reply = std::move(reply);
+        const int deadlineMs = settings.storeDeadlineMs;
+        const std::int64_t deadline = SteadyMs() + deadlineMs;
+        std::function<void()> job = [this, path, once, deadline, deadlineMs, work = std::move(work)]() mutable {
+            if (once->answered.load()) return;  // answered at the deadline; too late to start
+            if (deadlineMs > 0 && SteadyMs() >= deadline) return (*once)(Late(path));
+            std::optional<OutgoingReply> out;
             try {
-                out = work();
+                // Work that hands its answer on (to the store's writer) returns none and answers
+                // through once itself.
+                if constexpr (std::is_invocable_v<Work&, const std::shared_ptr<Once>&>) {
+                    out = work(once);
+                } else {
+                    out = work();
+                }
             } catch (const std::exception& e) {
                 out = Exception(path, e.what());
             } catch (...) {
                 out = Exception(path, "unknown exception");
             }
-            reply(std::move(out));
+            if (out) (*once)(std::move(*out));
         };
-        if (!pool.TryPost(job)) reply(Busy(path));
+        if (deadlineMs > 0) {
+            // Every deadline is as far off, so the list stays in deadline order; a sweep a few
+            // times a second answers what is due (one timer for all, not one per request).
+            PendingShard& shard = pending[std::hash<std::thread::id>{}(std::this_thread::get_id()) % kPendingShards];
+            std::lock_guard lock(shard.mutex);
+            shard.list.push_back({deadline, path, once});
+        }
+        if (!pool.TryPost(job)) return (*once)(Busy(path));
+    }
+
+    /// Answers 503 every request whose deadline has passed without an answer.
+    void SweepDeadlines() {
+        const std::int64_t now = SteadyMs();
+        std::vector<Pending> due;
+        for (PendingShard& shard : pending) {
+            std::lock_guard lock(shard.mutex);
+            while (!shard.list.empty() && shard.list.front().deadline <= now) {
+                due.push_back(std::move(shard.list.front()));
+                shard.list.pop_front();
+            }
+        }
+        for (Pending& p : due) {
+            if (auto once = p.once.lock()) (*once)(Late(p.path));
+        }
     }
 
     // ---- field checks: each returns a refusal text, empty when the value is fine ----
@@ -355,8 +478,18 @@ struct GameServer::Impl {
                 return Refusal{400, Str(proto::kFieldUserName) + " must not hold invisible format characters"};
             case NameProblem::Blank:
                 return Refusal{400, Str(proto::kFieldUserName) + " must hold more than spaces"};
+            case NameProblem::TooManyMarks:
+                return Refusal{400, Str(proto::kFieldUserName) + " must not stack more than two marks on a character"};
         }
         name = std::move(check.name);
+        return std::nullopt;
+    }
+
+    /// A progress report holds its known fields and the optional secret, nothing else: a typo'd
+    /// or made-up counter ("c39", "c0") is refused rather than dropped silently.
+    static std::optional<Refusal> UnknownFields(const FormFields& form, std::size_t known) {
+        const std::size_t expected = known + (form.Has(proto::kFieldDeviceSecret) ? 1 : 0);
+        if (form.Size() != expected) return Refusal{400, "unknown fields in the form"};
         return std::nullopt;
     }
 
@@ -376,9 +509,68 @@ struct GameServer::Impl {
     /// The reply to a write addressed to one device.
     OutgoingReply WriteReply(const std::string& path, const Result<WriteOutcome>& outcome, const std::string& device) {
         if (!outcome) return Fail(path, outcome.error(), device);
-        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+        if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, Forbidden(), device);
         if (*outcome == WriteOutcome::Banned) return Refuse(path, {403, "device banned"}, device);
         return JsonReply(200, okBody);
+    }
+
+    /// One answer for a device nobody registered and for a wrong secret, so that a guesser
+    /// learns nothing about which ids exist.
+    static Refusal Forbidden() { return {403, "unknown device or wrong secret"}; }
+
+    /// The optional secret field (absent reads as empty).
+    static std::string SecretField(const FormFields& form) {
+        return std::string(form.Get(proto::kFieldDeviceSecret).value_or(std::string_view()));
+    }
+
+    /// The stored record of a device whose request carries its secret (a device registered
+    /// before secrets needs none); on a store worker. Otherwise the reply to send instead: 403
+    /// for an unknown device or a wrong secret, alike.
+    Result<PlayerRecord> Authorized(const std::string& path, const std::string& device, const std::string& secret,
+                                    OutgoingReply& refusal) {
+        auto found = store->Find(DeviceKey(device));
+        if (!found) {
+            refusal = Fail(path, found.error(), device);
+            return Result<PlayerRecord>::Fail("store");
+        }
+        if (!found->has_value() ||
+            (!(*found)->secretHash.empty() && !SecretMatches((*found)->secretHash, secret))) {
+            refusal = Refuse(path, Forbidden(), device);
+            return Result<PlayerRecord>::Fail("forbidden");
+        }
+        return std::move(**found);
+    }
+
+    /// Why a progress report cannot be true of the stored record, if it cannot.
+    std::optional<Refusal> Implausible(const PlayerRecord& stored, const ProgressSave& save) const {
+        std::int64_t levelsGained = 0;
+        for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
+            const std::string field = Str(proto::kCounterFields[i]);
+            if (save.counters[i] > proto::kCategoryLevelCounts[i]) {
+                return Refusal{400, field + " is past the category's " + std::to_string(proto::kCategoryLevelCounts[i]) +
+                                        " levels"};
+            }
+            if (save.counters[i] < stored.counters[i]) {
+                return Refusal{400, field + " is lower than the stored " + std::to_string(stored.counters[i])};
+            }
+            levelsGained += save.counters[i] - stored.counters[i];
+        }
+        if (save.point < 0) return Refusal{400, Str(proto::kFieldGamePoint) + " is negative"};
+        // Added with saturation: settings may allow any amount, a stored point may be anything.
+        const auto add = [](std::int64_t a, std::int64_t b) {
+            std::int64_t sum = 0;
+            return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+        };
+        std::int64_t awards = 0;
+        if (__builtin_mul_overflow(levelsGained, std::max<std::int64_t>(0, settings.coinsPerLevel), &awards)) {
+            awards = INT64_MAX;
+        }
+        const std::int64_t most = add(add(stored.point, awards), std::max<std::int64_t>(0, settings.coinAllowance));
+        if (save.point > most) {
+            return Refusal{400, Str(proto::kFieldGamePoint) + " rose by more than " + std::to_string(levelsGained) +
+                                    " levels can award"};
+        }
+        return std::nullopt;
     }
 
     // ---- endpoints: checked on the I/O thread, stored on a worker ----
@@ -393,16 +585,37 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, platform] {
-            auto outcome = store->Register(DeviceKey(device), name, static_cast<std::int32_t>(platform), Now(),
-                                           settings.newPlayerPoint);
-            if (outcome && *outcome == WriteOutcome::Created) {
-                Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
-                NoteLevelSum(DeviceKey(device), 0);
-            } else if (outcome && *outcome == WriteOutcome::Updated) {
+        if (auto limited = OverLimit(req, L(&Limits::registerByDevice), L(&Limits::registerByAddress), device)) {
+            return reply(std::move(*limited));
+        }
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, platform, secret = SecretField(*form)] {
+            const std::string key = DeviceKey(device);
+            auto found = store->Find(key);
+            if (!found) return Fail(path, found.error(), device);
+            const bool hasSecret = found->has_value() && !(*found)->secretHash.empty();
+            // A device with a secret registers again only with it: nobody else renames it.
+            if (hasSecret && !SecretMatches((*found)->secretHash, secret)) return Refuse(path, Forbidden(), device);
+            auto outcome = store->Register(key, name, static_cast<std::int32_t>(platform), Now(), settings.newPlayerPoint);
+            if (!outcome) return Fail(path, outcome.error(), device);
+            if (*outcome == WriteOutcome::Created) {
+                NoteLevelSum(key, 0);
+                if (notes.Note("new player", SteadyMs())) Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
+            } else if (*outcome == WriteOutcome::Updated) {
                 replies->Invalidate(Str(kRankKey));  // the name may be on the list
+            } else {
+                return WriteReply(path, outcome, device);  // banned
             }
-            return WriteReply(path, outcome, device);
+            if (hasSecret) return JsonReply(200, okBody);
+            // New, or registered before secrets: the device gets its secret now, once.
+            const std::string fresh = NewDeviceSecret();
+            if (fresh.empty()) return Fail(path, "no randomness for a device secret", device);
+            auto set = store->SetSecret(key, "", SecretHash(fresh));
+            if (!set) return Fail(path, set.error(), device);
+            if (*set != WriteOutcome::Updated) return Refuse(path, Forbidden(), device);  // another registration won
+            json record = json::object();
+            record[Str(proto::kKeyResult)] = proto::kResultOk;
+            record[Str(proto::kKeySecret)] = fresh;
+            return JsonReply(200, json::array({record}).dump());
         });
     }
 
@@ -412,6 +625,7 @@ struct GameServer::Impl {
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUidGetPoint, device);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
+        // A record is no secret (the rank list shows its name and sum); reading one needs none.
         ToStore(*readWork, req.path, reply, [this, path = req.path, device] {
             auto found = store->Find(DeviceKey(device));
             if (!found) return Fail(path, found.error(), device);
@@ -438,6 +652,10 @@ struct GameServer::Impl {
                 body += "\":";
                 AppendJsonNumber(body, p.counters[i]);
             }
+            body += ",\"";
+            body += proto::kKeyReportSeq;
+            body += "\":";
+            AppendJsonNumber(body, p.reportSeq);
             body += "}]";
             return JsonReply(200, std::move(body));
         });
@@ -481,39 +699,59 @@ struct GameServer::Impl {
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NumberField(*form, proto::kFieldGamePoint, INT64_MIN, INT64_MAX, save.point);
-        if (!refusal) refusal = NumberField(*form, proto::kFieldGameLevel, INT32_MIN, INT32_MAX, level);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldGameLevel, 0, proto::kMaxPlayerLevel, level);
         for (std::size_t i = 0; i < proto::kCategoryCount && !refusal; ++i) {
             std::int64_t counter = 0;
             refusal = NumberField(*form, proto::kCounterFields[i], 0, INT32_MAX, counter);
             save.counters[i] = static_cast<std::int32_t>(counter);
         }
+        if (!refusal && form->Has(proto::kFieldReportSeq)) {
+            refusal = NumberField(*form, proto::kFieldReportSeq, 1, INT64_MAX, save.reportSeq);
+        }
+        if (!refusal) refusal = UnknownFields(*form, 3 + proto::kCategoryCount + (form->Has(proto::kFieldReportSeq) ? 1 : 0));
         if (refusal) return reply(Refuse(req.path, *refusal, device));
+        if (auto limited = OverLimit(req, L(&Limits::saveByDevice), L(&Limits::saveByAddress), device)) {
+            return reply(std::move(*limited));
+        }
         save.level = static_cast<std::int32_t>(level);
-        std::int64_t sum = 0;
-        for (const auto counter : save.counters) sum += counter;
-        // Straight to the store's writer when it takes writes without a waiting thread: two
-        // thread hand-overs a save instead of four.
-        const std::string key = DeviceKey(device);
         if (closing.load()) return reply(Busy(req.path));
-        handedOver.fetch_add(1);
-        const auto taken = store->SaveProgressAsync(
-            key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
-            [this, path = req.path, device, key, sum, reply](Result<WriteOutcome> outcome) {
-                OutgoingReply out;
-                try {
-                    if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, sum);
-                    out = WriteReply(path, outcome, device);
-                } catch (const std::exception& e) {
-                    out = Exception(path, e.what());
-                }
-                reply(std::move(out));
-                EndHandover();
-            });
-        if (taken == PlayerStore::Handover::Queued) return;
-        EndHandover();
-        if (taken == PlayerStore::Handover::Full) return reply(Busy(req.path));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
+        // The stored record decides first (the secret, what the save may claim), so a save is
+        // checked and written on a store worker.
+        ToStore(*writeWork, req.path, reply,
+                [this, path = req.path, device, save, secret = SecretField(*form)](
+                    const std::shared_ptr<Once>& once) -> std::optional<OutgoingReply> {
+            OutgoingReply refused;
+            auto stored = Authorized(path, device, secret, refused);
+            if (!stored) return refused;
+            // A report the server has applied already (its answer was lost, the game sent it
+            // again): acknowledged, not applied twice.
+            if (save.reportSeq > 0 && save.reportSeq <= stored->reportSeq) return JsonReply(200, okBody);
+            if (auto wrong = Implausible(*stored, save)) return Refuse(path, *wrong, device);
             const std::string key = DeviceKey(device);
+            std::int64_t levelSum = 0;
+            for (const auto counter : save.counters) levelSum += counter;
+            // Handed straight to the store's writer when it takes writes without a waiting
+            // thread: this worker is free again at once.
+            if (closing.load()) return Busy(path);
+            // Answered at the deadline while the record was read: never written afterwards.
+            if (once->answered.load()) return std::nullopt;
+            handedOver.fetch_add(1);
+            const auto taken = store->SaveProgressAsync(
+                key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
+                [this, path, device, key, levelSum, once](Result<WriteOutcome> outcome) {
+                    OutgoingReply out;
+                    try {
+                        if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, levelSum);
+                        out = WriteReply(path, outcome, device);
+                    } catch (const std::exception& e) {
+                        out = Exception(path, e.what());
+                    }
+                    (*once)(std::move(out));
+                    EndHandover();
+                });
+            if (taken == PlayerStore::Handover::Queued) return std::nullopt;
+            EndHandover();
+            if (taken == PlayerStore::Handover::Full) return Busy(path);
             auto outcome = store->SaveProgress(key, save, Now());
             if (outcome && *outcome == WriteOutcome::Updated) {
                 std::int64_t sum = 0;
@@ -532,7 +770,12 @@ struct GameServer::Impl {
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name] {
+        if (auto limited = OverLimit(req, L(&Limits::nameByDevice), L(&Limits::nameByAddress), device)) {
+            return reply(std::move(*limited));
+        }
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
             auto outcome = store->SaveName(DeviceKey(device), name);
             if (outcome && *outcome == WriteOutcome::Updated) replies->Invalidate(Str(kRankKey));
             return WriteReply(path, outcome, device);
@@ -545,8 +788,105 @@ struct GameServer::Impl {
         std::optional<Refusal> refusal = ParseForm(req, form);
         if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
-        ToStore(*writeWork, req.path, reply, [this, path = req.path, device] {
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
             return WriteReply(path, store->RecordMoreGame(DeviceKey(device), Now()), device);
+        });
+    }
+
+    // ---- moving progress to another device ----
+
+    /// A typed code as stored: upper case, without dashes and spaces; empty when it cannot be one.
+    static std::string NormalisedCode(std::string_view typed) {
+        std::string code;
+        for (const char ch : typed) {
+            if (ch == '-' || ch == ' ') continue;
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (proto::kTransferCodeAlphabet.find(c) == std::string_view::npos) return {};
+            code.push_back(c);
+            if (code.size() > proto::kTransferCodeLength) return {};
+        }
+        return code.size() == proto::kTransferCodeLength ? code : std::string();
+    }
+
+    /// The unlocked categories as sent: save ids of lower-case letters, digits and '_', joined
+    /// by ",", at most one per category.
+    static bool IsUnlockedList(std::string_view list) {
+        std::size_t count = 0;
+        std::size_t length = 0;
+        for (const char c : list) {
+            if (c == ',') {
+                if (length == 0) return false;
+                length = 0;
+                continue;
+            }
+            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') || ++length > 40) return false;
+            if (length == 1) ++count;
+        }
+        return (list.empty() || length > 0) && count <= proto::kCategoryCount;
+    }
+
+    void MakeTransferCode(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        TransferExtras extras;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (!refusal && form->Has(proto::kFieldKeys)) refusal = NumberField(*form, proto::kFieldKeys, 0, INT32_MAX, extras.keys);
+        if (!refusal) {
+            extras.unlocked = std::string(form->Get(proto::kFieldUnlocked).value_or(std::string_view()));
+            if (!IsUnlockedList(extras.unlocked)) refusal = Refusal{400, Str(proto::kFieldUnlocked) + " must list save ids"};
+        }
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        if (auto limited = OverLimit(req, nullptr, L(&Limits::transferByAddress), device)) return reply(std::move(*limited));
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, extras, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
+            const std::string code = RandomText(proto::kTransferCodeLength, proto::kTransferCodeAlphabet);
+            if (code.empty()) return Fail(path, "no randomness for a transfer code", device);
+            const std::int64_t expires = Now() + std::int64_t{proto::kTransferCodeValidHours} * 3600 * 1000;
+            auto set = store->SetTransferCode(DeviceKey(device), SecretHash(code), expires, extras);
+            if (!set) return Fail(path, set.error(), device);
+            if (*set != WriteOutcome::Updated) return Refuse(path, Forbidden(), device);
+            json record = json::object();
+            record[Str(proto::kKeyResult)] = proto::kResultOk;
+            record[Str(proto::kKeyTransferCode)] = code.substr(0, 4) + "-" + code.substr(4, 4) + "-" + code.substr(8);
+            record[Str(proto::kKeyValidHours)] = proto::kTransferCodeValidHours;
+            return JsonReply(200, json::array({record}).dump());
+        });
+    }
+
+    void UseTransferCode(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::string_view typed;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (!refusal) refusal = Field(*form, proto::kFieldTransferCode, typed);
+        const std::string code = refusal ? std::string() : NormalisedCode(typed);
+        if (!refusal && code.empty()) {
+            refusal = Refusal{400, Str(proto::kFieldTransferCode) + " must be 12 letters and digits of the code alphabet"};
+        }
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        const std::string hash = SecretHash(code);
+        // Guesses are limited per address and per code alike.
+        if (auto limited = OverLimit(req, L(&Limits::transferByCode), L(&Limits::transferByAddress), code)) {
+            return reply(std::move(*limited));
+        }
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, hash] {
+            const std::string fresh = NewDeviceSecret();
+            if (fresh.empty()) return Fail(path, "no randomness for a device secret", device);
+            auto taken = store->TakeOver(hash, DeviceKey(device), SecretHash(fresh), Now());
+            if (!taken) return Fail(path, taken.error(), device);
+            if (!taken->has_value()) return Refuse(path, {403, "no such transfer code, or used or expired"}, device);
+            Log(ServerLogLevel::Info, "Progress moved to device " + DeviceTag(device));
+            json record = json::object();
+            record[Str(proto::kKeyResult)] = proto::kResultOk;
+            record[Str(proto::kKeySecret)] = fresh;
+            record[Str(proto::kKeyKeys)] = (*taken)->keys;
+            record[Str(proto::kKeyUnlocked)] = (*taken)->unlocked;
+            return JsonReply(200, json::array({record}).dump());
         });
     }
 
@@ -653,6 +993,8 @@ struct GameServer::Impl {
             {proto::kSavePointPath, true, &Impl::SavePoint},
             {proto::kSaveNamePath, true, &Impl::SaveName},
             {proto::kSaveMoreGameTypePath, true, &Impl::SaveMoreGame},
+            {proto::kMakeTransferCodePath, true, &Impl::MakeTransferCode},
+            {proto::kUseTransferCodePath, true, &Impl::UseTransferCode},
             {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
             {proto::kRankPath, false, &Impl::Rank},
             {proto::kMyRankPath, true, &Impl::MyRank},
@@ -799,6 +1141,7 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.BuildSystemInfo();
     impl.LoadImages();
     impl.BuildRoutes();
+    if (settings.rateLimits) impl.limits = std::make_unique<Impl::Limits>(settings);
     if (auto proxies = TrustedProxies::Parse(settings.trustedProxies); proxies.ok()) {
         impl.trustedProxies = std::move(*proxies);
     } else {
@@ -891,6 +1234,9 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
         impl.adminRunning = true;
     }
     impl.http.Every(kSummaryTickMs, [&impl] { impl.LogSummary(false); });
+    if (settings.storeDeadlineMs > 0) {
+        impl.http.Every(std::clamp(settings.storeDeadlineMs / 10, 10, 100), [&impl] { impl.SweepDeadlines(); });
+    }
     impl.Log(ServerLogLevel::Info, "Listening on " + BaseUrl());
     return true;
 }

@@ -40,6 +40,11 @@ struct ServerSettings {
     /// Coin credits a newly registered player starts with; the game takes its coins from these at
     /// its first sync, so this is where a starting balance for new players comes from.
     std::int64_t newPlayerPoint = 0;
+    /// Coins one completed level can award at most; a save whose coins rise by more than the
+    /// levels it completes could have awarded (plus coinAllowance) is refused.
+    std::int64_t coinsPerLevel = 25;
+    /// Coins a save may gain beyond its levels' awards: reward ads, casual boards.
+    std::int64_t coinAllowance = 250;
 
     // Threads and queues. The I/O threads serve every connection; store work runs on worker
     // threads of its own, reads and writes apart, so that a read never waits behind a commit.
@@ -49,6 +54,9 @@ struct ServerSettings {
     int poolConnections = 16;         ///< PostgreSQL connections (reads and writes alike).
     int queue = 2048;                 ///< Store requests waiting beyond which 503 is answered at once.
     int retryAfterSeconds = 1;        ///< "Retry-After" of a 503.
+    /// Every store request is answered within this (503 with Retry-After past it) and, when it
+    /// had not started by then, never run; PostgreSQL statements are cancelled at it. 0: none.
+    int storeDeadlineMs = 3000;
     int busyTimeoutMs = 5000;
     /// How long the shared rank list is served without being rebuilt when no save of this server
     /// changed it (saves of other servers on the same database show within this).
@@ -62,6 +70,21 @@ struct ServerSettings {
     int maxConnections = 10000;       ///< Open connections in total.
     int maxConnectionsPerAddress = 2048;  ///< Open connections from one address (one NAT may hide thousands).
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
+    // Rate limits (token buckets, requests per minute with as many at once); past one the reply
+    // is 429 with Retry-After. Off for the game's embedded server, on in lumigrid-server unless
+    // "--rate_limits off" (load tests and benchmarks only, never in production).
+    bool rateLimits = false;
+    int registerPerMinutePerAddress = 20;
+    int registerPerMinutePerDevice = 4;
+    int savesPerMinutePerDevice = 60;
+    int savesPerMinutePerAddress = 1200;
+    int namesPerMinutePerDevice = 6;
+    int namesPerMinutePerAddress = 60;
+    /// Transfer codes asked for or tried, per client address and per code.
+    int transfersPerMinutePerAddress = 10;
+    int transferTriesPerCode = 5;
+
+
     /// Proxies (addresses or networks, comma-separated) whose X-Forwarded-For names the client;
     /// empty believes nobody's, so the client is the connection's peer.
     std::string trustedProxies;

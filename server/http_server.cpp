@@ -92,6 +92,12 @@ struct Shared {
     }
 };
 
+beast::string_view Trimmed(beast::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, Shared& shared, IoThread& home, std::string address)
@@ -187,12 +193,47 @@ private:
         });
     }
 
+    /// Reads until the buffer holds a whole header block (or the limit), so that it can be
+    /// checked as sent before the parser reads it: the parser mends obsolete line folding
+    /// silently, and a proxy that reads a folded line otherwise sees another request.
     void ReadHeader() {
+        Deadline(S().headerTimeoutMs);
+        scanned_ = 0;
+        CollectHeader();
+    }
+
+    void CollectHeader() {
+        const auto bytes = static_cast<const char*>(buffer_.data().data());
+        const std::string_view have(bytes, buffer_.size());
+        const std::size_t from = scanned_ > 3 ? scanned_ - 3 : 0;
+        const std::size_t end = have.find("\r\n\r\n", from);
+        if (end == std::string_view::npos && buffer_.size() < buffer_.max_size()) {
+            scanned_ = have.size();
+            const std::size_t room = std::min<std::size_t>(4096, buffer_.max_size() - buffer_.size());
+            return stream_.async_read_some(buffer_.prepare(room),
+                                           [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                               if (ec) {
+                                                   if (self->TimedOut(ec)) self->shared_.Event(HttpEvent::HeaderTimeLimit);
+                                                   return self->Close();
+                                               }
+                                               self->buffer_.commit(n);
+                                               self->CollectHeader();
+                                           });
+        }
+        const std::string_view block = have.substr(0, end == std::string_view::npos ? have.size() : end);
+        for (std::size_t at = block.find("\r\n"); at != std::string_view::npos; at = block.find("\r\n", at + 2)) {
+            if (at + 2 < block.size() && (block[at + 2] == ' ' || block[at + 2] == '\t')) {
+                return Refuse(400, "folded header line");
+            }
+        }
+        ParseHeader();
+    }
+
+    void ParseHeader() {
         auto& parser_ = Ex().parser;
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(S().maxHeaderBytes, UINT32_MAX)));
         parser_->body_limit(S().maxBodyBytes);
-        Deadline(S().headerTimeoutMs);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                     self->OnHeader(ec);
@@ -219,8 +260,16 @@ private:
         if (req.target().size() > S().maxTargetBytes) return Refuse(414, "address too long");
         // A transfer coding other than chunked leaves the body's length unknown; behind a proxy
         // that reads it differently this is how requests are smuggled.
-        if (req.find(http::field::transfer_encoding) != req.end() && !parser_->chunked()) {
-            return Refuse(400, "unsupported transfer coding");
+        // Only the one coding every HTTP/1.1 reader agrees on is taken, spelled alone.
+        if (const auto [te, teEnd] = req.equal_range(http::field::transfer_encoding); te != teEnd) {
+            if (std::next(te) != teEnd || !beast::iequals(Trimmed(te->value()), "chunked") || !parser_->chunked()) {
+                return Refuse(400, "unsupported transfer coding");
+            }
+        }
+        // HTTP/1.1 requires exactly one Host field.
+        if (req.version() >= 11) {
+            const auto [host, hostEnd] = req.equal_range(http::field::host);
+            if (host == hostEnd || std::next(host) != hostEnd) return Refuse(400, "missing or repeated Host");
         }
         if (parser_->is_done()) return OnRequest();
         const auto expect = req.find(http::field::expect);
@@ -391,6 +440,7 @@ private:
     bool busy_ = false;
     bool closing_ = false;
     std::size_t drained_ = 0;
+    std::size_t scanned_ = 0;  ///< Bytes of the buffer already searched for the header's end.
 };
 
 std::string AddressKey(const tcp::endpoint& peer) {

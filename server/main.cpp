@@ -2,12 +2,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "server/game_server.h"
+#include "server/postgres_player_store.h"
 #include "server/server_options.h"
 #include "server/server_tools.h"
 
@@ -48,9 +50,18 @@ int main(int argc, char** argv) {
 
     lg::server::GameServer server;
     std::string error;
-    if (!server.Start(parsed->settings, &error)) {
-        std::cerr << "lumigrid-server: " << error << "\n";
-        return 1;
+    // A shared database that is not up yet (the machine is booting, PostgreSQL restarts) is
+    // waited for, with a pause that grows to half a minute; anything else wrong ends the program.
+    const bool shared = lg::server::IsPostgresUrl(parsed->settings.database);
+    for (int pauseS = 1;; pauseS = std::min(30, pauseS * 2)) {
+        if (server.Start(parsed->settings, &error)) break;
+        if (!shared || error.rfind("cannot connect to", 0) != 0) {
+            std::cerr << "lumigrid-server: " << error << "\n";
+            return 1;
+        }
+        std::cerr << "lumigrid-server: " << error << "; trying again in " << pauseS << " s" << std::endl;
+        const timespec pause{pauseS, 0};
+        if (sigtimedwait(&stopSignals, nullptr, &pause) > 0) return 0;  // stopped while waiting
     }
     std::cout << "listening on " << server.BaseUrl() << std::endl;
 

@@ -11,6 +11,7 @@ Result<std::unique_ptr<PlayerStore>> OpenPlayerStore(const ServerSettings& setti
         PostgresStoreOptions options;
         options.url = settings.database;
         options.connections = settings.poolConnections;
+        options.statementTimeoutMs = settings.storeDeadlineMs;
         auto store = PostgresPlayerStore::Open(options);
         if (!store) return R::Fail(store.error());
         return std::unique_ptr<PlayerStore>(std::move(*store));

@@ -30,6 +30,9 @@ struct PlayerRecord {
     std::int64_t levelSum = 0;      ///< Sum of the counters.
     std::int64_t rankDateMs = 0;    ///< When levelSum last changed (ms since the epoch, UTC).
     std::int64_t moreGameCount = 0; ///< Times the player followed the more-games offer.
+    /// SecretHash() of the device's secret; empty for a device registered before secrets.
+    std::string secretHash;
+    std::int64_t reportSeq = 0;     ///< Sequence number of the last point report applied.
     bool banned = false;            ///< Left off the rank list; writes for the device are refused.
 
     bool operator==(const PlayerRecord&) const = default;
@@ -51,6 +54,14 @@ struct ProgressSave {
     std::int64_t point = 0;
     std::int32_t level = 0;
     CategoryCounters counters{};
+    std::int64_t reportSeq = 0;  ///< The report's sequence number; the stored one only grows.
+};
+
+/// What a transfer code carries besides the record: what the game keeps only on the device.
+struct TransferExtras {
+    std::int64_t keys = 0;
+    std::string unlocked;  ///< Save ids joined by ",".
+    bool operator==(const TransferExtras&) const = default;
 };
 
 /// Where one player stands among every player not banned.
@@ -84,6 +95,20 @@ public:
     virtual Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) = 0;
     /// Counts one follow of the more-games offer.
     virtual Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) = 0;
+    /// Replaces the device's secret hash with newHash only while it still is expectedHash (empty:
+    /// none yet), so two registrations at once never both hand out a secret (Updated), else
+    /// changes nothing (UnknownDevice).
+    virtual Result<WriteOutcome> SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                           const std::string& newHash) = 0;
+    /// Keeps a transfer code (its hash) for a device until expiresMs, replacing the device's
+    /// earlier code (Updated; UnknownDevice when the device has no record).
+    virtual Result<WriteOutcome> SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                                 std::int64_t expiresMs, const TransferExtras& extras) = 0;
+    /// In one transaction: uses up the unexpired code, drops the record newDeviceKey had (if
+    /// another), and moves the code's record to newDeviceKey with newSecretHash, so the old
+    /// device's secret opens nothing any more. nullopt when no unexpired code matches.
+    virtual Result<std::optional<TransferExtras>> TakeOver(const std::string& codeHash, const std::string& newDeviceKey,
+                                                           const std::string& newSecretHash, std::int64_t nowMs) = 0;
     /// The best `limit` players not banned: higher level sum first, then the earlier rank date,
     /// then the lower id.
     virtual Result<std::vector<RankRow>> TopRanks(int limit) = 0;

@@ -37,7 +37,7 @@ std::string CounterList(std::string_view separator, std::string_view suffix = ""
 
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " + CounterList(", ") +
-                                       ", level_sum, rank_date, moregame_count, banned";
+                                       ", level_sum, rank_date, moregame_count, banned, secret_hash, report_seq";
     return columns;
 }
 
@@ -71,6 +71,8 @@ PlayerRecord ReadPlayer(const PGresult* r, int row) {
     p.rankDateMs = Int(r, row, c++);
     p.moreGameCount = Int(r, row, c++);
     p.banned = Int(r, row, c++) != 0;
+    p.secretHash = Text(r, row, c++);
+    p.reportSeq = Int(r, row, c++);
     return p;
 }
 
@@ -112,6 +114,7 @@ std::vector<Prepared> Statements() {
     }
     const std::string sum = "$" + std::to_string(4 + protocol::kCategoryCount);
     const std::string now = "$" + std::to_string(5 + protocol::kCategoryCount);
+    const std::string seq = "$" + std::to_string(6 + protocol::kCategoryCount);
     const std::string select = "SELECT " + PlayerColumns() + " FROM players";
     return {
         {"lg_register_update", "UPDATE players SET name = $2, updated = $3 WHERE device_key = $1 AND banned = 0"},
@@ -126,7 +129,8 @@ std::vector<Prepared> Statements() {
          "WITH old AS (SELECT id, level_sum, rank_date, banned FROM players WHERE device_key = $1 FOR UPDATE),"
          " upd AS (UPDATE players p SET point = $2, level = $3" + counterSets + ", level_sum = " + sum +
              ", rank_date = CASE WHEN p.level_sum = " + sum + " THEN p.rank_date ELSE " + now + " END, updated = " +
-             now + " FROM old WHERE p.id = old.id AND old.banned = 0 RETURNING old.level_sum AS was_sum, p.level_sum AS new_sum,"
+             now + ", report_seq = GREATEST(p.report_seq, " + seq + "::bigint)"
+             " FROM old WHERE p.id = old.id AND old.banned = 0 RETURNING old.level_sum AS was_sum, p.level_sum AS new_sum,"
              " old.rank_date / 86400000 AS was_day, p.rank_date / 86400000 AS new_day),"
          " moved AS (INSERT INTO rank_deltas SELECT was_sum, was_day, -1 FROM upd"
          "  WHERE was_sum <> new_sum OR was_day <> new_day"
@@ -146,6 +150,8 @@ std::vector<Prepared> Statements() {
          "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = $2 WHERE device_key = $1"
          " AND banned = 0"},
         {"lg_banned_of", "SELECT banned FROM players WHERE device_key = $1"},
+        {"lg_set_secret",
+         "UPDATE players SET secret_hash = $3 WHERE device_key = $1 AND COALESCE(secret_hash, '') = $2"},
         {"lg_find", select + " WHERE device_key = $1"},
         {"lg_find_many", select + " WHERE device_key = ANY($1::text[])"},
         {"lg_find_id", select + " WHERE id = $1"},
@@ -336,9 +342,16 @@ struct PostgresPlayerStore::Impl {
         PQfinish(c.conn);
         c.ready = false;
         const std::string timeout = std::to_string(options.connectTimeoutS);
-        // Entries before the URL are defaults it may override; the encoding after it is ours.
-        const char* keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding", nullptr};
-        const char* values[] = {timeout.c_str(), "lumigrid-server", options.url.c_str(), "UTF8", nullptr};
+        const std::string statement = "-c statement_timeout=" + std::to_string(std::max(0, options.statementTimeoutMs));
+        const std::string userTimeout = std::to_string(std::max(0, options.statementTimeoutMs));
+        // Entries before the URL are defaults it may override; the encoding after it is ours. A
+        // database that stops answering (a stalled host, a cut network) is noticed by keepalives
+        // on an idle session and by tcp_user_timeout on a busy one.
+        const char* keys[] = {"connect_timeout", "application_name", "keepalives", "keepalives_idle",
+                              "keepalives_interval", "keepalives_count", "tcp_user_timeout", "options",
+                              "dbname", "client_encoding", nullptr};
+        const char* values[] = {timeout.c_str(), "lumigrid-server", "1", "10", "3", "3", userTimeout.c_str(),
+                                statement.c_str(), options.url.c_str(), "UTF8", nullptr};
         c.conn = PQconnectdbParams(keys, values, 1);
         if (!c.conn) return Status::Fail("cannot connect to " + masked + ": out of memory");
         if (PQstatus(c.conn) != CONNECTION_OK) return Fail("cannot connect to " + masked, c.conn);
@@ -722,6 +735,7 @@ Result<WriteOutcome> PostgresPlayerStore::SaveProgress(const std::string& device
     }
     job.values.push_back(std::to_string(sum));
     job.values.push_back(std::to_string(nowMs));
+    job.values.push_back(std::to_string(save.reportSeq));
     impl_->saves.Submit(job);
     return std::move(job.result);
 }
@@ -733,6 +747,105 @@ Result<WriteOutcome> PostgresPlayerStore::SaveName(const std::string& deviceKey,
 Result<WriteOutcome> PostgresPlayerStore::RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) {
     const std::string now = std::to_string(nowMs);
     return impl_->DeviceWrite("lg_more_game", {deviceKey.c_str(), now.c_str()}, WriteOutcome::Updated);
+}
+
+Result<WriteOutcome> PostgresPlayerStore::SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                                    const std::string& newHash) {
+    return impl_->Write("lg_set_secret", {deviceKey.c_str(), expectedHash.c_str(), newHash.c_str()},
+                        WriteOutcome::Updated);
+}
+
+namespace {
+
+/// One statement with text parameters on a connection inside a transaction of the caller's.
+bool Exec(PGconn* conn, const char* sql, const std::vector<const char*>& params, std::string& error, int* changed = nullptr,
+          std::vector<std::string>* row = nullptr) {
+    PgResult r(PQexecParams(conn, sql, static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr, 0));
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        error = OneLine(r.get() ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn));
+        return false;
+    }
+    if (changed) *changed = status == PGRES_TUPLES_OK ? PQntuples(r.get()) : std::atoi(PQcmdTuples(r.get()));
+    if (row && status == PGRES_TUPLES_OK && PQntuples(r.get()) > 0) {
+        row->clear();
+        for (int c = 0; c < PQnfields(r.get()); ++c) row->push_back(Text(r.get(), 0, c));
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<WriteOutcome> PostgresPlayerStore::SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                                          std::int64_t expiresMs, const TransferExtras& extras) {
+    const std::string expires = std::to_string(expiresMs);
+    const std::string keys = std::to_string(extras.keys);
+    return impl_->WithConnection([&](Connection& c) -> Result<WriteOutcome> {
+        if (!c.ready || PQstatus(c.conn) != CONNECTION_OK) {
+            if (auto s = impl_->Connect(c); !s) return Result<WriteOutcome>::Fail(s.error());
+        }
+        std::string error;
+        int changed = 0;
+        // Only a device with a record gets a code: the insert selects from players.
+        if (!Exec(c.conn,
+                  "INSERT INTO transfer_codes (code_hash, device_key, expires, keys, unlocked)"
+                  " SELECT $1, device_key, $3, $4, $5 FROM players WHERE device_key = $2"
+                  " ON CONFLICT (device_key) DO UPDATE SET code_hash = EXCLUDED.code_hash, expires = EXCLUDED.expires,"
+                  " keys = EXCLUDED.keys, unlocked = EXCLUDED.unlocked",
+                  {codeHash.c_str(), deviceKey.c_str(), expires.c_str(), keys.c_str(), extras.unlocked.c_str()}, error,
+                  &changed)) {
+            if (PQstatus(c.conn) != CONNECTION_OK) c.ready = false;
+            return Result<WriteOutcome>::Fail("set_transfer_code failed: " + error);
+        }
+        return changed > 0 ? WriteOutcome::Updated : WriteOutcome::UnknownDevice;
+    });
+}
+
+Result<std::optional<TransferExtras>> PostgresPlayerStore::TakeOver(const std::string& codeHash,
+                                                                    const std::string& newDeviceKey,
+                                                                    const std::string& newSecretHash, std::int64_t nowMs) {
+    using R = Result<std::optional<TransferExtras>>;
+    const std::string now = std::to_string(nowMs);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        if (!c.ready || PQstatus(c.conn) != CONNECTION_OK) {
+            if (auto s = impl_->Connect(c); !s) return R::Fail(s.error());
+        }
+        PGconn* conn = c.conn;
+        std::string error;
+        const auto fail = [&] {
+            PgResult rollback(PQexec(conn, "ROLLBACK"));
+            if (PQstatus(conn) != CONNECTION_OK) c.ready = false;
+            return R::Fail("take_over failed: " + error);
+        };
+        if (!Exec(conn, "BEGIN", {}, error)) return fail();
+        std::vector<std::string> row;
+        int found = 0;
+        // The code row is locked and gone in one step: of two devices handing in one code, one wins.
+        if (!Exec(conn, "DELETE FROM transfer_codes WHERE code_hash = $1 AND expires > $2 RETURNING device_key, keys, unlocked",
+                  {codeHash.c_str(), now.c_str()}, error, &found, &row)) {
+            return fail();
+        }
+        if (found == 0) {
+            Exec(conn, "ROLLBACK", {}, error);
+            return std::optional<TransferExtras>();
+        }
+        const std::string oldKey = row[0];
+        TransferExtras carried{std::strtoll(row[1].c_str(), nullptr, 10), row[2]};
+        if (oldKey != newDeviceKey) {
+            if (!Exec(conn, "DELETE FROM transfer_codes WHERE device_key = $1", {newDeviceKey.c_str()}, error) ||
+                !Exec(conn, "DELETE FROM players WHERE device_key = $1", {newDeviceKey.c_str()}, error)) {
+                return fail();
+            }
+        }
+        int moved = 0;
+        if (!Exec(conn, "UPDATE players SET device_key = $1, secret_hash = $2 WHERE device_key = $3",
+                  {newDeviceKey.c_str(), newSecretHash.c_str(), oldKey.c_str()}, error, &moved) ||
+            !Exec(conn, "COMMIT", {}, error)) {
+            return fail();
+        }
+        if (moved == 0) return std::optional<TransferExtras>();
+        return std::optional<TransferExtras>(carried);
+    });
 }
 
 Result<std::optional<PlayerRecord>> PostgresPlayerStore::Find(const std::string& deviceKey) {

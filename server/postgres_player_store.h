@@ -20,6 +20,10 @@ struct PostgresStoreOptions {
     std::string url;
     int connections = 16;     ///< Pooled connections; each serves one operation or batch at a time.
     int connectTimeoutS = 10; ///< Default for connect_timeout when the URL sets none.
+    /// statement_timeout of every session, and how long unacknowledged data may wait on a
+    /// connection (tcp_user_timeout), so that a stalled database fails a request instead of
+    /// holding it; 0: neither.
+    int statementTimeoutMs = 0;
 };
 
 /// PlayerStore over PostgreSQL.
@@ -38,6 +42,12 @@ public:
                                       std::int64_t nowMs) override;
     Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) override;
     Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) override;
+    Result<WriteOutcome> SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                   const std::string& newHash) override;
+    Result<WriteOutcome> SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                         std::int64_t expiresMs, const TransferExtras& extras) override;
+    Result<std::optional<TransferExtras>> TakeOver(const std::string& codeHash, const std::string& newDeviceKey,
+                                                   const std::string& newSecretHash, std::int64_t nowMs) override;
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     /// Checks that every row's level sum is the sum of its counters, and the counts per level sum.

@@ -124,6 +124,18 @@ std::string DayCounts(SqlDialect dialect) {
            " RETURN NULL; END $$";
 }
 
+/// Who may write a record: the hash of each device's secret (NULL for devices registered before
+/// secrets); the number of the last point report applied, so a late repeat is applied once; and
+/// the one-time codes that move a record to another device (hashes only).
+std::string DeviceTrust(SqlDialect dialect) {
+    const char* big = dialect == SqlDialect::Sqlite ? "INTEGER" : "BIGINT";
+    return std::string("ALTER TABLE players ADD COLUMN secret_hash TEXT;"
+                       "ALTER TABLE players ADD COLUMN report_seq ") +
+           big + " NOT NULL DEFAULT 0;"
+                 "CREATE TABLE transfer_codes (code_hash TEXT PRIMARY KEY, device_key TEXT NOT NULL UNIQUE,"
+                 " expires " + big + " NOT NULL, keys " + big + " NOT NULL DEFAULT 0, unlocked TEXT NOT NULL DEFAULT '')";
+}
+
 }  // namespace
 
 const std::vector<SchemaMigration>& SchemaMigrations() {
@@ -131,6 +143,7 @@ const std::vector<SchemaMigration>& SchemaMigrations() {
         {1, "players", &PlayersTable},
         {2, "banned flag and player counts per level sum", &Standing},
         {3, "player counts per level sum and day", &DayCounts},
+        {4, "device secrets, report numbers and transfer codes", &DeviceTrust},
     };
     return steps;
 }

@@ -67,6 +67,10 @@ const std::vector<Option>& Options() {
         Text("moreurl", "URL", "\"moreurl\": where more-games mode 1 sends the player", &ServerSettings::moreUrl),
         Number("new_player_point", "coin credits a newly registered player starts with",
                &ServerSettings::newPlayerPoint, 0, INT64_MAX),
+        Number("coins_per_level", "most coins one completed level awards (saves gaining more are refused)",
+               &ServerSettings::coinsPerLevel, 0, INT32_MAX),
+        Number("coin_allowance", "coins one save may gain beyond its levels' awards (reward ads)",
+               &ServerSettings::coinAllowance, 0, INT32_MAX),
         Number("io_threads", "I/O threads serving the connections; 0: one per core", &ServerSettings::ioThreads,
                0, 256),
         Number("threads", "database writes in flight at once (committed together)", &ServerSettings::threads, 1,
@@ -77,6 +81,8 @@ const std::vector<Option>& Options() {
         Number("queue", "store requests waiting beyond which 503 is answered at once", &ServerSettings::queue, 1,
                1000000),
         Number("retry_after_s", "\"Retry-After\" seconds of a 503", &ServerSettings::retryAfterSeconds, 1, 3600),
+        Number("store_deadline_ms", "every store request is answered within this (503 past it); 0: no deadline",
+               &ServerSettings::storeDeadlineMs, 0, 600000),
         Number("busy_timeout_ms", "how long to wait for a database lock", &ServerSettings::busyTimeoutMs, 0,
                600000),
         Text("admin", "HOST:PORT",
@@ -103,6 +109,28 @@ const std::vector<Option>& Options() {
                &ServerSettings::maxConnectionsPerAddress, 1, 10000000),
         Number("max_body", "largest form body in bytes (larger: 413)", &ServerSettings::maxBodyBytes, 256,
                16 * 1024 * 1024),
+        {"rate_limits", "on|off",
+         "per-device and per-address limits on registrations, saves and name changes (429 past one); off only "
+         "for load tests and benchmarks, never in production",
+         true, 0, 0,
+         [](ServerSettings& s, const std::string& v, std::int64_t) { s.rateLimits = v != "off"; },
+         [](const ServerSettings& s) { return std::string(s.rateLimits ? "on" : "off"); }},
+        Number("register_per_minute_per_address", "registrations per minute from one client address",
+               &ServerSettings::registerPerMinutePerAddress, 1, 1000000),
+        Number("register_per_minute_per_device", "registrations per minute of one device",
+               &ServerSettings::registerPerMinutePerDevice, 1, 1000000),
+        Number("saves_per_minute_per_device", "progress saves per minute of one device",
+               &ServerSettings::savesPerMinutePerDevice, 1, 1000000),
+        Number("saves_per_minute_per_address", "progress saves per minute from one client address",
+               &ServerSettings::savesPerMinutePerAddress, 1, 1000000),
+        Number("names_per_minute_per_device", "name changes per minute of one device",
+               &ServerSettings::namesPerMinutePerDevice, 1, 1000000),
+        Number("names_per_minute_per_address", "name changes per minute from one client address",
+               &ServerSettings::namesPerMinutePerAddress, 1, 1000000),
+        Number("transfers_per_minute_per_address", "transfer codes asked for or tried per minute from one address",
+               &ServerSettings::transfersPerMinutePerAddress, 1, 1000000),
+        Number("transfer_tries_per_code", "wrong tries one transfer code survives",
+               &ServerSettings::transferTriesPerCode, 1, 1000),
         Text("trusted_proxies", "LIST",
              "proxies (addresses or networks, comma-separated, e.g. 127.0.0.1,::1) whose X-Forwarded-For "
              "names the client",
@@ -119,6 +147,7 @@ const Option* FindOption(std::string_view name) {
 }
 
 Status Apply(const Option& option, const std::string& text, ServerSettings& settings) {
+    if (option.flag == "rate_limits" && text != "on" && text != "off") return Status::Fail("rate_limits must be on or off");
     if (option.isText) {
         option.set(settings, text, 0);
         return Status::Ok();
@@ -157,6 +186,7 @@ ServerSettings ServerOptions::Defaults(const std::string& imagesDir) {
     ServerSettings settings;
     settings.database = "lumigrid-server.db";
     settings.imagesDir = imagesDir;
+    settings.rateLimits = true;  // a server for everybody is limited unless told otherwise
     // New players start with the coins they get on the game's embedded server.
     settings.newPlayerPoint = protocol::kNewPlayerCoins;
     return settings;

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -44,7 +46,7 @@ std::string StandingSql() {
 
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " +
-                                       CounterColumns() + ", level_sum, rank_date, moregame_count, banned";
+                                       CounterColumns() + ", level_sum, rank_date, moregame_count, banned, secret_hash, report_seq";
     return columns;
 }
 
@@ -103,6 +105,8 @@ PlayerRecord ReadPlayer(sqlite3_stmt* stmt) {
     p.rankDateMs = sqlite3_column_int64(stmt, c++);
     p.moreGameCount = sqlite3_column_int64(stmt, c++);
     p.banned = sqlite3_column_int64(stmt, c++) != 0;
+    p.secretHash = ColumnText(stmt, c++);
+    p.reportSeq = sqlite3_column_int64(stmt, c++);
     return p;
 }
 
@@ -114,6 +118,17 @@ Status Exec(sqlite3* db, const std::string& sql) {
         return Status::Fail(error);
     }
     return Status::Ok();
+}
+
+/// Runs step until it succeeds, fails for another reason than a lock, or timeoutMs has passed.
+template <typename Step>
+Status WhileLocked(int timeoutMs, Step step) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        Status s = step();
+        if (s || s.error().find("locked") == std::string::npos || std::chrono::steady_clock::now() >= until) return s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 Result<sqlite3*> OpenConnection(const std::string& path, bool readOnly, int busyTimeoutMs) {
@@ -229,6 +244,7 @@ struct SqlitePlayerStore::Impl {
     Statement saveProgress;
     Statement saveName;
     Statement moreGame;
+    Statement setSecret;
     Statement bannedOf;
     Statement rename;
     Statement setBanned;
@@ -279,7 +295,8 @@ struct SqlitePlayerStore::Impl {
             "UPDATE players SET point = ?2, level = ?3" + counterSets + ", level_sum = ?" +
             std::to_string(sumParam) + ", rank_date = CASE WHEN level_sum = ?" + std::to_string(sumParam) +
             " THEN rank_date ELSE ?" + std::to_string(nowParam) + " END, updated = ?" +
-            std::to_string(nowParam) + " WHERE device_key = ?1 AND banned = 0";
+            std::to_string(nowParam) + ", report_seq = max(report_seq, ?" + std::to_string(nowParam + 1) +
+            ") WHERE device_key = ?1 AND banned = 0";
         struct Item {
             Statement& statement;
             std::string sql;
@@ -298,6 +315,8 @@ struct SqlitePlayerStore::Impl {
             {rename, "UPDATE players SET name = ?2 WHERE id = ?1"},
             {setBanned, "UPDATE players SET banned = ?2 WHERE id = ?1"},
             {remove, "DELETE FROM players WHERE id = ?1"},
+            {setSecret,
+             "UPDATE players SET secret_hash = ?3 WHERE device_key = ?1 AND COALESCE(secret_hash, '') = ?2"},
         };
         for (const auto& item : items) {
             if (!item.statement.Prepare(writer, item.sql)) return Status::Fail(SqliteError(writer, "cannot prepare"));
@@ -466,8 +485,12 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const
     impl->writer = *writer;
     impl->writerConnection.db = *writer;
 
-    // WAL lets readers run beside the writer; FULL makes every commit survive a power cut.
-    if (auto s = Exec(impl->writer, "PRAGMA journal_mode=WAL"); !s) return R::Fail(s.error());
+    // WAL lets readers run beside the writer; FULL makes every commit survive a power cut. The
+    // switch to WAL and the schema steps can find the file locked by another server opening it at
+    // the same moment without SQLite's busy wait stepping in, so they are tried again for as long
+    // as a lock may be waited for.
+    if (auto s = WhileLocked(options.busyTimeoutMs, [&] { return Exec(impl->writer, "PRAGMA journal_mode=WAL"); }); !s)
+        return R::Fail(s.error());
     if (auto s = Exec(impl->writer, "PRAGMA synchronous=FULL"); !s) return R::Fail(s.error());
     {
         sqlite3_stmt* stmt = nullptr;
@@ -477,7 +500,8 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const
         sqlite3_finalize(stmt);
         if (!wal) return R::Fail("database " + options.path + " cannot use write-ahead logging");
     }
-    if (auto s = Migrate(impl->writer, options.path); !s) return R::Fail(s.error());
+    if (auto s = WhileLocked(options.busyTimeoutMs, [&] { return Migrate(impl->writer, options.path); }); !s)
+        return R::Fail(s.error());
     if (auto s = impl->PrepareWriter(); !s) return R::Fail(s.error());
 
     const std::string select = "SELECT " + PlayerColumns() + " FROM players";
@@ -537,7 +561,8 @@ Result<WriteOutcome> SqlitePlayerStore::SaveProgress(const std::string& deviceKe
             sum += counter;
         }
         s.Bind(index++, sum);
-        s.Bind(index, nowMs);
+        s.Bind(index++, nowMs);
+        s.Bind(index, save.reportSeq);
         return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
     });
 }
@@ -558,7 +583,8 @@ PlayerStore::Handover SqlitePlayerStore::SaveProgressAsync(const std::string& de
                 sum += counter;
             }
             s.Bind(index++, sum);
-            s.Bind(index, nowMs);
+            s.Bind(index++, nowMs);
+            s.Bind(index, save.reportSeq);
             return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
         },
         maxQueued, std::move(done));
@@ -578,6 +604,97 @@ Result<WriteOutcome> SqlitePlayerStore::RecordMoreGame(const std::string& device
         impl.moreGame.Bind(2, nowMs);
         return impl.DeviceStep(impl.moreGame, WriteOutcome::Updated, deviceKey);
     });
+}
+
+Result<WriteOutcome> SqlitePlayerStore::SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                                  const std::string& newHash) {
+    return impl_->Submit([&](Impl& impl) {
+        impl.setSecret.Bind(1, deviceKey);
+        impl.setSecret.Bind(2, expectedHash);
+        impl.setSecret.Bind(3, newHash);
+        return impl.Step(impl.setSecret, WriteOutcome::Updated);
+    });
+}
+
+namespace {
+
+/// Runs one statement with its parameters on the writer; the rows it changed, or an error.
+Result<int> RunOn(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts,
+                  const std::vector<std::pair<int, std::int64_t>>& numbers, std::vector<std::string>* row = nullptr) {
+    Statement s;
+    if (!s.Prepare(db, sql)) return Result<int>::Fail(SqliteError(db, "cannot prepare"));
+    for (std::size_t i = 0; i < texts.size(); ++i) s.Bind(static_cast<int>(i + 1), texts[i]);
+    for (const auto& [index, value] : numbers) s.Bind(index, value);
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW && row) {
+        row->clear();
+        for (int c = 0; c < sqlite3_column_count(s.get()); ++c) row->push_back(ColumnText(s.get(), c));
+        return 1;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return Result<int>::Fail(SqliteError(db, "write failed"));
+    return row ? 0 : sqlite3_changes(db);
+}
+
+}  // namespace
+
+Result<WriteOutcome> SqlitePlayerStore::SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                                        std::int64_t expiresMs, const TransferExtras& extras) {
+    return impl_->Submit([&](Impl& impl) -> Result<WriteOutcome> {
+        std::vector<std::string> row;
+        auto known = RunOn(impl.writer, "SELECT id FROM players WHERE device_key = ?1", {deviceKey}, {}, &row);
+        if (!known) return Result<WriteOutcome>::Fail(known.error());
+        if (*known == 0) return WriteOutcome::UnknownDevice;
+        auto set = RunOn(impl.writer,
+                         "INSERT INTO transfer_codes (code_hash, device_key, unlocked, expires, keys)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (device_key) DO UPDATE SET code_hash = excluded.code_hash,"
+                         " expires = excluded.expires, keys = excluded.keys, unlocked = excluded.unlocked",
+                         {codeHash, deviceKey, extras.unlocked}, {{4, expiresMs}, {5, extras.keys}});
+        if (!set) return Result<WriteOutcome>::Fail(set.error());
+        return WriteOutcome::Updated;
+    });
+}
+
+Result<std::optional<TransferExtras>> SqlitePlayerStore::TakeOver(const std::string& codeHash,
+                                                                  const std::string& newDeviceKey,
+                                                                  const std::string& newSecretHash, std::int64_t nowMs) {
+    using R = Result<std::optional<TransferExtras>>;
+    std::optional<TransferExtras> extras;
+    auto outcome = impl_->Submit([&](Impl& impl) -> Result<WriteOutcome> {
+        sqlite3* db = impl.writer;
+        // A savepoint of its own: the writes it shares a transaction with keep theirs either way.
+        if (auto s = Exec(db, "SAVEPOINT take_over"); !s) return Result<WriteOutcome>::Fail(s.error());
+        const auto undo = [&](const std::string& error) {
+            Exec(db, "ROLLBACK TO take_over");
+            Exec(db, "RELEASE take_over");
+            return Result<WriteOutcome>::Fail(error);
+        };
+        std::vector<std::string> row;
+        auto found = RunOn(db, "SELECT device_key, keys, unlocked FROM transfer_codes WHERE code_hash = ?1 AND expires > ?2",
+                           {codeHash}, {{2, nowMs}}, &row);
+        if (!found) return undo(found.error());
+        if (*found == 0) {
+            Exec(db, "RELEASE take_over");
+            return WriteOutcome::UnknownDevice;
+        }
+        const std::string oldKey = row[0];
+        TransferExtras carried{std::strtoll(row[1].c_str(), nullptr, 10), row[2]};
+        if (auto r = RunOn(db, "DELETE FROM transfer_codes WHERE code_hash = ?1", {codeHash}, {}); !r) return undo(r.error());
+        if (oldKey != newDeviceKey) {
+            if (auto r = RunOn(db, "DELETE FROM players WHERE device_key = ?1", {newDeviceKey}, {}); !r) return undo(r.error());
+            if (auto r = RunOn(db, "DELETE FROM transfer_codes WHERE device_key = ?1", {newDeviceKey}, {}); !r) {
+                return undo(r.error());
+            }
+        }
+        auto moved = RunOn(db, "UPDATE players SET device_key = ?1, secret_hash = ?2 WHERE device_key = ?3",
+                           {newDeviceKey, newSecretHash, oldKey}, {});
+        if (!moved) return undo(moved.error());
+        if (auto s = Exec(db, "RELEASE take_over"); !s) return undo(s.error());
+        if (*moved == 0) return WriteOutcome::UnknownDevice;
+        extras = carried;
+        return WriteOutcome::Updated;
+    });
+    if (!outcome) return R::Fail(outcome.error());
+    return extras;
 }
 
 Result<std::optional<PlayerRecord>> SqlitePlayerStore::Find(const std::string& deviceKey) {

@@ -36,6 +36,12 @@ public:
                                       std::int64_t nowMs) override;
     Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) override;
     Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) override;
+    Result<WriteOutcome> SetSecret(const std::string& deviceKey, const std::string& expectedHash,
+                                   const std::string& newHash) override;
+    Result<WriteOutcome> SetTransferCode(const std::string& deviceKey, const std::string& codeHash,
+                                         std::int64_t expiresMs, const TransferExtras& extras) override;
+    Result<std::optional<TransferExtras>> TakeOver(const std::string& codeHash, const std::string& newDeviceKey,
+                                                   const std::string& newSecretHash, std::int64_t nowMs) override;
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     Status CheckIntegrity() override;

@@ -1,6 +1,6 @@
 #include "engine/platform/application.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -49,15 +49,14 @@ std::string DefaultDataPath() {
     return "./lumigrid-data";
 }
 
+/// Bytes from the system's CSPRNG (getentropy: getrandom on Linux, the browser's crypto in the
+/// page), at most 256 at a time.
 bool FillSecureRandom(unsigned char* out, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = getrandom(out + got, size - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
+    while (size > 0) {
+        const std::size_t chunk = size < 256 ? size : 256;
+        if (getentropy(out, chunk) != 0) return false;
+        out += chunk;
+        size -= chunk;
     }
     return true;
 }

@@ -60,18 +60,19 @@ public:
     static void SetPersistentDataPath(std::string path);
     /// A random id made once per data folder and kept there: 128 bits from the system's CSPRNG.
     /// A stored id the usable-id check accepts is kept as it is; one it refuses (or a file that is
-    /// too large or not a file) is moved aside like a damaged save, logged, and only then replaced.
+    /// too large or not a file) is moved aside like a damaged save, logged, and only then replaced
+    /// by a new one.
     static std::string deviceUniqueIdentifier();
-    /// The secret the game server handed out for this device, kept beside the id (owner-only);
-    /// empty when there is none yet.
-    static std::string deviceSecret();
-    /// Keeps the device secret (written atomically, owner-only); false when it cannot be written.
-    static bool SetDeviceSecret(const std::string& secret);
     /// The rule a stored id must meet to be kept (the game passes the server's); by default any
     /// id of 10 to 128 printable ASCII characters.
     static void SetDeviceIdCheck(std::function<bool(std::string_view)> usable);
     /// The most bytes of the device id file that are read: an id is short.
     static constexpr std::size_t kMaxDeviceIdFileBytes = 1024;
+    /// The secret the game server handed out for this device, kept beside the id (owner-only);
+    /// empty when there is none yet.
+    static std::string deviceSecret();
+    /// Keeps the device secret (written atomically, owner-only); false when it cannot be written.
+    static bool SetDeviceSecret(const std::string& secret);
 
     /// Ends the main loop after the current frame (quit hooks run first).
     static void Quit();

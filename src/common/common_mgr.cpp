@@ -11,7 +11,7 @@
 #include "engine/core/utf8.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/preferences.h"
-#include "protocol/name_characters.h"
+#include "protocol/name_rule.h"
 #include "src/common/base64.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/support/checked_number.h"
@@ -65,30 +65,10 @@ std::optional<std::int64_t> CommonMgr::DecodeCredits(std::string_view stored) {
 }
 
 std::string CommonMgr::NameForServer(std::string_view name) {
-    std::u32string points;
-    if (!utf8::Decode(name, &points)) {
-        // Keep what decodes; a stored name with a broken byte must still register.
-        std::string mended;
-        for (char c : name)
-            if (static_cast<unsigned char>(c) < 0x80) mended.push_back(c);
-        return NameForServer(mended);
-    }
-    // Controls and invisible format characters (a right-to-left override, a zero-width space)
-    // are dropped rather than sent: the server refuses a name holding one.
-    std::u32string kept;
-    for (char32_t c : points)
-        if (!protocol::IsControlCharacter(c) && !protocol::IsFormatCharacter(c)) kept.push_back(c);
-    // The server counts the name without the spaces at its ends, and a blank name is no name.
-    auto trimEnd = [&kept] {
-        while (!kept.empty() && protocol::IsUnicodeSpace(kept.back())) kept.pop_back();
-    };
-    std::size_t start = 0;
-    while (start < kept.size() && protocol::IsUnicodeSpace(kept[start])) ++start;
-    kept.erase(0, start);
-    trimEnd();
-    if (kept.size() > kMaxNameLength) kept.resize(kMaxNameLength);
-    trimEnd();
-    return kept.empty() ? kDefaultName : utf8::Encode(kept);
+    // The shared name rule mends rather than refuses: what it takes out (controls, invisible
+    // characters, towers of marks) the server would refuse, and a blank name is no name.
+    std::string mended = protocol::MendName(name, kMaxNameLength);
+    return mended.empty() ? kDefaultName : mended;
 }
 
 namespace {
@@ -126,12 +106,14 @@ std::string CommonMgr::TextFromServer(std::string_view text, std::size_t maxChar
 void CommonMgr::LoadAllDatas() {
     LoadName();
     LoadCredits();
+    LoadReports();
     LoadSoundSetting();
 }
 
 void CommonMgr::SaveAllDatas() {
     SaveName();
     SaveCredits();
+    SaveReports();
     SaveSoundSetting();
     Preferences::Save();
 }
@@ -151,6 +133,66 @@ void CommonMgr::LoadCredits() {
 }
 
 void CommonMgr::SaveCredits() { Preferences::SetString(CREDITS_KEY, EncodeCredits(credits_)); }
+
+namespace {
+
+std::optional<std::int64_t> PositiveNumber(std::string_view text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+/// Reports kept unconfirmed at most: enough for a long time offline, small to store.
+constexpr std::size_t kMaxUnconfirmedReports = 32;
+
+}  // namespace
+
+void CommonMgr::LoadReports() {
+    report_seq = 0;
+    unconfirmed_reports.clear();
+    // A damaged entry reads as none: at worst a report is counted from the confirmed balance.
+    if (Preferences::HasKey(REPORT_SEQ_KEY)) report_seq = PositiveNumber(Preferences::GetString(REPORT_SEQ_KEY)).value_or(0);
+    if (!Preferences::HasKey(UNCONFIRMED_REPORTS_KEY)) return;
+    const std::string text = Preferences::GetString(UNCONFIRMED_REPORTS_KEY);
+    std::size_t at = 0;
+    while (at < text.size() && unconfirmed_reports.size() < kMaxUnconfirmedReports) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view item = std::string_view(text).substr(at, end - at);
+        const std::size_t colon = item.find(':');
+        const auto seq = PositiveNumber(item.substr(0, colon));
+        const auto point = colon == std::string_view::npos ? std::nullopt : PositiveNumber(item.substr(colon + 1));
+        if (seq && point) unconfirmed_reports.emplace_back(*seq, *point);
+        at = end + 1;
+    }
+}
+
+void CommonMgr::SaveReports() {
+    // Written once there is something to keep: a game that never reported stores nothing new.
+    if (report_seq == 0 && unconfirmed_reports.empty()) {
+        Preferences::DeleteKey(UNCONFIRMED_REPORTS_KEY);
+        return;
+    }
+    Preferences::SetString(REPORT_SEQ_KEY, std::to_string(report_seq));
+    std::string text;
+    for (const auto& [seq, point] : unconfirmed_reports) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(seq) + ":" + std::to_string(point);
+    }
+    Preferences::SetString(UNCONFIRMED_REPORTS_KEY, text);
+}
+
+std::optional<std::int64_t> CommonMgr::PointTheServerApplied() const {
+    std::optional<std::int64_t> point;
+    for (const auto& [seq, reported] : unconfirmed_reports) {
+        if (seq <= server_report_seq) point = reported;
+    }
+    return point;
+}
 
 void CommonMgr::LoadSoundSetting() {
     menuMusic_ = Preferences::HasKey(MENU_MUSIC_KEY) ? Preferences::GetInt(MENU_MUSIC_KEY) : 0;

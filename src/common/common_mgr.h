@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/routine.h"
@@ -20,6 +22,8 @@ public:
     /// Store keys of the persistent values.
     static constexpr const char* USER_NAME_KEY = "USER_NAME_KEY";
     static constexpr const char* CREDITS_KEY = "CREDITS_KEY";
+    static constexpr const char* REPORT_SEQ_KEY = "REPORT_SEQ_KEY";
+    static constexpr const char* UNCONFIRMED_REPORTS_KEY = "UNCONFIRMED_REPORTS_KEY";
     static constexpr const char* MENU_MUSIC_KEY = "MENU_MUSIC_KEY";
     static constexpr const char* MENU_SOUND_KEY = "MENU_SOUND_KEY";
     /// What GetSDKLevel reports where there is no Android API level.
@@ -38,6 +42,9 @@ public:
     void SaveName();
     void LoadCredits();
     void SaveCredits();
+    /// The report numbers: "SEQ" and "SEQ:POINT,SEQ:POINT..." texts.
+    void LoadReports();
+    void SaveReports();
     void LoadSoundSetting();
     void SaveSoundSetting();
 
@@ -128,6 +135,30 @@ public:
     std::int64_t server_credits = -1;
     /// A point report failed: the device holds progress the server has not got yet.
     bool unsent_progress = false;
+    /// The sequence number of the last point report made (each report takes the next); kept in
+    /// the preference store, and never below the last one the server applied.
+    std::int64_t report_seq = 0;
+    /// The sequence number of the last report the server applied, from its record (0: none).
+    std::int64_t server_report_seq = 0;
+    /// Reports sent whose answer never came (sequence number, point), oldest first, since the
+    /// last one answered: any of them may have landed. Kept in the preference store.
+    std::vector<std::pair<std::int64_t, std::int64_t>> unconfirmed_reports;
+    /// The point the server holds after the unconfirmed reports, as far as the device can tell:
+    /// the point of the newest one the server says it applied, or nullopt when none of them.
+    std::optional<std::int64_t> PointTheServerApplied() const;
+    // Moving progress to another device (the settings popup's two buttons).
+    /// The code the server handed out for this device's record, as shown ("ABCD-EFGH-JKLM").
+    std::string TRANSFER_CODE;
+    /// Raised when TRANSFER_CODE arrived; consumed by the game manager, which shows it.
+    bool transfer_code_ready = false;
+    /// Raised when this device took a record over and fetched it; consumed by the game manager.
+    bool transfer_done = false;
+    /// Raised when asking for a code or handing one in failed; transfer_message says why.
+    bool transfer_failed = false;
+    std::string transfer_message;
+    /// What the old device kept only on itself, come with the code.
+    int transfer_keys = 0;
+    std::string transfer_unlocked;
     /// A point report got no reply at all (the server stopped, the network went): consumed by the
     /// game manager, which tells the player once that progress is kept on the device.
     bool report_unanswered = false;

@@ -324,6 +324,15 @@ public:
     void ClickedRank();
     /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
     void RetryServerConnection();
+    /// "Move progress to another device": asks for a code; its reply shows it in the message popup.
+    void MoveProgressToAnotherDevice();
+    /// "I have a code": hands in a code typed on this device; its reply replaces coins, keys,
+    /// progress and unlocked categories with the moved record's and says so.
+    void TakeOverWithCode(const std::string& code);
+    static constexpr const char* kTransferCodeText =
+        "Your transfer code:\n{0}\nOn the new device open Settings, choose \"I have a code\" and type it within 24 hours. "
+        "This device then stops saving to this record.";
+    static constexpr const char* kTransferDoneText = "Your progress has moved to this device.";
     /// Seconds after a failed request before the server is tried again: soon at first, so held
     /// reports go out as soon as it answers again, then less often, up to a minute, while it
     /// stays silent. The browser's online event tries at once.

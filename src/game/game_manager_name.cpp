@@ -12,7 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "protocol/name_characters.h"
+#include "protocol/name_rule.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
@@ -24,15 +24,11 @@ namespace lg {
 
 namespace {
 
-/// The text without the spaces at its ends (the entry's view of a name, as the server's).
-std::u32string TrimmedPoints(std::string_view text) {
+/// The name as the shared rule mends it, uncut: what the player will see, keep and send.
+std::u32string EnteredPoints(std::string_view text) {
     std::u32string points;
-    if (!utf8::Decode(text, &points)) return points;  // the input field holds only whole characters
-    std::size_t begin = 0;
-    while (begin < points.size() && protocol::IsUnicodeSpace(points[begin])) ++begin;
-    std::size_t end = points.size();
-    while (end > begin && protocol::IsUnicodeSpace(points[end - 1])) --end;
-    return points.substr(begin, end - begin);
+    utf8::Decode(protocol::MendName(text, std::string_view::npos), &points);
+    return points;
 }
 
 void Show(GameObject* object, bool shown) {
@@ -47,7 +43,7 @@ void ShowComponent(const Ref<T>& ref, bool shown) {
 }  // namespace
 
 const char* GameManager::NicknameProblem(std::string_view text) {
-    const std::u32string points = TrimmedPoints(text);
+    const std::u32string points = EnteredPoints(text);
     if (points.empty()) return kNicknameEmptyText;
     int units = 0;
     for (char32_t c : points) units += c >= 0x10000 ? 2 : 1;
@@ -120,7 +116,8 @@ void GameManager::OnMouseEnter() {
     }
     m_InputFieldName->gameObject().SetActive(false);
     ShowComponent(m_TextName, true);
-    const std::string name = utf8::Encode(TrimmedPoints(typed));
+    // Shown, kept and sent as the rule mends it, so the player's own rank row is found.
+    const std::string name = utf8::Encode(EnteredPoints(typed));
     if (!common || name == common->USER_NAME) return;  // closed without a change
     if (m_TextName) m_TextName->SetText(name);
     common->USER_NAME = name;

@@ -132,15 +132,33 @@ void GameManager::RetryServerConnection() {
     }
 }
 
+void GameManager::MoveProgressToAnotherDevice() {
+    if (!DataMgr::instance) return;
+    std::string unlocked;
+    for (const std::string& saveId : unlockedCategories_) unlocked += (unlocked.empty() ? "" : ",") + saveId;
+    Log::Info("[GameManager] Asking for a transfer code");
+    StartRoutine(DataMgr::instance->MakeTransferCode(keys_, unlocked));
+}
+
+void GameManager::TakeOverWithCode(const std::string& code) {
+    if (!DataMgr::instance) return;
+    Log::Info("[GameManager] Handing in a transfer code");
+    StartRoutine(DataMgr::instance->UseTransferCode(code));
+}
+
 void GameManager::MergeOfflineProgress(CommonMgr& common) {
     for (int n = 1; n <= CategoryTable::kCount; ++n) {
         auto found = lastCompletedLevels_.find(ThemeName[static_cast<std::size_t>(n - 1)]);
         if (found != lastCompletedLevels_.end() && found->second + 1 > common.Category(n))
             common.Category(n) = found->second + 1;
     }
-    // In 64 bits and capped: each term is a checked count, so the sum cannot wrap.
+    // Counted from what the server holds: the point of the last report it says it applied (one
+    // whose answer never came counts once), else the balance it last confirmed. In 64 bits and
+    // capped: each term is a checked count, so the sum cannot wrap.
+    const std::int64_t base = common.PointTheServerApplied().value_or(offlineCoinsBase_);
+    common.unconfirmed_reports.clear();
     const std::int64_t merged = std::clamp<std::int64_t>(
-        common.Credits() + (static_cast<std::int64_t>(coins_) - offlineCoinsBase_), 0, std::numeric_limits<int>::max());
+        common.Credits() + (static_cast<std::int64_t>(coins_) - base), 0, std::numeric_limits<int>::max());
     common.SetCredits(merged);
     Log::Info("[GameManager] Progress made offline kept and reported");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(merged));
@@ -207,6 +225,37 @@ void GameManager::PollServerFlags() {
         Log::Info("[GameManager] Synchronised with the game server");
         Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
         if (const int notice = ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
+    }
+    if (common->transfer_code_ready) {
+        common->transfer_code_ready = false;
+        std::string text = kTransferCodeText;
+        text.replace(text.find("{0}"), 3, common->TRANSFER_CODE);
+        StartRoutine(CommonMgr::ShowVeskPopup(text, "NOTICE"));
+    }
+    if (common->transfer_failed) {
+        common->transfer_failed = false;
+        StartRoutine(CommonMgr::ShowVeskPopup(common->transfer_message, "NOTICE"));
+    }
+    if (common->transfer_done) {
+        common->transfer_done = false;
+        // The moved record replaces what this device held; nothing of it is left to report.
+        playingOffline_ = false;
+        common->hold_point_reports = false;
+        coins_ = static_cast<std::int32_t>(common->Credits());
+        keys_ = common->transfer_keys;
+        std::size_t at = 0;
+        const std::string& unlocked = common->transfer_unlocked;
+        while (at < unlocked.size()) {
+            std::size_t end = unlocked.find(',', at);
+            if (end == std::string::npos) end = unlocked.size();
+            if (end > at) unlockedCategories_.insert(unlocked.substr(at, end - at));
+            at = end + 1;
+        }
+        UpdateThemeAndLevelByServer();
+        ShowPlayerName();
+        if (m_screenMain) m_screenMain->UpdateUI();
+        Log::Info("[GameManager] Progress moved to this device");
+        StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
     }
     if (waitingNotice_ >= 0 && NoticeMayOpen()) OpenWaitingNotice();
     if (common->reflash_rankdb) {

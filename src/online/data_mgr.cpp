@@ -1,5 +1,6 @@
 #include "src/online/data_mgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -135,8 +136,8 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     std::string name = CommonMgr::NameForServer(cm->USER_NAME);
     HttpRequest request;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldPlatformType), "0"},
-                                                  {S(protocol::kFieldUserName), name}});
+        std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldUserName), name}});
+        form.insert(form.begin(), {S(protocol::kFieldPlatformType), "0"});
         request = co_await Http::PostForm(protocol::kMakeDeviceIdPath, std::move(form));
         if (request.status() != kHttpBadRequest || name == CommonMgr::kDefaultName) break;
         Log::Warning("[DataMgr] The server refused the name \"" + name + "\"; registering as " +
@@ -264,19 +265,29 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     std::optional<InFlight> inFlight;
     inFlight.emplace(self);
     CommonMgr* cm = CommonMgr::Instance();
+    // Numbered, so the server applies it once and a later sync can tell whether it landed.
+    const std::int64_t seq = ++cm->report_seq;
     std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldGamePoint), std::to_string(point)},
                                               {S(protocol::kFieldGameLevel), std::to_string(cm->LEVEL_MY)}});
     for (int n = 1; n <= CommonMgr::kCategoryCount; ++n)
         form.emplace_back(S(protocol::kCounterFields[n - 1]), std::to_string(cm->Category(n)));
+    form.emplace_back(S(protocol::kFieldReportSeq), std::to_string(seq));
     HttpRequest request = co_await Http::PostForm(protocol::kSavePointPath, std::move(form));
     inFlight.reset();
     if (!Succeeded(request)) {
-        // The progress stays on the device; the next successful sync reports it.
+        // The progress stays on the device; the next successful sync reports it. The server may
+        // have applied this report all the same (its answer lost): that is told by its number.
         cm->unsent_progress = true;
+        if (request.status() == 0 || request.status() >= 500) {
+            cm->unconfirmed_reports.emplace_back(seq, point);
+            if (cm->unconfirmed_reports.size() > 32) cm->unconfirmed_reports.erase(cm->unconfirmed_reports.begin());
+        }
         // No reply at all from a server that is set (a build with none plays offline by design).
         if (request.status() == 0 && !Http::baseUrl().empty()) cm->report_unanswered = true;
         co_return;
     }
+    cm->unconfirmed_reports.clear();
+    cm->server_report_seq = std::max(cm->server_report_seq, seq);
     cm->unsent_progress = false;
     cm->server_credits = point;
     LogReply("Save point", request.text());
@@ -296,6 +307,62 @@ Routine MyRankRoutine(Ref<DataMgr> self) {
 Routine SaveMoreGameTypeRoutine(Ref<DataMgr> self) {
     std::vector<HttpField> form = DeviceForm({});
     co_await RequestRoutine(self, protocol::kSaveMoreGameTypePath, std::move(form), Reply::Ignored);
+}
+
+void TransferFailed(const HttpRequest& request, const char* what) {
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->transfer_failed = true;
+    if (request.status() == 403) {
+        cm->transfer_message = "That code is not known, was used already or has expired.";
+    } else if (request.status() == 429) {
+        cm->transfer_message = "Too many tries. Please wait a minute and try again.";
+    } else {
+        cm->transfer_message = "The game server could not be reached.\nPlease try again later.";
+    }
+    Log::Warning(std::string("[DataMgr] ") + what + " failed: " +
+                 (request.error().empty() ? std::to_string(request.status()) : request.error()));
+}
+
+Routine MakeTransferCodeRoutine(Ref<DataMgr> self, int keys, std::string unlocked) {
+    std::vector<HttpField> form =
+        DeviceForm({{S(protocol::kFieldKeys), std::to_string(std::max(0, keys))}, {S(protocol::kFieldUnlocked), unlocked}});
+    HttpRequest request = co_await Http::PostForm(protocol::kMakeTransferCodePath, std::move(form));
+    (void)self;
+    std::optional<JsonNode> record = request.error().empty() ? FirstRecord(request.text(), "MakeTransferCode") : std::nullopt;
+    const std::string code = record ? TextOf(*record, protocol::kKeyTransferCode).value_or("") : "";
+    if (code.empty()) {
+        TransferFailed(request, "Asking for a transfer code");
+        co_return;
+    }
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->TRANSFER_CODE = code;
+    cm->transfer_code_ready = true;
+}
+
+Routine UseTransferCodeRoutine(Ref<DataMgr> self, std::string code) {
+    CommonMgr* cm = CommonMgr::Instance();
+    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), cm->DEVICE_UUID}, {S(protocol::kFieldTransferCode), code}};
+    HttpRequest request = co_await Http::PostForm(protocol::kUseTransferCodePath, std::move(form));
+    std::optional<JsonNode> record = request.error().empty() ? FirstRecord(request.text(), "UseTransferCode") : std::nullopt;
+    if (!record || !record->Has(protocol::kKeySecret)) {
+        TransferFailed(request, "Handing in a transfer code");
+        co_return;
+    }
+    KeepSecret(request.text());
+    cm->transfer_keys = IntOf(*record, protocol::kKeyKeys);
+    cm->transfer_unlocked = TextOf(*record, protocol::kKeyUnlocked).value_or("");
+    // The record is this device's now: fetched as at start-up, then handed to the game manager.
+    std::vector<HttpField> read = {{S(protocol::kFieldDeviceUidGetPoint), cm->DEVICE_UUID}};
+    HttpRequest point = co_await Http::PostForm(protocol::kGetPointPath, std::move(read));
+    if (!Succeeded(point) || !self) {
+        cm->transfer_failed = true;
+        cm->transfer_message = "The progress was moved, but could not be loaded yet.\nIt comes at the next start.";
+        co_return;
+    }
+    self->DispGetQZPoint(point.text());
+    cm->unconfirmed_reports.clear();
+    cm->unsent_progress = false;
+    cm->transfer_done = true;
 }
 
 }  // namespace
@@ -331,6 +398,10 @@ Routine DataMgr::Get_QZ_Point() { return GetPointRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_Point(std::int64_t point) { return SavePointRoutine(Ref<DataMgr>(this), point); }
 Routine DataMgr::Save_QZ_Name() { return SaveNameRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_MoreGameType() { return SaveMoreGameTypeRoutine(Ref<DataMgr>(this)); }
+Routine DataMgr::MakeTransferCode(int keys, std::string unlocked) {
+    return MakeTransferCodeRoutine(Ref<DataMgr>(this), keys, std::move(unlocked));
+}
+Routine DataMgr::UseTransferCode(std::string code) { return UseTransferCodeRoutine(Ref<DataMgr>(this), std::move(code)); }
 Routine DataMgr::Get_QZ_MyRank() { return MyRankRoutine(Ref<DataMgr>(this)); }
 
 Routine DataMgr::Get_QZ_SystemInfo() {
@@ -374,6 +445,11 @@ void DataMgr::DispGetQZPoint(const std::string& text) {
         cm->Category(n) = static_cast<int>(CheckedNumber(IntOf(*record, protocol::kCounterFields[n - 1]), 0,
                                                          std::numeric_limits<int>::max(), "[DataMgr] DispGetQZPoint:",
                                                          protocol::kCounterFields[n - 1]));
+    if (auto seq = TextOf(*record, protocol::kKeyReportSeq)) {
+        cm->server_report_seq = ParseDecimal<std::int64_t>(*seq).value_or(0);
+        // Numbers go on from the server's, after a reinstall or a move to this device too.
+        cm->report_seq = std::max(cm->report_seq, cm->server_report_seq);
+    }
     if (cm->LEVEL_MY > kMaxPlayerLevel) cm->LEVEL_MY = kCappedPlayerLevel;
     cm->internet_connect = true;
     cm->reflash_cash = true;

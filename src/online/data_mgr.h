@@ -38,6 +38,13 @@ public:
     Routine Get_QZ_MyRank();
     /// Tells the server the more-games offer was taken; the reply is ignored.
     Routine Save_QZ_MoreGameType();
+    /// Asks for a one-time code that moves this device's record (with the keys and unlocked
+    /// categories given, which only the device keeps) to another device: TRANSFER_CODE and
+    /// transfer_code_ready, or transfer_failed.
+    Routine MakeTransferCode(int keys, std::string unlocked);
+    /// Hands in a code typed on this device: the record becomes this device's (its new secret is
+    /// kept), is fetched again, and transfer_done is raised; or transfer_failed.
+    Routine UseTransferCode(std::string code);
 
     // Reply handlers (reply body text).
     void DispGetQZPoint(const std::string& text);

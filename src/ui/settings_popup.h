@@ -32,6 +32,10 @@ public:
     /// On: every found bar gets an outline (CharacterGrid::kOutlinedMarksKey). Kept at once.
     Ref<ToggleSlider> outlinedMarksToggle;
     Ref<Button> moreGamesButton;
+    /// "Move progress to another device" and "I have a code"; app/ binds them to the game
+    /// manager's transfer and to the code entry.
+    Ref<Button> moveProgressButton;
+    Ref<Button> haveCodeButton;
     /// Built where the platform can switch to fullscreen; its label says what a tap does.
     Ref<Button> fullscreenButton;
     Ref<Text> fullscreenText;

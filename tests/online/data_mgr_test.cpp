@@ -38,6 +38,22 @@ TEST_F(DataMgrTest, CreationStoresTheDeviceIdAndTheInstance) {
     EXPECT_EQ(DataMgr::instance.get(), dataMgr);
 }
 
+TEST_F(DataMgrTest, EveryWriteCarriesTheDeviceSecretAndNoReadDoes) {
+    common->DEVICE_UUID = "device-0123456789";
+    common->DEVICE_SECRET = std::string(64, 'f');
+    const std::vector<std::pair<Routine (DataMgr::*)(), bool>> requests = {
+        {&DataMgr::MakeDeviceId, true}, {&DataMgr::Save_QZ_Name, true}, {&DataMgr::Save_QZ_MoreGameType, true},
+        {&DataMgr::Get_QZ_Point, false}, {&DataMgr::Get_QZ_RankNoWeb, false}};
+    for (const auto& [make, write] : requests) {
+        runner->StartRoutine(std::invoke(make, dataMgr));
+        const HttpTransfer& t = *http->requests().back();
+        SCOPED_TRACE(t.path);
+        EXPECT_EQ(Field(t, "device_secret"), write ? std::string(64, 'f') : std::string("<absent>"));
+    }
+    runner->StartRoutine(dataMgr->Save_QZ_Point(42));
+    EXPECT_EQ(Field(*http->requests().back(), "device_secret"), std::string(64, 'f'));
+}
+
 TEST_F(DataMgrTest, EveryRequestGoesToItsPathWithItsFieldsInOrder) {
     common->DEVICE_UUID = "device-0123456789";
     common->USER_NAME = "Ann Lee";
@@ -46,6 +62,7 @@ TEST_F(DataMgrTest, EveryRequestGoesToItsPathWithItsFieldsInOrder) {
 
     std::vector<std::string> saveFields = {"device_uid", "game_point", "game_level"};
     for (auto c : protocol::kCounterFields) saveFields.emplace_back(c);
+    saveFields.emplace_back("report_seq");
     struct Case {
         Routine (DataMgr::*make)();
         std::string_view path;
@@ -77,7 +94,8 @@ TEST_F(DataMgrTest, EveryRequestGoesToItsPathWithItsFieldsInOrder) {
     const HttpTransfer& save = *http->requests().back();
     EXPECT_EQ(save.path, protocol::kSavePointPath);
     EXPECT_EQ(FieldNames(save), saveFields);
-    EXPECT_EQ(save.fields.size(), 41u);
+    EXPECT_EQ(save.fields.size(), 42u);
+    EXPECT_EQ(Field(save, "report_seq"), "1");
     EXPECT_EQ(Field(save, "game_point"), "42");
     EXPECT_EQ(Field(save, "game_level"), "7");
     EXPECT_EQ(Field(save, "c38"), "76");

@@ -15,7 +15,10 @@
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
 #include "online/online_test_support.h"
+#include "persistence/data_folder.h"
+#include "engine/platform/application.h"
 #include "server/game_server.h"
+#include "server/player_store.h"
 #include "protocol/protocol.h"
 
 namespace lg::test {
@@ -72,6 +75,73 @@ protected:
 
     server::GameServer server;
 };
+
+TEST_F(RealServerTest, ProgressMovesToAnotherDeviceWithATransferCodeAndTheOldSecretStopsWorking) {
+    // Device A: registers, wins levels, asks for a code.
+    common->USER_NAME = "Kit";
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    const std::string oldDevice = common->DEVICE_UUID;
+    const std::string oldSecret = common->DEVICE_SECRET;
+    ASSERT_EQ(oldSecret.size(), 64u);
+    EXPECT_EQ(data.Read("device_secret"), oldSecret + "\n") << "kept beside the device id";
+    common->Category(1) = 2;
+    common->Category(3) = 1;
+    runner->StartRoutine(dataMgr->Save_QZ_Point(25));
+    ASSERT_TRUE(StepUntil([&] { return common->server_credits == 25; }));
+    runner->StartRoutine(dataMgr->MakeTransferCode(4, "art,birds"));
+    ASSERT_TRUE(StepUntil([&] { return common->transfer_code_ready || common->transfer_failed; }));
+    ASSERT_TRUE(common->transfer_code_ready) << common->transfer_message;
+    const std::string code = common->TRANSFER_CODE;
+    ASSERT_EQ(code.size(), 14u) << code;
+
+    // Device B: another data folder, so another id; it starts as a new player.
+    DataFolder other;
+    common->DEVICE_UUID = Application::deviceUniqueIdentifier();
+    common->DEVICE_SECRET = Application::deviceSecret();
+    ASSERT_NE(common->DEVICE_UUID, oldDevice);
+    EXPECT_EQ(common->DEVICE_SECRET, "");
+    common->internet_connect = false;
+    common->USER_NAME = "PLAYER";
+    runner->StartRoutine(dataMgr->MakeDeviceId());
+    ASSERT_TRUE(StepUntil([&] { return common->internet_connect; }));
+    EXPECT_EQ(common->Category(1), 0);
+    // Typed as a player would: small letters, without the dashes.
+    std::string typed;
+    for (const char c : code) {
+        if (c != '-') typed.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    runner->StartRoutine(dataMgr->UseTransferCode(typed));
+    ASSERT_TRUE(StepUntil([&] { return common->transfer_done || common->transfer_failed; }));
+    ASSERT_TRUE(common->transfer_done) << common->transfer_message;
+    EXPECT_EQ(common->USER_NAME, "Kit");
+    EXPECT_EQ(common->Credits(), 25);
+    EXPECT_EQ(common->Category(1), 2);
+    EXPECT_EQ(common->Category(3), 1);
+    EXPECT_EQ(common->transfer_keys, 4);
+    EXPECT_EQ(common->transfer_unlocked, "art,birds");
+    EXPECT_EQ(other.Read("device_secret"), common->DEVICE_SECRET + "\n");
+    EXPECT_NE(common->DEVICE_SECRET, oldSecret);
+
+    // B saves with its own secret; A's old id and secret open nothing; the code is used up.
+    runner->StartRoutine(dataMgr->Save_QZ_Point(30));
+    ASSERT_TRUE(StepUntil([&] { return common->server_credits == 30; }));
+    const auto players = server.Store()->AllPlayers();
+    ASSERT_TRUE(players.ok());
+    EXPECT_EQ(players->size(), 1u) << "B's fresh record gave way to the moved one";
+    common->DEVICE_UUID = oldDevice;
+    common->DEVICE_SECRET = oldSecret;
+    common->unsent_progress = false;
+    runner->StartRoutine(dataMgr->Save_QZ_Point(99));
+    ASSERT_TRUE(StepUntil([&] { return common->unsent_progress; }));
+    EXPECT_EQ((*server.Store()->AllPlayers())[0].point, 30);
+    common->transfer_failed = false;
+    common->transfer_done = false;
+    runner->StartRoutine(dataMgr->UseTransferCode(code));
+    ASSERT_TRUE(StepUntil([&] { return common->transfer_done || common->transfer_failed; }));
+    EXPECT_TRUE(common->transfer_failed) << "a code works once";
+    EXPECT_EQ(common->transfer_message, "That code is not known, was used already or has expired.");
+}
 
 TEST_F(RealServerTest, StartUpChainRegistersAndFetchesTheRecord) {
     common->USER_NAME = "Kit";

@@ -231,6 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The entry takes no control character; the spaces at the ends do not count.
         NicknameCase{"ControlsNeverTyped", "A\tn\x01n\x7F", nullptr, "Ann"},
         NicknameCase{"SpacesAtTheEnds", "  " + std::string(20, 'c') + "  ", nullptr, std::string(20, 'c')},
+        // The shared name rule at entry: what is shown, kept and sent is what the server keeps.
+        NicknameCase{"OnlyAZeroWidthSpace", "\u200b", GameManager::kNicknameEmptyText, ""},
+        NicknameCase{"OnlyAFiller", "\u3164\u2800", GameManager::kNicknameEmptyText, ""},
+        NicknameCase{"RightToLeftOverrideTakenOut", "ad\u202enimda", nullptr, "adnimda"},
+        NicknameCase{"PrivateUseTakenOut", "K\ue000it", nullptr, "Kit"},
+        NicknameCase{"TowerOfMarksCut", "a\u0301\u0301\u0301\u0301", nullptr, "\u00e1\u0301"},
+        NicknameCase{"Composed", "Zoe\u0308", nullptr, "Zo\u00eb"},
         // Every letter is kept, whatever its encoding length.
         NicknameCase{"LettersBeyondAscii", "Zo\xC3\xAB 42", nullptr, "Zo\xC3\xAB 42"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -14,6 +14,9 @@
 #include <string>
 
 #include "app/play_scene.h"
+#include "engine/ui/input_field.h"
+#include "src/ui/settings_popup.h"
+#include "app/menu_popups.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/game/level_completed_popup.h"
@@ -57,9 +60,15 @@ struct FakeGameServer {
     bool down = false;
     /// Point reports fail (the rest answers).
     bool failSave = false;
+    /// Point reports are applied, but their answer is lost (as after the client's time-out).
+    bool loseSaveAnswers = false;
+    /// The last report number applied; reports at or below it are acknowledged, not applied.
+    long long reportSeq = 0;
     /// The rank reply's body; an error status when empty.
     std::string rankBody = "[]";
     int savePoints = 0;
+    std::string transferKeys;
+    std::string transferUnlocked;
     std::string lastGamePoint;
 
     std::optional<HttpFakeReply> Answer(const HttpTransfer& t) {
@@ -75,16 +84,34 @@ struct FakeGameServer {
         if (t.path == protocol::kMakeDeviceIdPath) return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
         if (t.path == protocol::kGetPointPath) {
             if (failPoint) return HttpFakeReply{0, "", "Connection refused"};
-            std::string r = R"([{"name":"PLAYER","level":"0","point":")" + std::to_string(point) + "\"";
+            std::string r = R"([{"name":"PLAYER","level":"0","report_seq":")" + std::to_string(reportSeq) +
+                            R"(","point":")" + std::to_string(point) + "\"";
             for (int i = 0; i < 38; ++i) r += ",\"c" + std::to_string(i + 1) + "\":\"" + std::to_string(counters[i]) + "\"";
             return HttpFakeReply{200, r + "}]", ""};
         }
         if (t.path == protocol::kSavePointPath) {
+            const std::string seq = field(protocol::kFieldReportSeq);
+            if (!seq.empty() && std::stoll(seq) <= reportSeq) return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
+            if (!seq.empty()) reportSeq = std::stoll(seq);
             ++savePoints;
             lastGamePoint = field("game_point");
             point = std::stoll(lastGamePoint);
             for (int i = 0; i < 38; ++i) counters[i] = std::stoi(field(protocol::kCounterFields[i]));
+            if (loseSaveAnswers) return HttpFakeReply{0, "", "Operation timed out"};
             return HttpFakeReply{200, R"([{"result":"ok"}])", ""};
+        }
+        if (t.path == protocol::kMakeTransferCodePath) {
+            transferKeys = field("keys");
+            transferUnlocked = field("unlocked");
+            return HttpFakeReply{200, R"([{"result":"ok","code":"ABCD-EFGH-JKLM","valid_hours":24}])", ""};
+        }
+        if (t.path == protocol::kUseTransferCodePath) {
+            if (field("transfer_code") != "abcdefghjklm") return HttpFakeReply{403, "", "HTTP 403"};
+            // The moved record: another player's progress and coins.
+            point = 700;
+            counters[0] = 5;
+            return HttpFakeReply{200, R"([{"result":"ok","secret":")" + std::string(64, 'e') +
+                                          R"(","keys":7,"unlocked":"art"}])", ""};
         }
         if (t.path == protocol::kGetSystemInfoPath)
             return HttpFakeReply{200, R"([{"version":")" + version + R"(","notice":"0","event1":"0","fb_server":"0"}])", ""};
@@ -167,9 +194,11 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     ASSERT_TRUE(PanelOpen());
     ASSERT_EQ(Sent(protocol::kSavePointPath), 1u);
     const HttpTransfer& save = *http->RequestsTo(std::string(protocol::kSavePointPath)).front();
-    ASSERT_EQ(save.fields.size(), 41u);
+    // The 41 fields and the report's number (no secret: this server handed out none).
+    ASSERT_EQ(save.fields.size(), 42u);
     EXPECT_EQ(save.fields[1], (HttpField{"game_point", "80"}));
     EXPECT_EQ(save.fields[3], (HttpField{"c1", "1"}));
+    EXPECT_EQ(save.fields[41], (HttpField{"report_seq", "1"}));
     Step();
     EXPECT_EQ(server.counters[0], 1);
     EXPECT_TRUE(log->Has(LogLevel::Info, R"([DataMgr] Save point reply: [{"result":"ok"}])"));
@@ -406,6 +435,98 @@ TEST_F(PlaySceneOnlineTest, AReportThatFailedBeforeAQuitIsMadeGoodAtTheNextLaunc
     EXPECT_EQ(server.counters[0], 1);
     EXPECT_EQ(server.point, 80);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+}
+
+TEST_F(PlaySceneOnlineTest, AReportTheServerKeptButAnsweredTooLateCountsItsCoinsOnceAfterAQuit) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    // The first level awards nothing; the second awards coins, and its report lands on the
+    // server while its answer is lost. Then the player quits before any retry.
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        if (level == 1) server.loseSaveAnswers = true;
+        mainScreen->continueButton->Press();
+        Step(30);
+        ASSERT_EQ(gm->ActiveLevelIndex(), level);
+        FindAllWords();
+        Step(2);
+        panel->backToCategoriesButton->Press();
+        Step(30);
+    }
+    const int coins = gm->Coins();
+    ASSERT_GT(coins, 80) << "the second level awards coins";
+    EXPECT_EQ(server.point, coins) << "the server kept the report";
+    EXPECT_EQ(server.counters[0], 2);
+    Quit();
+    ASSERT_TRUE(SavedRecord(dataDir)["unreported_progress"].IsObject()) << "the device thinks it unreported";
+
+    server.loseSaveAnswers = false;
+    Launch();
+    Step(10);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_EQ(gm->Coins(), coins) << "the coins of the late report count once";
+    EXPECT_EQ(server.point, coins);
+    EXPECT_EQ(server.counters[0], 2);
+    Quit();
+    EXPECT_FALSE(SavedRecord(dataDir).Has("unreported_progress"));
+}
+
+TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWithOne) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    PopupManager::Instance()->Show(MenuPopups::kSettingsId);
+    Step(30);
+    SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+    ASSERT_TRUE(settings && settings->moveProgressButton && settings->haveCodeButton);
+
+    // The old device: the code is shown, and the keys and unlocked categories went with it.
+    gm->SetKeys(2);
+    gm->UnlockedCategories().insert("birds");
+    settings->moveProgressButton->Press();
+    Step(10);
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->m_ContentsText->text().find("ABCD-EFGH-JKLM"), std::string::npos)
+        << message->m_ContentsText->text();
+    EXPECT_EQ(server.transferKeys, "2");
+    EXPECT_EQ(server.transferUnlocked, "birds");
+    message->m_btnCenterOk->Press();
+    Step(30);
+
+    // The new device: the code typed in the entry brings the record over.
+    settings->haveCodeButton->Press();
+    Step(30);
+    InputField* field = nullptr;
+    // The transfer popup's field (the popup that plays a board's code has a code field too).
+    const auto inTransferPopup = [](const GameObject& g) {
+        for (const GameObject* at = &g; at; at = at->parent())
+            if (at->name() == MenuPopups::kTransferCodeId) return true;
+        return false;
+    };
+    for (InputField* f : engine->FindObjectsOfType<InputField>(true))
+        if (f->gameObject().name() == "code_field" && inTransferPopup(f->gameObject())) field = f;
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->gameObject().activeInHierarchy());
+    field->SetTextWithoutNotify("abcdefghjklm");
+    Button* moveHere = nullptr;
+    for (Button* b : engine->FindObjectsOfType<Button>(true))
+        if (b->gameObject().name() == "move_here_button") moveHere = b;
+    ASSERT_TRUE(moveHere);
+    moveHere->Press();
+    Step(10);
+    message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kTransferDoneText);
+    EXPECT_EQ(gm->Coins(), 700);
+    EXPECT_EQ(gm->Keys(), 7);
+    EXPECT_TRUE(gm->UnlockedCategories().count("art"));
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 4);
+    EXPECT_EQ(CommonMgr::Instance()->DEVICE_SECRET, std::string(64, 'e'));
+    EXPECT_EQ(ReadTextFile((dataDir / "device_secret").string()).value(), std::string(64, 'e') + "\n");
 }
 
 // The server stops while a level is played: its report gets no reply, the player is told once

@@ -63,7 +63,7 @@ public:
 
     /// Starts args[0]; its stdout comes back through StdoutFd() when captureStdout, else it and
     /// stderr go to /dev/null.
-    bool Spawn(const std::vector<std::string>& args, bool captureStdout) {
+    bool Spawn(const std::vector<std::string>& args, bool captureStdout, bool stderrToo = false) {
         int out[2] = {-1, -1};
         if (captureStdout && pipe(out) != 0) return false;
         posix_spawn_file_actions_t actions;
@@ -75,7 +75,11 @@ public:
         } else {
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         }
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (captureStdout && stderrToo) {
+            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        }
         std::vector<std::string> copy = args;
         std::vector<char*> argv;
         for (auto& a : copy) argv.push_back(a.data());
@@ -125,11 +129,38 @@ public:
     }
 
     bool Running() const { return pid_ > 0; }
+    /// What the child wrote to the captured output until it holds `text` (or timeoutMs passed).
+    std::string ReadUntil(const std::string& text, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        pollfd pfd{stdout_, POLLIN, 0};
+        while (stdout_ >= 0 && captured_.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
+            char buf[512];
+            const ssize_t n = read(stdout_, buf, sizeof buf);
+            if (n <= 0) break;
+            captured_.append(buf, static_cast<std::size_t>(n));
+        }
+        return captured_;
+    }
+    /// Waits (at most timeoutMs) for the child to end; its exit status, or -1.
+    int Wait(int timeoutMs) {
+        for (int waited = 0; pid_ > 0 && waited <= timeoutMs; waited += 10) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
     pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
     int stdout_ = -1;
+    std::string captured_;
 };
 
 /// The real lumigrid-server program on a database, on the given port (0: any).

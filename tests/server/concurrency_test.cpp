@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/json.h"
+#include "protocol/category_levels.h"
 #include "server/field_rules.h"
 #include "server_test_support.h"
 
@@ -33,6 +34,7 @@ struct DeviceModel {
     int level = 0;
     CategoryCounters counters{};
     int saves = 0;
+    std::string secret;
 };
 
 std::string DeviceId(int d) {
@@ -59,6 +61,7 @@ std::string Mismatch(const JsonNode& r, const DeviceModel& m) {
 TEST(GameServerConcurrency, EveryRowIsItsLastAcknowledgedSaveAndTheRankListIsTheirSort) {
     ServerSettings settings;
     settings.threads = kThreads;  // every client may have a write in flight
+    settings.coinAllowance = INT64_MAX;  // coins jump at random here; the rules have tests of their own
     test::ServerHarness h(settings);
 
     std::vector<DeviceModel> devices(kDevices);
@@ -92,6 +95,7 @@ TEST(GameServerConcurrency, EveryRowIsItsLastAcknowledgedSaveAndTheRankListIsThe
                 registered = false;
                 break;
             }
+            devices[d].secret = test::ServerHarness::SecretOf(res->body);
         }
         // Every device exists before anyone reads a foreign one.
         allRegistered.arrive_and_wait();
@@ -102,17 +106,23 @@ TEST(GameServerConcurrency, EveryRowIsItsLastAcknowledgedSaveAndTheRankListIsThe
             const int roll = static_cast<int>(rng() % 100);
             if (roll < 45) {
                 DeviceModel next = m;
-                next.point = static_cast<long long>(rng()) >> (rng() % 64);
-                next.level = static_cast<int>(rng() % 1100);
-                for (auto& c : next.counters) c = static_cast<int>(rng() % 300);
-                const auto res = PostForm(client, proto::kSavePointPath, SaveFields(m.id, next.point, next.level, next.counters));
+                next.point = static_cast<long long>((rng() >> 1) >> (rng() % 63));
+                next.level = static_cast<int>(rng() % (proto::kMaxPlayerLevel + 1));
+                // Progress only grows, and never past a category's levels.
+                for (std::size_t i = 0; i < next.counters.size(); ++i) {
+                    next.counters[i] = std::min(proto::kCategoryLevelCounts[i], next.counters[i] + static_cast<int>(rng() % 3));
+                }
+                test::Fields fields = SaveFields(m.id, next.point, next.level, next.counters);
+                fields.emplace_back(std::string(proto::kFieldDeviceSecret), m.secret);
+                const auto res = PostForm(client, proto::kSavePointPath, fields);
                 if (!res || res->status != 200) return fail("save " + m.id);
                 next.saves = m.saves + 1;
                 m = next;  // acknowledged: from here on this is what the server must hold
                 ++acknowledged;
             } else if (roll < 50) {
                 const std::string name = "N" + std::to_string(mine[0]) + "-" + std::to_string(m.saves++);
-                const auto res = PostForm(client, proto::kSaveNamePath, {{"device_uid", m.id}, {"user_name", name}});
+                const auto res = PostForm(client, proto::kSaveNamePath,
+                                          {{"device_uid", m.id}, {"user_name", name}, {"device_secret", m.secret}});
                 if (!res || res->status != 200) return fail("name " + m.id);
                 m.name = name;
                 ++acknowledged;

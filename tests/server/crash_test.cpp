@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include "protocol/category_levels.h"
 #include "server/field_rules.h"
 #include "child_process.h"
 #include "server_test_support.h"
@@ -37,7 +38,10 @@ ProgressSave SaveNumber(int n) {
     ProgressSave save;
     save.point = 1000000LL * n + 7;
     save.level = n % 1000;
-    for (std::size_t i = 0; i < save.counters.size(); ++i) save.counters[i] = n * 3 + static_cast<int>(i);
+    // Progress grows with n up to each category's levels; the point tells the saves apart.
+    for (std::size_t i = 0; i < save.counters.size(); ++i) {
+        save.counters[i] = std::min(protocol::kCategoryLevelCounts[i], n + static_cast<int>(i));
+    }
     return save;
 }
 
@@ -83,7 +87,8 @@ TEST(GameServerCrash, AcknowledgedSavesSurviveTwoHundredKills) {
         test::ChildServer child;
         std::string error;
         ASSERT_TRUE(child.Spawn(database, &error, 0,
-                                {"--threads", std::to_string(kClients + 4), "--io_threads", "2", "--pool", "4"}))
+                                {"--threads", std::to_string(kClients + 4), "--io_threads", "2", "--pool", "4",
+                                 "--coin_allowance", "2000000000", "--rate_limits", "off"}))
             << "round " << round << ": " << error;
 
         std::atomic<bool> stop{false};

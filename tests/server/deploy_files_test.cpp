@@ -18,6 +18,7 @@
 #include "child_process.h"
 #include "protocol/protocol.h"
 #include "server/field_rules.h"
+#include "server/client_address.h"
 #include "server/server_options.h"
 #include "server_test_support.h"
 
@@ -48,7 +49,7 @@ TEST(DeployFiles, TheNginxSitePassesNginxsCheck) {
     ASSERT_FALSE(site.empty());
     site = std::regex_replace(site, std::regex("/etc/lumigrid/tls"), d);
     // Loopback ports nobody needs, since the check binds nothing but the syntax wants them.
-    site = std::regex_replace(site, std::regex("listen \\[::\\]:\\d+ ssl;|listen \\[::\\]:\\d+;"), "");
+    site = std::regex_replace(site, std::regex("listen \\[::\\]:\\d+( ssl)?( http2)?;"), "");
     std::ofstream(d + "/site.conf") << site;
     std::ofstream(d + "/nginx.conf") << "pid " << d << "/nginx.pid;\nerror_log " << d
                                      << "/error.log;\nevents {}\nhttp {\n  include " << d << "/site.conf;\n}\n";
@@ -109,9 +110,9 @@ TEST(DeployFiles, TheNginxSiteServesTheGameOverTlsFromItsUpstreamPool) {
     std::string site = ReadText(kDeploy + "/nginx/lumigrid.conf");
     site = std::regex_replace(site, std::regex("/etc/lumigrid/tls"), d);
     site = std::regex_replace(site, std::regex("127\\.0\\.0\\.1:808[12]"), "127.0.0.1:" + std::to_string(server.server().Port()));
-    site = std::regex_replace(site, std::regex("listen \\[::\\]:\\d+( ssl)?;"), "");
+    site = std::regex_replace(site, std::regex("listen \\[::\\]:\\d+( ssl)?( http2)?;"), "");
     site = std::regex_replace(site, std::regex("listen 80;"), "listen 127.0.0.1:" + std::to_string(httpPort) + ";");
-    site = std::regex_replace(site, std::regex("listen 443 ssl;"), "listen 127.0.0.1:" + std::to_string(httpsPort) + " ssl;");
+    site = std::regex_replace(site, std::regex("listen 443 ssl http2;"), "listen 127.0.0.1:" + std::to_string(httpsPort) + " ssl http2;");
     site = std::regex_replace(site, std::regex("server_name game\\.example\\.org;"), "server_name localhost;");
     std::ofstream(d + "/site.conf") << site;
     {
@@ -165,6 +166,52 @@ TEST(DeployFiles, TheServerSettingsAreAcceptedAsShipped) {
     EXPECT_EQ(settings.database.rfind("postgresql://", 0), 0u);
     EXPECT_EQ(settings.database.find(':', 13), settings.database.rfind(':')) << "no password in the settings file";
     EXPECT_GE(settings.maxConnectionsPerAddress, 10000);
+    // nginx runs on the same machine: the servers believe its X-Forwarded-For, and only its.
+    const auto proxies = TrustedProxies::Parse(settings.trustedProxies);
+    ASSERT_TRUE(proxies.ok()) << proxies.error();
+    EXPECT_TRUE(proxies->Contains("127.0.0.1"));
+    EXPECT_FALSE(proxies->Contains("203.0.113.9"));
+}
+
+TEST(DeployFiles, TheNginxSiteHidesItsVersionPinsTlsAndLimitsTheWrites) {
+    const std::string site = ReadText(kDeploy + "/nginx/lumigrid.conf");
+    for (const char* line : {"server_tokens off;", "listen 443 ssl http2;", "ssl_protocols TLSv1.2 TLSv1.3;",
+                             "add_header Strict-Transport-Security", "limit_req zone=lumigrid_register",
+                             "limit_req zone=lumigrid_saves", "limit_req_status 429;",
+                             "proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;"}) {
+        EXPECT_NE(site.find(line), std::string::npos) << line;
+    }
+    // POSTs are never retried on another server: the retry line lacks "non_idempotent".
+    EXPECT_NE(site.find("\n    proxy_next_upstream error timeout http_503;\n"), std::string::npos);
+    // TLS 1.2 ciphers: forward-secret key exchange and AEAD only.
+    const std::size_t at = site.find("ssl_ciphers ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string ciphers = site.substr(at + 12, site.find(';', at) - at - 12);
+    std::size_t begin = 0;
+    while (begin < ciphers.size()) {
+        std::size_t end = ciphers.find(':', begin);
+        if (end == std::string::npos) end = ciphers.size();
+        const std::string cipher = ciphers.substr(begin, end - begin);
+        EXPECT_EQ(cipher.rfind("ECDHE-", 0), 0u) << cipher;
+        EXPECT_TRUE(cipher.find("GCM") != std::string::npos || cipher.find("CHACHA20-POLY1305") != std::string::npos)
+            << cipher;
+        begin = end + 1;
+    }
+}
+
+TEST(DeployFiles, TheServiceUnitIsConfinedAndNeverGivesUpRestarting) {
+    const std::string path = kDeploy + "/systemd/lumigrid-server@.service";
+    const std::string unit = ReadText(path);
+    for (const char* line : {"StartLimitIntervalSec=0", "Restart=always", "SystemCallFilter=@system-service",
+                             "CapabilityBoundingSet=\n", "ProtectProc=invisible", "RestrictSUIDSGID=yes"}) {
+        EXPECT_NE(unit.find(line), std::string::npos) << line;
+    }
+    if (access("/usr/bin/systemd-analyze", X_OK) != 0) GTEST_SKIP() << "systemd-analyze is not installed";
+    test::ScratchDir dir;
+    const std::string out = dir.File("security.txt");
+    const std::string command = "/usr/bin/systemd-analyze security --offline=yes --threshold=30 '" + path + "' >'" +
+                                out + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "exposure above 3.0:\n" << ReadText(out);
 }
 
 TEST(DeployFiles, TheServiceUnitReadsThoseSettings) {

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "protocol/protocol.h"
 #include "server/form_fields.h"
 
 namespace lg::server {
@@ -140,6 +141,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"a=1&a=2", false, {}}, FormCase{"a=1&%61=2", false, {}},
                       FormCase{"a=%2", false, {}}, FormCase{"a=%zz", false, {}}, FormCase{"a=%", false, {}},
                       FormCase{"=1", false, {}}));
+
+std::string ManyFields(std::size_t count) {
+    std::string body;
+    for (std::size_t i = 0; i < count; ++i) body += (i ? "&f" : "f") + std::to_string(i) + "=1";
+    return body;
+}
+
+TEST(FormParsing, HoldsUpToTheFieldCapAndRefusesMore) {
+    const auto full = FormFields::Parse(ManyFields(protocol::kMaxFormFields));
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(full->Size(), protocol::kMaxFormFields);
+    EXPECT_EQ(*full->Get("f63"), "1");
+    const auto over = FormFields::Parse(ManyFields(protocol::kMaxFormFields + 1));
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error(), "more than 64 fields");
+    // A duplicate is found however late it comes.
+    EXPECT_FALSE(FormFields::Parse(ManyFields(60) + "&f0=2").ok());
+}
 
 }  // namespace
 }  // namespace lg::server

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/json.h"
+#include "protocol/category_levels.h"
 #include "server/field_rules.h"
 #include "server/postgres_player_store.h"
 #include "server/sqlite_player_store.h"
@@ -77,6 +78,7 @@ protected:
     static ServerSettings Settings() {
         ServerSettings s;
         s.imagesDir = std::string(LUMIGRID_CONTENT_DIR) + "/images";
+        s.coinAllowance = INT64_MAX;  // the coin rule has a table of its own
         return s;
     }
     void Register(const std::string& device, const std::string& name) {
@@ -106,6 +108,7 @@ TEST_F(GameServerTest, NewDeviceGetsARecordWithEveryKeyTheGameReads) {
     const JsonNode r = records[0];
     std::vector<std::string> expectedKeys = {"name", "level", "point", "get_bonus", "review", "moregame", "moreurl"};
     for (const auto field : proto::kCounterFields) expectedKeys.emplace_back(field);
+    expectedKeys.emplace_back("report_seq");
     EXPECT_EQ(r.Keys(), expectedKeys);
     EXPECT_EQ(r["name"].AsString(), "PLAYER");
     EXPECT_EQ(r["point"].AsString(), "0");
@@ -124,8 +127,8 @@ TEST_F(GameServerTest, ASaveStoresPointLevelAndAllCountersAndTheRecordReturnsThe
     for (std::size_t i = 0; i < proto::kCategoryCount; ++i) {
         EXPECT_EQ(r[proto::kCounterFields[i]].AsInt(), 3 + static_cast<int>(i));
     }
-    Save("device-0000000001", -12, 0, Counters(0));
-    EXPECT_EQ(Records(GetPoint("device-0000000001"))[0]["point"].AsString(), "-12");
+    Save("device-0000000001", 0, 0, Counters(3));
+    EXPECT_EQ(Records(GetPoint("device-0000000001"))[0]["point"].AsString(), "0");
 }
 
 TEST_F(GameServerTest, SaveRepliesAreAcknowledgementRecords) {
@@ -232,9 +235,10 @@ TEST_F(GameServerTest, ValuesAtTheEdgesOfTheRulesAreAcceptedAndReturnedExactly) 
     };
     const Edge edges[] = {
         {"0123456789", "A", 0, 0, 0},
-        {Repeat("!~", 64), std::string(20, 'n'), INT64_MAX, INT32_MAX, INT32_MAX},
-        {"device-edge-0003", Repeat("\xc3\xa9", 20), INT64_MIN, 1058, 1},
-        {"device-edge-0004", Repeat("\xf0\x9f\xa6\x8a", 20), -1, 1, 0},
+        // 27: the levels of the smallest category, so every counter may hold it.
+        {Repeat("!~", 64), std::string(20, 'n'), INT64_MAX, proto::kMaxPlayerLevel, 27},
+        {"device-edge-0003", Repeat("\xc3\xa9", 20), 1, 1058, 1},
+        {"device-edge-0004", Repeat("\xf0\x9f\xa6\x8a", 20), 0, 1, 0},
     };
     for (const Edge& e : edges) {
         Register(e.device, e.name);
@@ -320,12 +324,12 @@ TEST(GameServerRank, ListsAtMostOneHundredBestFirstWithAFixedTieBreak) {
     }
     for (int k = 149; k >= 0; --k) {  // saved in reverse so that save order is not registration order
         CategoryCounters c;
-        c.fill(k % 50);
+        c.fill(k % 25);
         now = base + (k % 7) * 86400000LL;
         ASSERT_EQ(h.Post(proto::kSavePointPath, SaveFields("device-rank-" + std::to_string(k), 0, 0, c))->status,
                   200);
         // A sum of 0 never moved, so its date stays the registration time.
-        expected.push_back({k, (k % 50) * 38, k % 50 == 0 ? base - 1000 : now});
+        expected.push_back({k, (k % 25) * 38, k % 25 == 0 ? base - 1000 : now});
     }
     std::sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) {
         if (a.sum != b.sum) return a.sum > b.sum;
@@ -413,7 +417,9 @@ TEST(GameServerPictures, AMissingPicturesFolderServesNotFoundAndSaysSo) {
 
 TEST_F(GameServerTest, AcceptsTheFormTypeWithACharsetOrInAnyCase) {
     Register("device-0000000001", "Ann");
-    const std::string body = FormBody({{"device_uid", "device-0000000001"}, {"user_name", "Bo"}});
+    const std::string body = FormBody({{"device_uid", "device-0000000001"},
+                                       {"user_name", "Bo"},
+                                       {"device_secret", h.SecretFor("device-0000000001")}});
     EXPECT_EQ(h.PostBody(proto::kSaveNamePath, body, "application/x-www-form-urlencoded; charset=UTF-8")->status, 200);
     EXPECT_EQ(h.PostBody(proto::kSaveNamePath, body, "Application/X-WWW-Form-URLEncoded")->status, 200);
 }
@@ -486,6 +492,8 @@ struct BadRequest {
     int status = 400;
 };
 
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
 std::vector<BadRequest> BadRequests() {
     const std::string reg = std::string(proto::kMakeDeviceIdPath);
     std::vector<BadRequest> cases = {
@@ -551,9 +559,10 @@ std::vector<BadRequest> BadRequests() {
          "application/json"},
         {"multipart_body", proto::kSaveNamePath, "--x\r\n\r\n--x--", "multipart/form-data; boundary=x"},
         // Devices that never registered create nothing.
-        {"save_unknown_device", proto::kSavePointPath, FormBody(SaveFields(kStranger, 1, 1, Counters(1)))},
-        {"name_unknown_device", proto::kSaveNamePath, FormBody({{"device_uid", kStranger}, {"user_name", "Eve"}})},
-        {"moregame_unknown_device", proto::kSaveMoreGameTypePath, FormBody({{"device_uid", kStranger}})},
+        {"save_unknown_device", proto::kSavePointPath, FormBody(SaveFields(kStranger, 1, 1, Counters(1))), kForm, 403},
+        {"name_unknown_device", proto::kSaveNamePath, FormBody({{"device_uid", kStranger}, {"user_name", "Eve"}}),
+         kForm, 403},
+        {"moregame_unknown_device", proto::kSaveMoreGameTypePath, FormBody({{"device_uid", kStranger}}), kForm, 403},
         {"get_point_unknown_device", proto::kGetPointPath, FormBody({{"Device_uid", kStranger}})},
     };
     return cases;
@@ -618,12 +627,13 @@ TEST(GameServerLifecycle, DataSurvivesAStopAndARestartOnTheSameFile) {
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(server.Port()));
     {
         test::HttpClient c("127.0.0.1", server.Port());
-        ASSERT_EQ(c.Post(std::string(proto::kMakeDeviceIdPath), FormBody(RegisterFields("device-0000000001", "Ann")),
-                         "application/x-www-form-urlencoded")
-                      ->status,
-                  200);
-        ASSERT_EQ(c.Post(std::string(proto::kSavePointPath),
-                         FormBody(SaveFields("device-0000000001", 33, 1, Counters(4))),
+        const auto registered = c.Post(std::string(proto::kMakeDeviceIdPath),
+                                       FormBody(RegisterFields("device-0000000001", "Ann")),
+                                       "application/x-www-form-urlencoded");
+        ASSERT_EQ(registered->status, 200);
+        Fields save = SaveFields("device-0000000001", 33, 1, Counters(4));
+        save.emplace_back("device_secret", ServerHarness::SecretOf(registered->body));
+        ASSERT_EQ(c.Post(std::string(proto::kSavePointPath), FormBody(save),
                          "application/x-www-form-urlencoded")
                       ->status,
                   200);
@@ -707,6 +717,17 @@ public:
     Result<WriteOutcome> RecordMoreGame(const std::string&, std::int64_t) override {
         return Result<WriteOutcome>::Fail("disk on fire");
     }
+    Result<WriteOutcome> SetSecret(const std::string&, const std::string&, const std::string&) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<WriteOutcome> SetTransferCode(const std::string&, const std::string&, std::int64_t,
+                                         const TransferExtras&) override {
+        return Result<WriteOutcome>::Fail("disk on fire");
+    }
+    Result<std::optional<TransferExtras>> TakeOver(const std::string&, const std::string&, const std::string&,
+                                                   std::int64_t) override {
+        return Result<std::optional<TransferExtras>>::Fail("disk on fire");
+    }
     Result<std::vector<RankRow>> TopRanks(int) override { return Result<std::vector<RankRow>>::Fail("disk on fire"); }
     Result<std::vector<PlayerRecord>> AllPlayers() override {
         return Result<std::vector<PlayerRecord>>::Fail("disk on fire");
@@ -714,7 +735,7 @@ public:
     Status CheckIntegrity() override { return Status::Fail("disk on fire"); }
 };
 
-TEST(GameServerStoreFailure, IsAServerErrorNeverAnAcknowledgement) {
+TEST(GameServerStoreFailure, IsARetryableUnavailableNeverAnAcknowledgement) {
     test::LogLines log;
     ServerSettings s;
     s.log = log.Sink();
@@ -736,8 +757,10 @@ TEST(GameServerStoreFailure, IsAServerErrorNeverAnAcknowledgement) {
     };
     for (const auto& res : replies) {
         ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 500);
-        EXPECT_EQ(res->body, R"([{"result":"error","message":"server error"}])");
+        // An outage is worth trying again later, as the game does with any 503.
+        EXPECT_EQ(res->status, 503);
+        EXPECT_EQ(res->get_header_value("Retry-After"), "1");
+        EXPECT_EQ(res->body, R"([{"result":"error","message":"store unavailable, try again later"}])");
     }
     EXPECT_TRUE(log.Has("[GameServer] Failed /Lumigrid/ws_save_point_category.php for device " + DeviceTag(device) +
                         ": disk on fire"));

@@ -47,7 +47,7 @@ std::string GetPointBody(const std::string& device) { return "Device_uid=" + dev
 
 TEST(HttpLayer, HalfRequestsThatNeverEndDoNotStopService) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     // Far more of them than the old server had threads, each holding its connection open with
     // half a request and then a header line now and then.
     std::vector<RawSocket> slow(64);
@@ -93,15 +93,16 @@ struct FramingCase {
     std::string label;
     std::string headers;  ///< Framing headers of a save-name post.
     std::string body;
+    std::string host = "Host: 127.0.0.1\r\n";
 };
 
 class Framing : public ::testing::TestWithParam<FramingCase> {};
 
 TEST_P(Framing, AnAmbiguousBodyLengthIsRefusedAndChangesNothing) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string form = FormBody({{"device_uid", kDevice}, {"user_name", "Mallory"}});
-    std::string bytes = "POST " + std::string(proto::kSaveNamePath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+    std::string bytes = "POST " + std::string(proto::kSaveNamePath) + " HTTP/1.1\r\n" + GetParam().host +
                         "Content-Type: application/x-www-form-urlencoded\r\n" + GetParam().headers + "\r\n" +
                         GetParam().body;
     RawSocket s;
@@ -117,6 +118,12 @@ TEST_P(Framing, AnAmbiguousBodyLengthIsRefusedAndChangesNothing) {
 
 std::string NameForm() { return FormBody({{"device_uid", kDevice}, {"user_name", "Mallory"}}); }
 
+std::string Chunked(const std::string& body) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", body.size());
+    return std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Framing,
     ::testing::Values(
@@ -128,12 +135,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "Content-Length: " + std::to_string(NameForm().size()) + "\r\nTransfer-Encoding: chunked\r\n",
                     NameForm()},
         FramingCase{"unknown_transfer_coding", "Transfer-Encoding: gzip\r\n", NameForm()},
-        FramingCase{"negative_length", "Content-Length: -1\r\n", NameForm()}),
+        FramingCase{"negative_length", "Content-Length: -1\r\n", NameForm()},
+        FramingCase{"folded_line", "X-Note: one\r\n two\r\nContent-Length: " + std::to_string(NameForm().size()) + "\r\n",
+                    NameForm()},
+        FramingCase{"folded_with_tab", "Content-Length:\r\n\t" + std::to_string(NameForm().size()) + "\r\n", NameForm()},
+        FramingCase{"identity_then_chunked", "Transfer-Encoding: identity, chunked\r\n", Chunked(NameForm())},
+        FramingCase{"chunked_twice_in_one_field", "Transfer-Encoding: chunked, chunked\r\n", Chunked(NameForm())},
+        FramingCase{"chunked_in_two_fields", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n",
+                    Chunked(NameForm())},
+        FramingCase{"no_host", "Content-Length: " + std::to_string(NameForm().size()) + "\r\n", NameForm(), ""},
+        FramingCase{"two_hosts", "Content-Length: " + std::to_string(NameForm().size()) + "\r\n", NameForm(),
+                    "Host: a\r\nHost: b\r\n"}),
     [](const auto& info) { return info.param.label; });
+
+TEST(HttpLayer, PlainChunkedBodiesAndHostlessOldRequestsAreServed) {
+    ServerHarness h;
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
+    const std::string head = "POST " + std::string(proto::kSaveNamePath);
+    const std::string type = "Content-Type: application/x-www-form-urlencoded\r\n";
+    RawSocket s;
+    ASSERT_TRUE(s.Connect(h.server().Port()));
+    ASSERT_TRUE(s.Send(head + " HTTP/1.1\r\nHost: x\r\n" + type + "Transfer-Encoding: Chunked \r\n\r\n" +
+                       Chunked(NameForm())));
+    auto res = s.ReadReply(10000);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    RawSocket old;
+    ASSERT_TRUE(old.Connect(h.server().Port()));
+    ASSERT_TRUE(old.Send(head + " HTTP/1.0\r\n" + type + "Content-Length: " + std::to_string(NameForm().size()) +
+                         "\r\n\r\n" + NameForm()));
+    res = old.ReadReply(10000);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+}
 
 TEST(HttpLayer, TheSameLengthTwiceIsOneLength) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string length = std::to_string(NameForm().size());
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
@@ -156,9 +194,10 @@ TEST_P(BodyLimit, TheSettingDecidesWhichFormBodiesAreTooLarge) {
     ServerSettings s;
     s.maxBodyBytes = GetParam().maxBody;
     ServerHarness h(s);
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     test::Fields fields = SaveFields(kDevice, 77, 3, CategoryCounters{});
-    std::string body = FormBody(fields) + "&padding=";
+    // Padded in the one optional field (a device from before secrets ignores its value).
+    std::string body = FormBody(fields) + "&device_secret=";
     ASSERT_LT(body.size(), GetParam().bodySize);
     body += std::string(GetParam().bodySize - body.size(), 'x');
     const auto res = h.PostBody(proto::kSavePointPath, body);
@@ -190,7 +229,7 @@ TEST(HttpLayer, AnOverlongRequestLineIs414AndOverlongHeadersAre431) {
 
 TEST(HttpLayer, PipelinedRequestsAreAnsweredInOrder) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
     const std::string rename = FormBody({{"device_uid", kDevice}, {"user_name", "Bo"}});
@@ -214,7 +253,7 @@ TEST(HttpLayer, PipelinedRequestsAreAnsweredInOrder) {
 
 TEST(HttpLayer, ALargerBodyWaitsForContinueWhenAsked) {
     ServerHarness h;
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(kDevice, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(kDevice, "Ann"), 200);
     const std::string body = FormBody(SaveFields(kDevice, 5, 1, CategoryCounters{}));
     RawSocket s;
     ASSERT_TRUE(s.Connect(h.server().Port()));
@@ -315,9 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowCase{"a_header_line_at_a_time", "GET /Lumigrid/ws_rank_db_category.php HTTP/1.1\r\n",
                                "X-Slow: 1\r\n", 400},
                       SlowCase{"a_body_byte_at_a_time",
-                               "POST /Lumigrid/ws_get_point_category.php HTTP/1.1\r\nContent-Length: 100\r\n\r\nD",
+                               "POST /Lumigrid/ws_get_point_category.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nD",
                                "x", 400},
-                      SlowCase{"idle_after_a_reply", "GET /Lumigrid/ws_get_system_info_and.php HTTP/1.1\r\n\r\n", "",
+                      SlowCase{"idle_after_a_reply", "GET /Lumigrid/ws_get_system_info_and.php HTTP/1.1\r\nHost: x\r\n\r\n", "",
                                400}),
     [](const auto& info) { return info.param.label; });
 
@@ -367,6 +406,17 @@ public:
     Result<WriteOutcome> SaveName(const std::string& k, const std::string& n) override { return inner_->SaveName(k, n); }
     Result<WriteOutcome> RecordMoreGame(const std::string& k, std::int64_t t) override {
         return inner_->RecordMoreGame(k, t);
+    }
+    Result<WriteOutcome> SetSecret(const std::string& k, const std::string& e, const std::string& n) override {
+        return inner_->SetSecret(k, e, n);
+    }
+    Result<WriteOutcome> SetTransferCode(const std::string& k, const std::string& c, std::int64_t e,
+                                         const TransferExtras& x) override {
+        return inner_->SetTransferCode(k, c, e, x);
+    }
+    Result<std::optional<TransferExtras>> TakeOver(const std::string& c, const std::string& k, const std::string& s,
+                                                   std::int64_t t) override {
+        return inner_->TakeOver(c, k, s, t);
     }
     Result<std::vector<RankRow>> TopRanks(int limit) override {
         Wait();

@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "engine/core/json.h"
 #include "server/field_rules.h"
+#include "protocol/category_levels.h"
 #include "server_test_support.h"
 
 namespace lg::server {
@@ -38,7 +39,8 @@ ProgressSave SaveFor(int d, int n) {
     save.point = 1000000LL * d + n;
     save.level = (d + n) % 1000;
     for (std::size_t i = 0; i < save.counters.size(); ++i) {
-        save.counters[i] = static_cast<int>((n * 7 + d * 13 + static_cast<int>(i)) % 5);
+        // Progress only grows, within each category's levels.
+        save.counters[i] = std::min(protocol::kCategoryLevelCounts[i], (n + (d * 13 + static_cast<int>(i)) % 7) / 7);
     }
     return save;
 }
@@ -47,6 +49,7 @@ struct Device {
     std::string id;
     std::string key;
     std::string name;
+    std::string secret;
     int acked = 0;    ///< Last save answered 200.
     int unknown = 0;  ///< Last save that got no answer or an error: it may or may not have landed.
 };
@@ -104,11 +107,13 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     test::TestDatabase db;
     test::ScratchDir dir;
 
-    // A device never saved then holds 0 points, told apart from every saved one below. Each
-    // server's rank list shows the other's saves only after --rank_cache_ms; 0 here, since the
-    // list is compared with the rows right after the load.
+    // A device never saved then holds 0 points, told apart from every saved one below; the points
+    // name the saves, so coins jump (the coin rule has tests of its own). Each server's rank list
+    // shows the other's saves only after --rank_cache_ms; 0 here, since the list is compared with
+    // the rows right after the load.
     const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8",
-                                                 "--new_player_point", "0", "--rank_cache_ms", "0"};
+                                                 "--new_player_point", "0", "--rank_cache_ms", "0",
+                                                 "--coin_allowance", "2000000000", "--rate_limits", "off"};
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;
@@ -142,6 +147,7 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
                     stop = true;
                     return;
                 }
+                devices[d].secret = test::ServerHarness::SecretOf(res->body);
             }
             std::mt19937 rng(77 + c);
             while (!stop) {
@@ -149,7 +155,9 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
                 const int d = static_cast<int>(&dev - devices.data());
                 const int n = std::max(dev.acked, dev.unknown) + 1;
                 const ProgressSave s = SaveFor(d, n);
-                const auto res = post(client, proto::kSavePointPath, test::SaveFields(dev.id, s.point, s.level, s.counters));
+                test::Fields fields = test::SaveFields(dev.id, s.point, s.level, s.counters);
+                fields.emplace_back(std::string(proto::kFieldDeviceSecret), dev.secret);
+                const auto res = post(client, proto::kSavePointPath, fields);
                 if (res && res->status == 200) {
                     dev.acked = n;
                     ++acked;

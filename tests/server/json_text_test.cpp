@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/field_rules.h"
+#include "protocol/category_levels.h"
 #include "server_test_support.h"
 
 namespace lg::server {
@@ -36,6 +37,7 @@ TEST(JsonReplies, PointAndRankRepliesAreTheLibrarysBytes) {
     s.moreGame = 2;
     s.moreUrl = "https://example.org/\"more\"?a=1&b=\u00e9";
     s.clockMs = [] { return std::int64_t{1709600000000}; };
+    s.coinAllowance = INT64_MAX;
     test::ServerHarness h(s);
     const std::string names[] = {"Ann", "\"}],[{\"name\":\"x\\", "Zo\u00eb \U0001F98A"};
     int n = 0;
@@ -43,17 +45,18 @@ TEST(JsonReplies, PointAndRankRepliesAreTheLibrarysBytes) {
         const std::string device = "device-json-" + std::to_string(1000 + n++);
         ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, test::RegisterFields(device, name))->status, 200);
         CategoryCounters c{};
-        for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<int>(i * 7 + n);
-        ASSERT_EQ(h.Post(proto::kSavePointPath, test::SaveFields(device, INT64_MIN + n, 1057, c))->status, 200);
+        for (std::size_t i = 0; i < c.size(); ++i) c[i] = std::min(proto::kCategoryLevelCounts[i], static_cast<int>(i + n));
+        ASSERT_EQ(h.Post(proto::kSavePointPath, test::SaveFields(device, INT64_MAX - n, 1057, c))->status, 200);
         json record = json::object();
         record["name"] = name;
         record["level"] = 1057;
-        record["point"] = INT64_MIN + n;
+        record["point"] = INT64_MAX - n;
         record["get_bonus"] = 5;
         record["review"] = -6;
         record["moregame"] = 2;
         record["moreurl"] = s.moreUrl;
         for (std::size_t i = 0; i < proto::kCategoryCount; ++i) record[std::string(proto::kCounterFields[i])] = c[i];
+        record["report_seq"] = 0;
         const auto res = h.Post(proto::kGetPointPath, {{"Device_uid", device}});
         ASSERT_TRUE(res);
         EXPECT_EQ(res->body, LibraryText(json::array({record})));

@@ -73,7 +73,8 @@ TEST(Operations, TheCountersAddUpToTheRequestsSentWhileScrapedUnderLoad) {
     constexpr int kPlayers = 4;
     constexpr int kRounds = 25;
     for (int p = 0; p < kPlayers; ++p) {
-        ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields("device-metrics-" + std::to_string(p), "M"))->status, 200);
+        // Devices from before secrets: the raw saves below carry none.
+        ASSERT_EQ(h.RegisterWithoutSecret("device-metrics-" + std::to_string(p), "M"), 200);
     }
     std::atomic<bool> done{false};
     int scrapes = 0;
@@ -126,7 +127,8 @@ TEST(Operations, TheCountersAddUpToTheRequestsSentWhileScrapedUnderLoad) {
     EXPECT_EQ(m.at("lumigrid_rank_cache_total{result=\"hit\"}") + m.at("lumigrid_rank_cache_total{result=\"miss\"}"), n);
     EXPECT_GE(m.at("lumigrid_rank_cache_total{result=\"build\"}"), 1);
     // Every save was committed in some batch; on the embedded store the registrations too.
-    const double writes = test::StoreUnderTest() == test::StoreKind::Sqlite ? n + kPlayers : n;
+    // (a registration writes the record and its secret; these devices had theirs taken away again).
+    const double writes = test::StoreUnderTest() == test::StoreKind::Sqlite ? n + 3 * kPlayers : n;
     EXPECT_EQ(m.at("lumigrid_store_batch_size_sum"), writes);
     EXPECT_EQ(m.at("lumigrid_store_commit_seconds_count"), m.at("lumigrid_store_batch_size_count"));
     EXPECT_EQ(m.at("lumigrid_store_queue_depth{kind=\"write\"}"), 0);
@@ -141,7 +143,7 @@ TEST(Operations, JsonLogLinesCarryTheRequestAndNeverTheDeviceId) {
     s.trustedProxies = "127.0.0.1";
     ServerHarness h(s);
     const std::string device = "device-secret-0123456789";
-    ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields(device, "Ann"))->status, 200);
+    ASSERT_EQ(h.RegisterWithoutSecret(device, "Ann"), 200);
     const auto res = h.client().Send("POST", std::string(proto::kSaveNamePath),
                                      test::FormBody({{"device_uid", device}, {"user_name", "Bo"}}),
                                      "application/x-www-form-urlencoded", "X-Forwarded-For: 203.0.113.9\r\n");

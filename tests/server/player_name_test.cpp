@@ -77,7 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"zero_width_space", "Ann\u200b", ""}, NameCase{"zero_width_joiner", "a\u200db", ""},
                       NameCase{"byte_order_mark", "\ufeffAnn", ""}, NameCase{"soft_hyphen", "An\u00adn", ""},
                       NameCase{"tag_character", "Ann\U000E0041", ""}, NameCase{"isolate", "\u2066Ann\u2069", ""},
-                      NameCase{"emoji", "Fox \U0001F98A", "Fox \U0001F98A"}),
+                      NameCase{"emoji", "Fox \U0001F98A", "Fox \U0001F98A"},
+                      // Shown blank or broken: fillers, blank patterns, separators, noncharacters,
+                      // private use, unassigned, towers of marks, invisible selectors.
+                      NameCase{"hangul_filler", "\u3164", ""}, NameCase{"filler_beside_letters", "A\u3164B", ""},
+                      NameCase{"blank_braille", "\u2800\u2800", ""},
+                      NameCase{"braille_beside_letters", "A\u2800B", "A\u2800B"},
+                      NameCase{"line_separator_inside", "Ann\u2028Lee", ""},
+                      NameCase{"paragraph_separator", "Ann\u2029", ""}, NameCase{"noncharacter", "Ann\ufffe", ""},
+                      NameCase{"plane_noncharacter", "Ann\U0001FFFF", ""}, NameCase{"private_use", "\ue000Ann", ""},
+                      NameCase{"unassigned", "Ann\U000E0080", ""},
+                      NameCase{"nineteen_marks", "a" + [] {
+                          std::string marks;
+                          for (int i = 0; i < 19; ++i) marks += "\u0301";
+                          return marks;
+                      }(), ""},
+                      NameCase{"three_marks", "a\u0301\u0302\u0303", ""},
+                      NameCase{"two_marks", "a\u0302\u0323", "\u1ead"},
+                      NameCase{"mongolian_selector", "Ann\u180b", ""},
+                      NameCase{"grapheme_joiner", "A\u034fnn", ""}, NameCase{"variation_selector", "\u2764\ufe0f", ""},
+                      NameCase{"only_zero_width", "\u200b", ""},
+                      // Normalised: a decomposed letter is kept composed, so both spellings are one name.
+                      NameCase{"decomposed_is_composed", "Zoe\u0308", "Zo\u00eb"},
+                      NameCase{"twenty_after_composing", std::string(19, 'n') + "e\u0301", std::string(19, 'n') + "\u00e9"}),
     [](const auto& info) { return info.param.label; });
 
 TEST(PlayerNameRule, RefusalsSayWhatIsWrong) {
@@ -89,6 +111,8 @@ TEST(PlayerNameRule, RefusalsSayWhatIsWrong) {
     EXPECT_EQ(message("   "), "user_name must hold more than spaces");
     EXPECT_EQ(message("\u202eevil"), "user_name must not hold invisible format characters");
     EXPECT_EQ(message(std::string(21, 'x')), "user_name must be 1 to 20 characters of UTF-8 without control characters");
+    EXPECT_EQ(message("a\u0301\u0302\u0303"), "user_name must not stack more than two marks on a character");
+    EXPECT_EQ(message("\u2800"), "user_name must hold more than spaces");
 }
 
 TEST(PlayerNameRule, NamesStoredBeforeTheRulesAreShownCleanedOnTheRankList) {

@@ -3,6 +3,7 @@
 // with its log captured, and form bodies built exactly as the game's client sends them.
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/field_rules.h"
 #include "server/game_server.h"
 #include "server/player_store.h"
 #include "protocol/protocol.h"
@@ -142,8 +144,59 @@ public:
                              const std::string& type = "application/x-www-form-urlencoded") {
         return client_->Post(std::string(path), body, type.c_str());
     }
-    HttpResult Post(std::string_view path, const Fields& fields) { return PostBody(path, FormBody(fields)); }
+    /// Posts the fields as the game would: the secret a registration handed out for a device
+    /// goes with every later request of it, unless the fields name one themselves.
+    HttpResult Post(std::string_view path, const Fields& fields) {
+        Fields sent = fields;
+        std::string device;
+        bool hasSecret = false;
+        for (const auto& [name, value] : fields) {
+            if (name == protocol::kFieldDeviceUid || name == protocol::kFieldDeviceUidGetPoint) device = value;
+            if (name == protocol::kFieldDeviceSecret) hasSecret = true;
+        }
+        {
+            std::lock_guard lock(secretsMutex_);
+            const auto known = secrets_.find(device);
+            if (!hasSecret && known != secrets_.end()) sent.emplace_back(std::string(protocol::kFieldDeviceSecret), known->second);
+        }
+        HttpResult res = PostBody(path, FormBody(sent));
+        if (res && res->status == 200 && path == protocol::kMakeDeviceIdPath) {
+            const std::string secret = SecretOf(res->body);
+            if (!secret.empty()) {
+                std::lock_guard lock(secretsMutex_);
+                secrets_[device] = secret;
+            }
+        }
+        return res;
+    }
+    /// Registers a device as one from before secrets: its writes need none. For tests that
+    /// write raw bytes, whose bodies are not the subject.
+    int RegisterWithoutSecret(const std::string& device, const std::string& name) {
+        const auto res = Post(protocol::kMakeDeviceIdPath, RegisterFields(device, name));
+        if (!res) return 0;
+        const auto found = store().Find(DeviceKeyOf(device));
+        if (found.ok() && found->has_value()) store().SetSecret(DeviceKeyOf(device), (*found)->secretHash, "");
+        std::lock_guard lock(secretsMutex_);
+        secrets_.erase(device);
+        return res->status;
+    }
+    /// The secret the server handed out for a device, empty when none.
+    std::string SecretFor(const std::string& device) const {
+        std::lock_guard lock(secretsMutex_);
+        const auto known = secrets_.find(device);
+        return known == secrets_.end() ? std::string() : known->second;
+    }
+    /// The "secret" of a registration reply, empty when it has none.
+    static std::string SecretOf(const std::string& body) {
+        const std::string key = "\"" + std::string(protocol::kKeySecret) + "\":\"";
+        const std::size_t at = body.find(key);
+        if (at == std::string::npos) return {};
+        const std::size_t begin = at + key.size();
+        const std::size_t end = body.find('"', begin);
+        return end == std::string::npos ? std::string() : body.substr(begin, end - begin);
+    }
     HttpResult Get(std::string_view path) { return client_->Get(std::string(path)); }
+    static std::string DeviceKeyOf(const std::string& device) { return DeviceKey(device); }
 
 private:
     ScratchDir dir_;
@@ -153,6 +206,8 @@ private:
     GameServer server_;
     bool started_ = false;
     std::unique_ptr<HttpClient> client_;
+    mutable std::mutex secretsMutex_;
+    std::map<std::string, std::string> secrets_;
 };
 
 }  // namespace lg::server::test

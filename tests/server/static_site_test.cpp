@@ -41,6 +41,10 @@ protected:
         Write(base_ / "site/docs/.env", "secret settings");
         Write(base_ / "site/lumigrid.0123abcd.wasm", "hashed-wasm");
         Write(base_ / "secret.txt", "secret");
+        // What a build folder can pick up beside the page: none of it is served.
+        Write(base_ / "site/.git/config", "[remote]");
+        Write(base_ / "site/.env", "TOKEN=x");
+        Write(base_ / "site/docs/.hidden.txt", "hidden");
         fs::create_symlink(base_ / "secret.txt", base_ / "site/link-out.txt");
         fs::create_symlink(base_, base_ / "site/up");
         auto site = StaticSite::Open((base_ / "site").string());

@@ -103,7 +103,8 @@ TEST(ServerLoad, AThousandBusyAndTenThousandIdleConnectionsAreAllAnswered) {
     std::string error;
     ASSERT_TRUE(child.Spawn(dir.File("players.db"), &error, 0,
                             {"--io_threads", "2", "--max_connections", "30000", "--max_connections_per_address",
-                             "30000", "--header_timeout_ms", "120000", "--idle_timeout_ms", "120000"}))
+                             "30000", "--header_timeout_ms", "120000", "--idle_timeout_ms", "120000",
+                             "--rate_limits", "off"}))
         << error;
     // The idle ones come from ten loopback addresses, so that no address runs out of ports.
     std::vector<RawSocket> idle(static_cast<std::size_t>(idleCount));
