@@ -208,7 +208,7 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
 
 Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(CategoryMenuPopupData::kId);
-    constexpr float H = 1080;
+    constexpr float H = 1260;
     const Vec2 size{900, H};
     const Card c = PopupCard(root, "", size, m.accent, m);
     CategoryMenuPopup& p = root.AddComponent<CategoryMenuPopup>();
@@ -233,6 +233,9 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     p.continueCasualButton =
         &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
                     kContinueCasualColor, Color::White(), m, 50);
+    p.shareButton = &PillButton(*c.card, "share_button", "Share board", {0, H / 2 - 1100}, {520, 104}, kLight, m.ink, m, 44);
+    p.shareText = &Line(*c.card, "share_text", -1190, 26, m.ink, "", m, 860);
+    p.shareText->gameObject().SetActive(false);
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     // A light button face, so its ink cross shows in every theme.
     theme_setup::Themed(*FaceOf(close).GetComponent<Image>(), "button");

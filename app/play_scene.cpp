@@ -1,5 +1,6 @@
 #include "app/play_scene.h"
 
+#include "app/code_launcher.h"
 #include "app/code_menus.h"
 #include "src/game/code_boards.h"
 
@@ -119,7 +120,7 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 }  // namespace
 
-void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay) {
+void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, const std::string& playCode) {
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -236,6 +237,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         if (PopupManager* p = PopupManager::Instance()) p->Show(MenuPopups::kSettingsId);
     });
 
+    if (!playCode.empty()) {
+        CodeLauncher& launcher = scene.CreateRoot("code_launcher").AddComponent<CodeLauncher>();
+        launcher.code = playCode;
+        launcher.gameManager = &manager;
+    }
     if (autoplay) {
         AutoPlayer& player = scene.CreateRoot("auto_player").AddComponent<AutoPlayer>();
         player.characterGrid = field.characterGrid;

@@ -244,6 +244,8 @@ public:
     Status PlayDaily(int difficultyIndex);
     /// Today's daily code at a difficulty, or empty.
     std::string DailyCode(int difficultyIndex) const;
+    /// What a category's menu shares: its casual board in progress, else its next level.
+    std::string ShareCodeOf(const CategoryInfo& category);
     /// The code of the board on the play field (shareable), or empty.
     std::string ActiveBoardCode() const;
     /// The title of a made puzzle being played, or empty.

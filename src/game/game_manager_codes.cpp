@@ -60,6 +60,14 @@ std::string GameManager::ActiveBoardCode() const {
     return {};
 }
 
+std::string GameManager::ShareCodeOf(const CategoryInfo& category) {
+    if (auto board = GetSavedBoard(category, -1); board && !board->code.empty()) return board->code;
+    const int next = NextLevelToPlay(category);
+    const int level = next >= 0 ? next : static_cast<int>(category.levelFiles.size()) - 1;
+    if (level < 0) return {};
+    return CodeBoards::ForLevel(category, level).Encode();
+}
+
 std::string GameManager::ActiveSaveKey() const {
     switch (activeGameMode_) {
         case GameMode::Code:
