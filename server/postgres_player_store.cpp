@@ -13,6 +13,8 @@
 
 #include <libpq-fe.h>
 
+#include "server/daily_results_sql.h"
+
 namespace lg::server {
 namespace {
 
@@ -153,6 +155,20 @@ std::vector<Prepared> Statements() {
          " LIMIT $1"},
         {"lg_all", select + " ORDER BY id"},
         {"lg_integrity", "SELECT count(*) FROM players WHERE level_sum <> " + CounterList(" + ", "::bigint")},
+        // One round trip: whether the device registered, the time kept before, and whether this
+        // report replaced it (the upsert keeps the better time only).
+        {"lg_daily_report",
+         "WITH known AS (SELECT count(*) AS n FROM players WHERE device_key = $1),"
+         " before AS (SELECT seconds FROM daily_results WHERE device_key = $1 AND day = $2::integer AND"
+         " difficulty = $3::integer),"
+         " written AS (INSERT INTO daily_results (device_key, day, difficulty, seconds, at)"
+         " SELECT $1, $2::integer, $3::integer, $4::integer, $5::bigint WHERE (SELECT n FROM known) > 0"
+         " ON CONFLICT (day, difficulty, device_key) DO UPDATE SET seconds = excluded.seconds, at = excluded.at"
+         " WHERE daily_results.seconds > excluded.seconds RETURNING 1)"
+         " SELECT (SELECT n FROM known), (SELECT seconds FROM before), (SELECT count(*) FROM written)"},
+        {"lg_daily_top", daily_sql::Top(true)},
+        {"lg_daily_place", daily_sql::Place(true)},
+        {"lg_daily_count", daily_sql::Count(true)},
     };
 }
 
@@ -357,7 +373,7 @@ struct PostgresPlayerStore::Impl {
             return abort(Status::Fail("database " + masked + " was written by a newer server (schema " +
                                       std::to_string(found) + ")"));
         }
-        if (!run(SchemaSql()) ||
+        if (!run(SchemaSql()) || !run(daily_sql::Schema(true)) ||
             !run("CREATE INDEX IF NOT EXISTS players_rank ON players (level_sum DESC, rank_date ASC, id ASC)") ||
             (fresh && !run("INSERT INTO lumigrid_schema (version) VALUES (" + std::to_string(kSchemaVersion) + ")")) ||
             !run("COMMIT")) {
@@ -669,6 +685,52 @@ Status PostgresPlayerStore::CheckIntegrity() {
                                 " rows whose level_sum is not the sum of their counters");
         }
         return Status::Ok();
+    });
+}
+
+Result<DailyOutcome> PostgresPlayerStore::ReportDaily(const DailyResult& r) {
+    using R = Result<DailyOutcome>;
+    const std::string day = std::to_string(r.day), difficulty = std::to_string(r.difficulty),
+                      seconds = std::to_string(r.seconds), now = std::to_string(r.nowMs);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        auto res = impl_->Run(c, "lg_daily_report",
+                              {r.deviceKey.c_str(), day.c_str(), difficulty.c_str(), seconds.c_str(), now.c_str()},
+                              PGRES_TUPLES_OK, false);
+        if (!res) return R::Fail(res.error());
+        if (Int(res->get(), 0, 0) == 0) return DailyOutcome::UnknownDevice;
+        if (PQgetisnull(res->get(), 0, 1)) return DailyOutcome::Stored;
+        return Int(res->get(), 0, 2) > 0 ? DailyOutcome::Improved : DailyOutcome::Kept;
+    });
+}
+
+Result<std::vector<DailyRow>> PostgresPlayerStore::DailyTop(std::int32_t day, std::int32_t difficulty, int limit) {
+    using R = Result<std::vector<DailyRow>>;
+    const std::string d = std::to_string(day), k = std::to_string(difficulty), n = std::to_string(limit);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        auto res = impl_->Run(c, "lg_daily_top", {d.c_str(), k.c_str(), n.c_str()}, PGRES_TUPLES_OK, true);
+        if (!res) return R::Fail(res.error());
+        std::vector<DailyRow> rows;
+        for (int i = 0; i < PQntuples(res->get()); ++i)
+            rows.push_back({Text(res->get(), i, 0), static_cast<std::int32_t>(Int(res->get(), i, 1)),
+                            static_cast<std::int64_t>(i) + 1});
+        return rows;
+    });
+}
+
+Result<std::optional<DailyRow>> PostgresPlayerStore::DailyPlace(const std::string& deviceKey, std::int32_t day,
+                                                                std::int32_t difficulty, std::int64_t* players) {
+    using R = Result<std::optional<DailyRow>>;
+    const std::string d = std::to_string(day), k = std::to_string(difficulty);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        auto count = impl_->Run(c, "lg_daily_count", {d.c_str(), k.c_str()}, PGRES_TUPLES_OK, true);
+        if (!count) return R::Fail(count.error());
+        if (players) *players = Int(count->get(), 0, 0);
+        if (deviceKey.empty()) return std::optional<DailyRow>();
+        auto res = impl_->Run(c, "lg_daily_place", {d.c_str(), k.c_str(), deviceKey.c_str()}, PGRES_TUPLES_OK, true);
+        if (!res) return R::Fail(res.error());
+        if (PQntuples(res->get()) == 0) return std::optional<DailyRow>();
+        return std::optional<DailyRow>(DailyRow{Text(res->get(), 0, 2), static_cast<std::int32_t>(Int(res->get(), 0, 0)),
+                                                Int(res->get(), 0, 1)});
     });
 }
 

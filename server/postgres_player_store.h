@@ -42,6 +42,10 @@ public:
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     /// Checks that every row's level sum is the sum of its counters.
     Status CheckIntegrity() override;
+    Result<DailyOutcome> ReportDaily(const DailyResult& result) override;
+    Result<std::vector<DailyRow>> DailyTop(std::int32_t day, std::int32_t difficulty, int limit) override;
+    Result<std::optional<DailyRow>> DailyPlace(const std::string& deviceKey, std::int32_t day, std::int32_t difficulty,
+                                               std::int64_t* players) override;
 
 private:
     struct Impl;

@@ -37,6 +37,10 @@ public:
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     Status CheckIntegrity() override;
+    Result<DailyOutcome> ReportDaily(const DailyResult& result) override;
+    Result<std::vector<DailyRow>> DailyTop(std::int32_t day, std::int32_t difficulty, int limit) override;
+    Result<std::optional<DailyRow>> DailyPlace(const std::string& deviceKey, std::int32_t day, std::int32_t difficulty,
+                                               std::int64_t* players) override;
 
     /// Transactions committed so far (each holds one or more writes).
     std::int64_t CommitCount() const;
