@@ -356,8 +356,9 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 46}, {560, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
-    GameObject& timer = Place(away, "timer", {0.5f, 1}, {0.5f, 0.5f}, {250, midY - 46}, {200, 56});
-    bar.timerText = &Words(timer, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "", TextAnchor::MiddleRight);
+    // Under the level's line, clear of the wallet: small and quiet, a glance away.
+    GameObject& timer = Place(away, "timer", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 100}, {300, 50});
+    bar.timerText = &Words(timer, m.font, m.levelFontSize - 4, Soft(m.ink, 0.75f), "");
     timer.SetActive(false);
 
     // The back button and its shadow fade together.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <memory>
 #include <utility>
 
@@ -335,6 +337,7 @@ Result<Board> CodeBoards::Build(const BoardCode& code, const CodeContent& conten
     if (!recipe) return Result<Board>::Fail(recipe.error());
     auto board = RunSearch(*recipe);
     if (!board) return board;
+    if (!recipe->ready) RestoreWordText(*board, recipe->config.words);
     if (auto accepted = Accept(*board, *recipe, content); !accepted) return Result<Board>::Fail(accepted.error());
     if (code.kind == BoardCode::Kind::Difficulty) board->difficultyIndex = code.difficulty;
     return board;
@@ -474,6 +477,22 @@ Result<BoardCode> CodeBoards::MakePuzzle(const CodeContent& content, const std::
 }
 
 // --------------------------------------------------------------------------------------- samples
+
+void CodeBoards::RestoreWordText(Board& board, const std::vector<std::string>& words) {
+    std::map<std::u32string, std::string> shown;
+    for (const auto& w : words) shown.emplace(Board::LettersOf(Trim(w)), Trim(w));
+    const auto restore = [&](std::string& word) {
+        if (auto it = shown.find(Board::LettersOf(word)); it != shown.end()) word = it->second;
+    };
+    for (auto& w : board.words) restore(w);
+    for (auto& p : board.wordPlacements) restore(p.word);
+    std::set<std::string> found;
+    for (std::string w : board.foundWords) {
+        restore(w);
+        found.insert(std::move(w));
+    }
+    board.foundWords = std::move(found);
+}
 
 std::string CodeBoards::RecordText(const Board& board) { return board.ToJson().Dump(); }
 

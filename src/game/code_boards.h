@@ -105,6 +105,9 @@ public:
     /// The title of a made puzzle, trimmed, or what is wrong (empty, longer than 30 characters).
     static Result<std::string> CheckPuzzleTitle(const std::string& title);
 
+    /// The search places letters only ("ICECREAM"); the word list shows the words as written
+    /// ("ICE CREAM"). Renames the board's words and placements back to the given words.
+    static void RestoreWordText(Board& board, const std::vector<std::string>& words);
     /// The board record as one line of text (what the cross-build comparison compares).
     static std::string RecordText(const Board& board);
     /// count codes spread over every category and difficulty (and sizes and made puzzles), each

@@ -448,6 +448,7 @@ private:
     /// Another kind of game starts: the daily and made-puzzle state goes.
     void LeaveCodeMode();
     std::string pendingCasualCode_;
+    std::vector<std::string> pendingCasualWords_;
     /// Keeps the elapsed time of the board left (when it is still in progress).
     void KeepElapsed();
     std::string ActiveSaveKey() const;

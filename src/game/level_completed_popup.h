@@ -88,6 +88,10 @@ public:
     /// shown to the player.
     static std::string ShareCode(const std::string& code);
     void ClickedShare();
+    /// The daily puzzle's place among today's players, once the server has answered.
+    void ShowDailyPlace(int place, int players);
+    /// "3rd of 12 players today".
+    static std::string PlaceLine(int place, int players);
 
     /// Unlocks the category after the active one in the chain, then closes cancelled (back to the
     /// menus, where it is open now).

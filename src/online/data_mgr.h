@@ -36,6 +36,11 @@ public:
     Routine Get_QZ_RankNoWeb();
     /// Tells the server the more-games offer was taken; the reply is ignored.
     Routine Save_QZ_MoreGameType();
+    /// Reports a finished daily puzzle (date "YYYY-MM-DD", difficulty, seconds, the board's word
+    /// count); with the reply, placed gets the player's place and the day's count of players.
+    /// Offline or refused, placed is never called: the result stays on the device.
+    Routine ReportDaily(std::string date, int difficulty, int seconds, int words,
+                        std::function<void(int place, int players)> placed);
 
     // Reply handlers (reply body text).
     void DispGetQZPoint(const std::string& text);
