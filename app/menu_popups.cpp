@@ -93,7 +93,10 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.openNextThemeButton =
         &PillButton(buttons, "next_category_button", "Unlock next", {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
-    p.backToCategoriesButton = &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60);
+    Text* levelsLabel = nullptr;
+    p.backToCategoriesButton =
+        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &levelsLabel);
+    p.backToCategoriesText = levelsLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;
 }

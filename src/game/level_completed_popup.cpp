@@ -106,6 +106,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
         SetShown(ObjectOf(nextLevelButton), false);
         SetShown(ObjectOf(openNextThemeButton), false);
         SetShown(ObjectOf(backToCategoriesButton), true);
+        if (backToCategoriesText) backToCategoriesText->SetText("Home");
         SetShown(coinRewardContainer.get(), false);
         SetShown(keyRewardContainer.get(), false);
         SetShown(rewardsContainer.get(), false);
@@ -118,6 +119,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
         Log::Info("[LevelCompletedPopup] A code's board is complete in " + std::to_string(in.seconds) + " s");
         return;
     }
+    if (backToCategoriesText) backToCategoriesText->SetText("Levels");
     if (gm) RaiseCategoryCounter(*gm, in.levelIndex);
     ReportProgress();
 

@@ -75,6 +75,8 @@ public:
     Ref<Text> captionText;
     /// "Time 1:23 · best 1:05"; hidden when the time is not known.
     Ref<Text> timeText;
+    /// The caption of backToCategoriesButton: "Levels", or "Home" after a code's board.
+    Ref<Text> backToCategoriesText;
     /// "Share board": copies the board's link (with its code) and shows them.
     Ref<Button> shareButton;
     /// The code and link after Share; empty until then.
