@@ -1,6 +1,6 @@
 #include "server/daily_board.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace lg::server {
 namespace {
@@ -41,9 +41,10 @@ std::int32_t DailyBoard::DayOf(std::int64_t ms) {
     return static_cast<std::int32_t>(days);
 }
 
-std::int32_t DailyBoard::MinSeconds(int words, double secondsPerWord) {
-    if (words < 1 || !(secondsPerWord > 0)) return 1;
-    return static_cast<std::int32_t>(std::max(1.0, std::ceil(words * secondsPerWord)));
+std::int32_t DailyBoard::MinSeconds(int words, int msPerWord) {
+    if (words < 1 || msPerWord <= 0) return 1;
+    const std::int64_t ms = static_cast<std::int64_t>(words) * msPerWord;
+    return static_cast<std::int32_t>(std::max<std::int64_t>(1, (ms + 999) / 1000));
 }
 
 std::shared_ptr<const std::string> DailyRankCache::Get(std::int32_t day, std::int32_t difficulty, std::int64_t nowMs) {

@@ -19,7 +19,7 @@ public:
     /// The UTC day of a time in ms since the epoch.
     static std::int32_t DayOf(std::int64_t ms);
     /// The shortest believable time of a board of that many words: finding a word takes a drag.
-    static std::int32_t MinSeconds(int words, double secondsPerWord);
+    static std::int32_t MinSeconds(int words, int msPerWord);
 };
 
 /// A day's list replies, kept for a few seconds so that a crowd asking after the same puzzle costs

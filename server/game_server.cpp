@@ -456,7 +456,7 @@ struct GameServer::Impl {
         if (!refusal) refusal = NumberField(*form, proto::kFieldDailyDifficulty, 0, proto::kMaxDailyDifficulty, difficulty);
         if (!refusal) refusal = NumberField(*form, proto::kFieldDailySeconds, 1, proto::kMaxDailySeconds, seconds);
         if (!refusal) refusal = NumberField(*form, proto::kFieldDailyWords, 1, proto::kMaxDailyWords, words);
-        if (!refusal && seconds < DailyBoard::MinSeconds(static_cast<int>(words), settings.dailyMinSecondsPerWord))
+        if (!refusal && seconds < DailyBoard::MinSeconds(static_cast<int>(words), settings.dailyMinMsPerWord))
             refusal = Refusal{400, "no board of " + std::to_string(words) + " words is found in " +
                                        std::to_string(seconds) + " seconds"};
         if (refusal) return reply(Refuse(req.path, *refusal, device));

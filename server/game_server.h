@@ -40,9 +40,10 @@ struct ServerSettings {
     /// Coin credits a newly registered player starts with; the game takes its coins from these at
     /// its first sync, so this is where a starting balance for new players comes from.
     std::int64_t newPlayerPoint = 0;
-    /// The daily puzzle's leaderboard: a time shorter than this many seconds per word of the board
-    /// is refused, and so is a date more than dailyDateSlackDays away from the server's own (UTC).
-    double dailyMinSecondsPerWord = 1.5;
+    /// The daily puzzle's leaderboard: a time shorter than this many milliseconds per word of the
+    /// board is refused, and so is a date more than dailyDateSlackDays away from the server's own
+    /// (UTC): a player past midnight somewhere still reports the puzzle they started.
+    int dailyMinMsPerWord = 1500;
     int dailyDateSlackDays = 1;
 
     // Threads and queues. The I/O threads serve every connection; store work runs on worker

@@ -21,7 +21,7 @@ constexpr std::int64_t kNoonOfNewYear = 1830297600000LL + 12 * 3600 * 1000;  // 
 ServerSettings DailySettings() {
     ServerSettings s;
     s.clockMs = [] { return kNoonOfNewYear; };
-    s.dailyMinSecondsPerWord = 1.5;
+    s.dailyMinMsPerWord = 1500;
     return s;
 }
 
@@ -153,8 +153,9 @@ TEST(DailyBoardRules, DaysAndShortestTimes) {
     EXPECT_EQ(DailyBoard::ParseDay("2100-02-29"), std::nullopt);
     EXPECT_EQ(*DailyBoard::ParseDay("2000-02-29") + 1, *DailyBoard::ParseDay("2000-03-01"));
     EXPECT_EQ(DailyBoard::DayOf(-1), -1);
-    EXPECT_EQ(DailyBoard::MinSeconds(6, 1.5), 9);
-    EXPECT_EQ(DailyBoard::MinSeconds(1, 0.1), 1);
+    EXPECT_EQ(DailyBoard::MinSeconds(6, 1500), 9);
+    EXPECT_EQ(DailyBoard::MinSeconds(1, 100), 1);
+    EXPECT_EQ(DailyBoard::MinSeconds(7, 1500), 11) << "rounded up";
 }
 
 }  // namespace
