@@ -496,6 +496,22 @@ void CodeBoards::RestoreWordText(Board& board, const std::vector<std::string>& w
 
 std::string CodeBoards::RecordText(const Board& board) { return board.ToJson().Dump(); }
 
+std::string CodeBoards::DailySampleRecords(const CodeContent& content) {
+    std::string out;
+    for (const char* text : {"2000-02-29", "2027-01-04", "2027-12-31", "2028-01-01", "2028-02-29", "2028-03-01",
+                             "2038-01-19", "2038-01-20", "2100-02-28", "2100-03-01"}) {
+        const CivilDate date = *CivilDate::Parse(text);
+        for (int d = 0; d < static_cast<int>(content.difficulties.size()); ++d) {
+            auto code = Daily(content, date, d);
+            if (!code) continue;
+            auto board = Build(*code, content);
+            out += std::string(text) + "\t" + std::to_string(d) + "\t" + code->Encode() + "\t" +
+                   (board ? RecordText(*board) : "refused: " + board.error()) + "\n";
+        }
+    }
+    return out;
+}
+
 std::string CodeBoards::SampleRecords(const CodeContent& content, int count) {
     std::string out;
     Rng rng(Mix(kSamples));

@@ -113,6 +113,9 @@ public:
     /// count codes spread over every category and difficulty (and sizes and made puzzles), each
     /// with its record or refusal, one "code<TAB>record" line each, from a fixed seed.
     static std::string SampleRecords(const CodeContent& content, int count);
+    /// The daily puzzle of a table of days (a leap day, the ends of years, far dates) at every
+    /// difficulty, one "date<TAB>difficulty<TAB>code<TAB>record" line each.
+    static std::string DailySampleRecords(const CodeContent& content);
 };
 
 }  // namespace lg
