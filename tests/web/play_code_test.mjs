@@ -1,11 +1,13 @@
 // make test-web: a board opened from its link. The page at /#play=CODE (a puzzle made for a
 // friend) starts on that board with its title, plays through by dragging across every word, and
-// completes it; an address whose play= is no code is left alone. Screenshots go to build/web-test/.
+// completes it; the same link pasted into "Play a code" opens it too; an address whose play= is no
+// code is left alone. Screenshots go to build/web-test/.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, drag, readGrid, locateWord,
+  parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, waitForStill, tap, drag, readGrid,
+  locateWord,
 } from './lumigrid_page.mjs';
 
 const argv = process.argv.slice(2);
@@ -53,6 +55,32 @@ try {
   check('finding every word completes the puzzle', !!completed);
   await page.screenshot({ path: path.join(args.out, 'play-code-completed.png') });
 
+  // "Play a code" on home, the code pasted into its field with the page's paste.
+  const home = await (await browser.newContext({ viewport: { width: 540, height: 960 } })).newPage();
+  const homeLog = { lines: [], errors: [] };
+  watchConsole(home, homeLog);
+  await home.goto(server.url + '/');
+  await waitFor('the start-up sync', async () => homeLog.lines.some((l) => l.includes('Synchronised with the game server')),
+                30000);
+  await home.waitForTimeout(500);
+  await tap(home, await waitForStill(home, 'play_code_button', 'Play a code'));
+  await waitFor('the popup to open', async () => homeLog.lines.some((l) => l.includes('Popup play_code is open')));
+  await tap(home, await waitForObject(home, 'code_field'));
+  await home.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  }, '  ' + server.url + '/#play=' + code + '\n');
+  await home.waitForTimeout(300);
+  const [typed] = await objects(home, 'text');
+  check('the paste types the link into the field', typed && typed.text.includes('#play=' + code), typed && typed.text);
+  await home.screenshot({ path: path.join(args.out, 'play-code-pasted.png') });
+  await tap(home, await waitForObject(home, 'play_button', { text: 'Play' }));
+  await waitFor('the pasted code\'s board', async () => (await readGrid(home)).length >= 3, 15000)
+    .then(() => true, () => false);
+  const [pastedName] = await objects(home, 'category_name');
+  check('a pasted link opens the made puzzle', pastedName && pastedName.text === title, pastedName && pastedName.text);
+
   // Not a code: the address is data, the page starts at home and says why in the console.
   const other = await (await browser.newContext({ viewport: { width: 540, height: 960 } })).newPage();
   const otherLog = { lines: [], errors: [] };
@@ -61,8 +89,8 @@ try {
   await waitForObject(other, 'category_row', { timeoutMs: 30000 });
   check('an address whose play= is no code leaves the page at home',
         otherLog.lines.some((l) => l.includes('is not a board code')), otherLog.lines.slice(-5).join(' | '));
-  check('the console shows no errors', consoleLog.errors.length === 0 && otherLog.errors.length === 0,
-        '\n  ' + consoleLog.errors.concat(otherLog.errors).join('\n  '));
+  check('the console shows no errors', consoleLog.errors.length === 0 && otherLog.errors.length === 0 && homeLog.errors.length === 0,
+        '\n  ' + consoleLog.errors.concat(otherLog.errors, homeLog.errors).join('\n  '));
 } catch (e) {
   check('the browser run finished', false, e.stack || String(e));
   console.log('console of the page:\n  ' + consoleLog.lines.slice(-40).join('\n  '));
