@@ -212,6 +212,7 @@ void Trophy(GameObject& parent, const MenuSettings& m, float size) {
 
 constexpr float kRankRowHeight = 150;
 constexpr float kRankCaptionHeight = 70;
+constexpr float kRankOwnLineHeight = 96;
 
 /// Colours of the leaderboard rows, from the theme: the board keeps them itself (it picks the own
 /// row's), so they are not tagged on the texts.
@@ -220,6 +221,7 @@ void ColourRankRows(VeskRankMgr& rank, const MenuSettings& m) {
     rank.rowBackgroundColor = theme_setup::ColorOf("card", Color::White());
     rank.ownRowColor = Color::White();
     rank.ownRowBackgroundColor = m.accent;
+    if (rank.ownStandingText) rank.ownStandingText->SetColor(rank.rowColor);
 }
 
 /// Row "LB_Element (r)": a card with the rank in a disc (gold, silver and bronze for the first
@@ -288,6 +290,11 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);
+    // The player's own place, under the list: "You: #12 345 of 1 024 300".
+    content.parent()->rect().SetOffsetMin({0, kRankOwnLineHeight});
+    GameObject& own = Place(screen, "rank_own", {0.5f, 0}, {0.5f, 0}, {0, kRankOwnLineHeight / 2},
+                            {m.listWidth, kRankOwnLineHeight - 10});
+    Text& ownText = Words(own, m.font, 40, m.ink, "");
     VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(18);
     layout.SetPadding(RectOffset{0, 0, 12, 80});
@@ -309,6 +316,7 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     rank.hideBlankRows = true;
     rank.emptyNotice = &empty;
     rank.listScrollRect = scroll;
+    rank.ownStandingText = &ownText;
     ColourRankRows(rank, m);
     auto& follower = board.AddComponent<theme_setup::ThemeFollower>();
     Ref<VeskRankMgr> ref(&rank);

@@ -271,7 +271,7 @@ void Run(benchmark::State& state, Kind kind, int connections, double offered) {
     state.counters["p50_ms"] = stats.P50();
     state.counters["p99_ms"] = stats.P99();
     state.counters["errors"] = static_cast<double>(errors);
-    if (kind == Kind::Static) g_staticPerSecond[slot] = stats.PerSecond();
+    if (kind == Kind::Static) g_staticPerSecond[slot] = lg::bench_postgres::gStaticPerSecond[slot] = stats.PerSecond();
 
     // A closed loop of 1 000 connections holds 1 000 requests in flight, so its latency is
     // 1 000 / throughput whatever the server (nginx included); the latency goals are therefore
@@ -288,17 +288,24 @@ void Run(benchmark::State& state, Kind kind, int connections, double offered) {
     } else if (kind == Kind::Save && offered > 0) {
         goal = {0.97 * offered, 20};
         goalText = "p99 <= 20 ms at that rate";
-    } else if (kind == Kind::Save && slot == 0) {
-        goal = {5000, 20};
-        goalText = ">= 5000/s, p99 <= 20 ms";
+    } else if (kind == Kind::Save && offered == 0 && g_staticPerSecond[slot] > 0) {
+        goal = {0.2 * g_staticPerSecond[slot], 0};
+        goalText = ">= 0.2 x nginx static (" + std::to_string(static_cast<long long>(goal.perSecond)) + "/s)";
+    } else if (kind == Kind::Rank && slot == 1 && offered == 0 && g_staticPerSecond[1] > 0) {
+        goal = {0.5 * g_staticPerSecond[1], 0};
+        goalText = ">= 0.5 x nginx static (" + std::to_string(static_cast<long long>(goal.perSecond)) + "/s)";
     }
     const bool met = stats.PerSecond() >= goal.perSecond && (goal.p99Ms == 0 || stats.P99() <= goal.p99Ms) &&
                      errors == 0;
     char load[48];
     if (offered > 0) std::snprintf(load, sizeof load, "open %6.0f/s", offered);
     else std::snprintf(load, sizeof load, "closed loop");
-    std::printf("%-13s %5d conns %-12s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  errors %lld  goal %s%s\n",
-                KindName(kind), connections, load, stats.PerSecond(), stats.P50(), stats.P99(),
+    char ratio[32] = "";
+    if (offered == 0 && kind != Kind::Static && g_staticPerSecond[slot] > 0) {
+        std::snprintf(ratio, sizeof ratio, "  %.3f x nginx", stats.PerSecond() / g_staticPerSecond[slot]);
+    }
+    std::printf("%-13s %5d conns %-12s %8.0f req/s%s  p50 %7.3f ms  p99 %7.3f ms  errors %lld  goal %s%s\n",
+                KindName(kind), connections, load, stats.PerSecond(), ratio, stats.P50(), stats.P99(),
                 errors + stats.unsent, goalText.c_str(), goalText == "none" ? "" : (met ? ": met" : ": MISSED"));
     std::fflush(stdout);
 }

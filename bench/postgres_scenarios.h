@@ -38,6 +38,8 @@ namespace proto = lg::protocol;
 namespace test = lg::server::test;
 
 inline constexpr int kPlayers = 10000;
+/// nginx's static rate at 64 and 1 000 connections, as bench_server measured it (0: not yet).
+inline double gStaticPerSecond[2] = {0, 0};
 
 inline int EnvNumber(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -92,7 +94,12 @@ inline double CpuSeconds(pid_t pid, bool withChildren) {
     if (pid <= 0) return 0;
     const auto read = [](const std::string& path, pid_t* parent) -> double {
         std::ifstream in(path);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::string text;
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception&) {
+            return -1;  // the process ended while it was read (libstdc++ throws on that read error)
+        }
         const std::size_t close = text.rfind(')');
         if (close == std::string::npos || close + 2 > text.size()) return -1;
         std::istringstream fields(text.substr(close + 2));
@@ -276,7 +283,7 @@ inline std::map<std::string, OneServer>& OneServerFigures() {
     return figures;
 }
 
-inline void RunScenario(benchmark::State& state, Kind kind, int connections, bool twoServers) {
+inline void RunScenario(benchmark::State& state, Kind kind, int connections, bool twoServers, double offered = 0) {
     Cluster& c = SharedCluster();
     static bool announced = false;
     if (!announced) {
@@ -291,6 +298,7 @@ inline void RunScenario(benchmark::State& state, Kind kind, int connections, boo
     plan.connections = connections;
     plan.threads = std::max<int>(1, static_cast<int>(c.loadCpus.size()));
     plan.seconds = Seconds();
+    plan.ratePerSecond = offered;
     for (int a = 2; a < 6; ++a) plan.sourceAddresses.push_back("127.0.0." + std::to_string(a));
     plan.request = [kind](int connection, long long) {
         thread_local std::mt19937_64 rng(static_cast<std::uint64_t>(connection) * 7919 + 3);
@@ -318,7 +326,18 @@ inline void RunScenario(benchmark::State& state, Kind kind, int connections, boo
 
     const std::string key = std::string(Name(kind)) + std::to_string(connections);
     std::string goal;
-    if (!twoServers) {
+    const double nginxRate = gStaticPerSecond[connections >= 1000 ? 1 : 0];
+    if (offered > 0) {
+        const bool met = stats.PerSecond() >= 0.97 * offered && stats.P99() <= 50 && errors == 0;
+        goal = std::string("  open loop ") + std::to_string(static_cast<int>(offered)) + "/s, goal p99 <= 50 ms" +
+               (met ? " (met)" : " (MISSED)");
+    } else if (nginxRate > 0) {
+        char text[48];
+        std::snprintf(text, sizeof text, "  %.3f x nginx static", stats.PerSecond() / nginxRate);
+        goal = text;
+    }
+    if (offered > 0) {
+    } else if (!twoServers) {
         OneServerFigures()[key] = {stats.PerSecond(), capacity};
     } else if (OneServerFigures()[key].rate > 0 && OneServerFigures()[key].capacity > 0) {
         const double measured = stats.PerSecond() / OneServerFigures()[key].rate;
@@ -326,7 +345,7 @@ inline void RunScenario(benchmark::State& state, Kind kind, int connections, boo
         char text[160];
         std::snprintf(text, sizeof text, "  goal >= 1.6 x one server: measured %.2f x%s, capacity %.2f x%s", measured,
                       measured >= 1.6 ? " (met)" : " (MISSED)", byCapacity, byCapacity >= 1.6 ? " (met)" : " (MISSED)");
-        goal = text;
+        goal += text;
     }
     std::printf("%-13s %5d conns %-22s %8.0f req/s  p50 %7.3f ms  p99 %7.3f ms  errors %lld%s\n"
                 "%42sCPU per request: servers %.0f us, PostgreSQL %.0f us%s; capacity on their cores %.0f/s\n",
@@ -341,6 +360,9 @@ inline void RunScenario(benchmark::State& state, Kind kind, int connections, boo
 /// two-server lines compare with it). Without PostgreSQL binaries there is nothing to add.
 inline void RegisterPostgresScenarios() {
     if (access("/usr/lib/postgresql", F_OK) != 0 || EnvNumber("LUMIGRID_BENCH_POSTGRES", 1) == 0) return;
+    benchmark::RegisterBenchmark("BM_postgres_durable save/1000/open", [](benchmark::State& state) {
+        RunScenario(state, Kind::Save, 1000, false, 5000);
+    })->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     for (const bool two : {false, true}) {
         for (const int connections : {64, 1000}) {
             for (const Kind kind : {Kind::Read, Kind::Save, Kind::Rank}) {

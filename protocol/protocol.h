@@ -24,6 +24,9 @@ inline constexpr std::string_view kGetSystemInfoPath = "/Lumigrid/ws_get_system_
 inline constexpr std::string_view kSaveMoreGameTypePath = "/Lumigrid/ws_save_moregame_type.php";
 /// Plain GET, no fields.
 inline constexpr std::string_view kRankPath = "/Lumigrid/ws_rank_db_category.php";
+/// The player's own place among all players (the game's own addition; fields: "device_uid").
+/// Reply: [{"rank":12345,"players":1024300}], "rank" counted from 1.
+inline constexpr std::string_view kMyRankPath = "/Lumigrid/ws_my_rank.php";
 
 // Notice pictures (plain GET, JPEG), by notice type 0..3.
 inline constexpr std::string_view kImagePathPrefix = "/Lumigrid/Image/";
@@ -78,6 +81,10 @@ inline constexpr std::string_view kKeyLevelSum = "level_sum";
 inline constexpr std::string_view kKeyDate = "date";
 /// The rank reply never holds more rows than this.
 inline constexpr int kMaxRankRows = 100;
+
+// Own place reply keys.
+inline constexpr std::string_view kKeyMyRank = "rank";
+inline constexpr std::string_view kKeyPlayers = "players";
 
 // The daily puzzle's leaderboard (the game is its only client). Both are URL-encoded POSTs.
 /// Reports a finished daily puzzle: device_uid, date ("YYYY-MM-DD", UTC), difficulty, seconds,

@@ -1,14 +1,14 @@
 #pragma once
-// The daily puzzle's results table and its queries, as both stores use them (SQLite and
+// The daily puzzle's results table and its queries (a banned player is on no list), as both stores use them (SQLite and
 // PostgreSQL take the same text apart from the placeholders: ?N there, $N here). One row per
 // device, day and difficulty, holding the best time; a better report replaces it.
 #include <string>
 
 namespace lg::server::daily_sql {
 
-/// The table and the index the day's list is read along.
+/// The table and the index the day's list is read along (schema step 4).
 inline std::string Schema(bool postgres) {
-    return std::string("CREATE TABLE IF NOT EXISTS daily_results ("
+    return std::string("CREATE TABLE daily_results ("
                        " device_key TEXT NOT NULL,"
                        " day INTEGER NOT NULL,"
                        " difficulty INTEGER NOT NULL,"
@@ -17,7 +17,7 @@ inline std::string Schema(bool postgres) {
            (postgres ? "BIGINT" : "INTEGER") +
            " NOT NULL,"
            " PRIMARY KEY (day, difficulty, device_key));"
-           "CREATE INDEX IF NOT EXISTS daily_rank ON daily_results (day, difficulty, seconds, at);";
+           "CREATE INDEX daily_rank ON daily_results (day, difficulty, seconds, at)";
 }
 
 inline std::string Param(bool postgres, int n) { return (postgres ? "$" : "?") + std::to_string(n); }
@@ -45,7 +45,7 @@ inline std::string Registered(bool postgres) {
 /// Params: day, difficulty, limit. Fastest first; equal times by who was first, then by player.
 inline std::string Top(bool postgres) {
     return "SELECT p.name, d.seconds FROM daily_results d JOIN players p ON p.device_key = d.device_key"
-           " WHERE d.day = " + Param(postgres, 1) + " AND d.difficulty = " + Param(postgres, 2) +
+           " WHERE p.banned = 0 AND d.day = " + Param(postgres, 1) + " AND d.difficulty = " + Param(postgres, 2) +
            " ORDER BY d.seconds ASC, d.at ASC, p.id ASC LIMIT " + Param(postgres, 3);
 }
 
@@ -53,17 +53,18 @@ inline std::string Top(bool postgres) {
 /// name; then the day's count of results.
 inline std::string Place(bool postgres) {
     return "SELECT d.seconds, 1 + (SELECT count(*) FROM daily_results e JOIN players q ON q.device_key = e.device_key"
-           " WHERE e.day = d.day AND e.difficulty = d.difficulty AND (e.seconds < d.seconds OR (e.seconds = d.seconds"
+           " WHERE q.banned = 0 AND e.day = d.day AND e.difficulty = d.difficulty AND (e.seconds < d.seconds OR (e.seconds = d.seconds"
            " AND (e.at < d.at OR (e.at = d.at AND q.id < p.id))))),"
-           " p.name, (SELECT count(*) FROM daily_results f WHERE f.day = d.day AND f.difficulty = d.difficulty)"
+           " p.name, (SELECT count(*) FROM daily_results f JOIN players r ON r.device_key = f.device_key"
+           " WHERE r.banned = 0 AND f.day = d.day AND f.difficulty = d.difficulty)"
            " FROM daily_results d JOIN players p ON p.device_key = d.device_key WHERE d.day = " +
            Param(postgres, 1) + " AND d.difficulty = " + Param(postgres, 2) + " AND d.device_key = " + Param(postgres, 3);
 }
 
 /// Params: day, difficulty. The day's count of results.
 inline std::string Count(bool postgres) {
-    return "SELECT count(*) FROM daily_results WHERE day = " + Param(postgres, 1) + " AND difficulty = " +
-           Param(postgres, 2);
+    return "SELECT count(*) FROM daily_results f JOIN players r ON r.device_key = f.device_key WHERE r.banned = 0"
+           " AND f.day = " + Param(postgres, 1) + " AND f.difficulty = " + Param(postgres, 2);
 }
 
 }  // namespace lg::server::daily_sql

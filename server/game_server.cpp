@@ -2,24 +2,32 @@
 #include "server/game_server.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
+#include "server/client_address.h"
 #include "server/field_rules.h"
 #include "server/form_fields.h"
 #include "protocol/protocol.h"
 #include "server/http_server.h"
 #include "server/json_text.h"
 #include "server/refusal_log.h"
+#include "server/reply_cache.h"
+#include "server/server_metrics.h"
 #include "server/open_player_store.h"
 #include "server/static_site.h"
 #include "server/store_workers.h"
@@ -31,6 +39,10 @@ using json = nlohmann::ordered_json;
 namespace proto = lg::protocol;
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+/// The rank list's entry in the shared reply cache.
+constexpr std::string_view kRankKey = "rank";
+/// What a build that found the store's queue full reports.
+const std::string kBusy = "store queue full";
 
 /// A refusal: HTTP status plus the reason for the log and the reply.
 struct Refusal {
@@ -92,6 +104,22 @@ const char* EventCause(HttpEvent event) {
     return "closed";
 }
 
+/// "HOST:PORT", "[V6]:PORT" or a port alone (loopback).
+Status ParseAdminAddress(const std::string& text, std::string& host, int& port) {
+    std::string portText = text;
+    host = "127.0.0.1";
+    if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+        if (host.empty()) return Status::Fail("admin address " + LogSafe(text, 80) + " has no host before the port");
+    }
+    const auto number = ParseWholeDecimal(portText, 0, 65535);
+    if (!number) return Status::Fail("admin address " + LogSafe(text, 80) + " must end in a port from 0 to 65535");
+    port = static_cast<int>(*number);
+    return Status::Ok();
+}
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -101,11 +129,24 @@ struct GameServer::Impl {
     std::unique_ptr<StoreWorkers> readWork;
     std::unique_ptr<StoreWorkers> writeWork;
     HttpServer http;
+    HttpServer admin;  ///< Operators' address; not started when unset.
+    bool adminRunning = false;
+    std::unique_ptr<ServerMetrics> metrics;
+    bool jsonLog = false;
+    /// Request ids: this start's random prefix and a counter.
+    std::string requestPrefix;
+    std::atomic<std::uint64_t> nextRequest{0};
     std::string systemInfoBody;
     /// The part of every point reply that comes from the settings: ,"get_bonus":... "moreurl":"...".
     std::string pointMiddle;
     std::shared_ptr<const std::string> images[proto::kNoticeImageFiles.size()];
     RefusalLog refusals{kRefusalLinesPerPeriod, kRefusalPeriodMs};
+    std::unique_ptr<ReplyCache> replies;
+    /// What the cached rank list holds, for telling which saves change it: its lowest level sum
+    /// when it is full (INT64_MIN while it has room) and the devices on it.
+    std::mutex rankMarksMutex;
+    std::int64_t rankFloor = INT64_MIN;
+    std::unordered_set<std::string> rankDevices;
     const std::string okBody = OkBody();
 
     using Handler = void (Impl::*)(IncomingRequest&, ReplyFn&);
@@ -116,9 +157,37 @@ struct GameServer::Impl {
     };
     std::vector<Route> routes;
     std::optional<StaticSite> site;  // --web: every other GET is a file of this folder
+    TrustedProxies trustedProxies;
 
-    void Log(ServerLogLevel level, const std::string& message) const {
-        const std::string line = "[GameServer] " + message;
+    /// Where a request comes from, as rate limits and logs count it.
+    std::string ClientOf(const IncomingRequest& req) const {
+        return ClientAddress(req.peer, req.forwardedFor, trustedProxies);
+    }
+
+    static const char* LevelName(ServerLogLevel level) {
+        switch (level) {
+            case ServerLogLevel::Info: return "info";
+            case ServerLogLevel::Warning: return "warning";
+            case ServerLogLevel::Error: return "error";
+        }
+        return "info";
+    }
+
+    /// The wall clock as an RFC 3339 UTC time with milliseconds.
+    static std::string LogTime() {
+        const auto now = std::chrono::system_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+        std::tm tm{};
+        gmtime_r(&seconds, &tm);
+        char buf[40];
+        std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+        char out[48];
+        std::snprintf(out, sizeof out, "%s.%03dZ", buf, static_cast<int>(ms % 1000));
+        return out;
+    }
+
+    void Write(ServerLogLevel level, const std::string& line) const {
         if (settings.log) {
             settings.log(level, line);
         } else {
@@ -126,6 +195,17 @@ struct GameServer::Impl {
             std::lock_guard lock(stderrMutex);
             std::cerr << line << '\n';
         }
+    }
+
+    void Log(ServerLogLevel level, const std::string& message) const {
+        if (jsonLog) {
+            json line = json::object();
+            line["time"] = LogTime();
+            line["level"] = LevelName(level);
+            line["message"] = "[GameServer] " + message;
+            return Write(level, line.dump(-1, ' ', false, json::error_handler_t::replace));
+        }
+        Write(level, "[GameServer] " + message);
     }
 
     std::int64_t Now() const {
@@ -174,6 +254,7 @@ struct GameServer::Impl {
     /// Logs a refusal (rate-limited) and builds its reply.
     OutgoingReply Refuse(std::string_view path, const Refusal& refusal, std::string_view deviceId = {}) {
         const std::string cause = std::to_string(refusal.status) + " " + LogSafe(refusal.message, 120);
+        metrics->Refusal(cause);
         if (refusals.Note(cause, SteadyMs())) {
             std::string line = "Refused " + LogSafe(path, 80) + " (" + std::to_string(refusal.status) + ")";
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
@@ -183,6 +264,7 @@ struct GameServer::Impl {
     }
 
     OutgoingReply Fail(std::string_view path, const std::string& error, std::string_view deviceId) {
+        metrics->Refusal("500 store failure");
         if (refusals.Note("500 store failure", SteadyMs())) {
             std::string line = "Failed " + LogSafe(path, 80);
             if (!deviceId.empty()) line += " for device " + DeviceTag(deviceId);
@@ -204,6 +286,7 @@ struct GameServer::Impl {
     }
 
     OutgoingReply LayerRefusal(int status, const std::string& reason) {
+        metrics->Refusal(std::to_string(status) + " " + reason);
         if (refusals.Note(std::to_string(status) + " " + reason, SteadyMs())) {
             Log(ServerLogLevel::Warning, "Refused a request (" + std::to_string(status) + "): " + reason);
         }
@@ -295,6 +378,7 @@ struct GameServer::Impl {
     OutgoingReply WriteReply(const std::string& path, const Result<WriteOutcome>& outcome, const std::string& device) {
         if (!outcome) return Fail(path, outcome.error(), device);
         if (*outcome == WriteOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+        if (*outcome == WriteOutcome::Banned) return Refuse(path, {403, "device banned"}, device);
         return JsonReply(200, okBody);
     }
 
@@ -315,6 +399,9 @@ struct GameServer::Impl {
                                            settings.newPlayerPoint);
             if (outcome && *outcome == WriteOutcome::Created) {
                 Log(ServerLogLevel::Info, "New player, device " + DeviceTag(device));
+                NoteLevelSum(DeviceKey(device), 0);
+            } else if (outcome && *outcome == WriteOutcome::Updated) {
+                replies->Invalidate(Str(kRankKey));  // the name may be on the list
             }
             return WriteReply(path, outcome, device);
         });
@@ -357,6 +444,36 @@ struct GameServer::Impl {
         });
     }
 
+    /// Writes handed to the store that have not answered yet; Stop waits for them, and from
+    /// closing on no more are handed over.
+    std::atomic<bool> closing{false};
+    std::atomic<int> handedOver{0};
+    std::mutex handoverMutex;
+    std::condition_variable handoverDone;
+    void EndHandover() {
+        if (handedOver.fetch_sub(1) == 1) {
+            std::lock_guard lock(handoverMutex);
+            handoverDone.notify_all();
+        }
+    }
+    void WaitForHandovers() {
+        std::unique_lock lock(handoverMutex);
+        handoverDone.wait(lock, [this] { return handedOver.load() == 0; });
+    }
+
+    /// A save of this device's player with this level sum has committed: the rank list changes
+    /// when the player reaches the list or was on it. A build in progress may or may not have seen
+    /// the save, so any save then counts as a change.
+    void NoteLevelSum(const std::string& deviceKey, std::int64_t levelSum) {
+        const std::string key = Str(kRankKey);
+        bool changed = replies->Building(key);
+        if (!changed) {
+            std::lock_guard lock(rankMarksMutex);
+            changed = levelSum >= rankFloor || rankDevices.count(deviceKey) != 0;
+        }
+        if (changed) replies->Invalidate(key);
+    }
+
     void SavePoint(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
@@ -373,8 +490,38 @@ struct GameServer::Impl {
         }
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         save.level = static_cast<std::int32_t>(level);
+        std::int64_t sum = 0;
+        for (const auto counter : save.counters) sum += counter;
+        // Straight to the store's writer when it takes writes without a waiting thread: two
+        // thread hand-overs a save instead of four.
+        const std::string key = DeviceKey(device);
+        if (closing.load()) return reply(Busy(req.path));
+        handedOver.fetch_add(1);
+        const auto taken = store->SaveProgressAsync(
+            key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
+            [this, path = req.path, device, key, sum, reply](Result<WriteOutcome> outcome) {
+                OutgoingReply out;
+                try {
+                    if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, sum);
+                    out = WriteReply(path, outcome, device);
+                } catch (const std::exception& e) {
+                    out = Exception(path, e.what());
+                }
+                reply(std::move(out));
+                EndHandover();
+            });
+        if (taken == PlayerStore::Handover::Queued) return;
+        EndHandover();
+        if (taken == PlayerStore::Handover::Full) return reply(Busy(req.path));
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, save] {
-            return WriteReply(path, store->SaveProgress(DeviceKey(device), save, Now()), device);
+            const std::string key = DeviceKey(device);
+            auto outcome = store->SaveProgress(key, save, Now());
+            if (outcome && *outcome == WriteOutcome::Updated) {
+                std::int64_t sum = 0;
+                for (const auto counter : save.counters) sum += counter;
+                NoteLevelSum(key, sum);
+            }
+            return WriteReply(path, outcome, device);
         });
     }
 
@@ -387,7 +534,9 @@ struct GameServer::Impl {
         if (!refusal) refusal = NameField(*form, name);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         ToStore(*writeWork, req.path, reply, [this, path = req.path, device, name] {
-            return WriteReply(path, store->SaveName(DeviceKey(device), name), device);
+            auto outcome = store->SaveName(DeviceKey(device), name);
+            if (outcome && *outcome == WriteOutcome::Updated) replies->Invalidate(Str(kRankKey));
+            return WriteReply(path, outcome, device);
         });
     }
 
@@ -402,29 +551,86 @@ struct GameServer::Impl {
         });
     }
 
+    /// The rank list's bytes, from one query.
+    Result<ReplyCache::Bytes> BuildRankList() {
+        auto rows = store->TopRanks(proto::kMaxRankRows);
+        if (!rows) return Result<ReplyCache::Bytes>::Fail(rows.error());
+        std::string body = "[";
+        body.reserve(rows->size() * 64 + 2);
+        for (const RankRow& row : *rows) {
+            if (body.size() > 1) body += ',';
+            body += "{\"";
+            body += proto::kKeyRankName;
+            body += "\":";
+            AppendJsonString(body, ShownName(row.name));
+            body += ",\"";
+            body += proto::kKeyLevelSum;
+            body += "\":";
+            AppendJsonNumber(body, row.levelSum);
+            body += ",\"";
+            body += proto::kKeyDate;
+            body += "\":";
+            AppendJsonString(body, FormatDate(row.rankDateMs));
+            body += '}';
+        }
+        body += ']';
+        const bool full = static_cast<int>(rows->size()) >= proto::kMaxRankRows;
+        {
+            std::lock_guard lock(rankMarksMutex);
+            rankFloor = full ? rows->back().levelSum : INT64_MIN;
+            rankDevices.clear();
+            for (const RankRow& row : *rows) rankDevices.insert(row.deviceKey);
+        }
+        return ReplyCache::Bytes(std::make_shared<const std::string>(std::move(body)));
+    }
+
+    /// The same for every player: served from memory, built on a store worker when stale.
     void Rank(IncomingRequest& req, ReplyFn& reply) {
-        ToStore(*readWork, req.path, reply, [this, path = req.path] {
-            auto rows = store->TopRanks(proto::kMaxRankRows);
-            if (!rows) return Fail(path, rows.error(), {});
-            std::string body = "[";
-            body.reserve(rows->size() * 64 + 2);
-            for (const RankRow& row : *rows) {
-                if (body.size() > 1) body += ',';
-                body += "{\"";
-                body += proto::kKeyRankName;
-                body += "\":";
-                AppendJsonString(body, ShownName(row.name));
-                body += ",\"";
-                body += proto::kKeyLevelSum;
-                body += "\":";
-                AppendJsonNumber(body, row.levelSum);
-                body += ",\"";
-                body += proto::kKeyDate;
-                body += "\":";
-                AppendJsonString(body, FormatDate(row.rankDateMs));
-                body += '}';
+        const auto build = [this, path = req.path](std::function<void(Result<ReplyCache::Bytes>)> done) {
+            std::function<void()> job = [this, path, done = std::move(done)] {
+                Result<ReplyCache::Bytes> bytes = Result<ReplyCache::Bytes>::Fail("unknown exception");
+                try {
+                    bytes = BuildRankList();
+                } catch (const std::exception& e) {
+                    bytes = Result<ReplyCache::Bytes>::Fail(std::string("exception: ") + e.what());
+                }
+                done(std::move(bytes));
+            };
+            return readWork->TryPost(job);
+        };
+        replies->Get(Str(kRankKey), build, [this, path = req.path, reply](const Result<ReplyCache::Bytes>& bytes) {
+            if (!bytes) {
+                if (bytes.error() == kBusy) return reply(Busy(path));
+                return reply(Fail(path, bytes.error(), {}));
             }
-            body += ']';
+            OutgoingReply out;
+            out.contentType = kJsonType;
+            out.sharedBody = *bytes;
+            reply(std::move(out));
+        }, kBusy);
+    }
+
+    /// The player's own place: a count over the level sums, not a walk over the players.
+    void MyRank(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        ToStore(*readWork, req.path, reply, [this, path = req.path, device] {
+            auto standing = store->Standing(DeviceKey(device));
+            if (!standing) return Fail(path, standing.error(), device);
+            if (!standing->has_value()) return Refuse(path, {400, "unknown device"}, device);
+            if ((*standing)->banned) return Refuse(path, {403, "device banned"}, device);
+            std::string body = "[{\"";
+            body += proto::kKeyMyRank;
+            body += "\":";
+            AppendJsonNumber(body, (*standing)->position);
+            body += ",\"";
+            body += proto::kKeyPlayers;
+            body += "\":";
+            AppendJsonNumber(body, (*standing)->players);
+            body += "}]";
             return JsonReply(200, std::move(body));
         });
     }
@@ -565,6 +771,7 @@ struct GameServer::Impl {
             {proto::kSaveMoreGameTypePath, true, &Impl::SaveMoreGame},
             {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
             {proto::kRankPath, false, &Impl::Rank},
+            {proto::kMyRankPath, true, &Impl::MyRank},
             {proto::kDailyReportPath, true, &Impl::DailyReport},
             {proto::kDailyTopPath, true, &Impl::DailyTop},
             {proto::kNoticeImagePaths[0], false, &Impl::Picture<0>},
@@ -573,6 +780,49 @@ struct GameServer::Impl {
             {proto::kNoticeImagePaths[3], false, &Impl::Picture<3>},
         };
         static_assert(proto::kNoticeImagePaths.size() == 4);
+    }
+
+    // ---- the operators' address ----
+
+    ServerMetrics::Gauges Gauges() const {
+        ServerMetrics::Gauges g;
+        g.readQueue = readWork->Queued();
+        g.writeQueue = writeWork->Queued();
+        g.openConnections = http.OpenConnections();
+        const ReplyCache::Counts cache = replies->Stats();
+        g.rankCacheHits = cache.hits;
+        g.rankCacheMisses = cache.misses;
+        g.rankCacheBuilds = cache.builds;
+        g.store = store->Metrics();
+        return g;
+    }
+
+    static OutgoingReply Plain(int status, std::string body) {
+        OutgoingReply out;
+        out.status = status;
+        out.contentType = "text/plain; charset=utf-8";
+        out.body = std::move(body);
+        return out;
+    }
+
+    void HandleAdmin(IncomingRequest&& req, ReplyFn reply) {
+        if (req.method != "GET" && req.method != "HEAD") return reply(Plain(405, "use GET\n"));
+        if (req.path == "/metrics") {
+            OutgoingReply out = Plain(200, metrics->Render(Gauges()));
+            out.contentType = "text/plain; version=0.0.4; charset=utf-8";
+            return reply(std::move(out));
+        }
+        if (req.path == "/healthz") return reply(Plain(200, "ok\n"));
+        if (req.path == "/readyz") {
+            // Ready when the store answers a read, through the same queue as the players' reads.
+            std::function<void()> probe = [this, reply] {
+                const auto found = store->Find(DeviceKey("readiness-probe"));
+                reply(found.ok() ? Plain(200, "ready\n") : Plain(503, "store not answering: " + found.error() + "\n"));
+            };
+            if (!readWork->TryPost(probe)) reply(Plain(503, "store queue full\n"));
+            return;
+        }
+        reply(Plain(404, "not found\n"));
     }
 
     OutgoingReply SiteFile(const IncomingRequest& req) const {
@@ -585,11 +835,39 @@ struct GameServer::Impl {
         return out;
     }
 
+    /// The reply of a request, counted and (in JSON logs) written as a line with its id.
+    ReplyFn Measured(const IncomingRequest& req, std::size_t route, ReplyFn reply) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string id = requestPrefix + std::to_string(nextRequest.fetch_add(1, std::memory_order_relaxed));
+        std::string client = jsonLog ? ClientOf(req) : std::string();
+        const bool post = req.method == "POST";
+        return [this, start, route, post, id = std::move(id), client = std::move(client),
+                reply = std::move(reply)](OutgoingReply out) mutable {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            metrics->Request(route, out.status, seconds);
+            if (jsonLog) {
+                json line = json::object();
+                line["time"] = LogTime();
+                line["level"] = "info";
+                line["request_id"] = id;
+                line["method"] = post ? "POST" : "GET";
+                line["route"] = route < routes.size() ? std::string(routes[route].path) : std::string("other");
+                line["status"] = out.status;
+                line["latency_ms"] = std::round(seconds * 1e6) / 1e3;
+                line["client"] = client;
+                Write(ServerLogLevel::Info, line.dump(-1, ' ', false, json::error_handler_t::replace));
+            }
+            out.headers.emplace_back("X-Request-Id", std::move(id));
+            reply(std::move(out));
+        };
+    }
+
     /// Runs on an I/O thread for every request.
     void Handle(IncomingRequest&& req, ReplyFn reply) {
+        const auto found = std::find_if(routes.begin(), routes.end(), [&](const Route& r) { return r.path == req.path; });
+        reply = Measured(req, static_cast<std::size_t>(found - routes.begin()), std::move(reply));
         try {
-            const auto route = std::find_if(routes.begin(), routes.end(),
-                                            [&](const Route& r) { return r.path == req.path; });
+            const auto route = found;
             if (route == routes.end()) {
                 if (site && (req.method == "GET" || req.method == "HEAD")) return reply(SiteFile(req));
                 return reply(JsonReply(404, ErrorBody("request refused (404)")));
@@ -639,6 +917,13 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     impl.BuildSystemInfo();
     impl.LoadImages();
     impl.BuildRoutes();
+    if (auto proxies = TrustedProxies::Parse(settings.trustedProxies); proxies.ok()) {
+        impl.trustedProxies = std::move(*proxies);
+    } else {
+        impl_.reset();
+        if (error) *error = proxies.error();
+        return false;
+    }
     if (!settings.webDir.empty()) {
         auto site = StaticSite::Open(settings.webDir);
         if (!site.ok()) {
@@ -651,6 +936,25 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     const auto queue = static_cast<std::size_t>(std::max(1, settings.queue));
     impl.readWork = std::make_unique<StoreWorkers>(std::max(1, settings.readers), queue);
     impl.writeWork = std::make_unique<StoreWorkers>(std::max(1, settings.threads), queue);
+    impl.replies = std::make_unique<ReplyCache>(std::max(0, settings.rankCacheMs));
+    {
+        std::vector<std::string> labels;
+        for (const auto& route : impl.routes) labels.emplace_back(route.path);
+        impl.metrics = std::make_unique<ServerMetrics>(std::move(labels));
+        std::random_device seed;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%08x-", static_cast<unsigned>(seed()));
+        impl.requestPrefix = prefix;
+    }
+    if (settings.logFormat == "json") {
+        impl.jsonLog = true;
+    } else if (settings.logFormat != "text") {
+        impl.readWork->Stop();
+        impl.writeWork->Stop();
+        impl_.reset();
+        if (error) *error = "log format must be text or json, not " + LogSafe(settings.logFormat, 40);
+        return false;
+    }
 
     HttpSettings http;
     http.host = settings.host;
@@ -667,13 +971,42 @@ bool GameServer::Start(const ServerSettings& settings, std::unique_ptr<PlayerSto
     const bool started = impl.http.Start(
         http, [&impl](IncomingRequest&& req, ReplyFn reply) { impl.Handle(std::move(req), std::move(reply)); },
         [&impl](int status, const std::string& reason) { return impl.LayerRefusal(status, reason); },
-        [&impl](HttpEvent event) { impl.refusals.Count(EventCause(event), SteadyMs()); }, &why);
+        [&impl](HttpEvent event) {
+            impl.metrics->Refusal(EventCause(event));
+            impl.refusals.Count(EventCause(event), SteadyMs());
+        },
+        &why);
     if (!started) {
         impl.readWork->Stop();
         impl.writeWork->Stop();
         impl_.reset();
         if (error) *error = why;
         return false;
+    }
+    if (!settings.admin.empty()) {
+        HttpSettings admin;
+        admin.ioThreads = 1;
+        admin.maxConnections = 64;
+        admin.maxConnectionsPerAddress = 64;
+        if (auto parsed = ParseAdminAddress(settings.admin, admin.host, admin.port); !parsed) {
+            impl.http.Stop();
+            impl.readWork->Stop();
+            impl.writeWork->Stop();
+            impl_.reset();
+            if (error) *error = parsed.error();
+            return false;
+        }
+        if (!impl.admin.Start(
+                admin, [&impl](IncomingRequest&& req, ReplyFn reply) { impl.HandleAdmin(std::move(req), std::move(reply)); },
+                [](int status, const std::string&) { return Impl::Plain(status, "request refused\n"); }, {}, &why)) {
+            impl.http.Stop();
+            impl.readWork->Stop();
+            impl.writeWork->Stop();
+            impl_.reset();
+            if (error) *error = "admin address " + settings.admin + ": " + why;
+            return false;
+        }
+        impl.adminRunning = true;
     }
     impl.http.Every(kSummaryTickMs, [&impl] { impl.LogSummary(false); });
     impl.Log(ServerLogLevel::Info, "Listening on " + BaseUrl());
@@ -691,6 +1024,8 @@ std::string GameServer::BaseUrl() const {
 
 bool GameServer::Running() const { return impl_ != nullptr; }
 
+int GameServer::AdminPort() const { return impl_ && impl_->adminRunning ? impl_->admin.Port() : 0; }
+
 std::size_t GameServer::QueuedRequests() const {
     return impl_ ? impl_->readWork->Queued() + impl_->writeWork->Queued() : 0;
 }
@@ -700,11 +1035,16 @@ PlayerStore* GameServer::Store() const { return impl_ ? impl_->store.get() : nul
 void GameServer::Stop() {
     if (!impl_) return;
     Impl& impl = *impl_;
+    if (impl.adminRunning) impl.admin.Stop();
     impl.http.StopAccepting();
     // What was taken in is finished and answered; then the connections end.
     impl.readWork->Stop();
     impl.writeWork->Stop();
+    impl.closing = true;
+    impl.WaitForHandovers();
     impl.http.Stop();
+    // One handed over between the check and the flag is answered before the store goes.
+    impl.WaitForHandovers();
     impl.LogSummary(true);
     impl.Log(ServerLogLevel::Info, "Stopped");
     impl_.reset();

@@ -55,6 +55,9 @@ struct ServerSettings {
     int queue = 2048;                 ///< Store requests waiting beyond which 503 is answered at once.
     int retryAfterSeconds = 1;        ///< "Retry-After" of a 503.
     int busyTimeoutMs = 5000;
+    /// How long the shared rank list is served without being rebuilt when no save of this server
+    /// changed it (saves of other servers on the same database show within this).
+    int rankCacheMs = 1000;
 
     // Limits on the client's side of a connection; past one the connection is closed.
     int headerTimeoutMs = 10000;      ///< A request's headers must arrive within this.
@@ -62,8 +65,18 @@ struct ServerSettings {
     int idleTimeoutMs = 30000;        ///< How long an idle kept-alive connection stays open.
     int sendTimeoutMs = 10000;        ///< A reply must be taken within this.
     int maxConnections = 10000;       ///< Open connections in total.
-    int maxConnectionsPerAddress = 256;  ///< Open connections from one address.
+    int maxConnectionsPerAddress = 2048;  ///< Open connections from one address (one NAT may hide thousands).
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger form bodies are refused with 413.
+    /// Proxies (addresses or networks, comma-separated) whose X-Forwarded-For names the client;
+    /// empty believes nobody's, so the client is the connection's peer.
+    std::string trustedProxies;
+
+    /// Operators' address for /metrics, /healthz and /readyz: "HOST:PORT", or a port alone for
+    /// loopback; empty serves none. Port 0 picks a free one (see GameServer::AdminPort()).
+    std::string admin;
+    /// "text": plain lines; "json": one JSON object per line, and a line per request with its id,
+    /// route, status, latency and client address.
+    std::string logFormat = "text";
 
     /// Where log lines go ("[GameServer] ..."); empty writes them to stderr. Called from the
     /// server's own threads, several at once. Device ids appear only as an 8-digit tag.
@@ -87,6 +100,8 @@ public:
     bool Start(const ServerSettings& settings, std::unique_ptr<PlayerStore> store, std::string* error);
     /// The port it listens on (the chosen one when settings.port was 0); 0 when not running.
     int Port() const;
+    /// The admin address's port; 0 when it is off or the server is not running.
+    int AdminPort() const;
     /// "http://host:port", the address the game's client uses.
     std::string BaseUrl() const;
     bool Running() const;

@@ -45,7 +45,13 @@ struct IoThread {
     asio::io_context ctx{1};
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
     std::thread thread;
+    /// Closes the connections that stayed idle past the limit (one timer for all of them).
+    asio::steady_timer sweeper{ctx};
 };
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 /// What every connection of one server shares.
 struct Shared {
@@ -86,8 +92,6 @@ struct Shared {
     }
 };
 
-bool IsTimeout(const beast::error_code& ec) { return ec == beast::error::timeout; }
-
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, Shared& shared, IoThread& home, std::string address)
@@ -119,29 +123,76 @@ public:
         if (!busy_) Close();
     }
 
+    /// Waiting for a next request since longer than the idle limit.
+    bool IdleTooLong(std::int64_t nowMs) const { return idle_ && nowMs - idleSinceMs_ >= S().idleTimeoutMs; }
+    /// Closes at the idle limit (on the home thread).
+    void EndIdle() {
+        idle_ = false;
+        Close();
+    }
+
 private:
     const HttpSettings& S() const { return shared_.settings; }
 
+    /// The operation about to start must end within ms; past that the socket's operations are
+    /// cancelled and TimedOut tells their handler why.
+    void Deadline(int ms) {
+        if (!deadline_) deadline_ = std::make_unique<asio::steady_timer>(stream_.get_executor());
+        timedOut_ = false;
+        const std::uint64_t tick = ++deadlineTick_;
+        deadline_->expires_after(milliseconds(ms));
+        deadline_->async_wait([self = shared_from_this(), tick](beast::error_code ec) {
+            if (ec || tick != self->deadlineTick_) return;
+            self->timedOut_ = true;
+            beast::error_code ignored;
+            self->stream_.cancel(ignored);
+        });
+    }
+    void CancelDeadline() {
+        ++deadlineTick_;
+        if (deadline_) deadline_->cancel();
+    }
+    bool TimedOut(const beast::error_code& ec) const { return timedOut_ && ec == asio::error::operation_aborted; }
+
+    /// Per-request state, held only while a request is in flight: an idle connection keeps its
+    /// socket and little else.
+    struct Exchange {
+        std::optional<http::request_parser<http::string_body>> parser;
+        std::optional<http::response<http::empty_body>> continueReply;
+        std::optional<http::response<http::span_body<const char>>> response;
+        OutgoingReply reply;
+    };
+    Exchange& Ex() {
+        if (!exchange_) exchange_ = std::make_unique<Exchange>();
+        return *exchange_;
+    }
+
     void WaitForRequest() {
         busy_ = false;
+        exchange_.reset();
         if (closing_ || shared_.stopping) return Close();
         // Bytes of a pipelined request may already be here.
         if (buffer_.size() > 0) return ReadHeader();
-        if (buffer_.capacity() > 4096) buffer_.shrink_to_fit();
-        stream_.expires_after(milliseconds(S().idleTimeoutMs));
-        stream_.async_read_some(buffer_.prepare(1024),
-                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                                    if (ec) return self->Close();  // idle limit or the client left
-                                    self->buffer_.commit(n);
-                                    self->ReadHeader();
-                                });
+        buffer_.shrink_to_fit();
+        // No buffer and no pending timer while idle: the socket is watched for the next bytes,
+        // and the home thread's sweeper closes it at the idle limit.
+        CancelDeadline();
+        idle_ = true;
+        idleSinceMs_ = NowMs();
+        stream_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            const bool wasIdle = self->idle_;
+            self->idle_ = false;
+            if (ec || !wasIdle) return self->Close();  // the idle limit, the server stopping or an error
+            self->ReadHeader();
+        });
     }
 
     void ReadHeader() {
+        auto& parser_ = Ex().parser;
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(S().maxHeaderBytes, UINT32_MAX)));
         parser_->body_limit(S().maxBodyBytes);
-        stream_.expires_after(milliseconds(S().headerTimeoutMs));
+        Deadline(S().headerTimeoutMs);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                     self->OnHeader(ec);
@@ -149,8 +200,10 @@ private:
     }
 
     void OnHeader(beast::error_code ec) {
+        auto& parser_ = Ex().parser;
+        auto& continue_ = Ex().continueReply;
         if (ec) {
-            if (IsTimeout(ec)) {
+            if (TimedOut(ec)) {
                 shared_.Event(HttpEvent::HeaderTimeLimit);
                 return Close();
             }
@@ -173,7 +226,7 @@ private:
         const auto expect = req.find(http::field::expect);
         if (expect != req.end() && beast::iequals(expect->value(), "100-continue")) {
             continue_.emplace(http::status::continue_, req.version());
-            stream_.expires_after(milliseconds(S().sendTimeoutMs));
+            Deadline(S().sendTimeoutMs);
             return http::async_write(stream_, *continue_,
                                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                          if (ec) return self->Close();
@@ -184,10 +237,10 @@ private:
     }
 
     void ReadBody() {
-        stream_.expires_after(milliseconds(S().bodyTimeoutMs));
-        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        Deadline(S().bodyTimeoutMs);
+        http::async_read(stream_, buffer_, *Ex().parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (!ec) return self->OnRequest();
-            if (IsTimeout(ec)) {
+            if (self->TimedOut(ec)) {
                 self->shared_.Event(HttpEvent::BodyTimeLimit);
                 return self->Close();
             }
@@ -204,8 +257,9 @@ private:
     }
 
     void OnRequest() {
-        stream_.expires_never();
+        CancelDeadline();
         busy_ = true;
+        auto& parser_ = Ex().parser;
         auto& req = parser_->get();
         keepAlive_ = req.keep_alive();
         version_ = req.version();
@@ -223,6 +277,11 @@ private:
         }
         if (const auto enc = req.find(http::field::accept_encoding); enc != req.end())
             in.acceptEncoding = std::string(enc->value());
+        for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
+            if (!in.forwardedFor.empty()) in.forwardedFor += ", ";
+            in.forwardedFor += std::string_view(it->value().data(), it->value().size());
+        }
+        in.peer = address_;
         in.body = std::move(req.body());
         parser_.reset();
         ReplyFn reply = [self = shared_from_this()](OutgoingReply out) mutable {
@@ -239,6 +298,7 @@ private:
     /// Answers a request the layer refuses by itself, then closes: the rest of the stream cannot
     /// be trusted to start a request.
     void Refuse(int status, const std::string& reason) {
+        auto& parser_ = Ex().parser;
         busy_ = true;
         keepAlive_ = false;
         head_ = false;
@@ -248,6 +308,8 @@ private:
     }
 
     void Send(OutgoingReply out) {
+        auto& reply_ = Ex().reply;
+        auto& response_ = Ex().response;
         reply_ = std::move(out);
         const std::string& body = reply_.sharedBody ? *reply_.sharedBody : reply_.body;
         response_.emplace();
@@ -263,18 +325,17 @@ private:
             res.body() = http::span_body<const char>::value_type(body.data(), body.size());
             res.prepare_payload();
         }
-        stream_.expires_after(milliseconds(S().sendTimeoutMs));
+        Deadline(S().sendTimeoutMs);
         http::async_write(stream_, res, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->OnWritten(ec);
         });
     }
 
     void OnWritten(beast::error_code ec) {
-        const bool keep = response_ && response_->keep_alive();
-        response_.reset();
-        reply_ = OutgoingReply{};
+        const bool keep = Ex().response && Ex().response->keep_alive();
+        exchange_.reset();
         if (ec) {
-            if (IsTimeout(ec)) shared_.Event(HttpEvent::SendTimeLimit);
+            if (TimedOut(ec)) shared_.Event(HttpEvent::SendTimeLimit);
             return Close();
         }
         if (!keep) return Linger();
@@ -285,8 +346,8 @@ private:
     /// is not lost to a reset.
     void Linger() {
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.expires_after(milliseconds(kLingerMs));
+        stream_.shutdown(tcp::socket::shutdown_send, ignored);
+        Deadline(kLingerMs);
         buffer_.consume(buffer_.size());
         Drain();
     }
@@ -304,20 +365,25 @@ private:
     void Close() {
         busy_ = false;
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.close();
+        stream_.shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.close(ignored);
+        if (deadline_) CancelDeadline();
     }
 
-    beast::tcp_stream stream_;
+    /// The socket and one timer for every time limit (no stream wrapper with a timer per
+    /// direction); idle, the timer waits for nothing.
+    tcp::socket stream_;
+    std::unique_ptr<asio::steady_timer> deadline_;
+    std::uint64_t deadlineTick_ = 0;  ///< Tells a limit that still counts from one cancelled since.
+    bool timedOut_ = false;
     beast::flat_buffer buffer_;
     Shared& shared_;
     IoThread& home_;
     std::string address_;
-    std::optional<http::request_parser<http::string_body>> parser_;
-    std::optional<http::response<http::empty_body>> continue_;
-    std::optional<http::response<http::span_body<const char>>> response_;
-    OutgoingReply reply_;
+    std::unique_ptr<Exchange> exchange_;
+    std::int64_t idleSinceMs_ = 0;
     unsigned version_ = 11;
+    bool idle_ = false;
     bool keepAlive_ = true;
     bool head_ = false;
     bool busy_ = false;
@@ -423,7 +489,31 @@ bool HttpServer::Start(const HttpSettings& settings, Handler handler, RefusalRep
     if (ec) return fail("cannot listen on " + where);
 
     impl.Accept();
+    const int sweepMs = std::clamp(settings.idleTimeoutMs / 8, 10, 1000);
     for (auto& t : impl.threads) {
+        IoThread* home = t.get();
+        auto sweep = std::make_shared<std::function<void(beast::error_code)>>();
+        // The shared function holds itself only through the pending wait; cancelling ends it.
+        *sweep = [home, sweepMs, weak = std::weak_ptr(sweep)](beast::error_code ec) {
+            if (ec) return;
+            const std::int64_t now = NowMs();
+            std::vector<std::weak_ptr<Session>> expired;
+            {
+                std::lock_guard lock(home->mutex);
+                for (Session* s : home->sessions) {
+                    if (s->IdleTooLong(now)) expired.push_back(s->weak_from_this());
+                }
+            }
+            for (auto& w : expired) {
+                if (auto s = w.lock()) s->EndIdle();
+            }
+            if (auto again = weak.lock()) {
+                home->sweeper.expires_after(milliseconds(sweepMs));
+                home->sweeper.async_wait([again](beast::error_code e) { (*again)(e); });
+            }
+        };
+        home->sweeper.expires_after(milliseconds(sweepMs));
+        home->sweeper.async_wait([sweep](beast::error_code e) { (*sweep)(e); });
         t->guard.emplace(t->ctx.get_executor());
         IoThread* raw = t.get();
         t->thread = std::thread([&impl, raw] {
@@ -487,6 +577,7 @@ void HttpServer::Stop() {
     for (auto& t : impl.threads) {
         IoThread* raw = t.get();
         asio::post(raw->ctx, [raw] {
+            raw->sweeper.cancel();
             std::vector<std::weak_ptr<Session>> open;
             {
                 std::lock_guard lock(raw->mutex);

@@ -26,7 +26,7 @@ struct HttpSettings {
     int idleTimeoutMs = 30000;             ///< A kept-alive connection waiting for its next request.
     int sendTimeoutMs = 10000;             ///< Writing one reply to a client that does not read.
     int maxConnections = 10000;            ///< Open connections in total; more are closed at once.
-    int maxConnectionsPerAddress = 256;    ///< Open connections from one client address.
+    int maxConnectionsPerAddress = 2048;   ///< Open connections from one client address.
     std::size_t maxBodyBytes = 16 * 1024;  ///< Larger bodies: 413.
     std::size_t maxTargetBytes = 8192;     ///< Longer request targets: 414.
     std::size_t maxHeaderBytes = 16 * 1024;  ///< Request line and headers together: past it 431 (414 for the line).
@@ -41,6 +41,8 @@ struct IncomingRequest {
     bool hasContentType = false;
     std::string contentType;
     std::string acceptEncoding;  ///< The Accept-Encoding field, empty when absent.
+    std::string peer;            ///< The connection's remote address ("1.2.3.4", "::1").
+    std::string forwardedFor;    ///< X-Forwarded-For fields joined by ", ", empty when absent.
     std::string body;
 };
 

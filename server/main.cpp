@@ -9,6 +9,7 @@
 
 #include "server/game_server.h"
 #include "server/server_options.h"
+#include "server/server_tools.h"
 
 #ifndef LUMIGRID_CONTENT_DIR
 #define LUMIGRID_CONTENT_DIR "content"
@@ -16,6 +17,8 @@
 
 int main(int argc, char** argv) {
     using lg::server::ServerOptions;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (lg::server::IsServerTool(args)) return lg::server::RunServerTool(args, std::cout, std::cerr);
     const auto defaults = ServerOptions::Defaults(std::string(LUMIGRID_CONTENT_DIR) + "/images");
     const auto parsed = ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), defaults);
     if (!parsed) {
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed->help) {
-        std::cout << ServerOptions::HelpText(defaults);
+        std::cout << ServerOptions::HelpText(defaults) << lg::server::ServerToolsHelp();
         return 0;
     }
 

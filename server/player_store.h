@@ -2,13 +2,16 @@
 // Where players live. The server talks to storage only through this interface, so a networked
 // database can replace the embedded one without touching the request handling.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/result.h"
 #include "protocol/protocol.h"
+#include "server/server_metrics.h"
 
 namespace lg::server {
 
@@ -27,6 +30,7 @@ struct PlayerRecord {
     std::int64_t levelSum = 0;      ///< Sum of the counters.
     std::int64_t rankDateMs = 0;    ///< When levelSum last changed (ms since the epoch, UTC).
     std::int64_t moreGameCount = 0; ///< Times the player followed the more-games offer.
+    bool banned = false;            ///< Left off the rank list; writes for the device are refused.
 
     bool operator==(const PlayerRecord&) const = default;
 };
@@ -37,6 +41,7 @@ struct RankRow {
     std::string name;
     std::int64_t levelSum = 0;
     std::int64_t rankDateMs = 0;
+    std::string deviceKey;  ///< So that a save can tell whether its player is on the list.
 
     bool operator==(const RankRow&) const = default;
 };
@@ -48,8 +53,17 @@ struct ProgressSave {
     CategoryCounters counters{};
 };
 
-/// Outcome of a write addressed to one device.
-enum class WriteOutcome { Created, Updated, UnknownDevice };
+/// Where one player stands among every player not banned.
+struct PlayerStanding {
+    std::int64_t position = 0;  ///< 1 for the top of the rank list; 0 when banned.
+    std::int64_t players = 0;   ///< Players on the list.
+    bool banned = false;
+
+    bool operator==(const PlayerStanding&) const = default;
+};
+
+/// Outcome of a write addressed to one device (or, for the admin tools, one player id).
+enum class WriteOutcome { Created, Updated, UnknownDevice, Banned };
 
 /// A finished daily puzzle as reported.
 struct DailyResult {
@@ -91,12 +105,53 @@ public:
     virtual Result<WriteOutcome> SaveName(const std::string& deviceKey, const std::string& name) = 0;
     /// Counts one follow of the more-games offer.
     virtual Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) = 0;
-    /// The best `limit` players: higher level sum first, then the earlier rank date, then the lower id.
+    /// The best `limit` players not banned: higher level sum first, then the earlier rank date,
+    /// then the lower id.
     virtual Result<std::vector<RankRow>> TopRanks(int limit) = 0;
     /// Every player, by id (for checks and tools; not for request handling).
     virtual Result<std::vector<PlayerRecord>> AllPlayers() = 0;
     /// Verifies the storage's own consistency; the error text says what is wrong.
     virtual Status CheckIntegrity() = 0;
+
+    /// Where the device's player stands (ties in rank-list order), or nullopt for an unknown
+    /// device. Takes time that grows with the players of its level sum and rank day, not with
+    /// all players.
+    virtual Result<std::optional<PlayerStanding>> Standing(const std::string& deviceKey) {
+        (void)deviceKey;
+        return Result<std::optional<PlayerStanding>>::Fail("not supported by this store");
+    }
+
+    /// How a store took a write handed over without a thread waiting for it.
+    enum class Handover { Unsupported, Queued, Full };
+    /// SaveProgress without blocking the caller: done is called once, on the store's own thread,
+    /// when the save has committed (or failed). Full when more than maxQueued writes wait already;
+    /// Unsupported when the store has no such path (the caller then calls SaveProgress).
+    virtual Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                                       std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) {
+        (void)deviceKey, (void)save, (void)nowMs, (void)maxQueued, (void)done;
+        return Handover::Unsupported;
+    }
+
+    /// What the store counts of its commits and connections; null when it counts nothing.
+    virtual const StoreMetrics* Metrics() const { return nullptr; }
+
+    // Operator tools (lumigrid-server admin), by player id. UnknownDevice: no such player.
+    virtual Result<std::optional<PlayerRecord>> FindById(std::int64_t id) {
+        (void)id;
+        return Result<std::optional<PlayerRecord>>::Fail("not supported by this store");
+    }
+    virtual Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) {
+        (void)id, (void)name;
+        return Result<WriteOutcome>::Fail("not supported by this store");
+    }
+    virtual Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) {
+        (void)id, (void)banned;
+        return Result<WriteOutcome>::Fail("not supported by this store");
+    }
+    virtual Result<WriteOutcome> DeletePlayer(std::int64_t id) {
+        (void)id;
+        return Result<WriteOutcome>::Fail("not supported by this store");
+    }
 
     // The daily puzzle's results. A store without them refuses (the stores of tests).
     virtual Result<DailyOutcome> ReportDaily(const DailyResult&) {

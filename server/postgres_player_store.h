@@ -40,8 +40,17 @@ public:
     Result<WriteOutcome> RecordMoreGame(const std::string& deviceKey, std::int64_t nowMs) override;
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
-    /// Checks that every row's level sum is the sum of its counters.
+    /// Checks that every row's level sum is the sum of its counters, and the counts per level sum.
     Status CheckIntegrity() override;
+    Result<std::optional<PlayerStanding>> Standing(const std::string& deviceKey) override;
+    Result<std::optional<PlayerRecord>> FindById(std::int64_t id) override;
+    Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) override;
+    Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
+    Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
+    const StoreMetrics* Metrics() const override;
+    /// Moves the count changes appended by writes into the counts (the store does it every half
+    /// second by itself; one server at a time, the others skip).
+    Status FoldRankDeltas();
     Result<DailyOutcome> ReportDaily(const DailyResult& result) override;
     Result<std::vector<DailyRow>> DailyTop(std::int32_t day, std::int32_t difficulty, int limit) override;
     Result<std::optional<DailyRow>> DailyPlace(const std::string& deviceKey, std::int32_t day, std::int32_t difficulty,

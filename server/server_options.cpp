@@ -81,6 +81,17 @@ const std::vector<Option>& Options() {
         Number("retry_after_s", "\"Retry-After\" seconds of a 503", &ServerSettings::retryAfterSeconds, 1, 3600),
         Number("busy_timeout_ms", "how long to wait for a database lock", &ServerSettings::busyTimeoutMs, 0,
                600000),
+        Text("admin", "HOST:PORT",
+             "address of /metrics, /healthz and /readyz for the operators (a port alone: loopback); "
+             "unset serves none",
+             &ServerSettings::admin),
+        Text("log_format", "text|json",
+             "log lines as text, or as JSON objects with a line per request (id, route, status, latency, client)",
+             &ServerSettings::logFormat),
+        Number("rank_cache_ms",
+               "how long the shared rank list is served before it is rebuilt when no save here changed it "
+               "(saves of other servers show within this)",
+               &ServerSettings::rankCacheMs, 0, 3600000),
         Number("header_timeout_ms", "a request's headers must arrive within this", &ServerSettings::headerTimeoutMs,
                1, 3600000),
         Number("body_timeout_ms", "a request's body must arrive within this after its headers",
@@ -94,6 +105,10 @@ const std::vector<Option>& Options() {
                &ServerSettings::maxConnectionsPerAddress, 1, 10000000),
         Number("max_body", "largest form body in bytes (larger: 413)", &ServerSettings::maxBodyBytes, 256,
                16 * 1024 * 1024),
+        Text("trusted_proxies", "LIST",
+             "proxies (addresses or networks, comma-separated, e.g. 127.0.0.1,::1) whose X-Forwarded-For "
+             "names the client",
+             &ServerSettings::trustedProxies),
     };
     return options;
 }

@@ -1,6 +1,7 @@
 #include "server/sqlite_player_store.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -11,11 +12,10 @@
 #include <sqlite3.h>
 
 #include "server/daily_results_sql.h"
+#include "server/schema_migrations.h"
 
 namespace lg::server {
 namespace {
-
-constexpr int kSchemaVersion = 1;
 
 std::string CounterColumns(std::string_view prefix = "") {
     std::string columns;
@@ -27,35 +27,23 @@ std::string CounterColumns(std::string_view prefix = "") {
     return columns;
 }
 
-std::string SchemaSql() {
-    std::string sql =
-        "CREATE TABLE IF NOT EXISTS players ("
-        " id INTEGER PRIMARY KEY,"
-        " device_key TEXT NOT NULL UNIQUE,"
-        " name TEXT NOT NULL,"
-        " platform_type INTEGER NOT NULL DEFAULT 0,"
-        " point INTEGER NOT NULL DEFAULT 0,"
-        " level INTEGER NOT NULL DEFAULT 0,";
-    for (const auto field : protocol::kCounterFields) {
-        sql += " ";
-        sql += field;
-        sql += " INTEGER NOT NULL DEFAULT 0,";
-    }
-    sql +=
-        " level_sum INTEGER NOT NULL DEFAULT 0,"
-        " rank_date INTEGER NOT NULL,"
-        " moregame_count INTEGER NOT NULL DEFAULT 0,"
-        " moregame_date INTEGER,"
-        " created INTEGER NOT NULL,"
-        " updated INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS players_rank ON players (level_sum DESC, rank_date ASC, id ASC);";
-    sql += daily_sql::Schema(false);
-    return sql;
+/// A player's position: the players at higher level sums (from the counts), plus those at the
+/// same sum on earlier days (from the day counts), plus those of its sum and day ahead of it in
+/// rank-list order (an index range), plus one; and the players in all.
+std::string StandingSql() {
+    return "SELECT p.banned,"
+           " (SELECT coalesce(sum(players), 0) FROM rank_counts WHERE level_sum > p.level_sum)"
+           " + (SELECT coalesce(sum(players), 0) FROM rank_day_counts"
+           "    WHERE level_sum = p.level_sum AND day < p.rank_date / 86400000)"
+           " + (SELECT count(*) FROM players q WHERE q.banned = 0 AND q.level_sum = p.level_sum"
+           "    AND q.rank_date >= p.rank_date / 86400000 * 86400000 AND (q.rank_date, q.id) < (p.rank_date, p.id)) + 1,"
+           " (SELECT coalesce(sum(players), 0) FROM rank_counts)"
+           " FROM players p WHERE p.device_key = ?1";
 }
 
 const std::string& PlayerColumns() {
     static const std::string columns = "id, device_key, name, platform_type, point, level, " +
-                                       CounterColumns() + ", level_sum, rank_date, moregame_count";
+                                       CounterColumns() + ", level_sum, rank_date, moregame_count, banned";
     return columns;
 }
 
@@ -113,6 +101,7 @@ PlayerRecord ReadPlayer(sqlite3_stmt* stmt) {
     p.levelSum = sqlite3_column_int64(stmt, c++);
     p.rankDateMs = sqlite3_column_int64(stmt, c++);
     p.moreGameCount = sqlite3_column_int64(stmt, c++);
+    p.banned = sqlite3_column_int64(stmt, c++) != 0;
     return p;
 }
 
@@ -140,6 +129,71 @@ Result<sqlite3*> OpenConnection(const std::string& path, bool readOnly, int busy
     return db;
 }
 
+Result<std::int64_t> QueryInt(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW) {
+        sqlite3_finalize(stmt);
+        return Result<std::int64_t>::Fail(SqliteError(db, "query failed"));
+    }
+    const std::int64_t value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+/// Brings the file's schema up to date. The version is the file's user_version (which servers
+/// from before the steps read as well), the lumigrid_schema table lists the steps it had;
+/// BEGIN IMMEDIATE holds the file's write lock over reading the version and running the steps.
+/// The counts per level sum must equal a recount of the players.
+Status CheckRankCounts(sqlite3* db) {
+    const auto wrong = QueryInt(db,
+                                "SELECT (SELECT count(*) FROM (SELECT level_sum, players FROM rank_counts WHERE players <> 0"
+                                " EXCEPT SELECT level_sum, count(*) FROM players WHERE banned = 0 GROUP BY level_sum))"
+                                " + (SELECT count(*) FROM (SELECT level_sum, count(*) FROM players WHERE banned = 0"
+                                " GROUP BY level_sum EXCEPT SELECT level_sum, players FROM rank_counts))"
+                                " + (SELECT count(*) FROM (SELECT level_sum, day, players FROM rank_day_counts"
+                                " WHERE players <> 0 EXCEPT SELECT level_sum, rank_date / 86400000, count(*) FROM players"
+                                " WHERE banned = 0 GROUP BY level_sum, rank_date / 86400000))"
+                                " + (SELECT count(*) FROM (SELECT level_sum, rank_date / 86400000, count(*) FROM players"
+                                " WHERE banned = 0 GROUP BY level_sum, rank_date / 86400000"
+                                " EXCEPT SELECT level_sum, day, players FROM rank_day_counts))");
+    if (!wrong) return Status::Fail("integrity check failed to run: " + wrong.error());
+    if (*wrong != 0) {
+        return Status::Fail("integrity check: " + std::to_string(*wrong) +
+                            " level sums whose player count is not a recount of the players");
+    }
+    return Status::Ok();
+}
+
+Status Migrate(sqlite3* db, const std::string& path) {
+    if (auto s = Exec(db, "BEGIN IMMEDIATE"); !s) return s;
+    const auto fail = [&](const std::string& error) {
+        Exec(db, "ROLLBACK");
+        return Status::Fail(error);
+    };
+    const auto version = QueryInt(db, "PRAGMA user_version");
+    if (!version) return fail("cannot read database " + path + ": " + version.error());
+    if (*version > LatestSchemaVersion()) return fail(NewerSchemaError(path, static_cast<int>(*version)));
+    if (auto s = Exec(db, "CREATE TABLE IF NOT EXISTS lumigrid_schema (version INTEGER NOT NULL)"); !s) {
+        return fail(s.error());
+    }
+    const auto listed = QueryInt(db, "SELECT count(*) FROM lumigrid_schema");
+    if (!listed) return fail(listed.error());
+    if (*listed == 0 && *version > 0) {
+        if (auto s = Exec(db, "INSERT INTO lumigrid_schema VALUES (" + std::to_string(*version) + ")"); !s) {
+            return fail(s.error());
+        }
+    }
+    const Status migrated = MigrateSchema(
+        static_cast<int>(*version), SqlDialect::Sqlite, [&](const SchemaMigration& step, const std::string& sql) {
+            if (auto s = Exec(db, sql); !s) return s;
+            return Exec(db, "INSERT INTO lumigrid_schema VALUES (" + std::to_string(step.version) +
+                                ");PRAGMA user_version=" + std::to_string(step.version));
+        });
+    if (!migrated) return fail(migrated.error());
+    if (auto s = Exec(db, "COMMIT"); !s) return fail(s.error());
+    return Status::Ok();
+}
+
 /// Owns a connection. Declared before the statements that use it, so that they are finalised
 /// first: a connection only closes once it has no live statements.
 struct Connection {
@@ -157,6 +211,8 @@ struct Reader {
     Statement find;
     Statement top;
     Statement all;
+    Statement standing;
+    Statement byId;
 };
 
 }  // namespace
@@ -172,10 +228,16 @@ struct SqlitePlayerStore::Impl {
     Statement saveProgress;
     Statement saveName;
     Statement moreGame;
+    Statement bannedOf;
+    Statement rename;
+    Statement setBanned;
+    Statement remove;
 
     struct Job {
         std::function<Result<WriteOutcome>(Impl&)> work;
         std::promise<Result<WriteOutcome>> done;
+        /// Set for a write nobody waits for: called with the outcome, and the job deleted.
+        std::function<void(Result<WriteOutcome>)> then;
     };
     std::mutex queueMutex;
     std::condition_variable queueReady;
@@ -183,6 +245,7 @@ struct SqlitePlayerStore::Impl {
     bool stopping = false;
     std::thread writerThread;
     std::atomic<std::int64_t> commits{0};
+    StoreMetrics metrics;
 
     std::mutex readerMutex;
     std::condition_variable readerFree;
@@ -215,20 +278,25 @@ struct SqlitePlayerStore::Impl {
             "UPDATE players SET point = ?2, level = ?3" + counterSets + ", level_sum = ?" +
             std::to_string(sumParam) + ", rank_date = CASE WHEN level_sum = ?" + std::to_string(sumParam) +
             " THEN rank_date ELSE ?" + std::to_string(nowParam) + " END, updated = ?" +
-            std::to_string(nowParam) + " WHERE device_key = ?1";
+            std::to_string(nowParam) + " WHERE device_key = ?1 AND banned = 0";
         struct Item {
             Statement& statement;
             std::string sql;
         };
         const Item items[] = {
-            {registerUpdate, "UPDATE players SET name = ?2, updated = ?3 WHERE device_key = ?1"},
+            {registerUpdate, "UPDATE players SET name = ?2, updated = ?3 WHERE device_key = ?1 AND banned = 0"},
             {registerInsert,
              "INSERT INTO players (device_key, name, platform_type, point, rank_date, created, updated)"
              " VALUES (?1, ?2, ?3, ?5, ?4, ?4, ?4)"},
             {saveProgress, saveSql},
-            {saveName, "UPDATE players SET name = ?2 WHERE device_key = ?1"},
+            {saveName, "UPDATE players SET name = ?2 WHERE device_key = ?1 AND banned = 0"},
             {moreGame,
-             "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = ?2 WHERE device_key = ?1"},
+             "UPDATE players SET moregame_count = moregame_count + 1, moregame_date = ?2"
+             " WHERE device_key = ?1 AND banned = 0"},
+            {bannedOf, "SELECT banned FROM players WHERE device_key = ?1"},
+            {rename, "UPDATE players SET name = ?2 WHERE id = ?1"},
+            {setBanned, "UPDATE players SET banned = ?2 WHERE id = ?1"},
+            {remove, "DELETE FROM players WHERE id = ?1"},
         };
         for (const auto& item : items) {
             if (!item.statement.Prepare(writer, item.sql)) return Status::Fail(SqliteError(writer, "cannot prepare"));
@@ -244,13 +312,41 @@ struct SqlitePlayerStore::Impl {
         return sqlite3_changes(writer) > 0 ? onChange : WriteOutcome::UnknownDevice;
     }
 
+    /// A device write that changed nothing: the device is unknown, or its player is banned.
+    Result<WriteOutcome> DeviceStep(Statement& statement, WriteOutcome onChange, const std::string& deviceKey) {
+        auto outcome = Step(statement, onChange);
+        if (!outcome || *outcome != WriteOutcome::UnknownDevice) return outcome;
+        ResetGuard guard{bannedOf};
+        bannedOf.Bind(1, deviceKey);
+        const int rc = sqlite3_step(bannedOf.get());
+        if (rc == SQLITE_ROW) return sqlite3_column_int(bannedOf.get(), 0) != 0 ? WriteOutcome::Banned : *outcome;
+        if (rc != SQLITE_DONE) return Result<WriteOutcome>::Fail(SqliteError(writer, "read failed"));
+        return outcome;
+    }
+
+    Handover SubmitAsync(std::function<Result<WriteOutcome>(Impl&)> work, std::size_t maxQueued,
+                         std::function<void(Result<WriteOutcome>)> then) {
+        auto job = std::make_unique<Job>();
+        job->work = std::move(work);
+        job->then = std::move(then);
+        {
+            std::lock_guard lock(queueMutex);
+            if (stopping || queue.size() >= maxQueued) return Handover::Full;
+            queue.push_back(job.release());
+            metrics.writesWaiting.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
+        }
+        queueReady.notify_one();
+        return Handover::Queued;
+    }
+
     Result<WriteOutcome> Submit(std::function<Result<WriteOutcome>(Impl&)> work) {
-        Job job{std::move(work), {}};
+        Job job{std::move(work), {}, {}};
         auto future = job.done.get_future();
         {
             std::lock_guard lock(queueMutex);
             if (stopping) return Result<WriteOutcome>::Fail("store is closing");
             queue.push_back(&job);
+            metrics.writesWaiting.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
         }
         queueReady.notify_one();
         return future.get();
@@ -268,16 +364,26 @@ struct SqlitePlayerStore::Impl {
                     batch.push_back(queue.front());
                     queue.pop_front();
                 }
+                metrics.writesWaiting.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
             }
             RunBatch(batch, results);
-            for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(results[i]));
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (batch[i]->then) {
+                    batch[i]->then(std::move(results[i]));
+                    delete batch[i];
+                } else {
+                    batch[i]->done.set_value(std::move(results[i]));
+                }
+            }
             batch.clear();
             results.clear();
         }
     }
 
     void RunBatch(const std::vector<Job*>& batch, std::vector<Result<WriteOutcome>>& results) {
+        const auto started = std::chrono::steady_clock::now();
         const auto failAll = [&](const std::string& error) {
+            metrics.commitFailures.fetch_add(1, std::memory_order_relaxed);
             results.clear();
             for (std::size_t i = 0; i < batch.size(); ++i) results.push_back(Result<WriteOutcome>::Fail(error));
         };
@@ -300,6 +406,8 @@ struct SqlitePlayerStore::Impl {
             return;
         }
         commits.fetch_add(1, std::memory_order_relaxed);
+        metrics.commitSeconds.Observe(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        metrics.batchSizes.Observe(static_cast<double>(batch.size()));
     }
 
     /// Borrows an idle reading connection for the length of fn.
@@ -311,6 +419,7 @@ struct SqlitePlayerStore::Impl {
             readerFree.wait(lock, [&] { return !idleReaders.empty(); });
             reader = idleReaders.back();
             idleReaders.pop_back();
+            metrics.poolIdle.store(static_cast<int>(idleReaders.size()), std::memory_order_relaxed);
         }
         struct Return {
             Impl& impl;
@@ -319,6 +428,7 @@ struct SqlitePlayerStore::Impl {
                 {
                     std::lock_guard lock(impl.readerMutex);
                     impl.idleReaders.push_back(reader);
+                    impl.metrics.poolIdle.store(static_cast<int>(impl.idleReaders.size()), std::memory_order_relaxed);
                 }
                 impl.readerFree.notify_one();
             }
@@ -355,26 +465,7 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteS
         sqlite3_finalize(stmt);
         if (!wal) return R::Fail("database " + options.path + " cannot use write-ahead logging");
     }
-    int version = 0;
-    {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(impl->writer, "PRAGMA user_version", -1, &stmt, nullptr) != SQLITE_OK ||
-            sqlite3_step(stmt) != SQLITE_ROW) {
-            sqlite3_finalize(stmt);
-            return R::Fail(SqliteError(impl->writer, "cannot read database " + options.path));
-        }
-        version = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    if (version > kSchemaVersion) {
-        return R::Fail("database " + options.path + " was written by a newer server (schema " +
-                       std::to_string(version) + ")");
-    }
-    if (auto s = Exec(impl->writer, "BEGIN IMMEDIATE;" + SchemaSql() + "PRAGMA user_version=" +
-                                        std::to_string(kSchemaVersion) + ";COMMIT;");
-        !s) {
-        return R::Fail(s.error());
-    }
+    if (auto s = Migrate(impl->writer, options.path); !s) return R::Fail(s.error());
     if (auto s = impl->PrepareWriter(); !s) return R::Fail(s.error());
 
     const std::string select = "SELECT " + PlayerColumns() + " FROM players";
@@ -386,14 +477,18 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteS
         reader->connection.db = *db;
         if (!reader->find.Prepare(reader->db, select + " WHERE device_key = ?1") ||
             !reader->top.Prepare(reader->db,
-                                 "SELECT id, name, level_sum, rank_date FROM players"
+                                 "SELECT id, name, level_sum, rank_date, device_key FROM players WHERE banned = 0"
                                  " ORDER BY level_sum DESC, rank_date ASC, id ASC LIMIT ?1") ||
-            !reader->all.Prepare(reader->db, select + " ORDER BY id")) {
+            !reader->all.Prepare(reader->db, select + " ORDER BY id") ||
+            !reader->standing.Prepare(reader->db, StandingSql()) ||
+            !reader->byId.Prepare(reader->db, select + " WHERE id = ?1")) {
             return R::Fail(SqliteError(reader->db, "cannot prepare"));
         }
         impl->idleReaders.push_back(reader.get());
         impl->readers.push_back(std::move(reader));
     }
+    impl->metrics.poolSize = impl->options.readers;
+    impl->metrics.poolIdle = impl->options.readers;
     impl->writerThread = std::thread([raw = impl.get()] { raw->WriterLoop(); });
     return std::unique_ptr<SqlitePlayerStore>(new SqlitePlayerStore(std::move(impl)));
 }
@@ -405,8 +500,8 @@ Result<WriteOutcome> SqlitePlayerStore::Register(const std::string& deviceKey, c
         impl.registerUpdate.Bind(1, deviceKey);
         impl.registerUpdate.Bind(2, name);
         impl.registerUpdate.Bind(3, nowMs);
-        auto updated = impl.Step(impl.registerUpdate, WriteOutcome::Updated);
-        if (!updated || *updated == WriteOutcome::Updated) return updated;
+        auto updated = impl.DeviceStep(impl.registerUpdate, WriteOutcome::Updated, deviceKey);
+        if (!updated || *updated != WriteOutcome::UnknownDevice) return updated;
         impl.registerInsert.Bind(1, deviceKey);
         impl.registerInsert.Bind(2, name);
         impl.registerInsert.Bind(3, platformType);
@@ -431,15 +526,37 @@ Result<WriteOutcome> SqlitePlayerStore::SaveProgress(const std::string& deviceKe
         }
         s.Bind(index++, sum);
         s.Bind(index, nowMs);
-        return impl.Step(s, WriteOutcome::Updated);
+        return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
     });
+}
+
+PlayerStore::Handover SqlitePlayerStore::SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save,
+                                                           std::int64_t nowMs, std::size_t maxQueued,
+                                                           std::function<void(Result<WriteOutcome>)> done) {
+    return impl_->SubmitAsync(
+        [deviceKey, save, nowMs](Impl& impl) {
+            Statement& s = impl.saveProgress;
+            s.Bind(1, deviceKey);
+            s.Bind(2, save.point);
+            s.Bind(3, save.level);
+            std::int64_t sum = 0;
+            int index = 4;
+            for (const auto counter : save.counters) {
+                s.Bind(index++, counter);
+                sum += counter;
+            }
+            s.Bind(index++, sum);
+            s.Bind(index, nowMs);
+            return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
+        },
+        maxQueued, std::move(done));
 }
 
 Result<WriteOutcome> SqlitePlayerStore::SaveName(const std::string& deviceKey, const std::string& name) {
     return impl_->Submit([&](Impl& impl) {
         impl.saveName.Bind(1, deviceKey);
         impl.saveName.Bind(2, name);
-        return impl.Step(impl.saveName, WriteOutcome::Updated);
+        return impl.DeviceStep(impl.saveName, WriteOutcome::Updated, deviceKey);
     });
 }
 
@@ -447,7 +564,7 @@ Result<WriteOutcome> SqlitePlayerStore::RecordMoreGame(const std::string& device
     return impl_->Submit([&](Impl& impl) {
         impl.moreGame.Bind(1, deviceKey);
         impl.moreGame.Bind(2, nowMs);
-        return impl.Step(impl.moreGame, WriteOutcome::Updated);
+        return impl.DeviceStep(impl.moreGame, WriteOutcome::Updated, deviceKey);
     });
 }
 
@@ -473,7 +590,7 @@ Result<std::vector<RankRow>> SqlitePlayerStore::TopRanks(int limit) {
         while ((rc = sqlite3_step(reader.top.get())) == SQLITE_ROW) {
             sqlite3_stmt* s = reader.top.get();
             rows.push_back({sqlite3_column_int64(s, 0), ColumnText(s, 1), sqlite3_column_int64(s, 2),
-                            sqlite3_column_int64(s, 3)});
+                            sqlite3_column_int64(s, 3), ColumnText(s, 4)});
         }
         if (rc != SQLITE_DONE) return R::Fail(SqliteError(reader.db, "read failed"));
         return rows;
@@ -598,9 +715,63 @@ Status SqlitePlayerStore::CheckIntegrity() {
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) return Status::Fail(SqliteError(reader.db, "integrity check failed to run"));
         if (report != "ok") return Status::Fail("integrity check: " + report);
-        return Status::Ok();
+        return CheckRankCounts(reader.db);
     });
 }
+
+Result<std::optional<PlayerStanding>> SqlitePlayerStore::Standing(const std::string& deviceKey) {
+    using R = Result<std::optional<PlayerStanding>>;
+    return impl_->WithReader([&](Reader& reader) -> R {
+        ResetGuard guard{reader.standing};
+        reader.standing.Bind(1, deviceKey);
+        sqlite3_stmt* s = reader.standing.get();
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) return std::optional<PlayerStanding>();
+        if (rc != SQLITE_ROW) return R::Fail(SqliteError(reader.db, "read failed"));
+        PlayerStanding standing;
+        standing.banned = sqlite3_column_int(s, 0) != 0;
+        standing.position = standing.banned ? 0 : sqlite3_column_int64(s, 1);
+        standing.players = sqlite3_column_int64(s, 2);
+        return std::optional<PlayerStanding>(standing);
+    });
+}
+
+Result<std::optional<PlayerRecord>> SqlitePlayerStore::FindById(std::int64_t id) {
+    using R = Result<std::optional<PlayerRecord>>;
+    return impl_->WithReader([&](Reader& reader) -> R {
+        ResetGuard guard{reader.byId};
+        reader.byId.Bind(1, id);
+        const int rc = sqlite3_step(reader.byId.get());
+        if (rc == SQLITE_DONE) return std::optional<PlayerRecord>();
+        if (rc != SQLITE_ROW) return R::Fail(SqliteError(reader.db, "read failed"));
+        return std::optional<PlayerRecord>(ReadPlayer(reader.byId.get()));
+    });
+}
+
+Result<WriteOutcome> SqlitePlayerStore::Rename(std::int64_t id, const std::string& name) {
+    return impl_->Submit([&](Impl& impl) {
+        impl.rename.Bind(1, id);
+        impl.rename.Bind(2, name);
+        return impl.Step(impl.rename, WriteOutcome::Updated);
+    });
+}
+
+Result<WriteOutcome> SqlitePlayerStore::SetBanned(std::int64_t id, bool banned) {
+    return impl_->Submit([&](Impl& impl) {
+        impl.setBanned.Bind(1, id);
+        impl.setBanned.Bind(2, banned ? 1 : 0);
+        return impl.Step(impl.setBanned, WriteOutcome::Updated);
+    });
+}
+
+Result<WriteOutcome> SqlitePlayerStore::DeletePlayer(std::int64_t id) {
+    return impl_->Submit([&](Impl& impl) {
+        impl.remove.Bind(1, id);
+        return impl.Step(impl.remove, WriteOutcome::Updated);
+    });
+}
+
+const StoreMetrics* SqlitePlayerStore::Metrics() const { return &impl_->metrics; }
 
 std::int64_t SqlitePlayerStore::CommitCount() const { return impl_->commits.load(std::memory_order_relaxed); }
 

@@ -37,6 +37,14 @@ public:
     Result<std::vector<RankRow>> TopRanks(int limit) override;
     Result<std::vector<PlayerRecord>> AllPlayers() override;
     Status CheckIntegrity() override;
+    Result<std::optional<PlayerStanding>> Standing(const std::string& deviceKey) override;
+    Result<std::optional<PlayerRecord>> FindById(std::int64_t id) override;
+    Result<WriteOutcome> Rename(std::int64_t id, const std::string& name) override;
+    Result<WriteOutcome> SetBanned(std::int64_t id, bool banned) override;
+    Result<WriteOutcome> DeletePlayer(std::int64_t id) override;
+    const StoreMetrics* Metrics() const override;
+    Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                               std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) override;
     Result<DailyOutcome> ReportDaily(const DailyResult& result) override;
     Result<std::vector<DailyRow>> DailyTop(std::int32_t day, std::int32_t difficulty, int limit) override;
     Result<std::optional<DailyRow>> DailyPlace(const std::string& deviceKey, std::int32_t day, std::int32_t difficulty,

@@ -120,6 +120,12 @@ public:
     /// with the server's yet, so a point report would overwrite the server's progress with less.
     bool hold_point_reports = false;
 
+    /// The player's own place among all players and their number (0: not known); reflash_myrank
+    /// is raised when a new one arrives and consumed by the game manager.
+    std::int64_t MyRankPosition = 0;
+    std::int64_t MyRankPlayers = 0;
+    bool reflash_myrank = false;
+
     // Leaderboard rows by rank position; nullopt: no row there.
     std::array<std::optional<std::string>, kRankRows> RankName;
     std::array<std::optional<std::string>, kRankRows> RankLevel;

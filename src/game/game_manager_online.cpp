@@ -175,6 +175,11 @@ void GameManager::PollServerFlags() {
         if (GameObject* board = GameObject::Find(VeskRankMgr::kObjectName))
             if (VeskRankMgr* rank = board->GetComponent<VeskRankMgr>()) rank->SetRank();
     }
+    if (common->reflash_myrank) {
+        common->reflash_myrank = false;
+        if (GameObject* board = GameObject::Find(VeskRankMgr::kObjectName))
+            if (VeskRankMgr* rank = board->GetComponent<VeskRankMgr>()) rank->SetOwnStanding();
+    }
     if (common->rank_request_failed) {
         common->rank_request_failed = false;
         // Without a reply nothing opens; the player is not left behind a turning mark.
@@ -196,6 +201,7 @@ void GameManager::ClickedRank() {
     if (!waitingForRank_) StartLoadingMark();
     waitingForRank_ = true;
     StartRoutine(DataMgr::instance->Get_QZ_RankNoWeb());
+    StartRoutine(DataMgr::instance->Get_QZ_MyRank());
 }
 
 int GameManager::ChooseNotice(const CommonMgr& common) {

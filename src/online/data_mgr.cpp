@@ -119,7 +119,7 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     self->StartRoutine(self->Get_QZ_Point());
 }
 
-enum class Reply { Point, SystemInfo, Rank, Logged, Ignored };
+enum class Reply { Point, SystemInfo, Rank, MyRank, Logged, Ignored };
 
 /// Sends one request and handles its reply as the kind says. The player's record and the first
 /// system info belong to the start-up chain: when they fail, or their reply cannot be read, the
@@ -159,6 +159,8 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
             cm->SystemInfo_Finish = false;
             ChainStopped("the system info");
         }
+    } else if (reply == Reply::MyRank) {
+        self->DispGetQZMyRank(request.text());
     } else {
         self->DispGetQZRankNoWeb(request.text());
         if (!cm->reflash_rankdb) cm->rank_request_failed = true;
@@ -225,6 +227,11 @@ Routine SaveNameRoutine(Ref<DataMgr> self) {
     co_await RequestRoutine(self, protocol::kSaveNamePath, std::move(form), Reply::Logged);
 }
 
+Routine MyRankRoutine(Ref<DataMgr> self) {
+    std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), CommonMgr::Instance()->DEVICE_UUID}};
+    co_await RequestRoutine(self, protocol::kMyRankPath, std::move(form), Reply::MyRank);
+}
+
 Routine SaveMoreGameTypeRoutine(Ref<DataMgr> self) {
     std::vector<HttpField> form = {{S(protocol::kFieldDeviceUid), CommonMgr::Instance()->DEVICE_UUID}};
     co_await RequestRoutine(self, protocol::kSaveMoreGameTypePath, std::move(form), Reply::Ignored);
@@ -287,6 +294,7 @@ Routine DataMgr::ReportDaily(std::string date, int difficulty, int seconds, int 
 
 Routine DataMgr::Save_QZ_Name() { return SaveNameRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_MoreGameType() { return SaveMoreGameTypeRoutine(Ref<DataMgr>(this)); }
+Routine DataMgr::Get_QZ_MyRank() { return MyRankRoutine(Ref<DataMgr>(this)); }
 
 Routine DataMgr::Get_QZ_SystemInfo() {
     return RequestRoutine(Ref<DataMgr>(this), protocol::kGetSystemInfoPath, std::nullopt, Reply::SystemInfo);
@@ -334,6 +342,21 @@ void DataMgr::DispGetQZSystemInfo(const std::string& text) {
     cm->FB_HIDE = IntOf(*record, protocol::kKeyEvent1);
     cm->FB_SERVER = IntOf(*record, protocol::kKeyFbServer);
     if (cm->check_version == 0) cm->check_version = 1;
+}
+
+void DataMgr::DispGetQZMyRank(const std::string& text) {
+    auto record = FirstRecord(text, "DispGetQZMyRank");
+    if (!record) return;
+    const auto rank = ParseDecimal<std::int64_t>(TextOf(*record, protocol::kKeyMyRank).value_or(""));
+    const auto players = ParseDecimal<std::int64_t>(TextOf(*record, protocol::kKeyPlayers).value_or(""));
+    if (!rank || !players || *rank < 1 || *players < *rank) {
+        Log::Warning("[DataMgr] DispGetQZMyRank: reply has no place among the players");
+        return;
+    }
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->MyRankPosition = *rank;
+    cm->MyRankPlayers = *players;
+    cm->reflash_myrank = true;
 }
 
 void DataMgr::DispGetQZRankNoWeb(const std::string& text) {

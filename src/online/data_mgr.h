@@ -34,6 +34,8 @@ public:
     Routine Get_QZ_SystemInfo();
     /// Asks for the leaderboard (DispGetQZRankNoWeb).
     Routine Get_QZ_RankNoWeb();
+    /// Asks for the player's own place among all players (DispGetQZMyRank).
+    Routine Get_QZ_MyRank();
     /// Tells the server the more-games offer was taken; the reply is ignored.
     Routine Save_QZ_MoreGameType();
     /// Reports a finished daily puzzle (date "YYYY-MM-DD", difficulty, seconds, the board's word
@@ -46,6 +48,9 @@ public:
     void DispGetQZPoint(const std::string& text);
     void DispGetQZSystemInfo(const std::string& text);
     void DispGetQZRankNoWeb(const std::string& text);
+    /// Stores the place and the number of players and raises reflash_myrank; a reply without a
+    /// sensible place (1 to the number of players) changes nothing.
+    void DispGetQZMyRank(const std::string& text);
 
     // The point report queue (used by Save_QZ_Point's routines).
     std::uint64_t NextPointTicket() { return ++latestPointTicket_; }

@@ -21,6 +21,33 @@ std::string VeskRankMgr::ScoreOf(const std::string& levelSum) {
     return std::to_string(value + 1);
 }
 
+namespace {
+
+/// Digits in groups of three with a space between: 1 024 300.
+std::string Grouped(std::int64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string out;
+    const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (i - lead) % 3 == 0 && i >= lead) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string VeskRankMgr::OwnStandingText(std::int64_t position, std::int64_t players) {
+    if (position <= 0 || players <= 0) return {};
+    return "You: #" + Grouped(position) + " of " + Grouped(players);
+}
+
+void VeskRankMgr::SetOwnStanding() {
+    if (!ownStandingText) return;
+    const CommonMgr* cm = CommonMgr::Instance();
+    ownStandingText->SetText(OwnStandingText(cm->MyRankPosition, cm->MyRankPlayers));
+}
+
 void VeskRankMgr::SetRank() {
     if (!LeaderboardContent) {
         Log::Warning("[VeskRankMgr] No leaderboard content to fill");
@@ -65,6 +92,7 @@ void VeskRankMgr::SetRank() {
     }
     if (emptyNotice) emptyNotice->SetActive(rowsShown_ == 0);
     if (listScrollRect) listScrollRect->ScrollToTop();
+    SetOwnStanding();
     filled_ = true;
     Log::Info("[VeskRankMgr] " + std::to_string(rowsShown_) + " rows; the player's own at rank " +
               std::to_string(ownRank_) + (shown.empty() ? std::string() : ": " + shown));

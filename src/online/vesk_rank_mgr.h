@@ -11,6 +11,7 @@ namespace lg {
 
 class GameObject;
 class ScrollRect;
+class Text;
 
 class VeskRankMgr : public Component {
 public:
@@ -33,6 +34,8 @@ public:
     Ref<GameObject> emptyNotice;
     /// The scrolling list; each fill starts it at the top (optional).
     Ref<ScrollRect> listScrollRect;
+    /// The line under the list with the player's own place (optional).
+    Ref<Text> ownStandingText;
 
     /// "LB_Element ({0})" with the rank counted from 1.
     static std::string RowName(int rank);
@@ -43,6 +46,10 @@ public:
     /// Fills every row from the rank rows; positions without a row are blank. The player's own
     /// row (by name) is drawn in the own-row colours. Names are plain text. Logs the rows shown.
     void SetRank();
+    /// "You: #12 345 of 1 024 300"; empty when the place is not known (0).
+    static std::string OwnStandingText(std::int64_t position, std::int64_t players);
+    /// Shows the common manager's own place in ownStandingText.
+    void SetOwnStanding();
     /// Rank (from 1) of the player's own row in the last SetRank, or 0.
     int OwnRank() const { return ownRank_; }
     /// Rows with a record in the last SetRank.

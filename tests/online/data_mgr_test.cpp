@@ -59,6 +59,7 @@ TEST_F(DataMgrTest, EveryRequestGoesToItsPathWithItsFieldsInOrder) {
         {&DataMgr::Get_QZ_SystemInfo, protocol::kGetSystemInfoPath, P::Get, {}},
         {&DataMgr::Get_QZ_RankNoWeb, protocol::kRankPath, P::Get, {}},
         {&DataMgr::Save_QZ_MoreGameType, protocol::kSaveMoreGameTypePath, P::PostForm, {"device_uid"}},
+        {&DataMgr::Get_QZ_MyRank, protocol::kMyRankPath, P::PostForm, {"device_uid"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path));
@@ -286,6 +287,32 @@ TEST_F(DataMgrTest, EmptyRankReplyStillOpensTheBoardButMalformedDoesNot) {
     dataMgr->DispGetQZRankNoWeb("{}");
     EXPECT_FALSE(common->reflash_rankdb);
 }
+
+struct MyRankCase {
+    const char* name;
+    const char* reply;
+    std::int64_t position;  ///< 0: the reply changes nothing
+    std::int64_t players;
+};
+
+class DataMgrMyRank : public DataMgrTest, public ::testing::WithParamInterface<MyRankCase> {};
+
+TEST_P(DataMgrMyRank, StoresASensiblePlaceAndIgnoresTheRest) {
+    common->MyRankPosition = 0;
+    dataMgr->DispGetQZMyRank(GetParam().reply);
+    EXPECT_EQ(common->MyRankPosition, GetParam().position);
+    EXPECT_EQ(common->MyRankPlayers, GetParam().players);
+    EXPECT_EQ(common->reflash_myrank, GetParam().position != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, DataMgrMyRank,
+                         ::testing::Values(MyRankCase{"Numbers", R"([{"rank":12345,"players":1024300}])", 12345, 1024300},
+                                           MyRankCase{"DecimalText", R"([{"rank":"1","players":"1"}])", 1, 1},
+                                           MyRankCase{"BeyondThePlayers", R"([{"rank":5,"players":4}])", 0, 0},
+                                           MyRankCase{"ZeroPlace", R"([{"rank":0,"players":4}])", 0, 0},
+                                           MyRankCase{"NoPlayers", R"([{"rank":3}])", 0, 0},
+                                           MyRankCase{"NotARecord", R"({"rank":3,"players":4})", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataMgrTest, RepliesToTheSaveRequestsAreLogged) {
     LogCapture log;

@@ -67,6 +67,25 @@ TEST_F(VeskRankMgrTest, AShorterSecondReplyLeavesTheFirstReplysExtraRows) {
     EXPECT_EQ(Cell(6, "Name").text(), "");
 }
 
+TEST(VeskRankMgrOwnStanding, GroupsDigitsInThrees) {
+    EXPECT_EQ(VeskRankMgr::OwnStandingText(12345, 1024300), "You: #12 345 of 1 024 300");
+    EXPECT_EQ(VeskRankMgr::OwnStandingText(1, 7), "You: #1 of 7");
+    EXPECT_EQ(VeskRankMgr::OwnStandingText(999, 1000), "You: #999 of 1 000");
+    EXPECT_EQ(VeskRankMgr::OwnStandingText(100000, 9876543210), "You: #100 000 of 9 876 543 210");
+    EXPECT_EQ(VeskRankMgr::OwnStandingText(0, 10), "");
+}
+
+TEST_F(VeskRankMgrTest, TheOwnPlaceShowsUnderTheListWhenItArrives) {
+    Text& line = engine.CreateObject("own").AddComponent<Text>();
+    rank->ownStandingText = &line;
+    dataMgr->DispGetQZRankNoWeb(Rows(3, 41));
+    rank->SetRank();
+    EXPECT_EQ(line.text(), "") << "not known yet";
+    dataMgr->DispGetQZMyRank(R"([{"rank":12345,"players":1024300}])");
+    rank->SetOwnStanding();
+    EXPECT_EQ(line.text(), "You: #12 345 of 1 024 300");
+}
+
 TEST_F(VeskRankMgrTest, NamesArePlainTextAndTheOwnRowIsHighlighted) {
     common->USER_NAME = "P2";
     dataMgr->DispGetQZRankNoWeb(R"([{"name":"<color=red>Boss</color>","level_sum":"x","date":"d"},)"

@@ -342,6 +342,40 @@ TEST(GameServerRank, ListsAtMostOneHundredBestFirstWithAFixedTieBreak) {
     }
     EXPECT_EQ(rank[0]["date"].AsString(), "2024-03-05");  // k = 49: sum 1862, saved at base + 0 days
     EXPECT_EQ(rank[1]["date"].AsString(), "2024-03-06");  // k = 99: same sum, a day later
+
+    // Every player's own place is its position in the same order, below the top 100 too.
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto res = h.Post(proto::kMyRankPath, {{std::string(proto::kFieldDeviceUid),
+                                                      "device-rank-" + std::to_string(expected[i].k)}});
+        ASSERT_EQ(res->status, 200) << res->body;
+        const JsonNode own = Records(res);
+        ASSERT_EQ(own.Count(), 1);
+        EXPECT_EQ(own[0].Keys(), (std::vector<std::string>{"rank", "players"}));
+        EXPECT_EQ(own[0]["rank"].AsString(), std::to_string(i + 1)) << "player " << expected[i].k;
+        EXPECT_EQ(own[0]["players"].AsString(), "150");
+    }
+    const auto unknown = h.Post(proto::kMyRankPath, {{std::string(proto::kFieldDeviceUid), "device-never-seen"}});
+    EXPECT_EQ(unknown->status, 400);
+}
+
+TEST(GameServerRank, TheSharedListShowsASaveOfThisServerAtOnceAndOtherChangesWithinItsInterval) {
+    ServerSettings s;
+    s.rankCacheMs = 3600000;  // only a change made here renews it
+    ServerHarness h(s);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(h.Post(proto::kMakeDeviceIdPath, RegisterFields("device-cache-" + std::to_string(k), RankName(k)))->status, 200);
+    }
+    EXPECT_EQ(Records(h.Get(proto::kRankPath)).Count(), 3);
+    CategoryCounters c{};
+    c[0] = 5;
+    ASSERT_EQ(h.Post(proto::kSavePointPath, SaveFields("device-cache-2", 0, 0, c))->status, 200);
+    EXPECT_EQ(Records(h.Get(proto::kRankPath))[0]["name"].AsString(), RankName(2));
+    ASSERT_EQ(h.Post(proto::kSaveNamePath, {{"device_uid", "device-cache-2"}, {"user_name", "Renamed"}})->status, 200);
+    EXPECT_EQ(Records(h.Get(proto::kRankPath))[0]["name"].AsString(), "Renamed");
+    // A ban by the operator's tool (another process) is not announced: the copy stays.
+    const std::int64_t id = (**h.store().Find(DeviceKey("device-cache-0"))).id;
+    ASSERT_EQ(*h.store().SetBanned(id, true), WriteOutcome::Updated);
+    EXPECT_EQ(Records(h.Get(proto::kRankPath)).Count(), 3);
 }
 
 TEST(GameServerRank, AnEmptyServerListsNoRows) {

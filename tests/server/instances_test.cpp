@@ -104,7 +104,10 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     test::TestDatabase db;
     test::ScratchDir dir;
 
-    const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8"};
+    // Each server's rank list shows the other's saves only after --rank_cache_ms; 0 here, since
+    // the list is compared with the rows right after the load.
+    const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8",
+                                                 "--rank_cache_ms", "0"};
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;

@@ -144,3 +144,41 @@ TEST(PostgresCluster, LostSessionsAreOpenedAgainAndAWriteWhoseFateIsUnknownIsNev
 
 }  // namespace
 }  // namespace lg::server
+
+namespace lg::server {
+namespace {
+
+TEST(PostgresCluster, FoldingTheAppendedCountChangesKeepsEveryPlaceAndEmptiesThem) {
+    ASSERT_EQ(test::StoreUnderTest(), test::StoreKind::Postgres);
+    test::TestDatabase db;
+    PostgresStoreOptions options;
+    options.url = db.ConnectionString();
+    options.connections = 2;
+    auto store = PostgresPlayerStore::Open(options);
+    ASSERT_TRUE(store.ok()) << store.error();
+    PostgresPlayerStore& s = **store;
+    ASSERT_TRUE(s.FoldRankDeltas().ok());
+    constexpr int kPlayers = 12;
+    for (int n = 0; n < kPlayers; ++n) {
+        const std::string key = DeviceKey("device-fold-" + std::to_string(n));
+        ASSERT_EQ(*s.Register(key, "F", 0, n * 3600000LL), WriteOutcome::Created);
+        CategoryCounters c{};
+        c[0] = n % 4;
+        ASSERT_EQ(*s.SaveProgress(key, {0, 1, c}, n * 7200000LL), WriteOutcome::Updated);
+    }
+    ASSERT_EQ(*s.SetBanned((**s.Find(DeviceKey("device-fold-3"))).id, true), WriteOutcome::Updated);
+    std::vector<PlayerStanding> before;
+    for (int n = 0; n < kPlayers; ++n) before.push_back(**s.Standing(DeviceKey("device-fold-" + std::to_string(n))));
+    ASSERT_TRUE(s.CheckIntegrity().ok()) << s.CheckIntegrity().error();
+
+    ASSERT_TRUE(s.FoldRankDeltas().ok());
+    EXPECT_EQ(db.QueryText("SELECT count(*) FROM rank_deltas"), "0");
+    for (int n = 0; n < kPlayers; ++n) {
+        EXPECT_EQ(**s.Standing(DeviceKey("device-fold-" + std::to_string(n))), before[static_cast<std::size_t>(n)]) << n;
+    }
+    EXPECT_TRUE(s.CheckIntegrity().ok()) << s.CheckIntegrity().error();
+    EXPECT_EQ(before[3], (PlayerStanding{0, kPlayers - 1, true}));
+}
+
+}  // namespace
+}  // namespace lg::server

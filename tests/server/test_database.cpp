@@ -163,6 +163,42 @@ std::unique_ptr<PlayerStore> TestDatabase::Open(int connections) const {
     return store.ok() ? std::unique_ptr<PlayerStore>(std::move(*store)) : nullptr;
 }
 
+void TestDatabase::Execute(const std::string& sql) const {
+    if (StoreUnderTest() == StoreKind::Postgres) {
+        Admin(connection_, sql);
+        return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(connection_.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::string TestDatabase::QueryText(const std::string& sql) const {
+    std::string text;
+    if (StoreUnderTest() == StoreKind::Postgres) {
+        PGconn* conn = PQconnectdb(connection_.c_str());
+        PGresult* r = PQexec(conn, sql.c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << sql << ": " << PQresultErrorMessage(r);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) text = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        PQfinish(conn);
+        return text;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(connection_.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (stmt && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
+        text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return text;
+}
+
 void TestDatabase::SetSchemaVersion(int version) const {
     if (StoreUnderTest() == StoreKind::Postgres) {
         Admin(connection_, "UPDATE lumigrid_schema SET version = " + std::to_string(version));

@@ -40,6 +40,10 @@ public:
     std::unique_ptr<PlayerStore> Open(int connections = 4) const;
     /// Marks the database as written by a newer schema version (to test the refusal).
     void SetSchemaVersion(int version) const;
+    /// Runs SQL of the test's own on the database, outside any store (to build an old schema).
+    void Execute(const std::string& sql) const;
+    /// The first value of the first row of a query, as text ("" when there is none).
+    std::string QueryText(const std::string& sql) const;
 
 private:
     std::string folder_;
