@@ -47,24 +47,4 @@ std::int32_t DailyBoard::MinSeconds(int words, int msPerWord) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(1, (ms + 999) / 1000));
 }
 
-std::shared_ptr<const std::string> DailyRankCache::Get(std::int32_t day, std::int32_t difficulty, std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find({day, difficulty});
-    if (it == entries_.end() || nowMs - it->second.madeMs >= keepMs_ || nowMs < it->second.madeMs) return nullptr;
-    return it->second.body;
-}
-
-void DailyRankCache::Put(std::int32_t day, std::int32_t difficulty, std::int64_t nowMs,
-                         std::shared_ptr<const std::string> body) {
-    std::lock_guard lock(mutex_);
-    // A day's lists are asked for only around that day; older entries go as new ones come.
-    if (entries_.size() > 64) entries_.clear();
-    entries_[{day, difficulty}] = Entry{nowMs, std::move(body)};
-}
-
-void DailyRankCache::Drop(std::int32_t day, std::int32_t difficulty) {
-    std::lock_guard lock(mutex_);
-    entries_.erase({day, difficulty});
-}
-
 }  // namespace lg::server

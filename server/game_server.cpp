@@ -637,8 +637,6 @@ struct GameServer::Impl {
 
     // ---- the daily puzzle's leaderboard ----
 
-    DailyRankCache dailyCache;
-
     std::optional<Refusal> DailyDayField(const FormFields& form, bool near, std::int32_t& day) const {
         std::string_view value;
         if (auto r = Field(form, proto::kFieldDailyDate, value)) return r;
@@ -672,7 +670,7 @@ struct GameServer::Impl {
             auto outcome = store->ReportDaily(result);
             if (!outcome) return Fail(path, outcome.error(), device);
             if (*outcome == DailyOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
-            if (*outcome != DailyOutcome::Kept) dailyCache.Drop(result.day, result.difficulty);
+            if (*outcome != DailyOutcome::Kept) replies->Invalidate(DailyKey(result.day, result.difficulty));
             std::int64_t players = 0;
             auto place = store->DailyPlace(result.deviceKey, result.day, result.difficulty, &players);
             if (!place) return Fail(path, place.error(), device);
@@ -703,6 +701,31 @@ struct GameServer::Impl {
         AppendJsonNumber(body, place->seconds);
     }
 
+    static std::string DailyKey(std::int32_t day, std::int32_t difficulty) {
+        return "daily/" + std::to_string(day) + "/" + std::to_string(difficulty);
+    }
+
+    /// A day's list at a difficulty: [{"name":..,"seconds":..},..], fastest first.
+    Result<ReplyCache::Bytes> BuildDailyList(std::int32_t day, std::int32_t difficulty) {
+        auto rows = store->DailyTop(day, difficulty, proto::kMaxDailyRows);
+        if (!rows) return Result<ReplyCache::Bytes>::Fail(rows.error());
+        std::string list = "[";
+        for (const DailyRow& row : *rows) {
+            if (list.size() > 1) list += ',';
+            list += "{\"";
+            list += proto::kKeyRankName;
+            list += "\":";
+            AppendJsonString(list, ShownName(row.name));
+            list += ",\"";
+            list += proto::kKeyDailySeconds;
+            list += "\":";
+            AppendJsonNumber(list, row.seconds);
+            list += '}';
+        }
+        list += ']';
+        return ReplyCache::Bytes(std::make_shared<const std::string>(std::move(list)));
+    }
+
     void DailyTop(IncomingRequest& req, ReplyFn& reply) {
         std::optional<FormFields> form;
         std::string device;
@@ -714,40 +737,42 @@ struct GameServer::Impl {
         if (!refusal && form->Get(proto::kFieldDeviceUid)) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
         if (refusal) return reply(Refuse(req.path, *refusal, device));
         const auto level = static_cast<std::int32_t>(difficulty);
-        ToStore(*readWork, req.path, reply, [this, path = req.path, device, day, level] {
-            // The list is the same for everyone; only the asking device's place is its own.
-            std::shared_ptr<const std::string> top = dailyCache.Get(day, level, Now());
-            if (!top) {
-                auto rows = store->DailyTop(day, level, proto::kMaxDailyRows);
-                if (!rows) return Fail(path, rows.error(), device);
-                std::string list = "[";
-                for (const DailyRow& row : *rows) {
-                    if (list.size() > 1) list += ',';
-                    list += "{\"";
-                    list += proto::kKeyRankName;
-                    list += "\":";
-                    AppendJsonString(list, ShownName(row.name));
-                    list += ",\"";
-                    list += proto::kKeyDailySeconds;
-                    list += "\":";
-                    AppendJsonNumber(list, row.seconds);
-                    list += '}';
+        // The list is the same for everyone and comes from the shared reply cache; only the asking
+        // device's place is its own.
+        const auto build = [this, day, level](std::function<void(Result<ReplyCache::Bytes>)> done) {
+            std::function<void()> job = [this, day, level, done = std::move(done)] {
+                Result<ReplyCache::Bytes> bytes = Result<ReplyCache::Bytes>::Fail("unknown exception");
+                try {
+                    bytes = BuildDailyList(day, level);
+                } catch (const std::exception& e) {
+                    bytes = Result<ReplyCache::Bytes>::Fail(std::string("exception: ") + e.what());
                 }
-                list += ']';
-                top = std::make_shared<const std::string>(std::move(list));
-                dailyCache.Put(day, level, Now(), top);
-            }
-            std::int64_t players = 0;
-            auto place = store->DailyPlace(device.empty() ? std::string() : DeviceKey(device), day, level, &players);
-            if (!place) return Fail(path, place.error(), device);
-            std::string body = "{\"";
-            body += proto::kKeyDailyTop;
-            body += "\":";
-            body += *top;
-            AppendPlace(body, *place, players);
-            body += '}';
-            return JsonReply(200, std::move(body));
-        });
+                done(std::move(bytes));
+            };
+            return readWork->TryPost(job);
+        };
+        replies->Get(DailyKey(day, level), build,
+                     [this, path = req.path, reply, device, day, level](const Result<ReplyCache::Bytes>& top) mutable {
+                         if (!top) {
+                             if (top.error() == kBusy) return reply(Busy(path));
+                             return reply(Fail(path, top.error(), device));
+                         }
+                         ReplyCache::Bytes list = *top;
+                         ToStore(*readWork, path, reply, [this, path, device, day, level, list] {
+                             std::int64_t players = 0;
+                             auto place = store->DailyPlace(device.empty() ? std::string() : DeviceKey(device), day,
+                                                            level, &players);
+                             if (!place) return Fail(path, place.error(), device);
+                             std::string body = "{\"";
+                             body += proto::kKeyDailyTop;
+                             body += "\":";
+                             body += *list;
+                             AppendPlace(body, *place, players);
+                             body += '}';
+                             return JsonReply(200, std::move(body));
+                         });
+                     },
+                     kBusy);
     }
 
     void SystemInfo(IncomingRequest&, ReplyFn& reply) { reply(JsonReply(200, systemInfoBody)); }

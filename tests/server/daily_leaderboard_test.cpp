@@ -5,6 +5,7 @@
 
 #include "engine/core/json.h"
 #include "server/daily_board.h"
+#include "server/field_rules.h"
 #include "server/game_server.h"
 #include "server_test_support.h"
 
@@ -100,6 +101,27 @@ TEST_F(DailyLeaderboardTest, TheListIsFastestFirstAndEachPlayerSeesTheirPlace) {
     // A better time shows at once, past the list's cache.
     Post(proto::kDailyReportPath, Report("device-000000000a", "2028-01-01", 0, 20));
     EXPECT_EQ(Rows(Top("2028-01-01", 0)), (std::vector<std::string>{"Ann:20", "Bob:30", "Cy:30"}));
+}
+
+TEST_F(DailyLeaderboardTest, ABannedPlayerIsOnNoDailyList) {
+    Register("device-000000000a", "Ann");
+    Register("device-000000000b", "Bob");
+    Post(proto::kDailyReportPath, Report("device-000000000a", "2028-01-01", 0, 20));
+    Post(proto::kDailyReportPath, Report("device-000000000b", "2028-01-01", 0, 30));
+    auto ann = h.store().Find(DeviceKey("device-000000000a"));
+    ASSERT_TRUE(ann && ann->has_value());
+    ASSERT_TRUE(h.store().SetBanned((*ann)->id, true));
+    const JsonNode bob = Top("2028-01-02", 0, "device-000000000b");
+    EXPECT_TRUE(Rows(bob).empty()) << "another day, another list";
+    auto rows = h.store().DailyTop(DailyBoard::DayOf(kNoonOfNewYear), 0, 100);
+    ASSERT_TRUE(rows) << rows.error();
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0].name, "Bob");
+    std::int64_t players = 0;
+    auto place = h.store().DailyPlace(DeviceKey("device-000000000b"), DailyBoard::DayOf(kNoonOfNewYear), 0, &players);
+    ASSERT_TRUE(place && place->has_value());
+    EXPECT_EQ((*place)->place, 1);
+    EXPECT_EQ(players, 1);
 }
 
 struct DailyRefusal {
