@@ -153,6 +153,7 @@ void AdsSetup::BuildLocalNetwork(Scene& scene, GameObject& canvas, const AdsCont
     Stretch(card);
     Picture(card, "none", kAdCardColor, true);  // takes every touch while the ad plays
     GameObject& panel = Place(card, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 900});
+    FitOnScreen(card, panel);
     Picture(panel, "round", Color::FromBytes(58, 55, 104));
     GameObject& badge = Place(panel, "badge", {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {300, 80});
     Picture(badge, "pill", kRewardColor);

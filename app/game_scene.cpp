@@ -23,6 +23,7 @@
 #include "src/game/game_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/character_grid_item.h"
+#include "src/playfield/playfield_layout.h"
 #include "src/playfield/selected_word.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
@@ -136,13 +137,14 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     soft.a *= 0.6f;
     parts.counter = &Words(counter, s.titleFont, s.counterFontSize, soft);
 
-    // The play area between the header and the word list holds the grid panel, centred.
+    // The play area between the header and what lies under the word list holds both panels; the
+    // layout gives the grid the width and the list what its words need.
     GameObject& play = screen.CreateChild("play_area");
-    Stretch(play, {0, s.wordListBottom + s.wordListHeight}, {0, -s.headerHeight});
-    GameObject& shadow = Place(play, "grid_panel_shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12},
+    Stretch(play, {0, s.wordListBottom}, {0, -s.headerHeight});
+    GameObject& shadow = Place(play, "grid_panel_shadow", {0.5f, 1}, {0.5f, 1}, {0, 0},
                                {s.panelSize + 60, s.panelSize + 60});
     theme_setup::ThemedPicture(Picture(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120)), "shadowPicture");
-    GameObject& panel = Place(play, "grid_panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {s.panelSize, s.panelSize});
+    GameObject& panel = Place(play, "grid_panel", {0.5f, 1}, {0.5f, 1}, {0, 0}, {s.panelSize, s.panelSize});
     theme_setup::Themed(Picture(panel, s.panelImage, s.panelColor), "card");
 
     GameObject& gridObject = panel.CreateChild("character_grid");
@@ -166,7 +168,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     FollowLetterColor(grid, s.letterColor);
 
     // The word list on its panel; the cover between them is tinted by the game manager.
-    GameObject& listPanel = Place(screen, "word_list_panel", {0.5f, 0}, {0.5f, 0}, {0, s.wordListBottom},
+    GameObject& listPanel = Place(play, "word_list_panel", {0.5f, 1}, {0.5f, 1}, {0, 0},
                                   {s.wordListWidth, s.wordListHeight});
     theme_setup::Themed(Picture(listPanel, s.wordListPanelImage, s.wordListPanelColor), "card");
     GameObject& cover = listPanel.CreateChild("word_bottom_cover");
@@ -189,6 +191,18 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     list.wordListItemTemplate = WordItemTemplate(s);
     parts.wordList = &list;
 
+    PlayfieldLayout& layout = play.AddComponent<PlayfieldLayout>();
+    layout.gridPanel = &panel;
+    layout.gridShadow = &shadow;
+    layout.listPanel = &listPanel;
+    layout.listContainer = &container;
+    layout.grid = &grid;
+    layout.settings.sideMargin = std::max(0.0f, (1080 - s.panelSize) / 2);
+    layout.settings.panelPadding = s.panelPadding;
+    layout.settings.maxCellSize = s.maxCellSize;
+    layout.settings.listPadding = static_cast<float>(s.wordListSpacing);
+    parts.layout = &layout;
+
     // The label of the selection in progress, over the header's lower edge.
     GameObject& selectedObject = Place(screen, "selected_word", {0.5f, 1}, {0.5f, 0.5f}, {0, -s.selectedWordTop},
                                        {0, s.selectedWordHeight});
@@ -203,6 +217,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     pill.SetActive(false);
     grid.selectedWord = &selected;
     parts.selectedWord = &selected;
+    layout.overGrid.push_back(&selectedObject);
 
     // Shown over the grid once every word is found.
     GameObject& banner = Place(screen, "complete_banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -213,13 +228,14 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     Words(bannerText, s.titleFont, s.completeFontSize, Color::White()).SetText(s.completeText);
     banner.SetActive(false);
     parts.completeBanner = &banner;
+    layout.overGrid.push_back(&banner);
     return parts;
 }
 
 void GameScene::Build(Scene& scene, const std::string& contentDir, const std::string& levelFile, bool autoplay) {
     const GameScreenSettings settings = GameScreenSettings::Load(contentDir);
     GameObject& root = scene.CreateRoot("Canvas");
-    root.AddComponent<Canvas>();
+    GameCanvas(root);
     const GameScreenParts parts = BuildGameScreen(root, settings);
 
     SoundContent::LoadSoundManager(contentDir, scene.CreateRoot("sound_manager").AddComponent<SoundManager>());

@@ -30,6 +30,8 @@ struct GameScreenParts {
     Ref<Text> counter;
     /// Hidden until the board is complete.
     Ref<GameObject> completeBanner;
+    /// Shares the play area between the grid panel and the word list panel.
+    Ref<PlayfieldLayout> layout;
 };
 
 class GameScene {

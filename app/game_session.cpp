@@ -34,12 +34,14 @@ GameSession::GameSession(SdlPlatform& platform, const Options& options, const st
       ui_(platform.renderer()) {
     ui_.SetContentDir(contentDir);
     platform_.SetDrawer([this](SdlRenderer&) { ui_.DrawAllCanvases(); });
+    platform_.SetChangeCheck([this] { return ui_.Prepare(); });
     platform_.SetInputSinks(SdlEventBridge::Sinks(platform_));
     AppScenes::Register(engine_->scenes(), options_);
 }
 
 GameSession::~GameSession() {
     platform_.SetDrawer(nullptr);
+    platform_.SetChangeCheck(nullptr);
     engine_->DestroyAll();
     engine_.reset();
     FontMetrics::Install(nullptr);

@@ -7,6 +7,7 @@
 #include "app/scene_parts.h"
 #include "app/sound_content.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scale_to_fit.h"
 #include "engine/ui/shadow.h"
 #include "src/audio/button_sound.h"
 
@@ -137,10 +138,19 @@ struct Card {
     Ref<Text> ribbonText;
 };
 
+/// Keeps a popup's card whole on a short window (a phone on its side): the root scales down, its
+/// backdrop still covering the screen. The margin leaves room for the ribbon over the top edge.
+inline void FitOnScreen(GameObject& root, GameObject& panel) {
+    ScaleToFit& fit = root.AddComponent<ScaleToFit>();
+    fit.content = &panel.rect();
+    fit.margin = 70;
+}
+
 inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size, Color ribbonColor, const MenuSettings& m) {
     Stretch(root);
     Picture(root, "none", m.backdrop, true);
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    FitOnScreen(root, panel);
     ShadowUnder(panel, "card", {0.5f, 0.5f}, {0, 0}, size, Color::FromBytes(20, 16, 60), 30, 50);
     GameObject& card = Place(panel, "card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     theme_setup::Themed(Picture(card, "round", Color::White(), true), "card");

@@ -1,9 +1,12 @@
 #include "app/menu_popups.h"
 
+#include <algorithm>
+
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/platform/application.h"
 #include "src/game/game_manager.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
@@ -93,21 +96,50 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.openNextThemeButton =
         &PillButton(buttons, "next_category_button", "Unlock next", {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
-    Text* levelsLabel = nullptr;
+    Text* backLabel = nullptr;
     p.backToCategoriesButton =
-        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &levelsLabel);
-    p.backToCategoriesText = levelsLabel;
+        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
+    p.backButtonText = backLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;
 }
+
+/// The letter picker's card is as tall as the rows of letters it offers need (a short window
+/// then scales it down less). Letters come in rows of `columns`; with none, the notice's room stays.
+class LetterRowsFit : public Component {
+public:
+    Ref<GameObject> container, panel, card, shadow;
+    int columns = 1, maxRows = 1, rowsWithoutLetters = 1;
+    float rowStep = 0, fullHeight = 0;
+    void LateUpdate() override {
+        if (!container || !panel || !card) return;
+        int letters = 0;
+        for (const auto& child : container->children())
+            if (child->activeSelf() && !child->IsDestroyed()) ++letters;
+        const int rows = letters == 0 ? rowsWithoutLetters : std::min(maxRows, (letters + columns - 1) / columns);
+        if (rows == shownRows_) return;
+        shownRows_ = rows;
+        const float height = fullHeight - static_cast<float>(maxRows - rows) * rowStep;
+        const float spread = shadow ? shadow->rect().sizeDelta().y - panel->rect().sizeDelta().y : 0;
+        const auto tall = [](GameObject& g, float h) { g.rect().SetSizeDelta({g.rect().sizeDelta().x, h}); };
+        tall(*panel, height);
+        tall(*card, height);
+        if (shadow) tall(*shadow, height + spread);
+    }
+
+private:
+    int shownRows_ = -1;
+};
 
 Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                             const GameScreenSettings& s) {
     constexpr int kColumns = 6;
     constexpr float kCell = 120;
     constexpr float kSpacing = 16;
+    constexpr int kRows = 5;
+    constexpr float kCardHeight = 1240;
     GameObject& root = canvas.CreateChild("choose_highlight_letter");
-    const Card c = PopupCard(root, "Letter hint", {900, 1240}, kLetterHintColor, m);
+    const Card c = PopupCard(root, "Letter hint", {900, kCardHeight}, kLetterHintColor, m);
     HighlightLetterPopup& p = root.AddComponent<HighlightLetterPopup>();
     Animate(p, root, m);
     Line(*c.card, "title", -160, 64, m.ink, "Pick a letter", m);
@@ -115,7 +147,7 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
 
     const float gridWidth = kColumns * kCell + (kColumns - 1) * kSpacing;
     GameObject& container = Place(*c.card, "letter_buttons", {0.5f, 1}, {0.5f, 1}, {0, -300},
-                                  {gridWidth, 5 * kCell + 4 * kSpacing});
+                                  {gridWidth, kRows * kCell + (kRows - 1) * kSpacing});
     GridLayoutGroup& grid = container.AddComponent<GridLayoutGroup>();
     grid.SetCellSize({kCell, kCell});
     grid.SetSpacing({kSpacing, kSpacing});
@@ -139,6 +171,19 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     none.SetActive(false);
     p.noLettersToShow = &none;
     p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
+    // Kept at the card's foot, which moves with the rows of letters.
+    p.cancelButton->rectTransform().SetAnchors({0.5f, 0}, {0.5f, 0});
+    p.cancelButton->rectTransform().SetAnchoredPosition({0, kCardHeight / 2 - 500});
+    LetterRowsFit& fit = root.AddComponent<LetterRowsFit>();
+    fit.container = &container;
+    fit.panel = &PanelOf(root).gameObject();
+    fit.card = c.card;
+    fit.shadow = fit.panel->FindChild("card_shadow");
+    fit.columns = kColumns;
+    fit.maxRows = kRows;
+    fit.rowsWithoutLetters = 3;  // "Every letter is lit already" sits where the third row would
+    fit.rowStep = kCell + kSpacing;
+    fit.fullHeight = kCardHeight;
     popups.Register(HighlightLetterPopupData::kId, p);
     return &p;
 }
@@ -159,6 +204,31 @@ Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std:
     });
     popups.Register(id, p);
     *cardOut = c.card.get();
+    return p;
+}
+
+/// A question with a way on and a way back: "ok" closes it not cancelled, the other button (and the
+/// back key) cancelled.
+Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const std::string& ribbon, Color color,
+               const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
+               const MenuSettings& m) {
+    GameObject& root = canvas.CreateChild(id);
+    const Card c = PopupCard(root, ribbon, {860, 800}, color, m);
+    Popup& p = root.AddComponent<Popup>();
+    Animate(p, root, m);
+    p.canAndroidBackClosePopup = true;
+    Line(*c.card, "title", -170, 60, m.ink, title, m);
+    Line(*c.card, "caption", -260, 40, Soft(m.ink, kCaptionAlpha), caption, m);
+    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -430}, {600, 130}, color, Color::White(), m);
+    Button& back = PillButton(*c.card, "cancel_button", no, {0, -590}, {600, 130}, kLight, m.ink, m);
+    Ref<Popup> self(&p);
+    ok.onClick().AddListener([self] {
+        if (self) self->HideWithAction("ok");
+    });
+    back.onClick().AddListener([self] {
+        if (self) self->Hide(true);
+    });
+    popups.Register(id, p);
     return p;
 }
 
@@ -194,7 +264,11 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    const Card c = PopupCard(root, "Settings", {860, 1320}, m.accent, m);
+    // A platform that can switch to fullscreen gets a button for it and a card one button taller;
+    // the timer's switch takes a row more.
+    const bool fullscreen = Application::CanToggleFullscreen();
+    const float extra = (fullscreen ? 190 : 0) + 140;
+    const Card c = PopupCard(root, "Settings", {860, 1180 + extra}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
@@ -203,8 +277,16 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
     p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -750, m);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, -300}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, -480}, {600, 130}, m.accent, Color::White(), m);
+    const float below = -extra / 2;  // the buttons keep their distance from the card's foot
+    if (fullscreen) {
+        Text* label = nullptr;
+        p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
+                                         {0, below - 10}, {600, 130}, kLight, m.ink, m, 56, &label);
+        p.fullscreenText = label;
+    }
+    p.moreGamesButton =
+        &PillButton(*c.card, "more_games_button", "More games", {0, below - 190}, {600, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, below - 370}, {600, 130}, m.accent, Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
@@ -296,6 +378,8 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
                          "No board this time", "the words would not fit; try again", m, &card);
     Padlock(*card, {0.5f, 1}, {0, -310}, 130, kBoardFailedColor);
     b.boardFailed = &failed;
+    b.confirmNewBoard = &Confirm(canvas, popups, GameManager::kConfirmNewBoardPopupId, "New board", kCasualColor,
+                                 "Start a new board?", "The one in progress will be lost.", "Start new", "Keep it", m);
     return b;
 }
 

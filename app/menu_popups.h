@@ -25,6 +25,7 @@ struct PopupsBuilt {
     Ref<CategoryMenuPopup> categoryMenu;
     Ref<UnlockCategoryPopup> unlockCategory;
     Ref<Popup> boardFailed;
+    Ref<Popup> confirmNewBoard;
 };
 
 class MenuPopups {

@@ -1,9 +1,10 @@
 #include "app/menu_screens.h"
 
-#include "app/code_menus.h"
-
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "app/code_menus.h"
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
@@ -22,6 +23,7 @@
 #include "src/ui/screen.h"
 #include "src/ui/screen_back_button.h"
 #include "src/ui/top_bar.h"
+#include "src/ui/wide_columns.h"
 
 namespace lg {
 namespace {
@@ -446,11 +448,32 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     layout.SetChildForceExpandWidth(false);
     layout.SetChildForceExpandHeight(false);
     content.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    // On a wide screen the categories take the right half and the cards above them the left.
+    WideColumns& columns = screen.AddComponent<WideColumns>();
+    columns.list = content.parent();
+    columns.listTop = m.topBarHeight + 10;
     main.categoryListContainer = &content.rect();
     main.categoryListScrollRect = scroll;
     main.categoryListItemTemplate = CategoryRow(m, std::move(icons));
     return main;
 }
+
+namespace {
+/// A wider screen (a phone on its side, a desktop window) shows more tiles a row: as many as fit,
+/// never fewer than the settings ask for.
+class ColumnsFollowWidth : public Component {
+public:
+    int leastColumns = 1;
+    void LateUpdate() override {
+        GridLayoutGroup* grid = gameObject().GetComponent<GridLayoutGroup>();
+        if (!grid) return;
+        const float width = rectTransform().rect().width - static_cast<float>(grid->padding().horizontal());
+        const float step = grid->cellSize().x + grid->spacing().x;
+        const int fit = step > 0 ? static_cast<int>(std::floor((width + grid->spacing().x + 0.001f) / step)) : 1;
+        grid->SetConstraintCount(std::max(leastColumns, fit));
+    }
+};
+}  // namespace
 
 LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const MenuSettings& m, IconSprites icons) {
     Stretch(screen);
@@ -466,6 +489,7 @@ LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const Men
     grid.SetChildAlignment(TextAnchor::UpperCenter);
     grid.SetPadding(RectOffset{0, 0, 30, 90});
     content.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    content.AddComponent<ColumnsFollowWidth>().leastColumns = m.levelColumns;
     levels.levelListContainer = &content.rect();
     levels.levelListScrollRect = scroll;
     levels.levelListItemTemplate = LevelTile(m, std::move(icons));

@@ -4,6 +4,7 @@
 #include "app/theme_setup.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -78,6 +79,11 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     InputField& field = entry.AddComponent<InputField>();
     field.SetContentType(InputField::ContentType::Name);
     field.SetCharacterLimit(kEntryCharacterLimit);
+    // The name is selected when the edit starts, so that typing replaces it.
+    GameObject& band = Place(entry, "selection", {0, 0.5f}, {0, 0.5f}, {20, 0}, {0, kHeight - 60});
+    Image& bandImage = Picture(band, "round", Soft(m.accent, 0.35f));
+    bandImage.SetRaycastTarget(false);
+    field.SetSelectionGraphic(&bandImage);
     GameObject& typed = entry.CreateChild("text");
     Stretch(typed, {28, 0}, {-28, 0});
     Text& typedText = Words(typed, m.font, 50, m.ink, "", TextAnchor::MiddleLeft);

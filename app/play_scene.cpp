@@ -40,6 +40,7 @@
 #include "src/online/vesk_rank_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
+#include "src/playfield/playfield_layout.h"
 #include "src/ui/game_screen.h"
 #include "src/ui/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
@@ -101,7 +102,7 @@ void HintButton(GameObject& bar, const char* name, const std::string& label, flo
     *price = &Words(amount, s.titleFont, 44, s.ink, "0");
 }
 
-void BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {
+GameObject& BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {
     GameObject& bar = Place(screen, "hint_bar", {0.5f, 0}, {0.5f, 0}, {0, kHintBarBottom}, {s.wordListWidth, kHintBarHeight});
     const float gap = 30;
     const float width = (s.wordListWidth - gap) / 2;
@@ -110,6 +111,18 @@ void BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings
                &game.wordHintCostText, &game.wordHintGroup);
     HintButton(bar, "letter_hint_button", "Letter hint", offset, width, kLetterHintColor, s, m, &game.letterHintButton,
                &game.letterHintCostText, &game.letterHintGroup);
+    return bar;
+}
+
+/// The hint buttons go in the play area as its layout's footer: under the list, which lies under
+/// the grid upright and beside it on a wide screen.
+void PutHintBarInPlayArea(PlayfieldLayout& layout, GameObject& bar, const GameScreenSettings& s) {
+    layout.gameObject().rect().SetOffsetMin({0, kHintBarBottom});
+    layout.footer = &bar;
+    layout.settings.footerHeight = kHintBarHeight;
+    layout.settings.footerWidth = s.wordListWidth;
+    layout.settings.footerGap = kHintBarGap;
+    layout.settings.maxColumnWidth = s.wordListWidth;
 }
 
 void SetTransitions(Screen& screen, const MenuSettings& m) {
@@ -142,7 +155,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     AdsSetup::AddManager(scene, ads);
 
     GameObject& canvas = scene.CreateRoot("Canvas");
-    canvas.AddComponent<Canvas>();
+    GameCanvas(canvas);
     GameObject& background = canvas.CreateChild("background");
     Stretch(background);
     // Under every screen: the theme's backdrop picture, and whatever its backdrop template adds.
@@ -167,7 +180,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameScreen& gameScreen = game.AddComponent<GameScreen>();
     gameScreen.id = "game";
     GameObject& loading = BuildLoadingIndicator(*field.root, settings);
-    BuildHintBar(*field.root, gameScreen, settings, menus);
+    PutHintBarInPlayArea(*field.layout, BuildHintBar(field.layout->gameObject(), gameScreen, settings, menus), settings);
+    field.layout->overGrid.push_back(&loading);
     // The category's decoration drifts behind the level tiles and behind the play field.
     if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
         const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);

@@ -7,11 +7,22 @@
 #include "app/theme_setup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace lg::scene_parts {
+
+/// The game's canvases fit a window wider than tall to this: as tall as an upright phone's
+/// canvas is wide, so text keeps its size when the phone turns, and wide enough for two columns.
+constexpr Vec2 kLandscapeReference{2100, 1080};
+
+inline Canvas& GameCanvas(GameObject& g) {
+    Canvas& canvas = g.AddComponent<Canvas>();
+    canvas.SetLandscapeReferenceResolution(kLandscapeReference);
+    return canvas;
+}
 
 /// Fills the parent's rectangle, inset by the offsets.
 inline void Stretch(GameObject& g, Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0}) {

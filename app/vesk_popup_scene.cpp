@@ -49,12 +49,13 @@ void VeskPopupScene::Register(SceneManager& scenes, const MenuSettings& look) {
 
 void VeskPopupScene::Build(Scene& scene, const MenuSettings& look) {
     GameObject& canvasObject = scene.CreateRoot("VeskPopup Canvas");
-    canvasObject.AddComponent<Canvas>().SetSortingOrder(kPopupSortingOrder);
+    GameCanvas(canvasObject).SetSortingOrder(kPopupSortingOrder);
     GameObject& root = canvasObject.CreateChild("VeskPopup");
     Stretch(root);
     // The backdrop takes every touch, so the game under the message waits for its button.
     Picture(root, "none", look.backdrop, true);
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize);
+    FitOnScreen(root, panel);
     ShadowUnder(panel, "card", {0.5f, 0.5f}, {0, 0}, kCardSize, Color::FromBytes(20, 16, 60), 30, 50);
     GameObject& card = Place(panel, "card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize);
     theme_setup::Themed(Picture(card, "round", Color::White(), true), "card");

@@ -1,6 +1,8 @@
 // The game in a browser page (the WebAssembly build): the same session as build/lumigrid, on the
 // page's canvas, talking to the server that served the page, with its data folder in IndexedDB
-// and the page's frame loop. Flags come from the page (Module.arguments in index.html).
+// and the page's frame loop. It takes no options: the page's address is data, never flags (a
+// link could otherwise send the player's id to another host, or put the save in memory). Known
+// page parameters come validated from page.js (WebApplication::PageParameter).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ struct WebGame {
 };
 
 int StartGame(const Options& o) {
-    Application::SetPersistentDataPath(o.dataDir.empty() ? WebPage::DataFolder() : o.dataDir);
+    Application::SetPersistentDataPath(WebPage::DataFolder());
     WebPage::PersistWrites();
     // No threads in the page: casual boards are searched inline, within a frame.
     Worker::SetRunInline(true);
@@ -37,6 +39,7 @@ int StartGame(const Options& o) {
     c.height = static_cast<int>(css.y);
     c.audio = !o.mute;
     c.makeApplication = [](SDL_Window* window, Vec2 size) { return std::make_unique<WebApplication>(window, size); };
+    c.hostTextInput = [](bool on, const std::string& text) { WebPage::ShowTextBox(on, text); };
     auto platform = SdlPlatform::Create(c);
     if (!platform.ok()) {
         std::fprintf(stderr, "error: lumigrid: %s\n", platform.error().c_str());
@@ -45,12 +48,12 @@ int StartGame(const Options& o) {
     static WebGame game;
     game.platform = std::move(*platform);
 
-    const std::string serverUrl = o.serverUrl.empty() ? WebApplication::PageOrigin() : o.serverUrl;
+    const std::string serverUrl = WebApplication::PageServerUrl();
     game.platform->application().SetServerUrl(serverUrl);
     Http::SetBackend(std::make_unique<WebHttp>(15));
     Http::SetBaseUrl(serverUrl);
 
-    game.session = std::make_unique<GameSession>(*game.platform, o, o.contentDir.empty() ? LUMIGRID_CONTENT_DIR : o.contentDir);
+    game.session = std::make_unique<GameSession>(*game.platform, o, LUMIGRID_CONTENT_DIR);
     if (Status loaded = game.session->LoadStartScene(); !loaded.ok()) {
         std::fprintf(stderr, "error: lumigrid: %s\n", loaded.error().c_str());
         return 2;
@@ -64,11 +67,10 @@ int StartGame(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    auto options = lg::ParseOptions(argc, argv);
-    if (!options.ok()) {
-        std::fprintf(stderr, "error: lumigrid: %s\n", options.error().c_str());
-        return 2;
-    }
-    return StartGame(*options);
+int main() {
+    // The defaults, whatever Module.arguments may say; a shared board's code comes from the
+    // address's #play=, validated by page.js.
+    lg::Options options;
+    if (auto code = lg::WebApplication::PageParameter("play")) options.playCode = *code;
+    return StartGame(options);
 }

@@ -43,10 +43,10 @@ target_link_options(lumigrid PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_dir}/library_funcs.json"
   -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']
   "SHELL:--pre-js ${_web_dir}/web_page.js"
+  "SHELL:--js-library ${_web_dir}/web_library.js"
   ${_preload})
-set_property(TARGET lumigrid APPEND PROPERTY LINK_DEPENDS ${_web_dir}/web_page.js ${LUMIGRID_ROOT}/app/web/index.html ${_content_files} ${_font_files})
-
-# The page itself.
-add_custom_command(TARGET lumigrid POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMIGRID_ROOT}/app/web/index.html ${LUMIGRID_WEB_OUT}/index.html
-  VERBATIM)
+file(GLOB _page_files CONFIGURE_DEPENDS ${LUMIGRID_ROOT}/app/web/*)
+set_property(TARGET lumigrid APPEND PROPERTY LINK_DEPENDS ${_web_dir}/web_page.js ${_web_dir}/web_library.js
+  ${_page_files} ${_content_files} ${_font_files})
+# The page's own files (index.html, page.js, the service worker, the manifest and icons) are put
+# beside the game with content-hashed names by scripts/pack-web, which make web runs next.

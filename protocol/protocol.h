@@ -52,6 +52,11 @@ inline constexpr std::string_view kFieldUserName = "user_name";
 inline constexpr std::string_view kFieldGamePoint = "game_point";
 inline constexpr std::string_view kFieldGameLevel = "game_level";
 
+/// Coin credits a newly registered player starts with, the same on the game's embedded server and
+/// on lumigrid-server unless its --new_player_point says otherwise (content/game.json's
+/// "startingCoins", the offline balance of a new player, is kept equal to it by a content test).
+inline constexpr long long kNewPlayerCoins = 50;
+
 /// Number of per-category progress counters ("c1" … "c38").
 inline constexpr std::size_t kCategoryCount = 38;
 /// Counter field and reply key names; entry n-1 is category n.

@@ -851,7 +851,7 @@ struct GameServer::Impl {
     }
 
     OutgoingReply SiteFile(const IncomingRequest& req) const {
-        StaticSite::Reply file = site->Get(req.target, StaticSite::AcceptsGzip(req.acceptEncoding));
+        StaticSite::Reply file = site->Get(req.target, StaticSite::AcceptsGzip(req.acceptEncoding), req.ifNoneMatch);
         OutgoingReply out;
         out.status = file.status;
         out.contentType = std::move(file.contentType);

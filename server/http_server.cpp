@@ -277,6 +277,8 @@ private:
         }
         if (const auto enc = req.find(http::field::accept_encoding); enc != req.end())
             in.acceptEncoding = std::string(enc->value());
+        if (const auto tag = req.find(http::field::if_none_match); tag != req.end())
+            in.ifNoneMatch = std::string(tag->value());
         for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
             if (!in.forwardedFor.empty()) in.forwardedFor += ", ";
             in.forwardedFor += std::string_view(it->value().data(), it->value().size());

@@ -41,6 +41,7 @@ struct IncomingRequest {
     bool hasContentType = false;
     std::string contentType;
     std::string acceptEncoding;  ///< The Accept-Encoding field, empty when absent.
+    std::string ifNoneMatch;     ///< The If-None-Match field, empty when absent.
     std::string peer;            ///< The connection's remote address ("1.2.3.4", "::1").
     std::string forwardedFor;    ///< X-Forwarded-For fields joined by ", ", empty when absent.
     std::string body;

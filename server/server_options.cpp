@@ -1,5 +1,7 @@
 #include "server/server_options.h"
 
+#include "protocol/protocol.h"
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -159,6 +161,8 @@ ServerSettings ServerOptions::Defaults(const std::string& imagesDir) {
     ServerSettings settings;
     settings.database = "lumigrid-server.db";
     settings.imagesDir = imagesDir;
+    // New players start with the coins they get on the game's embedded server.
+    settings.newPlayerPoint = protocol::kNewPlayerCoins;
     return settings;
 }
 

@@ -1,6 +1,8 @@
 #include "server/static_site.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,12 +52,39 @@ std::shared_ptr<const std::string> ReadWhole(const fs::path& path) {
     return std::make_shared<const std::string>(ss.str());
 }
 
+void AddSecurityHeaders(StaticSite::Reply& r) {
+    for (const auto& h : StaticSite::SecurityHeaders()) r.headers.push_back(h);
+}
+
 StaticSite::Reply Plain(int status, std::string text) {
     StaticSite::Reply r;
     r.status = status;
     r.contentType = "text/plain; charset=utf-8";
     r.body = std::make_shared<const std::string>(std::move(text));
+    AddSecurityHeaders(r);
     return r;
+}
+
+// A strong validator from the bytes themselves (64-bit FNV-1a): the same build gives the same tag
+// on every server, and a rebuilt file a new one whatever its time stamp says.
+std::string EtagOf(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(h));
+    return text;
+}
+
+bool IsHex(char c) { return HexValue(c) >= 0; }
+
+// "." or ".." are refused earlier; any other segment starting with a dot is a hidden file or folder.
+bool HasDotSegment(std::string_view path) {
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        if (path[i] == '/' && path[i + 1] == '.') return true;
+    return false;
 }
 
 }  // namespace
@@ -65,6 +94,7 @@ struct StaticSite::Cache {
         fs::file_time_type time;
         std::uintmax_t size = 0;
         std::shared_ptr<const std::string> bytes;
+        std::string etag;
     };
     std::mutex mutex;
     std::map<std::string, Entry> files;
@@ -72,21 +102,23 @@ struct StaticSite::Cache {
 
 StaticSite::StaticSite(std::string root) : root_(std::move(root)), cache_(std::make_shared<Cache>()) {}
 
-std::shared_ptr<const std::string> StaticSite::Read(const std::string& path) const {
+StaticSite::File StaticSite::Read(const std::string& path) const {
     std::error_code ec1, ec2;
     const auto time = fs::last_write_time(path, ec1);
     const auto size = fs::file_size(path, ec2);
-    if (ec1 || ec2) return nullptr;
+    if (ec1 || ec2) return {};
     {
         std::lock_guard lock(cache_->mutex);
         const auto it = cache_->files.find(path);
-        if (it != cache_->files.end() && it->second.time == time && it->second.size == size) return it->second.bytes;
+        if (it != cache_->files.end() && it->second.time == time && it->second.size == size)
+            return {it->second.bytes, it->second.etag};
     }
     auto bytes = ReadWhole(path);
-    if (!bytes) return nullptr;
+    if (!bytes) return {};
+    std::string etag = EtagOf(*bytes);
     std::lock_guard lock(cache_->mutex);
-    cache_->files[path] = Cache::Entry{time, size, bytes};
-    return bytes;
+    cache_->files[path] = Cache::Entry{time, size, bytes, etag};
+    return {bytes, etag};
 }
 
 Result<StaticSite> StaticSite::Open(const std::string& root) {
@@ -175,9 +207,56 @@ std::string_view StaticSite::ContentType(std::string_view path) {
     return "application/octet-stream";
 }
 
-StaticSite::Reply StaticSite::Get(std::string_view target, bool acceptsGzip) const {
+bool StaticSite::IsContentHashed(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const std::size_t ext = name.rfind('.');
+    if (ext == std::string_view::npos || ext == 0) return false;
+    const std::size_t dot = name.rfind('.', ext - 1);
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const std::string_view hash = name.substr(dot + 1, ext - dot - 1);
+    if (hash.size() < 8 || hash.size() > 64) return false;
+    for (char c : hash)
+        if (!IsHex(c)) return false;
+    return true;
+}
+
+bool StaticSite::EtagMatches(std::string_view ifNoneMatch, std::string_view etag) {
+    std::size_t start = 0;
+    while (start < ifNoneMatch.size()) {
+        std::size_t end = ifNoneMatch.find(',', start);
+        if (end == std::string_view::npos) end = ifNoneMatch.size();
+        std::string_view item = ifNoneMatch.substr(start, end - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        // If-None-Match compares weakly: W/"x" matches "x".
+        if (item.rfind("W/", 0) == 0) item.remove_prefix(2);
+        if (item == "*" || (!item.empty() && item == etag)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+const std::vector<std::pair<std::string, std::string>>& StaticSite::SecurityHeaders() {
+    // Only this origin: the page's own scripts, styles, pictures, manifest, service worker and
+    // requests to the game server it came from; WebAssembly may be compiled, nothing else evaluated;
+    // no page may frame it.
+    static const std::vector<std::pair<std::string, std::string>> kHeaders = {
+        {"Content-Security-Policy",
+         "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data: blob:; "
+         "connect-src 'self'; media-src 'self' blob:; font-src 'self'; worker-src 'self'; manifest-src 'self'; "
+         "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
+        {"X-Frame-Options", "DENY"},
+        {"X-Content-Type-Options", "nosniff"},
+        {"Referrer-Policy", "same-origin"},
+    };
+    return kHeaders;
+}
+
+StaticSite::Reply StaticSite::Get(std::string_view target, bool acceptsGzip, std::string_view ifNoneMatch) const {
     auto decoded = DecodePath(target);
     if (!decoded.ok()) return Plain(400, "Bad request path\n");
+    if (HasDotSegment(*decoded)) return Plain(404, "Not found\n");
     std::string relative = decoded->substr(1);
     if (relative.empty() || relative.back() == '/') relative += "index.html";
     const std::string file = InsideRoot(root_, relative);
@@ -185,24 +264,35 @@ StaticSite::Reply StaticSite::Get(std::string_view target, bool acceptsGzip) con
 
     Reply r;
     r.contentType = std::string(ContentType(file));
-    // Every reload asks again, so a rebuilt game is never mixed with a cached older part.
-    r.headers.emplace_back("Cache-Control", "no-cache");
-    r.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    // A hashed name is one build's file for ever; any other name is asked for again on every
+    // visit, so a rebuilt game is never mixed with a cached older part.
+    r.headers.emplace_back("Cache-Control",
+                           IsContentHashed(file) ? "public, max-age=31536000, immutable" : "no-cache");
+    AddSecurityHeaders(r);
     if (!EndsWith(file, ".gz")) r.headers.emplace_back("Vary", "Accept-Encoding");
+    File body;
     if (acceptsGzip && !EndsWith(file, ".gz")) {
         const std::string packed = InsideRoot(root_, relative + ".gz");
         std::error_code ec1, ec2;
         // Only a packed copy at least as new as the file: a stale one would serve an old build.
         if (!packed.empty() && fs::last_write_time(packed, ec1) >= fs::last_write_time(file, ec2) && !ec1 && !ec2) {
-            if (auto body = Read(packed)) {
-                r.body = std::move(body);
+            body = Read(packed);
+            if (body.bytes) {
                 r.headers.emplace_back("Content-Encoding", "gzip");
-                return r;
+                // The packed bytes differ from the plain ones: their own tag.
+                body.etag.insert(body.etag.size() - 1, "-gz");
             }
         }
     }
-    r.body = Read(file);
-    if (!r.body) return Plain(404, "Not found\n");
+    if (!body.bytes) body = Read(file);
+    if (!body.bytes) return Plain(404, "Not found\n");
+    r.headers.emplace_back("ETag", body.etag);
+    if (!ifNoneMatch.empty() && EtagMatches(ifNoneMatch, body.etag)) {
+        r.status = 304;
+        r.body = std::make_shared<const std::string>();
+        return r;
+    }
+    r.body = std::move(body.bytes);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <exception>
 #include <functional>
@@ -115,6 +116,8 @@ void Engine::Step(float dt) {
     deltaTime_ = dt;
     time_ += dt;
     ++frameCount_;
+    frameRequested_ = false;
+    std::erase_if(dueTimes_, [this](double t) { return t <= time_ + kTimeEpsilon; });
 
     scenes_.RunPendingLoads();
     RunHooks(FramePhase::Input);
@@ -138,6 +141,56 @@ void Engine::Step(float dt) {
     RunHooks(FramePhase::Layout);
     RunHooks(FramePhase::Render);
     FlushDestroyed();
+}
+
+
+void Engine::RequestFrameIn(double seconds) {
+    if (!(seconds > 0)) {
+        frameRequested_ = true;
+        return;
+    }
+    const double at = time_ + seconds;
+    for (double t : dueTimes_)
+        if (std::abs(t - at) <= kTimeEpsilon) return;  // asked again each frame: keep one
+    dueTimes_.push_back(at);
+}
+
+double Engine::SecondsUntilNextFrame() const {
+    if (frameRequested_ || scenes_.HasPendingLoads() || !destroyQueue_.empty() || !componentDestroyQueue_.empty())
+        return 0;
+    for (Component* c : components_)
+        if (c && !c->destroyed_ && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) return 0;
+    double next = kNever;
+    for (double t : dueTimes_) next = std::min(next, t - time_);
+    for (const auto& e : routines_) {
+        if (e->dead || !e->ownerRef || !e->owner->isActiveAndEnabled()) continue;
+        const auto& st = e->handle.promise().state;
+        switch (st.kind) {
+            case detail::WaitKind::None:
+            case detail::WaitKind::Frame:
+            case detail::WaitKind::Until: return 0;  // looks again next frame
+            case detail::WaitKind::Seconds: next = std::min(next, static_cast<double>(st.remaining)); break;
+            case detail::WaitKind::Child: break;  // the child routine has a wait of its own
+        }
+    }
+    for (const auto& e : invokes_) {
+        if (e->dead || !e->ownerRef || e->owner->IsDestroyed()) continue;
+        next = std::min(next, static_cast<double>(e->remaining));
+    }
+    return std::max(next, 0.0);
+}
+
+void Engine::AdvanceClock(double seconds) {
+    if (!(seconds > 0)) return;
+    time_ += seconds;
+    const auto s = static_cast<float>(seconds);
+    for (auto& e : routines_) {
+        if (e->dead || !e->handle) continue;
+        auto& st = e->handle.promise().state;
+        if (st.kind == detail::WaitKind::Seconds) st.remaining -= s;
+    }
+    for (auto& e : invokes_)
+        if (!e->dead) e->remaining -= s;
 }
 
 void Engine::RunStarts() {

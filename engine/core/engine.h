@@ -11,8 +11,14 @@
 //   9. render hooks
 //  10. deferred destruction
 // The SDL backend calls Step in real time; tests call it with a fixed dt and no window.
+//
+// Between frames the engine says when the next one can differ (SecondsUntilNextFrame): at once
+// while something moves or waits a frame, at the earliest due routine, delayed call or requested
+// time otherwise, never when all is still. A real-time loop sleeps until then or until input
+// arrives, and moves the clock on by the time slept (AdvanceClock) so every wait stays on time.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +69,19 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    /// The next frame may differ (something moved, changed or arrived): step it without waiting.
+    /// Holds for the frame after the current one; whatever keeps moving asks again each frame.
+    void RequestFrame() { frameRequested_ = true; }
+    /// A frame is due `seconds` of game time from now (a timer, a blinking caret, a spawner).
+    void RequestFrameIn(double seconds);
+    /// Seconds of game time until a frame is due: 0 when the next must be stepped at once,
+    /// infinity when nothing is due and only input can change the picture.
+    double SecondsUntilNextFrame() const;
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    /// Moves the game clock on by `seconds` without running a frame (the time a loop slept):
+    /// routines' and delayed calls' waits count down; what falls due runs in the next Step.
+    void AdvanceClock(double seconds);
+
     /// Requested frames per second (-1: platform default).
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -111,6 +130,8 @@ private:
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool quitSent_ = false;
+    bool frameRequested_ = true;
+    std::vector<double> dueTimes_;
 
     SceneManager scenes_;
     std::vector<Component*> components_;

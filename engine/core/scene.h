@@ -77,6 +77,7 @@ public:
 private:
     friend class Engine;
     void RunPendingLoads();
+    bool HasPendingLoads() const { return !pendingLoads_.empty(); }
     void ReleaseUnloaded();
     Scene* Build(std::string_view name);
 

@@ -111,6 +111,21 @@ bool Application::keepAwake() { return State().keepAwake; }
 Vec2 Application::screenSize() { return backend().screenSize(); }
 Rect Application::safeArea() { return backend().safeArea(); }
 NetworkReachability Application::internetReachability() { return backend().internetReachability(); }
+namespace {
+bool g_networkReturned = false;
+}  // namespace
+
+void Application::SignalNetworkReturned() { g_networkReturned = true; }
+
+bool Application::TakeNetworkReturned() {
+    const bool returned = g_networkReturned;
+    g_networkReturned = false;
+    return returned;
+}
+
+bool Application::CanToggleFullscreen() { return backend().CanToggleFullscreen(); }
+bool Application::IsFullscreen() { return backend().IsFullscreen(); }
+void Application::SetFullscreen(bool on) { backend().SetFullscreen(on); }
 RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
 void Application::MoveToBackground() { backend().MoveToBackground(); }
 bool Application::SetClipboardText(const std::string& text) { return backend().SetClipboardText(text); }

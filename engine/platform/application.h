@@ -23,6 +23,11 @@ public:
     virtual NetworkReachability internetReachability() const = 0;
     /// Sends the app to the background (Android's back-at-home); desktop backends minimise.
     virtual void MoveToBackground() {}
+    /// True where the game may switch itself to fullscreen and back (a window, a browser that
+    /// allows it); the settings popup shows its fullscreen button only then.
+    virtual bool CanToggleFullscreen() const { return false; }
+    virtual bool IsFullscreen() const { return false; }
+    virtual void SetFullscreen(bool /*on*/) {}
     /// Puts text on the system clipboard; false when the platform has none. The default keeps it
     /// in memory, so that headless runs and tests can read it back.
     virtual bool SetClipboardText(const std::string& text) {
@@ -62,6 +67,14 @@ public:
     static NetworkReachability internetReachability();
     static RuntimePlatform platform();
     static void MoveToBackground();
+    static bool CanToggleFullscreen();
+    static bool IsFullscreen();
+    static void SetFullscreen(bool on);
+
+    /// The host saw the network come back (a browser's online event): whoever holds reports for
+    /// the server tries it now rather than at its next retry. Take reads and clears the signal.
+    static void SignalNetworkReturned();
+    static bool TakeNetworkReturned();
     /// Copies text to the clipboard (the system's, or the page's through navigator.clipboard).
     static bool SetClipboardText(const std::string& text);
     static std::string ClipboardText();

@@ -231,6 +231,9 @@ void Http::Poll() {
         w.first->Finish(0, "", "timed out after " + std::to_string(static_cast<int>(limit)) + " s");
         return true;
     });
+    // A transfer in flight is looked at every frame: its answer lands as soon as it comes.
+    if (!s.waiting.empty())
+        if (Engine* e = Engine::CurrentOrNull()) e->RequestFrame();
 }
 
 void Http::SetTimeout(float seconds) { State().timeout = seconds; }

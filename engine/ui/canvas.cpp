@@ -50,8 +50,13 @@ float Canvas::DefaultScaleFactor() {
 
 Vec2 Canvas::DefaultSize() { return g_screen / DefaultScaleFactor(); }
 
+Vec2 Canvas::activeReferenceResolution() const {
+    const bool landscape = g_screen.x > g_screen.y;
+    return landscape && landscapeReference_.x > 0 && landscapeReference_.y > 0 ? landscapeReference_ : referenceResolution_;
+}
+
 float Canvas::scaleFactor() const {
-    return ComputeScaleFactor(g_screen, referenceResolution_, matchMode_, match_);
+    return ComputeScaleFactor(g_screen, activeReferenceResolution(), matchMode_, match_);
 }
 
 Vec2 Canvas::size() const { return g_screen / scaleFactor(); }

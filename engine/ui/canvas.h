@@ -3,6 +3,10 @@
 // resolution (1080 x 1920 by default) to the window size; everything under it is placed in canvas
 // units. Each frame, in the engine's Layout phase, it rebuilds the layout of what changed under it.
 //
+// A canvas may also name a landscape reference: a window wider than tall is then fitted to that
+// one instead, so a phone turned sideways keeps its text at the size it had upright rather than
+// shrinking the portrait reference into the short side.
+//
 // The window size is process-wide (Canvas::SetScreenSize, in pixels); the SDL backend sets it on
 // start and on every resize. Headless runs keep the default 1080 x 1920, so one canvas unit is one
 // pixel there.
@@ -30,6 +34,11 @@ public:
 
     Vec2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vec2 v) { referenceResolution_ = v; }
+    /// Used instead of the reference resolution while the window is wider than tall ({0, 0}: none).
+    Vec2 landscapeReferenceResolution() const { return landscapeReference_; }
+    void SetLandscapeReferenceResolution(Vec2 v) { landscapeReference_ = v; }
+    /// The reference the window is fitted to now.
+    Vec2 activeReferenceResolution() const;
     ScreenMatchMode screenMatchMode() const { return matchMode_; }
     void SetScreenMatchMode(ScreenMatchMode m) { matchMode_ = m; }
     float matchWidthOrHeight() const { return match_; }
@@ -62,6 +71,7 @@ public:
 
 private:
     Vec2 referenceResolution_ = kDefaultReferenceResolution;
+    Vec2 landscapeReference_{0, 0};
     ScreenMatchMode matchMode_ = ScreenMatchMode::Expand;
     float match_ = 0.5f;
     int sortingOrder_ = 0;

@@ -104,6 +104,73 @@ void BuildDrawListAll(DrawList& out) {
     for (Canvas* c : canvases) BuildDrawList(*c, out, true);
 }
 
+namespace {
+
+// FNV-1a over the bytes of each field, fed one by one (structs have padding that holds garbage).
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T> void Add(const T& v) { Bytes(&v, sizeof v); }
+    void Add(float v) {
+        if (v == 0) v = 0;  // -0 and 0 draw alike
+        Bytes(&v, sizeof v);
+    }
+    void Add(Vec2 v) { Add(v.x), Add(v.y); }
+    void Add(const Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+    void Add(std::string_view s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+}  // namespace
+
+std::uint64_t DrawCommandHash(const DrawCommand& c) {
+    Hasher h;
+    h.Add(static_cast<int>(c.type));
+    for (const Vec2& p : c.quad.corners) h.Add(p);
+    h.Add(c.quad.center);
+    h.Add(c.quad.size);
+    h.Add(c.quad.angle);
+    h.Add(c.quad.flipVertical);
+    h.Add(c.color);
+    h.Add(c.clip.enabled);
+    if (c.clip.enabled) h.Add(c.clip.x), h.Add(c.clip.y), h.Add(c.clip.width), h.Add(c.clip.height);
+    if (c.type == DrawCommandType::Text) {
+        h.Add(c.text);
+        h.Add(c.font);
+        h.Add(static_cast<int>(c.fontStyle));
+        h.Add(c.fontPixelSize);
+        h.Add(c.pixelScale);
+        h.Add(c.lineHeight);
+        h.Add(static_cast<int>(c.alignment));
+        h.Add(c.wrap);
+        if (c.lines)
+            for (const TextLine& l : *c.lines) h.Add(l.begin), h.Add(l.length), h.Add(l.x), h.Add(l.y), h.Add(l.width);
+    } else {
+        // A sprite's pixels never change after it is made: its uid names them.
+        h.Add(c.sprite ? c.sprite->uid() : 0);
+        h.Add(static_cast<int>(c.drawMode));
+        h.Add(c.fillCenter);
+        h.Add(c.screenBorder.left), h.Add(c.screenBorder.bottom), h.Add(c.screenBorder.right), h.Add(c.screenBorder.top);
+        h.Add(c.uv.x), h.Add(c.uv.y), h.Add(c.uv.width), h.Add(c.uv.height);
+    }
+    return h.h;
+}
+
+std::uint64_t DrawListHash(const DrawList& list) {
+    Hasher h;
+    h.Add(list.commands.size());
+    for (const DrawCommand& c : list.commands) h.Add(DrawCommandHash(c));
+    return h.h;
+}
+
 DrawList BuildDrawList(const Canvas& canvas) {
     DrawList out;
     BuildDrawList(canvas, out);

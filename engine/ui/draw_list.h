@@ -95,6 +95,12 @@ struct DrawList {
     void Clear() { commands.clear(); }
 };
 
+/// A fingerprint of everything a command draws (place, colour, clip, picture, text and its
+/// lines): two commands with the same one paint the same pixels.
+std::uint64_t DrawCommandHash(const DrawCommand& command);
+/// A fingerprint of a whole list in order: equal lists draw equal pictures.
+std::uint64_t DrawListHash(const DrawList& list);
+
 /// Appends the commands of one canvas's tree (clears `out` first unless `append`).
 void BuildDrawList(const Canvas& canvas, DrawList& out, bool append = false);
 /// Every enabled root canvas, in sorting order, into `out` (cleared first).

@@ -227,6 +227,10 @@ void EventSystem::PointerMove(int pointerId, Vec2 windowPosition) {
 
 void EventSystem::PointerUp(int pointerId, Vec2 windowPosition) {
     if (!Find(pointerId)) return;
+    // A fast swipe can end away from its last reported move (or with no move at all, when press
+    // and release share a frame): the way there is a move first, as a slow drag would report it.
+    PointerMove(pointerId, windowPosition);
+    if (!Find(pointerId)) return;
     Release(pointerId, WindowToScreen(windowPosition), false);
 }
 

@@ -1,11 +1,13 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font_metrics.h"
+#include "engine/ui/rect_transform.h"
 
 namespace lg {
 
@@ -75,7 +77,8 @@ void InputField::OnTextInput(std::string_view utf8) {
     if (!focused_ || readOnly_ || !IsInteractable()) return;
     // Text arriving ends the composition it came from.
     composition_.clear();
-    std::string next = text_;
+    std::string next = allSelected_ ? std::string() : text_;
+    allSelected_ = false;
     std::size_t i = 0;
     while (i < utf8.size()) {
         std::size_t j = i + 1;
@@ -99,12 +102,28 @@ void InputField::OnTextComposition(std::string_view utf8) {
     if (!focused_ || readOnly_ || !IsInteractable()) return;
     std::string next = utf8::IsValid(utf8) ? std::string(utf8) : std::string();
     if (next == composition_) return;
+    // A composition over the selected name is what will replace it.
+    if (allSelected_ && !next.empty() && !readOnly_) {
+        allSelected_ = false;
+        text_.clear();
+        onValueChanged_.Invoke(text_);
+    }
     composition_ = std::move(next);
     Refresh();
 }
 
 void InputField::OnKeyDown(UIKey key) {
     if (!focused_) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        if ((key == UIKey::Backspace || key == UIKey::Delete) && !readOnly_ && !text_.empty()) {
+            text_.clear();
+            Refresh();
+            onValueChanged_.Invoke(text_);
+            return;
+        }
+        Refresh();
+    }
     switch (key) {
         case UIKey::Backspace:
             if (!readOnly_ && !text_.empty()) {
@@ -149,9 +168,15 @@ void InputField::OnSelect() {
 
 void InputField::OnDeselect() { EndEdit(); }
 
+void InputField::SelectAll() {
+    allSelected_ = focused_ && !text_.empty();
+    Refresh();
+}
+
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
+    allSelected_ = false;
     composition_.clear();
     Refresh();
     const std::string ended = text_;
@@ -172,7 +197,10 @@ void InputField::Update() {
     bool visible = true;
     if (caretBlinkRate_ > 0) {
         const double t = Engine::Current().time() - focusTime_;
-        visible = std::fmod(t * caretBlinkRate_, 1.0) < 0.5;
+        const double phase = std::fmod(t * caretBlinkRate_, 1.0);
+        visible = phase < 0.5;
+        // Wake for the caret's next turn, not every frame.
+        Engine::Current().RequestFrameIn(((visible ? 0.5 : 1.0) - phase) / caretBlinkRate_);
     }
     if (visible != caretVisible_) Refresh();
 }
@@ -196,8 +224,17 @@ void InputField::Refresh() {
     if (contentType_ == ContentType::Password) shown.assign(static_cast<std::size_t>(Utf8Length(text_)), '*');
     else shown = text_;
     if (focused_) shown += composition_;
-    if (caret) shown += '|';
+    // The selection shows as a band behind the text, with no caret in it.
+    const bool selected = focused_ && allSelected_ && !text_.empty();
+    if (caret && !selected) shown += '|';
     if (Text* t = textComponent_.get()) t->SetText(shown);
+    if (Graphic* band = selection_.get()) {
+        band->SetEnabled(selected);
+        if (selected && textComponent_) {
+            const float width = std::min(textComponent_->preferredWidth(), textComponent_->rectTransform().rect().width);
+            band->rectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width + 16);
+        }
+    }
     if (Graphic* p = placeholder_.get()) p->SetEnabled(text_.empty() && !focused_);
 }
 

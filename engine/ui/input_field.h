@@ -44,6 +44,12 @@ public:
     void SetCaretBlinkRate(float r) { caretBlinkRate_ = r; }
 
     bool isFocused() const { return focused_; }
+    /// Selects the whole text (until the next key or the end of the edit): typed text replaces
+    /// it, Backspace and Delete clear it, a caret key keeps it and drops the selection.
+    void SelectAll();
+    bool allSelected() const { return allSelected_; }
+    /// Drawn behind the text while it is selected (sized to the text's width); optional.
+    void SetSelectionGraphic(Graphic* g) { selection_ = Ref<Graphic>(g); Refresh(); }
     /// Focuses the field (selects it in the EventSystem).
     void ActivateInputField();
     /// Ends editing (onEndEdit) and drops the selection.
@@ -73,6 +79,8 @@ private:
     std::string text_;
     Ref<Text> textComponent_;
     Ref<Graphic> placeholder_;
+    Ref<Graphic> selection_;
+    bool allSelected_ = false;
     int characterLimit_ = 0;
     ContentType contentType_ = ContentType::Standard;
     LineType lineType_ = LineType::SingleLine;

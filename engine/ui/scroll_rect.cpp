@@ -247,6 +247,9 @@ void ScrollRect::LateUpdate() {
             velocity_ = Vec2::Lerp(velocity_, newVelocity, std::min(1.0f, dt * 10));
         }
     }
+    // A glide, a spring back or a held finger (whose speed settles frame by frame) needs frames.
+    if (dragging_ || !(velocity_ == Vec2{0, 0}) || !(CalculateOffset({0, 0}) == Vec2{0, 0}))
+        Engine::Current().RequestFrame();
     if (!hasPrev_ || !(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
         !(content_->anchoredPosition() == prevPosition_)) {
         const bool first = !hasPrev_;

@@ -69,6 +69,7 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& unitId) {
 
 void LocalAdNetwork::Update() {
     if (showingLeft_ <= 0) return;
+    Engine::Current().RequestFrame();
     showingLeft_ = std::max(0.001f, showingLeft_ - Time::deltaTime());
     SetCountdown();
 }

@@ -538,7 +538,14 @@ Board BoardCreatorWorker::CreateBoard(WorkingBoard& workingBoard) {
     board.words.reserve(workingBoard.placedWords.size());
     board.wordPlacements.reserve(workingBoard.placedWords.size());
     for (const PlacedWord& p : workingBoard.placedWords) {
-        board.words.push_back(utf8::Encode(p.word));
+        // The list shows a word as written ("PRAIRIE DOG"); only the grid holds its bare letters.
+        std::string written = utf8::Encode(p.word);
+        for (const std::string& w : config_.words)
+            if (Board::LettersOf(w) == p.word) {
+                written = w;
+                break;
+            }
+        board.words.push_back(std::move(written));
         Board::WordPlacement wp;
         wp.word = board.words.back();
         wp.startingPosition = Position(p.row, p.col);

@@ -116,6 +116,9 @@ public:
     std::int64_t server_credits = -1;
     /// A point report failed: the device holds progress the server has not got yet.
     bool unsent_progress = false;
+    /// A point report got no reply at all (the server stopped, the network went): consumed by the
+    /// game manager, which tells the player once that progress is kept on the device.
+    bool report_unanswered = false;
     /// Set while the game plays on after a failed start: the device's record has not been merged
     /// with the server's yet, so a point report would overwrite the server's progress with less.
     bool hold_point_reports = false;

@@ -182,6 +182,11 @@ void GameManager::ContinueCasual(const CategoryInfo& category) {
 
 bool GameManager::HasSavedCasualBoard(const CategoryInfo& category) { return GetSavedBoard(category, -1) != nullptr; }
 
+bool GameManager::CasualBoardHasProgress(const CategoryInfo& category) {
+    const std::shared_ptr<Board> board = GetSavedBoard(category, -1);
+    return board && !board->foundWords.empty();
+}
+
 void GameManager::SetActiveCategory(const CategoryInfo& category) {
     CategoryInfo active = category;
     activeCategoryInfo_ = std::move(active);

@@ -157,6 +157,11 @@ public:
     void StartCasual(const CategoryInfo& category, int difficultyIndex);
     void ContinueCasual(const CategoryInfo& category);
     bool HasSavedCasualBoard(const CategoryInfo& category);
+    /// A casual board of the category is in progress with at least one word found: starting
+    /// another one would throw that work away, so the player is asked first.
+    bool CasualBoardHasProgress(const CategoryInfo& category);
+    /// "Start a new board? The one in progress will be lost."; closes not cancelled to go on.
+    static constexpr const char* kConfirmNewBoardPopupId = "confirm_new_board";
     void SetActiveCategory(const CategoryInfo& category);
     /// The word check: the board word the selection spells (either direction, spaces of the word
     /// ignored, case-sensitive), or none. Completes the board when it was the last word.
@@ -293,8 +298,11 @@ public:
     void ClickedRank();
     /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
     void RetryServerConnection();
-    /// Seconds after a failed start-up request before the chain is tried again.
-    static constexpr float kRetryChainSeconds = 60.0f;
+    /// Seconds after a failed request before the server is tried again: soon at first, so held
+    /// reports go out as soon as it answers again, then less often, up to a minute, while it
+    /// stays silent. The browser's online event tries at once.
+    static constexpr float kFirstRetrySeconds = 5.0f;
+    static constexpr float kLongestRetrySeconds = 60.0f;
     static constexpr const char* kRankFailedText =
         "The leaderboard could not be loaded.\nPlease try again later.";
     static constexpr const char* kServerNotAnsweringText =
@@ -421,6 +429,9 @@ private:
     int waitingNotice_ = -1;
     int offlineCoinsBase_ = 0;
     double retryChainAt_ = -1;
+    float retryDelay_ = kFirstRetrySeconds;
+    /// The next retry's time, and the delay after it (doubled up to the longest).
+    void ScheduleRetry();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

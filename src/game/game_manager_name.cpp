@@ -105,18 +105,21 @@ void GameManager::ClickedChangeName() {
     // The entry takes the name's place while it is open.
     ShowComponent(m_TextName, false);
     m_InputFieldName->ActivateInputField();
+    // Typing replaces the name rather than adding to it.
+    m_InputFieldName->SelectAll();
 }
 
 void GameManager::OnMouseEnter() {
     if (!m_InputFieldName) return;
     CommonMgr* common = CommonMgr::Instance();
     const std::string typed = m_InputFieldName->text();
-    m_InputFieldName->gameObject().SetActive(false);
-    ShowComponent(m_TextName, true);
     if (const char* problem = NicknameProblem(typed)) {
+        // The entry stays open with what was typed, so that the player can mend it.
         StartRoutine(CommonMgr::ShowVeskPopup(problem, "NOTICE"));
         return;
     }
+    m_InputFieldName->gameObject().SetActive(false);
+    ShowComponent(m_TextName, true);
     const std::string name = utf8::Encode(TrimmedPoints(typed));
     if (!common || name == common->USER_NAME) return;  // closed without a change
     if (m_TextName) m_TextName->SetText(name);

@@ -3,8 +3,10 @@
 // server client's replies raise. The loading panel turns while the chain runs; no network at all
 // opens the error message whose only button quits. A server that does not answer (a time-out, a
 // busy or failed reply) ends the wait with a message that progress is kept on this device; the
-// game plays on its local save, holds its point reports, and tries the chain again after a minute
-// or on the next return to the foreground, then merges and reports what was won meanwhile. The
+// game plays on its local save, holds its point reports, and tries the chain again after a few
+// seconds (then less often, up to a minute), on the next return to the foreground or when the
+// browser says the network is back, then merges and reports what was won meanwhile. A point
+// report that gets no reply tells the player the same once, and is sent again the same way. The
 // rank button waits for the leaderboard behind the same loading panel. The notice panel is in
 // game_manager_notice.cpp.
 #include <algorithm>
@@ -93,6 +95,11 @@ void GameManager::OnApplicationPause(bool paused) {
     if (!paused && IsTheInstance() && retryChainAt_ >= 0) RetryServerConnection();
 }
 
+void GameManager::ScheduleRetry() {
+    retryChainAt_ = Time::time() + retryDelay_;
+    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);
+}
+
 void GameManager::RetryServerConnection() {
     retryChainAt_ = -1;
     CommonMgr* common = CommonMgr::Instance();
@@ -132,15 +139,26 @@ void GameManager::PollServerFlags() {
         if (!playingOffline_) offlineCoinsBase_ = coins_;
         playingOffline_ = true;
         common->hold_point_reports = true;
-        retryChainAt_ = Time::time() + kRetryChainSeconds;
+        ScheduleRetry();
         if (!serverNoticeShown_) {
             serverNoticeShown_ = true;
             StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
         }
     }
-    if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0)
-        retryChainAt_ = Time::time() + kRetryChainSeconds;
+    if (common->report_unanswered) {
+        common->report_unanswered = false;
+        if (!serverNoticeShown_) {
+            serverNoticeShown_ = true;
+            StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+        }
+    }
+    if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0) ScheduleRetry();
+    // The server took a report: the next outage starts again from the shortest wait.
+    if (!common->unsent_progress && common->internet_connect && retryChainAt_ < 0) retryDelay_ = kFirstRetrySeconds;
+    if (Application::TakeNetworkReturned() && retryChainAt_ >= 0) RetryServerConnection();
     if (retryChainAt_ >= 0 && Time::time() >= retryChainAt_) RetryServerConnection();
+    // The retry comes on time while the screen rests and the loop sleeps.
+    if (retryChainAt_ >= 0) Engine::Current().RequestFrameIn(retryChainAt_ - Time::time());
     if (common->reflash_cash) {
         common->reflash_cash = false;
         if (!common->SystemInfo_Finish) {

@@ -11,10 +11,13 @@
 #include "src/game/category_table.h"
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
+#include "src/ui/screen_manager.h"
 
 namespace lg {
 
 namespace {
+
+constexpr const char* kLevelsScreenId = "levels";
 
 void SetShown(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
@@ -106,7 +109,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
         SetShown(ObjectOf(nextLevelButton), false);
         SetShown(ObjectOf(openNextThemeButton), false);
         SetShown(ObjectOf(backToCategoriesButton), true);
-        if (backToCategoriesText) backToCategoriesText->SetText("Home");
+        if (backButtonText) backButtonText->SetText(BackButtonLabel());
         SetShown(coinRewardContainer.get(), false);
         SetShown(keyRewardContainer.get(), false);
         SetShown(rewardsContainer.get(), false);
@@ -119,7 +122,6 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
         Log::Info("[LevelCompletedPopup] A code's board is complete in " + std::to_string(in.seconds) + " s");
         return;
     }
-    if (backToCategoriesText) backToCategoriesText->SetText("Levels");
     if (gm) RaiseCategoryCounter(*gm, in.levelIndex);
     ReportProgress();
 
@@ -132,6 +134,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
     SetShown(ObjectOf(nextLevelButton), !endOfCategory);
     SetShown(ObjectOf(backToCategoriesButton), !offerNextTheme);
     SetShown(ObjectOf(openNextThemeButton), offerNextTheme);
+    if (backButtonText) backButtonText->SetText(BackButtonLabel());
     if (nextThemeText && gm) {
         std::string name = next;
         for (const CategoryInfo& c : gm->CategoryInfos())
@@ -151,6 +154,14 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
     if (captionText && gm) captionText->SetText(CoinsCaption(*gm, in.coinsAwarded));
     Log::Info("[LevelCompletedPopup] Level " + std::to_string(in.levelIndex + 1) + " complete, " +
               std::to_string(in.coinsAwarded) + " coins and " + std::to_string(in.keysAwarded) + " keys awarded");
+}
+
+std::string LevelCompletedPopup::BackButtonLabel() {
+    // Closing cancelled goes back one screen: the level list when the level came from there, home
+    // after Continue, the category menu's "Play level" or a casual board.
+    ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+    const bool toLevels = screens && !screens->backStack().empty() && screens->backStack().back() == kLevelsScreenId;
+    return toLevels ? "Levels" : "Menu";
 }
 
 void LevelCompletedPopup::ClickedOpenNextTheme() {

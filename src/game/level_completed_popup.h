@@ -73,10 +73,13 @@ public:
     Ref<Text> nextThemeText;
     /// Under the rewards: what was won, or how often coins come when none came this time.
     Ref<Text> captionText;
+    /// The caption of backToCategoriesButton, which says where going back leads.
+    Ref<Text> backButtonText;
+
+    /// "Levels" when going back from the game screen leads to a level list, else "Menu".
+    static std::string BackButtonLabel();
     /// "Time 1:23 · best 1:05"; hidden when the time is not known.
     Ref<Text> timeText;
-    /// The caption of backToCategoriesButton: "Levels", or "Home" after a code's board.
-    Ref<Text> backToCategoriesText;
     /// "Share board": copies the board's link (with its code) and shows them.
     Ref<Button> shareButton;
     /// The code and link after Share; empty until then.

@@ -213,6 +213,8 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     if (!Succeeded(request)) {
         // The progress stays on the device; the next successful sync reports it.
         cm->unsent_progress = true;
+        // No reply at all from a server that is set (a build with none plays offline by design).
+        if (request.status() == 0 && !Http::baseUrl().empty()) cm->report_unanswered = true;
         co_return;
     }
     cm->unsent_progress = false;

@@ -1,6 +1,7 @@
 #include "src/playfield/character_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -159,6 +160,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
     const float s = SetupGridContainer(board->rows, board->cols);
     currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
     currentCellSize_ = s;
+    laidOutArea_ = gridContainer_->rect().size();
     if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(1);
 
     const bool canRun = isActiveAndEnabled();
@@ -206,7 +208,41 @@ void CharacterGrid::Clear() {
     for (Ref<Image>& bar : highlights_)
         if (bar) GameObject::Destroy(&bar->gameObject());
     highlights_.clear();
+    highlightRuns_.clear();
+    letterMarks_.clear();
     if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(0);
+}
+
+void CharacterGrid::Relayout() {
+    if (!initialized_ || !currentBoard_ || characterItems_.empty()) return;
+    const Vec2 area = gridContainer_->rect().size();
+    if (std::abs(area.x - laidOutArea_.x) < 0.01f && std::abs(area.y - laidOutArea_.y) < 0.01f) return;
+    const int rows = static_cast<int>(characterItems_.size());
+    const int cols = static_cast<int>(characterItems_.front().size());
+    const float s = SetupGridContainer(rows, cols);
+    const float before = currentScale_;
+    currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
+    currentCellSize_ = s;
+    laidOutArea_ = area;
+    // Letters still in their wave read the new scale themselves; the others are set here.
+    for (const auto& row : characterItems_)
+        for (const Ref<CharacterGridItem>& item : row) {
+            if (!item || !item->characterText) continue;
+            RectTransform& r = item->characterText->rectTransform();
+            const Vec3 now = r.localScale();
+            if (std::abs(now.x - before) < 0.001f) r.SetLocalScale({currentScale_, currentScale_, 1});
+            r.SetAnchoredPosition(ScaledLetterOffsetInCell());
+        }
+    for (std::size_t i = 0; i < highlights_.size() && i < highlightRuns_.size(); ++i)
+        if (highlights_[i]) PositionHighlight(*highlights_[i], highlightRuns_[i].first, highlightRuns_[i].second);
+    if (isSelecting_ && startCharacter_ && lastEndCharacter_ && selectingHighlight_)
+        PositionHighlight(*selectingHighlight_, startCharacter_->GetPosition(), lastEndCharacter_->GetPosition());
+    const float side = ScaledHightlightLetterSize();
+    for (auto& [mark, cell] : letterMarks_) {
+        if (!mark) continue;
+        mark->rect().SetSizeDelta({side, side});
+        mark->rect().SetAnchoredPosition(CellCenter(cell));
+    }
 }
 
 void CharacterGrid::StopLetterRoutines() {
@@ -349,6 +385,7 @@ void CharacterGrid::PositionHighlight(Image& highlight, Position start, Position
 Image& CharacterGrid::HighlightWord(Position start, Position end, bool useSelectedColour) {
     Image& bar = CreateNewHighlight();
     highlights_.emplace_back(&bar);
+    highlightRuns_.emplace_back(start, end);
     PositionHighlight(bar, start, end);
     SetTextColor(start, end, letterHighlightedColor, true);
     if (useSelectedColour && selectingHighlight_) bar.SetColor(selectingHighlight_->color());
@@ -421,6 +458,7 @@ void CharacterGrid::ShowLetterHint(Board::Letter letterToShow) {
             if (!mark) continue;
             mark->rect().SetSizeDelta({side, side});
             mark->rect().SetAnchoredPosition(CellCenter(Position(i, j)));
+            letterMarks_.emplace_back(Ref<GameObject>(mark), Position(i, j));
         }
 }
 

@@ -73,6 +73,9 @@ public:
     void Setup(const std::shared_ptr<Board>& board);
     /// Removes everything shown; the grid stays hidden until the next Setup.
     void Clear();
+    /// Fits the board shown to the grid's current size (after its panel was resized): cells,
+    /// letters, bars and letter marks. Nothing happens while the size is the one already used.
+    void Relayout();
     /// Marks a word found earlier (a restored board): its bar and letters, no label, no sound.
     void SetWordFound(const std::string& word);
     /// Marks a word and announces it with a floating label.
@@ -160,6 +163,9 @@ private:
     std::unique_ptr<ObjectPool> highlightLetterPool_;
     std::vector<std::vector<Ref<CharacterGridItem>>> characterItems_;
     std::vector<Ref<Image>> highlights_;
+    std::vector<std::pair<Position, Position>> highlightRuns_;  ///< the run of each bar in highlights_
+    std::vector<std::pair<Ref<GameObject>, Position>> letterMarks_;
+    Vec2 laidOutArea_;  ///< the container size the cells were sized for
     std::vector<RoutineId> letterRoutines_;
     int lettersAppearing_ = 0;  ///< Letters of the wave still fading in.
     float currentScale_ = 1;

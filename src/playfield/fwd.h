@@ -2,6 +2,7 @@
 namespace lg {
 class CharacterGrid;
 class CharacterGridItem;
+class PlayfieldLayout;
 class GridGeometry;
 class SelectedWord;
 class WordBottomCover;

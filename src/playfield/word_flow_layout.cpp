@@ -54,4 +54,52 @@ float WordFlowLayout::ReportedHeight(const std::vector<Vec2>& sizes, float spaci
     return sizes.front().y * static_cast<float>(n) + static_cast<float>(n - 1) * spacing + top + bottom;
 }
 
+WordFlowLayout::Flow WordFlowLayout::Arrange(const std::vector<Vec2>& sizes, float spacing, int rows, float maxWidth,
+                                             bool centreRows) {
+    Flow flow;
+    flow.at.reserve(sizes.size());
+    if (sizes.empty()) return flow;
+    // Within a width, rows are filled up to it: the list takes as few rows as its panel allows.
+    const float target = maxWidth > 0 ? maxWidth : TargetRowWidth(sizes, spacing, rows);
+
+    struct Row {
+        std::size_t first = 0, count = 0;
+        float width = 0, height = 0;
+    };
+    std::vector<Row> lines(1);
+    float x = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const Vec2 s = sizes[i];
+        if (lines.back().count > 0 && maxWidth > 0 && x + s.x > maxWidth) {
+            lines.push_back(Row{i, 0, 0, 0});
+            x = 0;
+        }
+        Row& row = lines.back();
+        flow.at.push_back({x, 0});
+        ++row.count;
+        row.width = x + s.x;
+        row.height = std::max(row.height, s.y);
+        x += s.x + spacing;
+        if (x >= target && i + 1 < sizes.size()) {
+            lines.push_back(Row{i + 1, 0, 0, 0});
+            x = 0;
+        }
+    }
+    if (lines.back().count == 0) lines.pop_back();
+
+    float y = 0;
+    for (const Row& row : lines) flow.width = std::max(flow.width, row.width);
+    for (const Row& row : lines) {
+        const float shift = centreRows ? (flow.width - row.width) / 2 : 0;
+        for (std::size_t k = row.first; k < row.first + row.count; ++k) {
+            flow.at[k].x += shift;
+            flow.at[k].y = y;
+        }
+        y += row.height + spacing;
+    }
+    flow.rows = static_cast<int>(lines.size());
+    flow.height = y - spacing;
+    return flow;
+}
+
 }  // namespace lg

@@ -11,6 +11,7 @@ void WordListLayoutGroup::CollectSizes() {
     children_.clear();
     sizes_.clear();
     for (const auto& child : gameObject().children()) {
+        if (Fitted() && !child->activeSelf()) continue;
         RectTransform& r = child->rect();
         children_.push_back(&r);
         // Parked labels are inactive and so have no preferred size.
@@ -22,6 +23,12 @@ void WordListLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CollectSizes();
     const RectOffset pad = padding();
+    if (Fitted()) {
+        const float w = WordFlowLayout::Arrange(sizes_, static_cast<float>(spacing), rows, maxRowWidth, centreRows).width +
+                        static_cast<float>(pad.left + pad.right);
+        SetLayoutInputForAxis(w, w, w, 0);
+        return;
+    }
     const float w = WordFlowLayout::ReportedWidth(sizes_, static_cast<float>(spacing), rows,
                                                   static_cast<float>(pad.left), static_cast<float>(pad.right));
     SetLayoutInputForAxis(w, w, w, 0);
@@ -31,6 +38,12 @@ void WordListLayoutGroup::CalculateLayoutInputVertical() {
     // Heights may have changed with the widths just set (they do not for one-line labels).
     CollectSizes();
     const RectOffset pad = padding();
+    if (Fitted()) {
+        const float h = WordFlowLayout::Arrange(sizes_, static_cast<float>(spacing), rows, maxRowWidth, centreRows).height +
+                        static_cast<float>(pad.top + pad.bottom);
+        SetLayoutInputForAxis(h, h, h, 1);
+        return;
+    }
     const float h = WordFlowLayout::ReportedHeight(sizes_, static_cast<float>(spacing), rows,
                                                    static_cast<float>(pad.top), static_cast<float>(pad.bottom));
     SetLayoutInputForAxis(h, h, h, 1);
@@ -42,8 +55,14 @@ void WordListLayoutGroup::SetLayoutVertical() { PlaceAlongAxis(1); }
 
 void WordListLayoutGroup::PlaceAlongAxis(int axis) {
     const RectOffset pad = padding();
-    const std::vector<Vec2> at = WordFlowLayout::Place(sizes_, static_cast<float>(spacing), rows,
+    std::vector<Vec2> at;
+    if (Fitted()) {
+        at = WordFlowLayout::Arrange(sizes_, static_cast<float>(spacing), rows, maxRowWidth, centreRows).at;
+        for (Vec2& p : at) p += Vec2{static_cast<float>(pad.left), static_cast<float>(pad.top)};
+    } else {
+        at = WordFlowLayout::Place(sizes_, static_cast<float>(spacing), rows,
                                                        static_cast<float>(pad.left), static_cast<float>(pad.top));
+    }
     for (std::size_t i = 0; i < children_.size() && i < at.size(); ++i) {
         const float pos = axis == 0 ? at[i].x : at[i].y;
         const float size = axis == 0 ? sizes_[i].x : sizes_[i].y;

@@ -13,6 +13,11 @@ class WordListLayoutGroup : public LayoutGroup {
 public:
     int spacing = 0;
     int rows = 1;
+    /// When set (> 0), no row grows past this width: a row ends before the label that would cross
+    /// it, so the list stays inside its panel. Parked labels are then left out altogether.
+    float maxRowWidth = 0;
+    /// Rows shorter than the widest one are centred in it.
+    bool centreRows = false;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -22,6 +27,7 @@ public:
 private:
     void CollectSizes();
     void PlaceAlongAxis(int axis);
+    bool Fitted() const { return maxRowWidth > 0 || centreRows; }
 
     std::vector<RectTransform*> children_;
     std::vector<Vec2> sizes_;

@@ -76,6 +76,7 @@ void DotImage::Spawned() {
 
 void DotImage::Update() {
     if (!busy_) return;
+    Engine::Current().RequestFrame();
     age_ += Engine::Current().deltaTime();
     if (age_ >= travel_) {
         busy_ = false;

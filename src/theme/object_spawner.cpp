@@ -14,9 +14,13 @@ void ObjectSpawner::Start() {
 void ObjectSpawner::Update() {
     if (!spawnObjectPool_ || !spawnObjectTemplate) return;
     timer -= Engine::Current().deltaTime();
-    if (timer > 0) return;
+    if (timer > 0) {
+        Engine::Current().RequestFrameIn(timer);  // the next one comes on time on a still screen too
+        return;
+    }
     Spawn();
     timer = spawnRate;
+    Engine::Current().RequestFrameIn(timer);
 }
 
 void ObjectSpawner::Spawn() {

@@ -44,6 +44,7 @@ void RainDropSlow::Spawned() {
 
 void RainDropSlow::Update() {
     const float dt = Time::deltaTime();
+    if (state_ != State::Idle) Engine::Current().RequestFrame();
     if (state_ == State::Dropping) {
         RectTransform& r = RectT();
         const Vec2 size = r.sizeDelta();

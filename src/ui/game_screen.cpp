@@ -24,6 +24,7 @@ void GameScreen::Initialize() {
 }
 
 void GameScreen::LateUpdate() {
+    Screen::LateUpdate();
     if (!GameManager::Exists()) return;
     const GameManager& gm = *GameManager::Instance();
     const int coins = gm.Coins();

@@ -132,7 +132,17 @@ void MainScreen::OnCategoryMenuClosed(const CategoryInfo& category, bool cancell
     if (cancelled || !outData || !gm) return;
     const std::string& action = outData->action;
     if (action == CategoryMenuPopup::kCasualNewGame) {
-        gm->StartCasual(category, outData->difficultyIndex);
+        const int difficulty = outData->difficultyIndex;
+        PopupManager* popups = PopupManager::Instance();
+        if (gm->CasualBoardHasProgress(category) && popups &&
+            popups->GetPopupById(GameManager::kConfirmNewBoardPopupId)) {
+            popups->Show(GameManager::kConfirmNewBoardPopupId, [category, difficulty](bool declined, const PopupData&) {
+                GameManager* game = GameManager::Instance();
+                if (!declined && game) game->StartCasual(category, difficulty);
+            });
+            return;
+        }
+        gm->StartCasual(category, difficulty);
     } else if (action == CategoryMenuPopup::kCasualContinue) {
         gm->ContinueCasual(category);
     } else if (action == CategoryMenuPopup::kProgressPlay) {

@@ -1,5 +1,7 @@
 #include "src/ui/recyclable_list_handler.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 
@@ -50,6 +52,7 @@ RecyclableListHandlerBase::~RecyclableListHandlerBase() {
     // and may outlive it.
     if (scroll_ && scrollListener_ != 0) scroll_->onValueChanged().RemoveListener(scrollListener_);
     StopWatchingForShow();
+    StopFollowingLayout();
     if (pool_)
         for (const auto& po : pool_->poolObjects())
             if (po)
@@ -79,7 +82,35 @@ void RecyclableListHandlerBase::Setup() {
         // Removed again in the destructor, so the raw pointer never outlives the list.
         scrollListener_ = scroll_->onValueChanged().AddListener([this](Vec2) { UpdateVisibleRows(); });
     }
+    if (layoutHook_ == 0) {
+        if (Engine* engine = Engine::CurrentOrNull()) {
+            layoutHookEngine_ = engine;
+            // Removed in the destructor, like the show hook; runs after the canvas laid out.
+            layoutHook_ = engine->AddHook(FramePhase::Layout, [this] { FollowLayout(); });
+        }
+    }
     Rebuild();
+}
+
+void RecyclableListHandlerBase::FollowLayout() {
+    if (!scroll_ || !content_ || !ContentShown() || showHook_ != 0) return;
+    const Box view = CanvasBox(scroll_->viewRect());
+    const Box content = CanvasBox(*content_);
+    const float now[6] = {view.xMax - view.xMin, view.yMax - view.yMin, content.xMin - view.xMin,
+                          content.yMax - view.yMax, content.xMax - content.xMin, content.yMax - content.yMin};
+    bool changed = false;
+    for (int i = 0; i < 6; ++i)
+        if (std::abs(now[i] - lastLayout_[i]) > 0.5f) changed = true;
+    if (!changed) return;
+    std::copy(now, now + 6, lastLayout_);
+    UpdateVisibleRows();
+}
+
+void RecyclableListHandlerBase::StopFollowingLayout() {
+    if (layoutHook_ != 0 && layoutHookEngine_ && Engine::CurrentOrNull() == layoutHookEngine_)
+        layoutHookEngine_->RemoveHook(layoutHook_);
+    layoutHook_ = 0;
+    layoutHookEngine_ = nullptr;
 }
 
 void RecyclableListHandlerBase::Rebuild() {

@@ -75,6 +75,11 @@ private:
     void BindWhenShown(bool scrollToTop);
     void StopWatchingForShow();
     void OnShownAgain();
+    // Each frame's layout: when the view or the content changed size or moved against each other
+    // (a resized or turned window, not a transition that moves both), the visible rows are found
+    // again, so a list never keeps the rows of a window it no longer has.
+    void FollowLayout();
+    void StopFollowingLayout();
     void Unbind(int index);
     void UnbindAll();
     bool Bind(int index);
@@ -95,6 +100,9 @@ private:
     bool reportedBadTemplate_ = false;
     bool pendingScrollToTop_ = false;
     int showHook_ = 0;
+    int layoutHook_ = 0;
+    Engine* layoutHookEngine_ = nullptr;
+    float lastLayout_[6] = {};
     Engine* showHookEngine_ = nullptr;
 };
 

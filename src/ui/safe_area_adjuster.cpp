@@ -18,15 +18,33 @@ Vec2 SafeAreaAdjuster::Insets(const Rect& safeArea, float displayHeight, float s
     return {bottom / scale, top / scale};
 }
 
+float SafeAreaAdjuster::SideInset(const Rect& safeArea, float displayWidth, float scale) {
+    if (scale <= 0) scale = 1;
+    const float left = std::max(0.0f, safeArea.x);
+    const float right = std::max(0.0f, displayWidth - (safeArea.x + safeArea.width));
+    return std::max(left, right) / scale;
+}
+
+void SafeAreaAdjuster::LateUpdate() {
+    if (!(Canvas::screenSize() == appliedFor_)) ApplySafeArea();
+}
+
 void SafeAreaAdjuster::ApplySafeArea() {
+    appliedFor_ = Canvas::screenSize();
     const Vec2 display = Application::screenSize();
     if (display.y <= 0) return;
     Canvas* canvas = Canvas::Main();
     const float scale = canvas ? canvas->scaleFactor() : Canvas::DefaultScaleFactor();
-    const Vec2 insets = Insets(Application::safeArea(), display.y, scale);
+    const Rect safe = Application::safeArea();
+    const Vec2 insets = Insets(safe, display.y, scale);
     RectTransform& r = RectT();
     r.SetOffsetMin({r.offsetMin().x, insets.x});
     r.SetOffsetMax({r.offsetMax().x, -insets.y});
+    // Stretched across: the width shrinks about the middle, the position across stays as it is.
+    if (r.anchorMin().x != r.anchorMax().x) {
+        const float side = SideInset(safe, display.x, scale);
+        r.SetSizeDelta({-2 * side, r.sizeDelta().y});
+    }
 }
 
 void SafeAreaAdjuster::Start() {

@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "src/audio/sound_manager.h"
 #include "src/persistence/save_manager.h"
 #include "src/theme/theme_manager.h"
@@ -41,6 +42,9 @@ void SettingsPopup::Start() {
     if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
         if (self) self->OpenURL();
     });
+    if (fullscreenButton) fullscreenButton->onClick().AddListener([self] {
+        if (self) self->ToggleFullscreen();
+    });
     if (closeButton) closeButton->onClick().AddListener([self] {
         if (self) self->Hide(true);
     });
@@ -66,7 +70,28 @@ void SettingsPopup::SyncToggles() {
     set(soundToggle.get(), sounds->IsSoundEffectsOn());
 }
 
-void SettingsPopup::OnShowing(const PopupData& /*inData*/) { SyncToggles(); }
+void SettingsPopup::OnShowing(const PopupData& /*inData*/) {
+    SyncToggles();
+    // A browser may withdraw fullscreen (a frame that forbids it): then the button goes.
+    if (fullscreenButton) fullscreenButton->gameObject().SetActive(Application::CanToggleFullscreen());
+    SyncFullscreenLabel();
+}
+
+void SettingsPopup::Update() { SyncFullscreenLabel(); }
+
+void SettingsPopup::SyncFullscreenLabel() {
+    if (!fullscreenText) return;
+    const int on = Application::IsFullscreen() ? 1 : 0;
+    if (on == shownFullscreen_) return;
+    shownFullscreen_ = on;
+    fullscreenText->SetText(on ? kLeaveFullscreenLabel : kEnterFullscreenLabel);
+}
+
+void SettingsPopup::ToggleFullscreen() {
+    if (!Application::CanToggleFullscreen()) return;
+    Application::SetFullscreen(!Application::IsFullscreen());
+    SyncFullscreenLabel();
+}
 
 void SettingsPopup::OnMusicValueChanged(bool isOn) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->SetSoundTypeOnOff(SoundManager::SoundType::Music, isOn);

@@ -1,5 +1,6 @@
 #pragma once
-// SettingsPopup: music and sound effects on or off, and a link to the maker's other games.
+// SettingsPopup: music and sound effects on or off, the theme, motion, fullscreen where the
+// platform allows it, and a link to the maker's other games.
 #include <string>
 
 #include "engine/core/object.h"
@@ -8,6 +9,7 @@
 namespace lg {
 
 class Button;
+class Text;
 class ToggleSlider;
 
 class SettingsPopup : public Popup {
@@ -24,6 +26,11 @@ public:
     Ref<ToggleSlider> showTimerToggle;
     static constexpr const char* kShowTimerKey = "show_timer";
     Ref<Button> moreGamesButton;
+    /// Built where the platform can switch to fullscreen; its label says what a tap does.
+    Ref<Button> fullscreenButton;
+    Ref<Text> fullscreenText;
+    static constexpr const char* kEnterFullscreenLabel = "Fullscreen";
+    static constexpr const char* kLeaveFullscreenLabel = "Exit fullscreen";
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
     std::string developerPageUrl;
@@ -34,8 +41,12 @@ public:
     void OnReduceMotionValueChanged(bool isOn);
     void OnShowTimerValueChanged(bool isOn);
     void OpenURL();
+    void ToggleFullscreen();
 
     void Start() override;
+    /// A browser enters and leaves fullscreen a moment after it is asked (or when the player
+    /// presses Escape): the label follows while the popup is open.
+    void Update() override;
 
 protected:
     /// The switches follow the sound manager each time the popup opens.
@@ -43,7 +54,9 @@ protected:
 
 private:
     void SyncToggles();
+    void SyncFullscreenLabel();
     bool subscribed_ = false;
+    int shownFullscreen_ = -1;
 };
 
 }  // namespace lg

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "src/ui/ui_animation.h"
@@ -82,6 +83,7 @@ void ToggleSlider::SetLook(float s) {
 
 void ToggleSlider::Update() {
     if (!(isHandleMoving || isHandleAnimating) || !handle) return;
+    Engine::Current().RequestFrame();
     const float w = TrackWidth();
     if (w <= 0) return;
     SetLook((handle->anchoredPosition().x + w / 2) / w);

@@ -20,15 +20,27 @@ constexpr const char* kHome = "main";
 constexpr const char* kGame = "game";
 }  // namespace
 
-void TopBar::Start() {
-    // Clear of a notch: the bar sits below the safe area's top edge, as the screens do.
+void TopBar::KeepInSafeArea() {
+    // Clear of a notch: the bar sits below the safe area's top edge and inside its sides, as the
+    // screens do.
+    safeAreaFor_ = Canvas::screenSize();
     const Vec2 display = Application::screenSize();
-    if (display.y > 0) {
-        Canvas* canvas = Canvas::Main();
-        const Vec2 insets = SafeAreaAdjuster::Insets(Application::safeArea(), display.y,
-                                                     canvas ? canvas->scaleFactor() : Canvas::DefaultScaleFactor());
-        rectTransform().SetAnchoredPosition({rectTransform().anchoredPosition().x, -insets.y});
-    }
+    if (display.y <= 0) return;
+    Canvas* canvas = Canvas::Main();
+    const float scale = canvas ? canvas->scaleFactor() : Canvas::DefaultScaleFactor();
+    const Rect safe = Application::safeArea();
+    const Vec2 insets = SafeAreaAdjuster::Insets(safe, display.y, scale);
+    RectTransform& r = rectTransform();
+    r.SetAnchoredPosition({r.anchoredPosition().x, -insets.y});
+    r.SetSizeDelta({-2 * SafeAreaAdjuster::SideInset(safe, display.x, scale), r.sizeDelta().y});
+}
+
+void TopBar::LateUpdate() {
+    if (!(Canvas::screenSize() == safeAreaFor_)) KeepInSafeArea();
+}
+
+void TopBar::Start() {
+    KeepInSafeArea();
     // What is faded out takes no taps: the home content and the back button share a corner.
     if (backButton) {
         backButton->SetAlpha(0);

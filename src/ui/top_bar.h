@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace lg {
@@ -42,6 +43,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Clear of a notch, again whenever the window changes size (a turned phone moves it).
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -49,6 +52,8 @@ private:
     void SetIfChanged(Text* text, int value, int* shown);
 
     int listener_ = -1;
+    void KeepInSafeArea();
+    Vec2 safeAreaFor_{-1, -1};
     bool onGameScreen_ = false;
     std::string shownTimer_;
     int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;

@@ -249,6 +249,7 @@ void UIAnimation::OnEnable() {
 
 void UIAnimation::Update() {
     if (!isPlaying) return;
+    Engine::Current().RequestFrame();  // also through a stretch that looks the same (a delay)
     elapsedTime += Time::deltaTime();
     ApplyValue(elapsedTime);
     if (elapsedTime < duration) return;

@@ -286,13 +286,22 @@ TEST(BoardCreatorWorker, WordLongerThanEveryLine) {
     EXPECT_EQ(dropped->AttemptCount(), 5);
 }
 
-TEST(BoardCreatorWorker, PhrasesArePlacedAndListedWithoutSpaces) {
+TEST(BoardCreatorWorker, PhrasesArePlacedWithoutSpacesAndListedAsWritten) {
     for (bool exhaustive : {true, false}) {
         auto config = Config(9, 9, {"ICE CREAM", " DOG ", "HOT  DOG"});
         auto worker = RunJob(exhaustive ? Exhaustive(config) : Attempts(config, 3));
         ASSERT_TRUE(worker->CompletedBoard()) << worker->Error();
         const Board& b = *worker->CompletedBoard();
-        EXPECT_EQ(b.words, (std::vector<std::string>{"ICECREAM", "HOTDOG", "DOG"}));
+        // The list keeps the phrase's spaces (trimmed at its ends); the grid holds only its letters.
+        EXPECT_EQ(b.words, (std::vector<std::string>{"ICE CREAM", "HOT  DOG", "DOG"}));
+        for (const Board::WordPlacement& p : b.wordPlacements) {
+            const std::u32string letters = Board::LettersOf(p.word);
+            for (std::size_t k = 0; k < letters.size(); ++k) {
+                const int r = p.startingPosition.row + static_cast<int>(k) * p.verticalDirection;
+                const int c = p.startingPosition.col + static_cast<int>(k) * p.horizontalDirection;
+                EXPECT_EQ(b.boardCharacters[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], letters[k]) << p.word;
+            }
+        }
         EXPECT_EQ(BoardChecker::CheckBoard(b), std::vector<std::string>{});
     }
 }
@@ -462,10 +471,8 @@ TEST_P(BoardCreatorWorkerUnicode, PlacesEveryLetterInOneCell) {
         const Board& b = *worker->CompletedBoard();
         EXPECT_EQ(BoardChecker::CheckBoard(b), std::vector<std::string>{});
         ASSERT_EQ(b.words.size(), c.words.size()) << "mode " << mode;
-        for (const auto& w : c.words) {
-            const std::string letters = utf8::Encode(Board::LettersOf(w));
-            EXPECT_NE(std::find(b.words.begin(), b.words.end(), letters), b.words.end()) << letters;
-        }
+        // Each word is listed as written, a phrase with its space.
+        for (const auto& w : c.words) EXPECT_NE(std::find(b.words.begin(), b.words.end(), w), b.words.end()) << w;
         for (const auto& row : b.boardCharacters) {
             ASSERT_EQ(static_cast<int>(row.size()), c.cols);
             for (char32_t ch : row) EXPECT_NE(allowed.find(ch), std::u32string::npos) << utf8::CodeName(ch);

@@ -200,7 +200,8 @@ private:
             undos_.emplace_back();
             PlaceWord(word, row, col, d);
             if (PlaceNextWord(wordIndex + 1)) {
-                placed_.push_back({word, row, col, d});
+                // The board lists the word as written; only its letters were placed.
+                placed_.push_back({words_[static_cast<std::size_t>(wordIndex)], row, col, d});
                 return true;
             }
             UndoGroup();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/content_files.h"
+#include "protocol/protocol.h"
 
 namespace lg::content_test {
 namespace {
@@ -87,6 +88,8 @@ TEST(GameSettingsTest, EconomyAffordsAHintEveryTwoOrThreeLevels) {
         EXPECT_LE(levelsPerHint, 3.0) << price;
     }
     EXPECT_GE(gm.value("startingCoins", 0), gm.value("coinCostWordHint", 0)) << "a new player can try a hint";
+    // Offline and on any server a new player starts with the same coins.
+    EXPECT_EQ(gm.value("startingCoins", -1LL), protocol::kNewPlayerCoins);
     EXPECT_FALSE(gm.value("disableLevelLocking", true));
 }
 

@@ -77,7 +77,7 @@ expect "[ScreenController] Showing screen game" "$LETTERS"
 tap 206 440 3; shot game            # the first tile: the level
 expect "[PopupController] Showing popup choose_highlight_letter"
 tapb 797 102; shot letter_picker    # Letter hint
-tapc 540 500                        # Cancel
+tapc 540 364                        # Cancel (at the foot of a card of three rows of letters)
 tapb 282 102 1.5                    # Word hint (the coins drop below a letter hint's price)
 expect "[PopupController] Showing popup not_enough_coins"
 tapb 797 102; shot not_enough_coins # Letter hint again

@@ -153,5 +153,55 @@ TEST_F(InputFieldTest, AnInputMethodsCompositionShowsUntilItIsTyped) {
     EXPECT_EQ(log.back(), "end:A\xE4\xBA\x8C");
 }
 
+// An edit that starts with the whole text selected: what comes first decides what is left.
+struct SelectedEditCase {
+    const char* name;
+    std::vector<std::string> steps;  // "key:Backspace", "key:Left", "compose:..." or typed text
+    std::string result;
+};
+void PrintTo(const SelectedEditCase& c, std::ostream* os) { *os << c.name; }
+
+class InputFieldSelectAllTest : public InputFieldTest, public ::testing::WithParamInterface<SelectedEditCase> {};
+
+TEST_P(InputFieldSelectAllTest, TheFirstKeyDecidesWhatBecomesOfTheSelection) {
+    field->SetTextWithoutNotify("PLAYER");
+    field->ActivateInputField();
+    field->SelectAll();
+    EXPECT_TRUE(field->allSelected());
+    EXPECT_EQ(text->text(), "PLAYER") << "no caret inside a selection";
+    for (const std::string& step : GetParam().steps) {
+        if (step == "key:Backspace") es->KeyDown(UIKey::Backspace);
+        else if (step == "key:Delete") es->KeyDown(UIKey::Delete);
+        else if (step == "key:Left") es->KeyDown(UIKey::Left);
+        else if (step.rfind("compose:", 0) == 0) es->TextComposition(step.substr(8));
+        else es->TextInput(step);
+    }
+    EXPECT_FALSE(field->allSelected());
+    EXPECT_EQ(field->text(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputFieldSelectAllTest,
+    ::testing::Values(SelectedEditCase{"TypingReplacesIt", {"Zo\xC3\xAB 42"}, "Zo\xC3\xAB 42"},
+                      SelectedEditCase{"LetterByLetter", {"Z", "o", "\xC3\xAB", " ", "4", "2"}, "Zo\xC3\xAB 42"},
+                      SelectedEditCase{"AComposedLetterReplacesIt", {"compose:\xC2\xA8", "\xC3\xAB", "l"}, "\xC3\xABl"},
+                      SelectedEditCase{"BackspaceClearsIt", {"key:Backspace"}, ""},
+                      SelectedEditCase{"DeleteClearsIt", {"key:Delete"}, ""},
+                      SelectedEditCase{"ACaretKeyKeepsItAndTypingAdds", {"key:Left", "S"}, "PLAYERS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputFieldTest, TheSelectionEndsWithTheEdit) {
+    field->SetTextWithoutNotify("PLAYER");
+    field->SelectAll();
+    EXPECT_FALSE(field->allSelected()) << "nothing is selected in a field not being edited";
+    field->ActivateInputField();
+    field->SelectAll();
+    field->DeactivateInputField();
+    EXPECT_FALSE(field->allSelected());
+    field->ActivateInputField();
+    es->TextInput("S");
+    EXPECT_EQ(field->text(), "PLAYERS");
+}
+
 }  // namespace
 }  // namespace lg

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -82,6 +84,35 @@ TEST(RectTransformTest, CanvasScalesReferenceToWindow) {
     EXPECT_EQ(root.rect().rect().size(), Vec2(1080, 2400));
     Canvas::SetScreenSize({1080, 1920});
 }
+
+struct OrientationCase {
+    const char* name;
+    Vec2 window;
+    Vec2 canvasSize;  // in canvas units
+};
+class CanvasOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
+
+// A canvas with a landscape reference fits a window wider than tall to that one, so a turned phone
+// keeps the scale it had upright; an upright or square window keeps the portrait reference.
+TEST_P(CanvasOrientationTest, WiderThanTallFollowsTheLandscapeReference) {
+    Engine engine;
+    Canvas::SetScreenSize(GetParam().window);
+    GameObject& root = engine.CreateObject("canvas");
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.SetLandscapeReferenceResolution({2100, 1080});
+    EXPECT_NEAR(canvas.size().x, GetParam().canvasSize.x, 0.5f);
+    EXPECT_NEAR(canvas.size().y, GetParam().canvasSize.y, 0.5f);
+    Canvas::SetScreenSize({1080, 1920});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CanvasOrientationTest,
+    ::testing::Values(OrientationCase{"PhoneUpright", {1170, 2532}, {1080, 2337.2f}},
+                      OrientationCase{"PhoneTurned", {2532, 1170}, {2337.2f, 1080}},
+                      OrientationCase{"Desktop", {1280, 800}, {2100, 1312.5f}},
+                      OrientationCase{"Square", {1000, 1000}, {1920, 1920}},
+                      OrientationCase{"Small", {540, 960}, {1080, 1920}}),
+    [](const ::testing::TestParamInfo<OrientationCase>& i) { return std::string(i.param.name); });
 
 TEST(RectTransformTest, ScreenPointToLocalThroughScaleAndRotation) {
     Engine engine;

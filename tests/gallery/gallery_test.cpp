@@ -1,5 +1,5 @@
 // The game scene drawn by the real renderer, offscreen, at every stop of the screen tour, in each
-// theme, at a phone size and a tall phone size. Each picture is written to
+// theme, at a phone size, a tall phone size and a phone on its side. Each picture is written to
 // build/gallery/<size>/<theme>/ for a person to look at; the test itself holds the dark theme to
 // being dark everywhere: every stop is darker than in the light theme, and no big white surface
 // (an unthemed card or panel) is left in it.
@@ -150,7 +150,7 @@ TEST_P(GalleryTest, EveryStopIsDrawnInBothThemesAndTheDarkOneIsDarkThroughout) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTest, ::testing::Values(Vec2{540, 960}, Vec2{1080, 2340}),
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryTest, ::testing::Values(Vec2{540, 960}, Vec2{1080, 2340}, Vec2{844, 390}),
                          [](const ::testing::TestParamInfo<Vec2>& info) {
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                     std::to_string(static_cast<int>(info.param.y));

@@ -82,7 +82,7 @@ TEST_P(GameScreenLayoutTest, PartsStayOnScreenAndApart) {
     const Rect screen = CanvasRect(GameObject::Find("Canvas")->rect());
     const Rect header = CanvasRect(Named("game_screen/header").rect());
     const Rect panel = CanvasRect(Named("game_screen/play_area/grid_panel").rect());
-    const Rect words = CanvasRect(Named("game_screen/word_list_panel").rect());
+    const Rect words = CanvasRect(Named("game_screen/play_area/word_list_panel").rect());
     EXPECT_TRUE(Inside(header, screen));
     EXPECT_TRUE(Inside(panel, screen));
     EXPECT_TRUE(Inside(words, screen));
@@ -154,7 +154,7 @@ TEST_F(GameScreenTest, AutoplayFindsEveryWordAndTheBoardShowsComplete) {
     EXPECT_EQ(Named("game_screen/header/counter").GetComponent<Text>()->text(),
               std::to_string(words) + " of " + std::to_string(words) + " words found");
     // The cover under the word list has faded in with a colour of its table.
-    EXPECT_NEAR(Named("game_screen/word_list_panel/word_bottom_cover").GetComponent<Image>()->color().a,
+    EXPECT_NEAR(Named("game_screen/play_area/word_list_panel/word_bottom_cover").GetComponent<Image>()->color().a,
                 169.0f / 255.0f, 1e-5);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 #include "platform/offscreen_config.h"
 
 namespace lg {
@@ -79,6 +81,33 @@ TEST_F(SdlEventBridgeTest, TouchTapClicksWithAFingerId) {
     platform->RunFrames(engine, 1, 1.0f / 60);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(EventSystem::current()->IsPointerDown(1));
+}
+
+// The page's own text box reports its whole value: it replaces the field's text through the
+// field's rules, composed and accented letters included.
+TEST_F(SdlEventBridgeTest, TheHostsTextReplacesTheFocusedFieldsText) {
+    GameObject& f = engine.CreateObject("Canvas2").CreateChild("field");
+    f.AddComponent<Image>();
+    f.rect().SetAnchors({0.5f, 0.5f}, {1, 1});
+    f.rect().SetSizeDelta({0, 0});
+    InputField& field = f.AddComponent<InputField>();
+    Text& text = f.CreateChild("text").AddComponent<Text>();
+    field.SetTextComponent(&text);
+    field.SetCharacterLimit(8);
+    field.SetText("PLAYER42");
+    platform->RunFrames(engine, 1, 1.0f / 60);
+    EventSystem::Get().SetSelectedGameObject(&f);
+    ASSERT_TRUE(field.isFocused());
+
+    platform->input().QueueReplaceText("Zoë 42");
+    platform->RunFrames(engine, 1, 1.0f / 60);
+    EXPECT_EQ(field.text(), "Zoë 42");
+    platform->input().QueueReplaceText("Zoë 42 and more");
+    platform->RunFrames(engine, 1, 1.0f / 60);
+    EXPECT_EQ(field.text(), "Zoë 42 a") << "the field's character limit holds";
+    platform->input().QueueReplaceText("");
+    platform->RunFrames(engine, 1, 1.0f / 60);
+    EXPECT_EQ(field.text(), "");
 }
 
 }  // namespace

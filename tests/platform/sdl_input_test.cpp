@@ -42,10 +42,12 @@ struct Recorded {
     std::vector<std::string> texts;
     std::vector<EditKey> keys;
     std::vector<std::string> compositions;
+    std::vector<std::string> replaced;
     SdlInput::Sinks Sinks() {
         return {[this](const PointerEvent& p) { pointers.push_back(p); },
                 [this](const std::string& t) { texts.push_back(t); }, [this](EditKey k) { keys.push_back(k); }, nullptr,
-                [this](const std::string& t) { compositions.push_back(t); }};
+                [this](const std::string& t) { compositions.push_back(t); },
+                [this](const std::string& t) { replaced.push_back(t); }};
     }
 };
 
@@ -69,6 +71,43 @@ TEST(SdlInputTest, MouseIsPointerZeroInWindowPixelsAndMovesCollapse) {
     EXPECT_EQ(r.pointers[2].kind, PointerEvent::Kind::Up);
     for (const auto& p : r.pointers) EXPECT_EQ(p.pointerId, 0);
     EXPECT_EQ(in.queued(), 0u);
+}
+
+struct DensityCase {
+    float ratio;
+};
+
+class SdlInputDensity : public ::testing::TestWithParam<DensityCase> {};
+
+// On a high-density window the mouse arrives in window points and the output is in pixels: the
+// pointer lands on the same pixel the finger would (touches come as fractions of the output).
+TEST_P(SdlInputDensity, MouseAndTouchLandOnTheSameOutputPixel) {
+    const float k = GetParam().ratio;
+    SdlInput in;
+    in.SetOutputSize({390 * k, 844 * k});
+    in.SetPointScale({k, k});
+    in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    in.Handle(Finger(SDL_FINGERDOWN, 7, 100.0f / 390, 200.0f / 844));
+    Recorded r;
+    in.Dispatch(r.Sinks());
+    ASSERT_EQ(r.pointers.size(), 2u);
+    EXPECT_EQ(r.pointers[0].position, Vec2(100 * k, 200 * k));
+    EXPECT_NEAR(r.pointers[1].position.x, 100 * k, 0.01f);
+    EXPECT_NEAR(r.pointers[1].position.y, 200 * k, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SdlInputDensity, ::testing::Values(DensityCase{1}, DensityCase{2}, DensityCase{3}),
+                         [](const auto& info) { return "x" + std::to_string(static_cast<int>(info.param.ratio)); });
+
+TEST(SdlInputTest, TheHostsTextBoxArrivesInOrderWithTheRest) {
+    SdlInput in;
+    in.QueueReplaceText("Zo");
+    in.QueueEditKey(EditKey::Enter);
+    in.QueueReplaceText("Zoë 42");
+    Recorded r;
+    in.Dispatch(r.Sinks());
+    EXPECT_EQ(r.replaced, (std::vector<std::string>{"Zo", "Zoë 42"}));
+    EXPECT_EQ(r.keys, (std::vector<EditKey>{EditKey::Enter}));
 }
 
 TEST(SdlInputTest, FingersGetSmallStableIdsThatAreReused) {

@@ -110,7 +110,7 @@ TEST_P(PlaySceneContrastTest, EveryTextOfEveryScreenAndPopupStandsOutFromWhatIsB
     tour->Run();
     // The tour reached the screens and popups it is meant to.
     for (const char* part : {"top_bar", "main/category_list", "settings", "category_menu", "unlock_category", "levels",
-                             "game_screen/hint_bar", "character_grid", "word_list", "choose_highlight_letter",
+                             "play_area/hint_bar", "character_grid", "word_list", "choose_highlight_letter",
                              "not_enough_coins", "board_failed", "VeskPopup", "level_completed", "WebNoticePanel"}) {
         bool reached = false;
         for (const std::string& path : seen) reached = reached || path.find(part) != std::string::npos;

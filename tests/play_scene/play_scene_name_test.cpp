@@ -137,13 +137,16 @@ protected:
         return !Visible(gm->LoadingText.get()) && Visible(gm->m_TextName) && Visible(gm->m_ChangeNameButton);
     }
     /// Opens the entry, replaces its text by typing, and presses Return.
-    void TypeNickname(const std::string& typed) {
+    /// Opens the entry and types over the name, which the entry starts with selected; ends with
+    /// Return, or with Escape.
+    void TypeNickname(const std::string& typed, UIKey end = UIKey::Return) {
         gm->m_ChangeNameButton->Press();
         ASSERT_TRUE(gm->m_InputFieldName->isFocused());
+        EXPECT_TRUE(gm->m_InputFieldName->allSelected()) << "typing replaces the name";
         EventSystem& es = EventSystem::Get();
-        while (!gm->m_InputFieldName->text().empty()) es.KeyDown(UIKey::Backspace);
+        if (typed.empty()) es.KeyDown(UIKey::Backspace);
         es.TextInput(typed);
-        es.KeyDown(UIKey::Return);
+        es.KeyDown(end);
         Step();
     }
     VeskPopupMgr* OpenMessage() {
@@ -186,16 +189,20 @@ TEST_P(NicknameTest, TheEntryTakesOneToTwentyCharactersAndTellsWhatIsWrongOtherw
     TypeNickname(GetParam().typed);
     Step(3);
     VeskPopupMgr* message = OpenMessage();
-    EXPECT_FALSE(Visible(gm->m_InputFieldName)) << "the entry closes either way";
     if (GetParam().message) {
         ASSERT_TRUE(message);
         EXPECT_EQ(message->m_ContentsText->text(), GetParam().message);
+        // The entry stays open with what was typed, for the player to shorten it.
+        EXPECT_TRUE(Visible(gm->m_InputFieldName));
+        EXPECT_FALSE(Visible(gm->m_TextName));
+        EXPECT_EQ(gm->m_InputFieldName->text(), GetParam().typed);
         EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "NOTICE closes, it does not quit";
         EXPECT_EQ(CommonMgr::Instance()->USER_NAME, "PLAYER");
         EXPECT_EQ(gm->m_TextName->text(), "PLAYER");
         EXPECT_EQ(Sent(protocol::kSaveNamePath), 0u);
     } else {
         EXPECT_FALSE(message);
+        EXPECT_FALSE(Visible(gm->m_InputFieldName)) << "a name taken closes the entry";
         EXPECT_EQ(CommonMgr::Instance()->USER_NAME, GetParam().stored);
         EXPECT_EQ(gm->m_TextName->text(), GetParam().stored);
         ASSERT_EQ(Sent(protocol::kSaveNamePath), 1u);
@@ -222,8 +229,34 @@ INSTANTIATE_TEST_SUITE_P(
         NicknameCase{"ElevenEmoji", Repeat("\xF0\x9F\x98\x80", 11), GameManager::kNicknameTooLongText, ""},
         // The entry takes no control character; the spaces at the ends do not count.
         NicknameCase{"ControlsNeverTyped", "A\tn\x01n\x7F", nullptr, "Ann"},
-        NicknameCase{"SpacesAtTheEnds", "  " + std::string(20, 'c') + "  ", nullptr, std::string(20, 'c')}),
+        NicknameCase{"SpacesAtTheEnds", "  " + std::string(20, 'c') + "  ", nullptr, std::string(20, 'c')},
+        // Every letter is kept, whatever its encoding length.
+        NicknameCase{"LettersBeyondAscii", "Zo\xC3\xAB 42", nullptr, "Zo\xC3\xAB 42"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NameRowTest, EscapeAfterATooLongNameKeepsItForMendingAndAShortenedOneIsTaken) {
+    Launch();
+    Sync();
+    const std::string tooLong(24, 'z');
+    TypeNickname(tooLong, UIKey::Escape);
+    Step(3);
+    VeskPopupMgr* message = OpenMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kNicknameTooLongText);
+    EXPECT_EQ(gm->m_InputFieldName->text(), tooLong);
+    message->m_btnCenterOk->Press();
+    Step(30);
+    // Back in the entry, the caret at the end: four letters off and the name is taken.
+    gm->m_InputFieldName->ActivateInputField();
+    EXPECT_FALSE(gm->m_InputFieldName->allSelected()) << "only a new edit starts with the name selected";
+    EventSystem& es = EventSystem::Get();
+    for (int i = 0; i < 4; ++i) es.KeyDown(UIKey::Backspace);
+    es.KeyDown(UIKey::Return);
+    Step(3);
+    EXPECT_EQ(CommonMgr::Instance()->USER_NAME, std::string(20, 'z'));
+    EXPECT_FALSE(Visible(gm->m_InputFieldName));
+    EXPECT_EQ(gm->m_TextName->text(), std::string(20, 'z'));
+}
 
 TEST_F(NameRowTest, TheNicknameIsKeptAcrossALaunchAndRegisteredWithIt) {
     Launch();

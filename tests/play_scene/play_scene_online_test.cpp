@@ -257,12 +257,11 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     panel->backToCategoriesButton->Press();
     Step(30);
 
-    // The server answers again; a minute after the time-out the chain runs again, quietly.
+    // The server answers again; the chain runs again, quietly, at the latest a minute after the
+    // last try (the waits grow while the server stays silent).
     http->hold = false;
     const std::size_t registrations = Sent(protocol::kMakeDeviceIdPath);
-    Step(60 * 45);
-    EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), registrations) << "not before the minute";
-    Step(60 * 20);
+    Step(60 * 62);
     EXPECT_EQ(Sent(protocol::kMakeDeviceIdPath), registrations + 1);
     EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
@@ -375,6 +374,49 @@ TEST_F(PlaySceneOnlineTest, AReportThatFailedBeforeAQuitIsMadeGoodAtTheNextLaunc
     EXPECT_EQ(server.counters[0], 1);
     EXPECT_EQ(server.point, 80);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
+}
+
+// The server stops while a level is played: its report gets no reply, the player is told once
+// that progress is kept, and the report goes out a few seconds after the server answers again,
+// or at once when the browser says the network is back.
+TEST_F(PlaySceneOnlineTest, AReportWithNoReplyIsToldOnceAndSentSoonAfterTheServerAnswersAgain) {
+    server.point = 80;
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    server.down = true;
+    mainScreen->continueButton->Press();
+    Step(30);
+    FindAllWords();
+    Step(2);
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message) << "the player hears the server is not answering";
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_FALSE(log->Has(LogLevel::Error, "Error : Not Found"));
+    message->m_btnCenterOk->Press();
+    Step(2);
+
+    server.down = false;
+    const int savesBefore = server.savePoints;
+    Step(60 * 4);
+    EXPECT_EQ(server.savePoints, savesBefore) << "the first retry waits a few seconds";
+    Step(60 * 2);
+    EXPECT_EQ(server.savePoints, savesBefore + 1);
+    EXPECT_EQ(server.counters[0], 1) << "the level played while the server was down reached it";
+    EXPECT_FALSE(CommonMgr::Instance()->unsent_progress);
+
+    // Down again on the next level: the player was told already; the network's return sends it now.
+    server.down = true;
+    panel->nextLevelButton->Press();
+    Step(30);
+    FindAllWords();
+    Step(2);
+    EXPECT_FALSE(OpenMessage(*engine)) << "told once";
+    server.down = false;
+    Application::SignalNetworkReturned();
+    Step(2);
+    EXPECT_EQ(server.savePoints, savesBefore + 2);
+    EXPECT_EQ(server.counters[0], 2);
 }
 
 TEST_F(PlaySceneOnlineTest, TheRankButtonWaitsBehindTheLoadingPanelAndOpensTheLeaderboard) {

@@ -536,3 +536,145 @@ TEST(LevelCompletedCounter, RaisesOneStepAndStopsAtTheRowsMaximum) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// The level completed popup's way back says where it leads, for every way into a board.
+enum class WayIn { RowThenTile, MenuLevelsThenTile, ContinueCard, MenuPlayLevel, MenuCasualBoard };
+struct BackCase {
+    const char* name;
+    WayIn way;
+    const char* label;
+    const char* lands;
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelCompletedBackTest : public PlaySceneTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(LevelCompletedBackTest, TheButtonIsNamedForTheScreenItLeadsTo) {
+    CategoryMenuPopup* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_NE(menu, nullptr);
+    switch (GetParam().way) {
+        case WayIn::RowThenTile: PlayFirstLevel(); break;
+        case WayIn::MenuLevelsThenTile:
+            Press(Row(0)->menuButton);
+            Press(menu->levelsButton);
+            TapTile(0);
+            break;
+        case WayIn::ContinueCard: Press(home->continueButton); break;
+        case WayIn::MenuPlayLevel:
+            Press(Row(0)->menuButton);
+            Press(menu->playButton);
+            break;
+        case WayIn::MenuCasualBoard:
+            Press(Row(0)->menuButton);
+            Press(menu->difficultyButtons[0]);
+            ASSERT_TRUE(StepUntil([this] { return gm->ActiveGameState() == GameManager::GameState::BoardActive; }));
+            break;
+    }
+    ASSERT_EQ(screens->CurrentScreenId(), "game");
+    CompleteBoard();
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_EQ(TextOf(completed->backButtonText), GetParam().label);
+    Press(completed->backToCategoriesButton);
+    EXPECT_EQ(screens->CurrentScreenId(), GetParam().lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayIn, LevelCompletedBackTest,
+    ::testing::Values(BackCase{"RowThenTile", WayIn::RowThenTile, "Levels", "levels"},
+                      BackCase{"MenuLevelsThenTile", WayIn::MenuLevelsThenTile, "Levels", "levels"},
+                      BackCase{"ContinueCard", WayIn::ContinueCard, "Menu", "main"},
+                      BackCase{"MenuPlayLevel", WayIn::MenuPlayLevel, "Menu", "main"},
+                      BackCase{"MenuCasualBoard", WayIn::MenuCasualBoard, "Menu", "main"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// Starting another casual board over one with words found asks first.
+enum class Answer { None, StartNew, KeepIt, BackKey };
+struct NewBoardCase {
+    const char* name;
+    bool wordFound;  // on the board in progress
+    Answer answer;
+    bool asked;
+    bool replaced;
+};
+void PrintTo(const NewBoardCase& c, std::ostream* os) { *os << c.name; }
+
+class NewCasualBoardTest : public PlaySceneTest, public ::testing::WithParamInterface<NewBoardCase> {
+protected:
+    void WaitForBoard() {
+        ASSERT_TRUE(StepUntil([this] { return gm->ActiveGameState() == GameManager::GameState::BoardActive; }));
+    }
+};
+
+TEST_P(NewCasualBoardTest, AsksBeforeABoardWithWordsFoundIsLost) {
+    const NewBoardCase& c = GetParam();
+    CategoryMenuPopup* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_NE(menu, nullptr);
+    Press(Row(1)->menuButton);
+    Press(menu->difficultyButtons[0]);
+    WaitForBoard();
+    const std::shared_ptr<Board> first = gm->ActiveBoard();
+    ASSERT_TRUE(first);
+    if (c.wordFound) {
+        ASSERT_TRUE(gm->OnWordSelected(utf8::Encode(Board::LettersOf(first->words.front()))));
+    }
+    PressBackKey();
+    ASSERT_EQ(screens->CurrentScreenId(), "main");
+
+    Press(Row(1)->menuButton);
+    Press(menu->difficultyButtons[1]);
+    EXPECT_EQ(Open(GameManager::kConfirmNewBoardPopupId), c.asked);
+    if (c.asked) {
+        GameObject* confirm = GameObject::Find(GameManager::kConfirmNewBoardPopupId);
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(screens->CurrentScreenId(), "main") << "nothing starts before the answer";
+        const auto button = [&](const char* name) {
+            std::vector<GameObject*> todo{confirm};
+            while (!todo.empty()) {
+                GameObject* g = todo.back();
+                todo.pop_back();
+                if (g->name() == name && g->GetComponent<Button>()) return Ref<Button>(g->GetComponent<Button>());
+                for (const auto& child : g->children()) todo.push_back(child.get());
+            }
+            return Ref<Button>();
+        };
+        switch (c.answer) {
+            case Answer::StartNew: Press(button("ok_button")); break;
+            case Answer::KeepIt: Press(button("cancel_button")); break;
+            case Answer::BackKey: PressBackKey(); break;
+            case Answer::None: break;
+        }
+        EXPECT_FALSE(Open(GameManager::kConfirmNewBoardPopupId));
+    }
+    if (c.replaced) {
+        EXPECT_EQ(screens->CurrentScreenId(), "game");
+        WaitForBoard();
+        EXPECT_NE(gm->ActiveBoard(), first);
+        EXPECT_EQ(gm->ActiveDifficultyIndex(), 1);
+    } else {
+        EXPECT_EQ(screens->CurrentScreenId(), "main");
+        EXPECT_TRUE(gm->HasSavedCasualBoard(Category(1)));
+        Press(Row(1)->menuButton);
+        Press(menu->continueCasualButton);
+        EXPECT_EQ(gm->ActiveBoard(), first) << "the board in progress is kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NewCasualBoardTest,
+    ::testing::Values(NewBoardCase{"NoWordFoundStartsWithoutAsking", false, Answer::None, false, true},
+                      NewBoardCase{"StartNewReplacesIt", true, Answer::StartNew, true, true},
+                      NewBoardCase{"KeepItKeepsIt", true, Answer::KeepIt, true, false},
+                      NewBoardCase{"TheBackKeyKeepsIt", true, Answer::BackKey, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg

@@ -439,6 +439,76 @@ TEST_F(CharacterGridTest, CoverFadeStartsOneAndAHalfSecondsAfterTheBoardAndStops
     EXPECT_EQ(game->m_nWordBottomCoverAlpha, 5);
 }
 
+// A fast swipe: its press, moves and release fall within one to three frames, with fewer moves
+// than cells crossed (or none). It must select what a slow drag over the same cells selects.
+struct SwipeEvent {
+    enum Kind { Down, Move, Up, NextFrame } kind;
+    float along;  // 0 = the start cell, 1 = the end cell
+};
+struct FastSwipe {
+    const char* name;
+    std::vector<SwipeEvent> events;
+};
+struct SwipeWord {
+    const char* word;
+    Position from, to;
+};
+
+void PrintTo(const FastSwipe& c, std::ostream* os) { *os << c.name; }
+
+class CharacterGridFastSwipeTest : public PlayfieldFixture, public ::testing::WithParamInterface<FastSwipe> {
+protected:
+    Vec2 Along(Position a, Position b, float t) const {
+        const Vec2 p = WindowAt(a), q = WindowAt(b);
+        return p + (q - p) * t;
+    }
+};
+
+TEST_P(CharacterGridFastSwipeTest, SelectsWhatASlowDragSelects) {
+    Show(TenByTen());
+    Run(2.5f);
+    // CAT along a row, DOG down a column, BE up a diagonal, and a run that is no word.
+    const SwipeWord words[] = {{"CAT", Position(0, 0), Position(0, 2)},
+                               {"DOG", Position(1, 9), Position(3, 9)},
+                               {"BE", Position(9, 0), Position(8, 1)},
+                               {"", Position(5, 0), Position(5, 6)}};
+    std::size_t bars = 0;
+    for (const SwipeWord& w : words) {
+        for (const SwipeEvent& e : GetParam().events) {
+            const Vec2 at = Along(w.from, w.to, e.along);
+            switch (e.kind) {
+                case SwipeEvent::Down: events->PointerDown(0, at); break;
+                case SwipeEvent::Move: events->PointerMove(0, at); break;
+                case SwipeEvent::Up: events->PointerUp(0, at); break;
+                case SwipeEvent::NextFrame: Steps(1); break;
+            }
+        }
+        Steps(1);
+        EXPECT_FALSE(grid->isSelecting()) << w.word;
+        if (*w.word) {
+            ++bars;
+            EXPECT_TRUE(board->foundWords.count(w.word)) << w.word;
+            EXPECT_TRUE(list->wordListItems().at(w.word)->IsFound()) << w.word;
+        }
+        EXPECT_EQ(grid->highlights().size(), bars) << w.word;
+    }
+    // The last swipe (no word) lit its run only while it lasted, as a slow drag does.
+    for (int c = 0; c <= 6; ++c) EXPECT_EQ(Opaque(LetterColor(5, c)), Opaque(grid->letterColor)) << c;
+}
+
+using E = SwipeEvent;
+INSTANTIATE_TEST_SUITE_P(
+    WithinThreeFrames, CharacterGridFastSwipeTest,
+    ::testing::Values(
+        FastSwipe{"PressAndReleaseInOneFrame", {{E::Down, 0}, {E::Up, 1}}},
+        FastSwipe{"PressMoveAndReleaseInOneFrame", {{E::Down, 0}, {E::Move, 0.5f}, {E::Up, 1}}},
+        FastSwipe{"ReleaseInTheNextFrame", {{E::Down, 0}, {E::NextFrame, 0}, {E::Up, 1}}},
+        FastSwipe{"MoveShortOfTheEndThenRelease", {{E::Down, 0}, {E::Move, 0.3f}, {E::NextFrame, 0}, {E::Up, 1}}},
+        FastSwipe{"OneFrameEach", {{E::Down, 0}, {E::NextFrame, 0}, {E::Move, 0.5f}, {E::NextFrame, 0}, {E::Up, 1}}},
+        FastSwipe{"MovesToTheEndThenReleaseThere",
+                  {{E::Down, 0}, {E::Move, 0.6f}, {E::NextFrame, 0}, {E::Move, 1}, {E::NextFrame, 0}, {E::Up, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Letters beyond A to Z: each cell shows its one letter as UTF-8, a selection spells it letter by
 // letter (backwards too), and the letter hint finds it.
 struct UnicodeGridCase {

@@ -104,10 +104,11 @@ TEST(PostgresCluster, TwoInstancesBehindNginxKeepEveryAcknowledgedSaveThroughAKi
     test::TestDatabase db;
     test::ScratchDir dir;
 
-    // Each server's rank list shows the other's saves only after --rank_cache_ms; 0 here, since
-    // the list is compared with the rows right after the load.
+    // A device never saved then holds 0 points, told apart from every saved one below. Each
+    // server's rank list shows the other's saves only after --rank_cache_ms; 0 here, since the
+    // list is compared with the rows right after the load.
     const std::vector<std::string> serverArgs = {"--io_threads", "2", "--threads", "16", "--pool", "8",
-                                                 "--rank_cache_ms", "0"};
+                                                 "--new_player_point", "0", "--rank_cache_ms", "0"};
     const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
     test::ChildServer servers[2];
     std::string error;

@@ -22,7 +22,7 @@ TEST(ServerOptions, DefaultsListenOnLoopbackWithAFileInTheWorkingFolder) {
     EXPECT_EQ(parsed->settings.database, "lumigrid-server.db");
     EXPECT_EQ(parsed->settings.imagesDir, "/pictures");
     EXPECT_EQ(parsed->settings.version, "1002");
-    EXPECT_EQ(parsed->settings.newPlayerPoint, 0);
+    EXPECT_EQ(parsed->settings.newPlayerPoint, protocol::kNewPlayerCoins);
 }
 
 TEST(ServerOptions, FlagsTakeTheirValueEitherWay) {

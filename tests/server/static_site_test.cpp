@@ -36,6 +36,10 @@ protected:
         Write(base_ / "site/lumigrid.data", "data-bytes");
         Write(base_ / "site/docs/index.html", "docs");
         Write(base_ / "site/name with space.txt", "spaced");
+        Write(base_ / "site/.hidden", "secret dotfile");
+        Write(base_ / "site/.git/config", "secret repository");
+        Write(base_ / "site/docs/.env", "secret settings");
+        Write(base_ / "site/lumigrid.0123abcd.wasm", "hashed-wasm");
         Write(base_ / "secret.txt", "secret");
         fs::create_symlink(base_ / "secret.txt", base_ / "site/link-out.txt");
         fs::create_symlink(base_, base_ / "site/up");
@@ -105,7 +109,103 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"/index.html%00.png", 400}, RefusedCase{"/%zz", 400},
                       RefusedCase{"secret.txt", 400}, RefusedCase{"/./index.html", 400},
                       RefusedCase{"/link-out.txt", 404}, RefusedCase{"/up/secret.txt", 404},
-                      RefusedCase{"/missing.js", 404}, RefusedCase{"/docs", 404}));
+                      RefusedCase{"/missing.js", 404}, RefusedCase{"/docs", 404},
+                      RefusedCase{"/.hidden", 404}, RefusedCase{"/.git/config", 404},
+                      RefusedCase{"/docs/.env", 404}, RefusedCase{"/%2ehidden", 404},
+                      RefusedCase{"/.git/", 404}));
+
+struct CacheCase {
+    const char* target;
+    const char* cacheControl;
+};
+
+class StaticSiteCaching : public StaticSiteTest, public ::testing::WithParamInterface<CacheCase> {};
+
+// Files named by their content are kept for good; the rest are asked for again on every visit.
+TEST_P(StaticSiteCaching, HashedNamesAreImmutableAndTheRestRevalidated) {
+    const auto r = site_->Get(GetParam().target, false);
+    ASSERT_EQ(r.status, 200) << GetParam().target;
+    EXPECT_EQ(Header(r, "Cache-Control"), GetParam().cacheControl) << GetParam().target;
+    EXPECT_FALSE(Header(r, "ETag").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StaticSiteCaching,
+    ::testing::Values(CacheCase{"/lumigrid.0123abcd.wasm", "public, max-age=31536000, immutable"},
+                      CacheCase{"/lumigrid.wasm", "no-cache"}, CacheCase{"/", "no-cache"},
+                      CacheCase{"/docs/index.html", "no-cache"}));
+
+struct HashedNameCase {
+    const char* name;
+    bool hashed;
+};
+
+class StaticSiteHashedName : public ::testing::TestWithParam<HashedNameCase> {};
+
+TEST_P(StaticSiteHashedName, RecognisesAContentHashBeforeTheExtension) {
+    EXPECT_EQ(StaticSite::IsContentHashed(GetParam().name), GetParam().hashed) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StaticSiteHashedName,
+    ::testing::Values(HashedNameCase{"/w/lumigrid.0123abcd.wasm", true}, HashedNameCase{"a.DEADBEEF99.js", true},
+                      HashedNameCase{"/lumigrid.wasm", false}, HashedNameCase{"/lumigrid.0123abc.wasm", false},
+                      HashedNameCase{"/lumigrid.0123abcg.wasm", false}, HashedNameCase{"/.0123abcd.js", false},
+                      HashedNameCase{"/0123abcd.js", false}, HashedNameCase{"/index.html", false},
+                      HashedNameCase{"/dir.0123abcd/index.html", false}));
+
+struct EtagCase {
+    const char* ifNoneMatch;
+    bool matches;
+};
+
+class StaticSiteEtag : public ::testing::TestWithParam<EtagCase> {};
+
+TEST_P(StaticSiteEtag, ReadsIfNoneMatch) {
+    EXPECT_EQ(StaticSite::EtagMatches(GetParam().ifNoneMatch, "\"abc\""), GetParam().matches) << GetParam().ifNoneMatch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, StaticSiteEtag,
+                         ::testing::Values(EtagCase{"\"abc\"", true}, EtagCase{"W/\"abc\"", true},
+                                           EtagCase{"\"x\", \"abc\"", true}, EtagCase{"*", true},
+                                           EtagCase{"\"abcd\"", false}, EtagCase{"abc", false},
+                                           EtagCase{"", false}, EtagCase{"\"x\",W/\"y\"", false}));
+
+TEST_F(StaticSiteTest, AnswersAMatchingTagWithNotModifiedUntilTheFileChanges) {
+    const auto first = site_->Get("/index.html", false);
+    const std::string tag = Header(first, "ETag");
+    ASSERT_FALSE(tag.empty());
+    const auto again = site_->Get("/index.html", false, tag);
+    EXPECT_EQ(again.status, 304);
+    EXPECT_EQ(Body(again), "");
+    EXPECT_EQ(Header(again, "ETag"), tag);
+
+    // The packed copy is other bytes: its tag differs, and the plain one does not match it.
+    Write(base_ / "site/index.html.gz", "packed page");
+    const auto packed = site_->Get("/index.html", true, tag);
+    EXPECT_EQ(packed.status, 200);
+    EXPECT_NE(Header(packed, "ETag"), tag);
+    EXPECT_EQ(site_->Get("/index.html", true, Header(packed, "ETag")).status, 304);
+
+    Write(base_ / "site/index.html", "<html>a new build</html>");
+    const auto rebuilt = site_->Get("/index.html", false, tag);
+    EXPECT_EQ(rebuilt.status, 200);
+    EXPECT_EQ(Body(rebuilt), "<html>a new build</html>");
+    EXPECT_NE(Header(rebuilt, "ETag"), tag);
+}
+
+TEST_F(StaticSiteTest, EveryReplyCarriesTheSecurityHeaders) {
+    for (const char* target : {"/", "/lumigrid.js", "/missing.js", "/.hidden", "/%zz"}) {
+        const auto r = site_->Get(target, false);
+        const std::string csp = Header(r, "Content-Security-Policy");
+        EXPECT_NE(csp.find("default-src 'self'"), std::string::npos) << target;
+        EXPECT_NE(csp.find("frame-ancestors 'none'"), std::string::npos) << target;
+        EXPECT_EQ(csp.find("unsafe-inline"), std::string::npos) << target;
+        EXPECT_EQ(csp.find("'unsafe-eval'"), std::string::npos) << target;
+        EXPECT_EQ(Header(r, "X-Frame-Options"), "DENY") << target;
+        EXPECT_EQ(Header(r, "X-Content-Type-Options"), "nosniff") << target;
+    }
+}
 
 TEST_F(StaticSiteTest, SendsAFreshGzipCopyOnlyToClientsThatTakeIt) {
     Write(base_ / "site/lumigrid.wasm.gz", "packed");
@@ -180,6 +280,20 @@ TEST_F(StaticSiteTest, TheGameServerServesTheFolderBesideTheGamePaths) {
     const auto posted = h.PostBody("/index.html", "a=1");
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->status, 404);
+
+    // A revisit that still has the page is answered with its tag and no body.
+    const std::string tag = page->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    const auto revisit = h.client().Send("GET", "/", "", "", "If-None-Match: " + tag + "\r\n");
+    ASSERT_TRUE(revisit);
+    EXPECT_EQ(revisit->status, 304);
+    EXPECT_EQ(revisit->body, "");
+    EXPECT_EQ(revisit->get_header_value("ETag"), tag);
+
+    const auto dotfile = h.Get("/.hidden");
+    ASSERT_TRUE(dotfile);
+    EXPECT_EQ(dotfile->status, 404);
+    EXPECT_EQ(dotfile->body.find("secret"), std::string::npos);
 }
 
 TEST_F(StaticSiteTest, WithoutAWebFolderOtherPathsStayRefused) {

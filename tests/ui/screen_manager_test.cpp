@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_application.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -294,6 +296,66 @@ TEST(SafeAreaAdjusterTest, TheLowerMarginInsetsTheBottomAndTheUpperOneTheTop) {
         EXPECT_FLOAT_EQ(got.x, c.insets.x) << c.safeArea.y << " " << c.scale;
         EXPECT_FLOAT_EQ(got.y, c.insets.y) << c.safeArea.y << " " << c.scale;
     }
+}
+
+// A phone turned on its side moves its notch from the top to a side: the screen follows the new
+// safe area as soon as the window changes size, its sides inset by the larger side margin.
+class TurningPhone : public HeadlessApplication {
+public:
+    Rect safeArea() const override { return safe; }
+    Rect safe;
+};
+
+TEST(SafeAreaAdjusterTest, ATurnedPhoneMovesTheInsetsFromTopAndBottomToTheSides) {
+    auto backend = std::make_unique<TurningPhone>();
+    TurningPhone* phone = backend.get();
+    phone->size = {1170, 2532};
+    phone->safe = Rect(0, 102, 1170, 2532 - 141 - 102);  // a notch of 141 px above, a home bar of 102 below
+    Application::SetBackend(std::move(backend));
+    Canvas::SetScreenSize(phone->size);
+    {
+        Engine engine;
+        GameObject& root = engine.CreateObject("canvas");
+        Canvas& canvas = root.AddComponent<Canvas>();
+        canvas.SetLandscapeReferenceResolution({2100, 1080});
+        GameObject& screen = root.CreateChild("screen");
+        screen.rect().SetAnchors({0, 0}, {1, 1});
+        SafeAreaAdjuster& adjuster = screen.AddComponent<SafeAreaAdjuster>();
+        engine.Step(1.0f / 60);
+        RectTransform& r = adjuster.RectT();
+        float scale = canvas.scaleFactor();
+        EXPECT_FLOAT_EQ(r.offsetMax().y, -141 / scale);
+        EXPECT_FLOAT_EQ(r.offsetMin().y, 102 / scale);
+        EXPECT_FLOAT_EQ(r.sizeDelta().x, 0);
+
+        phone->size = {2532, 1170};
+        phone->safe = Rect(141, 63, 2532 - 2 * 141, 1170 - 63);
+        Canvas::SetScreenSize(phone->size);
+        engine.Step(1.0f / 60);
+        scale = canvas.scaleFactor();
+        EXPECT_FLOAT_EQ(r.offsetMax().y, 0);
+        EXPECT_FLOAT_EQ(r.offsetMin().y, 63 / scale);
+        EXPECT_FLOAT_EQ(r.sizeDelta().x, -2 * 141 / scale);
+        EXPECT_FLOAT_EQ(r.anchoredPosition().x, 0) << "equal sides: a swipe still comes to rest in the middle";
+    }
+    Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
+    Application::SetBackend(std::make_unique<HeadlessApplication>());
+}
+
+TEST(SafeAreaAdjusterTest, TheSideInsetIsTheLargerSideMargin) {
+    const struct {
+        Rect safeArea;
+        float scale;
+        float inset;
+    } cases[] = {
+        {Rect(0, 0, 2532, 1170), 1, 0},       // no notch
+        {Rect(141, 0, 2250, 1170), 1, 141},   // a notch on each side
+        {Rect(141, 0, 2391, 1170), 1, 141},   // only the left one reported
+        {Rect(0, 0, 2391, 1170), 0.5f, 282},  // only the right one, at half size
+        {Rect(-5, 0, 2600, 1170), 1, 0},      // a safe area past the display is no margin
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(SafeAreaAdjuster::SideInset(c.safeArea, 2532, c.scale), c.inset) << c.safeArea.x;
 }
 
 }  // namespace

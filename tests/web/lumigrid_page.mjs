@@ -36,12 +36,13 @@ export async function startServer({ server, web, extraArgs = [] }) {
   return {
     url,
     log: () => log,
-    async stop() {
+    /// keepData: the database stays for a server started again on it.
+    async stop({ keepData = false } = {}) {
       if (child.exitCode === null) {
         child.kill('SIGTERM');
         await new Promise((r) => child.once('exit', r));
       }
-      fs.rmSync(dir, { recursive: true, force: true });
+      if (!keepData) fs.rmSync(dir, { recursive: true, force: true });
     },
   };
 }

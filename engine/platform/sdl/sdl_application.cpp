@@ -32,8 +32,9 @@ void SdlApplication::SetKeepAwake(bool keepAwake) {
 
 Vec2 SdlApplication::screenSize() const {
     if (!window_) return offscreenSize_;
+    // In pixels, as the canvases lay out (a high-density window has more pixels than points).
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -61,6 +62,14 @@ std::string SdlApplication::ClipboardText() const {
     std::string out = text ? text : "";
     SDL_free(text);
     return out;
+}
+
+bool SdlApplication::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlApplication::SetFullscreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlApplication::MoveToBackground() {

@@ -22,6 +22,9 @@ public:
     Rect safeArea() const override;
     NetworkReachability internetReachability() const override;
     void MoveToBackground() override;
+    bool CanToggleFullscreen() const override { return window_ != nullptr; }
+    bool IsFullscreen() const override;
+    void SetFullscreen(bool on) override;
     bool SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
 

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_file_info.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace lg {
@@ -73,6 +77,7 @@ bool SdlAudio::Begin(VoiceId id, Voice& v) {
         v.state = State::Silent;
         return true;
     }
+    SetDeviceQuiet(false);
     const int ch = Mix_PlayChannel(-1, data->chunk, v.loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
         if (ch >= 0) Mix_HaltChannel(ch);
@@ -158,6 +163,38 @@ void SdlAudio::Pump() {
         channelOwner_[ch] = 0;
         if (auto it = voices_.find(owner); it != voices_.end()) it->second.state = State::Ended;
     }
+    // A frame when a sound is due to start or end, so the device goes quiet soon after the last.
+    bool busy = false;
+    Engine* engine = Engine::CurrentOrNull();
+    for (const auto& [id, v] : voices_) {
+        if (v.state == State::Waiting) {
+            busy = true;
+            if (engine) engine->RequestFrameIn(v.start - now);
+        } else if (v.state == State::Sounding && channelOwner_[v.channel] == id) {
+            busy = true;
+            if (engine && !v.loop) engine->RequestFrameIn(std::max(v.start + v.clip->length() - now, 0.0) + 0.05);
+        }
+    }
+    if (!busy) SetDeviceQuiet(true);
+}
+
+void SdlAudio::SetDeviceQuiet(bool quiet) {
+    if (quiet == deviceQuiet_) return;
+    deviceQuiet_ = quiet;
+    SDL_PauseAudio(quiet ? 1 : 0);
+#ifdef __EMSCRIPTEN__
+    // The page's audio context keeps calling into the game while it runs, paused or not.
+    if (quiet)
+        EM_ASM({
+            var sdl = Module['SDL2'];
+            if (sdl && sdl.audioContext && sdl.audioContext.suspend) sdl.audioContext.suspend();
+        });
+    else
+        EM_ASM({
+            var sdl = Module['SDL2'];
+            if (sdl && sdl.audioContext && sdl.audioContext.resume) sdl.audioContext.resume();
+        });
+#endif
 }
 
 }  // namespace lg

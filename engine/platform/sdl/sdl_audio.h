@@ -36,6 +36,10 @@ private:
         int channel = -1;  // mixer channel while sounding
     };
     bool Begin(VoiceId id, Voice& v);
+    /// The output device runs only while something sounds: mixing silence keeps a core busy
+    /// (a few percent in a browser) on a screen that is otherwise still.
+    void SetDeviceQuiet(bool quiet);
+    bool deviceQuiet_ = false;
 
     std::map<VoiceId, Voice> voices_;
     std::vector<VoiceId> channelOwner_;  // voice on each mixer channel, 0 when free

@@ -2,7 +2,10 @@
 
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/ui/canvas.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/font_metrics.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 
 namespace lg {
 namespace {
@@ -39,6 +42,16 @@ SdlInput::Sinks SdlEventBridge::Sinks(SdlPlatform& platform) {
     };
     s.composition = [](const std::string& t) {
         if (EventSystem* es = EventSystem::current()) es->TextComposition(t);
+    };
+    s.replaceText = [](const std::string& t) {
+        EventSystem* es = EventSystem::current();
+        GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+        InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+        if (!field || !field->isFocused() || field->text() == t) return;
+        // As typed: the old text erased, the new one entered, through the field's own rules
+        // (its character limit and refused characters).
+        for (int n = Utf8Length(field->text()); n > 0; --n) es->KeyDown(UIKey::Backspace);
+        es->TextInput(t);
     };
     s.editKey = [](EditKey k) {
         if (EventSystem* es = EventSystem::current()) es->KeyDown(ToUIKey(k));

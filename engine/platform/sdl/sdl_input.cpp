@@ -29,13 +29,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
             // Touches also arrive as synthetic mouse events; the finger events carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            mouse_ = {static_cast<float>(e.button.x) * pointScale_.x, static_cast<float>(e.button.y) * pointScale_.y};
             q.pointer = {mouseDown_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0, mouse_, {}};
             queue_.push_back(q);
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            mouse_ = {static_cast<float>(e.motion.x) * pointScale_.x, static_cast<float>(e.motion.y) * pointScale_.y};
             q.pointer = {PointerEvent::Kind::Move, 0, mouse_, {}};
             // Consecutive moves of the same pointer collapse into the latest one.
             if (!queue_.empty() && queue_.back().type == Queued::Type::Pointer &&
@@ -132,9 +132,26 @@ void SdlInput::Dispatch(const Sinks& sinks) {
             case Queued::Type::Key:
                 if (sinks.editKey) sinks.editKey(q.key);
                 break;
+            case Queued::Type::Replace:
+                if (sinks.replaceText) sinks.replaceText(q.text);
+                break;
         }
     }
     if (sinks.frame) sinks.frame();
+}
+
+void SdlInput::QueueReplaceText(std::string text) {
+    Queued q;
+    q.type = Queued::Type::Replace;
+    q.text = std::move(text);
+    queue_.push_back(std::move(q));
+}
+
+void SdlInput::QueueEditKey(EditKey key) {
+    Queued q;
+    q.type = Queued::Type::Key;
+    q.key = key;
+    queue_.push_back(std::move(q));
 }
 
 bool SdlInput::TakeBackKey() {

@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -26,7 +27,9 @@
 #include "engine/platform/sdl/sdl_application.h"
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_audio.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 
 namespace lg {
 namespace {
@@ -101,6 +104,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     // Our own handlers turn SIGINT/SIGTERM into a clean quit, with or without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // The software renderer shows its picture straight through the window system (shared memory
+    // on X11), not through a GL texture it would upload and draw whole at each present.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     g_quitGraceSeconds = static_cast<std::sig_atomic_t>(std::max(config.quitGraceSeconds, 1u));
     InstallQuitSignals();
     g_quitSignal = 0;
@@ -116,7 +122,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         // SDL starts with text input on; a text field turns it on when it takes focus.
         SDL_StopTextInput();
         p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!p->window_) return R::Fail(std::string("cannot open a window: ") + SDL_GetError());
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, flags);
@@ -126,7 +132,10 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         SDL_DisableScreenSaver();
     }
     if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    if (SDL_RendererInfo info; !config.offscreen && SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0 && info.name)
+        Log::Info(std::string("[SdlPlatform] Drawing with the ") + info.name + " renderer");
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
+    p->hostTextInput_ = config.hostTextInput;
 
     const Vec2 appSize(static_cast<float>(w), static_cast<float>(h));
     std::unique_ptr<SdlApplication> app = config.makeApplication ? config.makeApplication(p->window_, appSize)
@@ -165,9 +174,25 @@ SdlPlatform::~SdlPlatform() {
 
 Vec2 SdlPlatform::size() const { return renderer_->outputSize(); }
 
+Vec2 SdlPlatform::pixelRatio() const {
+    if (!window_) return {1, 1};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 out = size();
+    if (w <= 0 || h <= 0 || out.x <= 0 || out.y <= 0) return {1, 1};
+    return {out.x / static_cast<float>(w), out.y / static_cast<float>(h)};
+}
+
 void SdlPlatform::SetTextInput(bool on) {
     if (on == textInput_) return;
     textInput_ = on;
+    if (hostTextInput_) {
+        EventSystem* es = EventSystem::current();
+        GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+        const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+        hostTextInput_(on, field ? field->text() : std::string());
+        return;
+    }
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
 }
@@ -175,13 +200,22 @@ void SdlPlatform::SetTextInput(bool on) {
 void SdlPlatform::Attach(Engine& engine) {
     inputHook_ = engine.AddHook(FramePhase::Input, [this] {
         input_.SetOutputSize(size());
+        input_.SetPointScale(pixelRatio());
         input_.Dispatch(sinks_);
     });
-    renderHook_ = engine.AddHook(FramePhase::Render, [this] {
+    renderHook_ = engine.AddHook(FramePhase::Render, [this, &engine] {
+        framePending_ = false;
         if (!rendering_) return;
+        if (redrawDue_ || redrawEveryFrame_) renderer_->MarkLost();
+        const bool changed = !changeCheck_ || changeCheck_();
+        if (!changed && !redrawDue_ && !redrawEveryFrame_) return;  // the screen shows it already
+        redrawDue_ = false;
+        // Something moved: it may move on, so look again next frame.
+        if (changed) engine.RequestFrame();
         renderer_->Clear(clear_);
         if (drawer_) drawer_(*renderer_);
         renderer_->Flush();
+        framePending_ = true;
     });
 }
 
@@ -201,6 +235,7 @@ void SdlPlatform::SetPaused(Engine& engine, bool paused) {
 void SdlPlatform::PollEvents(Engine& engine) {
     SDL_Event e;
     input_.SetOutputSize(size());
+    input_.SetPointScale(pixelRatio());
     while (SDL_PollEvent(&e)) {
         if (input_.Handle(e)) continue;
         if (e.type == SDL_QUIT) {
@@ -216,6 +251,18 @@ void SdlPlatform::PollEvents(Engine& engine) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
                 case SDL_WINDOWEVENT_CLOSE: engine.RequestQuit(); break;
+                default: break;
+            }
+            switch (e.window.event) {
+                // What the window showed is gone or has another size: draw it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    redrawDue_ = true;
+                    engine.RequestFrame();
+                    break;
                 default: break;
             }
         }
@@ -235,8 +282,30 @@ void SdlPlatform::PollEvents(Engine& engine) {
 }
 
 void SdlPlatform::Present() {
+    if (!framePending_) return;
+    framePending_ = false;
     renderer_->EndFrame();
     if (window_) SDL_RenderPresent(sdlRenderer_);
+    ++presents_;
+    if (presentHook_) presentHook_();
+}
+
+double SdlPlatform::IdleSeconds(const Engine& engine) const {
+    if (fixedDt_ > 0 || engine.quitRequested() || QuitSignalled()) return 0;
+    return engine.SecondsUntilNextFrame();
+}
+
+void SdlPlatform::WaitForEvent(double seconds) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    // In slices, so a quit signal (which need not interrupt SDL's wait) is seen within a quarter second.
+    constexpr double kSlice = 0.25;
+    while (!QuitSignalled()) {
+        const double left = seconds - static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+        if (left <= 0) return;
+        const int ms = static_cast<int>(std::ceil(std::min(left, kSlice) * 1000.0));
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;  // an event waits in the queue
+    }
 }
 
 void SdlPlatform::SetHidden(Engine& engine, bool hidden) {
@@ -254,14 +323,26 @@ bool SdlPlatform::LoopFrame(Engine& engine) {
     PollEvents(engine);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a debugger, a slow disk, a tab in the background) must not turn into one giant step.
-    const float dt = fixedDt_ > 0 ? fixedDt_
-                                  : std::min(static_cast<float>(now - frameStart_) / static_cast<float>(freq), 0.1f);
+    const double elapsed = static_cast<double>(now - frameStart_) / static_cast<double>(freq);
+    float dt = 0;
+    if (fixedDt_ > 0) {
+        dt = fixedDt_;
+    } else if (slept_) {
+        // The loop slept on purpose: the clock moves on by all of it, and the frame itself is an
+        // ordinary one, so an animation that input starts now does not jump.
+        const double step = std::min(elapsed, 1.0 / 60.0);
+        engine.AdvanceClock(elapsed - step);
+        dt = static_cast<float>(step);
+    } else {
+        // A stall (a debugger, a slow disk, a tab in the background) must not turn into one giant step.
+        dt = std::min(static_cast<float>(elapsed), 0.1f);
+    }
+    slept_ = false;
     frameStart_ = now;
     rendering_ = !minimized_;
     Audio::backend().Pump();
     engine.Step(dt);
-    if (rendering_) Present();
+    Present();
     return !engine.quitRequested();
 }
 
@@ -283,7 +364,14 @@ int SdlPlatform::Run(Engine& engine, int maxFrames, float fixedDt) {
         const double frameTime = 1.0 / fps;
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq);
-        if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
+        // A counted run (--frames) steps every frame as it always did.
+        const double idle = maxFrames > 0 ? 0 : IdleSeconds(engine);
+        if (idle > frameTime) {
+            WaitForEvent(idle - spent);
+            slept_ = true;
+        } else if (spent < frameTime) {
+            SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
+        }
     }
     EndLoop(engine);
     return 0;
@@ -292,6 +380,7 @@ int SdlPlatform::Run(Engine& engine, int maxFrames, float fixedDt) {
 Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) {
     Attach(engine);
     rendering_ = true;
+    redrawEveryFrame_ = true;  // a capture draws each frame as the window would, whatever changed
     Result<RgbaPixels> last = Result<RgbaPixels>::Fail("no frame was drawn");
     const int n = std::max(frames, 1);
     for (int i = 0; i < n && !engine.quitRequested(); ++i) {
@@ -307,6 +396,7 @@ Result<RgbaPixels> SdlPlatform::RunFrames(Engine& engine, int frames, float dt) 
     engine.SendApplicationQuit();
     QuitDone();
     Detach(engine);
+    redrawEveryFrame_ = false;
     return last;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <string>
 
 namespace lg {
 
@@ -84,6 +86,16 @@ struct SdlRenderer::Batch {
     SDL_Texture* texture = nullptr;
 };
 
+PixelBox PixelBox::Union(const PixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelBox PixelBox::Intersect(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
 Quad Quad::FromRect(const Rect& r, float degrees, Vec2 pivot) {
     Quad q;
     q.p[0] = {r.xMin(), r.yMin()};
@@ -105,9 +117,71 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), texts_(renderer, fonts_), textures_(renderer), batch_(std::make_unique<Batch>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     outputHeight_ = outputSize().y;
+    // A picture's stretched copies go with it (a new picture may get the same address).
+    textures_.onDestroy = [this](SDL_Texture* t) {
+        for (auto it = stretched_.begin(); it != stretched_.end();) {
+            if (it->first.texture == t) {
+                SDL_DestroyTexture(it->second.texture);
+                it = stretched_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    SDL_RendererInfo info;
+    keepsPicture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    textures_.onDestroy = nullptr;
+    ForgetStretched();
+}
+
+void SdlRenderer::ForgetStretched() {
+    for (auto& [key, e] : stretched_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    stretched_.clear();
+}
+
+bool SdlRenderer::StretchKey::operator<(const StretchKey& o) const {
+    return std::tie(texture, x, y, w, h, dw, dh) < std::tie(o.texture, o.x, o.y, o.w, o.h, o.dw, o.dh);
+}
+
+SDL_Texture* SdlRenderer::Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    const StretchKey key{texture, src.x, src.y, src.w, src.h, w, h};
+    auto it = stretched_.find(key);
+    if (it != stretched_.end()) {
+        it->second.idleFrames = 0;
+        return it->second.texture;
+    }
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* out = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, out) != 0) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    // The texels as they are: no tint, no blending; the copy is tinted and blended when drawn.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect dst{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    stretched_.emplace(key, StretchEntry{out, 0});
+    return out;
+}
 
 Vec2 SdlRenderer::outputSize() const {
     int w = 0, h = 0;
@@ -120,8 +194,19 @@ void SdlRenderer::Clear(Color c) {
     batch_->indices.clear();
     batches_ = 0;
     outputHeight_ = outputSize().y;
+    clearColor_ = c;
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-    SDL_RenderClear(renderer_);
+    if (damage_.empty()) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Only the damage: what lies outside it stays as the last frame left it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const PixelBox& b : damage_) {
+        const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::Push(SDL_Texture* texture, const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color c) {
@@ -179,9 +264,13 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     const float y0 = std::round(topLeft.y), y1 = std::round(bottomRight.y);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // Fully opaque pieces are copied without blending, which costs a fraction of it in software.
     if (!texture) {
+        const bool opaque = ToByte(c.a) == 255;
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         ++batches_;
         return;
     }
@@ -195,11 +284,23 @@ void SdlRenderer::DrawRect(SDL_Texture* texture, Vec2 topLeft, Vec2 bottomRight,
     const int sx1 = static_cast<int>(std::lround(std::max(uvTopLeft.x, uvBottomRight.x) * tw));
     const int sy0 = static_cast<int>(std::lround(std::min(uvTopLeft.y, uvBottomRight.y) * th));
     const int sy1 = static_cast<int>(std::lround(std::max(uvTopLeft.y, uvBottomRight.y) * th));
-    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (src.w <= 0 || src.h <= 0) return;
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    const bool opaque = ToByte(c.a) == 255 && textures_.Opaque(texture, src.x, src.y, src.w, src.h);
+    if (keepsPicture_ && stretchedCopies_ && (src.w != dw || src.h != dh)) {
+        // Stretched once into a copy of the size drawn, which is then copied as it is: a frame
+        // drawn in parts clips it exactly as a whole frame does.
+        if (SDL_Texture* s = Stretched(texture, src, dw, dh)) {
+            texture = s;
+            src = SDL_Rect{0, 0, dw, dh};
+        }
+    }
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
+    if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     ClippedCopy(renderer_, texture, src, dst, flip);
+    if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++batches_;
 }
 
@@ -287,6 +388,17 @@ void SdlRenderer::Flush() {
 
 void SdlRenderer::EndFrame() {
     Flush();
+    damage_.clear();
+    // Copies not drawn for a few seconds go (a popup that grew through many sizes leaves many).
+    constexpr int kStretchedIdleFrames = 180;
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (++it->second.idleFrames > kStretchedIdleFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     texts_.EndFrame();
     textures_.EndFrame();
 }

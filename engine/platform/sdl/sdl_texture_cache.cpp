@@ -6,7 +6,7 @@ namespace lg {
 
 SdlTextureCache::~SdlTextureCache() {
     for (auto& [key, e] : entries_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture) Destroy(e.texture);
     }
 }
 
@@ -29,7 +29,23 @@ SDL_Texture* SdlTextureCache::GetOrMake(std::uint64_t key, const std::function<R
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry e;
-        if (auto px = make(); px.ok()) e.texture = Upload(renderer_, *px);
+        if (auto px = make(); px.ok()) {
+            e.texture = Upload(renderer_, *px);
+            if (e.texture) {
+                Coverage& c = coverage_[e.texture];
+                c.width = px->width;
+                c.height = px->height;
+                const std::size_t stride = static_cast<std::size_t>(c.width) + 1;
+                c.sums.assign(stride * (static_cast<std::size_t>(c.height) + 1), 0);
+                for (int y = 0; y < c.height; ++y) {
+                    std::uint32_t row = 0;
+                    for (int x = 0; x < c.width; ++x) {
+                        row += px->pixels[(static_cast<std::size_t>(y) * c.width + x) * 4 + 3] == 255;
+                        c.sums[(y + 1) * stride + x + 1] = c.sums[y * stride + x + 1] + row;
+                    }
+                }
+            }
+        }
         ++uploads_;
         it = entries_.emplace(key, e).first;
     }
@@ -37,10 +53,27 @@ SDL_Texture* SdlTextureCache::GetOrMake(std::uint64_t key, const std::function<R
     return it->second.texture;
 }
 
+bool SdlTextureCache::Opaque(SDL_Texture* texture, int x, int y, int w, int h) const {
+    auto it = coverage_.find(texture);
+    if (it == coverage_.end() || w <= 0 || h <= 0) return false;
+    const Coverage& c = it->second;
+    if (x < 0 || y < 0 || x + w > c.width || y + h > c.height) return false;
+    const std::size_t stride = static_cast<std::size_t>(c.width) + 1;
+    auto at = [&](int cx, int cy) { return static_cast<std::int64_t>(c.sums[static_cast<std::size_t>(cy) * stride + cx]); };
+    const std::int64_t n = at(x + w, y + h) - at(x, y + h) - at(x + w, y) + at(x, y);
+    return n == static_cast<std::int64_t>(w) * h;
+}
+
+void SdlTextureCache::Destroy(SDL_Texture* t) {
+    coverage_.erase(t);
+    if (onDestroy) onDestroy(t);
+    SDL_DestroyTexture(t);
+}
+
 void SdlTextureCache::Drop(std::uint64_t key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) Destroy(it->second.texture);
     entries_.erase(it);
 }
 
@@ -48,7 +81,7 @@ void SdlTextureCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(maxIdleFrames)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) Destroy(it->second.texture);
             it = entries_.erase(it);
         } else {
             ++it;

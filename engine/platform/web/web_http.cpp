@@ -30,8 +30,10 @@ void Complete(emscripten_fetch_t* fetch, bool ok) {
     } else {
         if (fetch->data && fetch->numBytes > 0) p->text.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
         if (!ok || fetch->status < 200 || fetch->status >= 300) {
+            // Status 0 is no reply at all (refused, offline, timed out); the browser's status text
+            // for it is no reason ("Not Found" for a refused connection).
             if (fetch->status == 0)
-                p->error = fetch->statusText[0] ? fetch->statusText : "could not reach the server";
+                p->error = "could not reach the server";
             else
                 p->error = "HTTP status " + std::to_string(fetch->status);
         }

@@ -26,6 +26,10 @@ public:
     static void PersistWrites();
     /// Starts a copy of the data folder to IndexedDB now (or right after the one in flight).
     static void FlushStorage();
+    /// Focuses the page's hidden text input with the edited field's text selected (so a phone
+    /// shows its keyboard and typing replaces the text), or lets it go; its input comes back
+    /// through lumigrid_text_replace and lumigrid_text_key. For SdlPlatformConfig::hostTextInput.
+    static void ShowTextBox(bool on, const std::string& text);
 
     /// Hands the frame loop to the browser: one LoopFrame per display frame. Hiding the page (a tab
     /// in the background, a closed tab, a phone's home button) sends the pause hooks at once, which
