@@ -260,6 +260,7 @@ public:
     int ActiveDailyDifficulty() const { return activeDailyDifficulty_; }
     /// Seconds on the active board (counted while it is played, kept with boards in progress).
     int ElapsedSeconds() const { return static_cast<int>(elapsed_); }
+    double ElapsedTime() const { return elapsed_; }
     /// The best-time key of the board on the play field: per level, per casual difficulty of a
     /// category, per code.
     std::string BestTimeKey() const;

@@ -1,5 +1,8 @@
 #include "src/ui/top_bar.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
@@ -85,13 +88,16 @@ void TopBar::Update() {
         levelNumberText->SetText("LEVEL " + std::to_string(shownLevel_ + 1));
     }
     if (timerText && onGameScreen_) {
-        // Changes once a second at most, so the frame is redrawn only then.
+        // Changes once a second at most, so the frame is redrawn only then; a still board wakes
+        // the engine for the next whole second and for nothing in between.
         const std::string line = TimerLine(gm);
         if (line != shownTimer_) {
             shownTimer_ = line;
             timerText->SetText(line);
             timerText->gameObject().SetActive(!line.empty());
         }
+        if (!line.empty() && gm.ActiveGameState() == GameManager::GameState::BoardActive)
+            Engine::Current().RequestFrameIn(1.0 - std::fmod(gm.ElapsedTime(), 1.0));
     }
 }
 
