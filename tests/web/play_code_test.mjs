@@ -66,14 +66,15 @@ try {
   await tap(home, await waitForStill(home, 'play_code_button', 'Play a code'));
   await waitFor('the popup to open', async () => homeLog.lines.some((l) => l.includes('Popup play_code is open')));
   await tap(home, await waitForObject(home, 'code_field'));
-  await home.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-  }, '  ' + server.url + '/#play=' + code + '\n');
+  // The field edits through the page's text box, so the browser's own paste (Ctrl+V, the context
+  // menu) puts the text there; insertText is what a paste does to it.
+  await waitFor('the page\'s text box to take the field', () => home.evaluate(() => document.activeElement &&
+                document.activeElement.id === 'text-box'));
+  await home.keyboard.insertText('  ' + server.url + '/#play=' + code);
   await home.waitForTimeout(300);
-  const [typed] = await objects(home, 'text');
-  check('the paste types the link into the field', typed && typed.text.includes('#play=' + code), typed && typed.text);
+  const typed = await waitFor('the pasted link in the field', async () =>
+    (await objects(home, 'text')).some((o) => o.text.includes('#play=' + code))).then(() => true, () => false);
+  check('the paste puts the link into the field', typed);
   await home.screenshot({ path: path.join(args.out, 'play-code-pasted.png') });
   await tap(home, await waitForObject(home, 'play_button', { text: 'Play' }));
   await waitFor('the pasted code\'s board', async () => (await readGrid(home)).length >= 3, 15000)
