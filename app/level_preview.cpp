@@ -5,12 +5,14 @@
 #include "engine/ui/text.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
+#include "src/board/board_checker.h"
 #include "src/game/game_manager.h"
 
 namespace lg {
 
 void LevelPreview::Start() {
-    auto text = ReadTextFile(levelFile);
+    // A board record is small: a device or a pipe given as the level is refused, never read on.
+    auto text = ReadTextFile(levelFile, BoardChecker::kMaxRecordBytes);
     if (!text.ok()) {
         Log::Error("[LevelPreview] Cannot read level file " + levelFile + ": " + text.error());
         if (title) title->SetText("Cannot read the level file");

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/platform/application.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -102,8 +104,8 @@ const std::vector<OptionSpec>& OptionTable() {
              const auto x = v.find('x');
              if (x == std::string_view::npos) return Status::Fail("expected WIDTHxHEIGHT, got '" + std::string(v) + "'");
              int w = 0, h = 0;
-             if (auto s = ParseInt(v.substr(0, x), 64, 8192, &w); !s.ok()) return s;
-             if (auto s = ParseInt(v.substr(x + 1), 64, 8192, &h); !s.ok()) return s;
+             if (auto s = ParseInt(v.substr(0, x), 64, Application::kMaxWindowSide, &w); !s.ok()) return s;
+             if (auto s = ParseInt(v.substr(x + 1), 64, Application::kMaxWindowSide, &h); !s.ok()) return s;
              o.windowWidth = w;
              o.windowHeight = h;
              return Status::Ok();

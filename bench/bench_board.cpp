@@ -1,6 +1,7 @@
 // Board generator benchmark: time per board and share of boards with every word placed, for the
 // game's board sizes, in exhaustive mode (stopped and counted as failed after 5 s) and in attempt
-// mode with the game's 2000 ms budget. Words come from the fixed dictionary pool of the tests.
+// mode with the game's 2000 ms budget (and the full search after it, as the game asks). Words
+// come from the fixed dictionary pool of the tests.
 //
 //   build/bench/bench_board [--boards=N] [--attempt-boards=N] [--sizes=8,10,12,15,20]
 //                           [--modes=exhaustive,attempt]
@@ -94,6 +95,8 @@ void RunSize(benchmark::State& state, Size size, bool exhaustive) {
             config.random.Seed(0xB0A4D000ull + static_cast<std::uint64_t>(b));
             config.algoTimeoutInMilliseconds = exhaustive ? 0 : 2000;
             config.numSamplesToGenerate = 0;
+            // As the game asks for casual boards.
+            config.fullSearchWhenAttemptsFail = !exhaustive;
             auto worker = std::make_shared<BoardCreatorWorker>(std::move(config));
             const auto outcome = lg::WorkerRunner::Run(worker, std::chrono::milliseconds(exhaustive ? 5000 : 0));
             times.push_back(static_cast<double>(outcome.nanoseconds) / 1000.0);
@@ -129,6 +132,7 @@ void RunInline(benchmark::State& state, Size size, bool exhaustive) {
         config.randomCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         config.random.Seed(0xB0A4D000ull + b);
         config.algoTimeoutInMilliseconds = exhaustive ? 0 : 2000;
+        config.fullSearchWhenAttemptsFail = !exhaustive;
         auto worker = std::make_shared<BoardCreatorWorker>(std::move(config));
         worker->Run();
         benchmark::DoNotOptimize(worker->CompletedBoard());

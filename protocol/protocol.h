@@ -84,6 +84,13 @@ inline constexpr std::string_view kKeyFbServer = "fb_server";
 inline constexpr std::string_view kKeyRankName = "name";
 inline constexpr std::string_view kKeyLevelSum = "level_sum";
 inline constexpr std::string_view kKeyDate = "date";
+/// The longest date text of a rank row ("2027-01-04" today).
+inline constexpr std::size_t kMaxDateLength = 32;
+/// The longest more-games link and version text a reply may carry.
+inline constexpr std::size_t kMaxLinkLength = 2048;
+inline constexpr std::size_t kMaxVersionLength = 32;
+/// A rank row's level sum is the sum of the player's counters, each at most 2^31 - 1.
+inline constexpr long long kMaxLevelSum = static_cast<long long>(kCategoryCount) * 2147483647LL;
 /// The rank reply never holds more rows than this.
 inline constexpr int kMaxRankRows = 100;
 
@@ -125,5 +132,13 @@ inline constexpr std::size_t kMinDeviceIdLength = 10;
 inline constexpr std::size_t kMaxDeviceIdLength = 128;
 /// Names are 1 to 20 characters (Unicode code points).
 inline constexpr std::size_t kMaxNameLength = 20;
+
+/// The device ids the server accepts: 10 to 128 printable ASCII characters, no spaces.
+constexpr bool IsUsableDeviceId(std::string_view id) {
+    if (id.size() < kMinDeviceIdLength || id.size() > kMaxDeviceIdLength) return false;
+    for (const char c : id)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
 
 }  // namespace lg::protocol

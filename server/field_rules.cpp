@@ -23,13 +23,7 @@ std::optional<std::int64_t> ParseWholeDecimal(std::string_view text, std::int64_
     return value;
 }
 
-bool IsValidDeviceId(std::string_view id) {
-    if (id.size() < protocol::kMinDeviceIdLength || id.size() > protocol::kMaxDeviceIdLength) return false;
-    for (const char c : id) {
-        if (c < 0x21 || c > 0x7E) return false;
-    }
-    return true;
-}
+bool IsValidDeviceId(std::string_view id) { return protocol::IsUsableDeviceId(id); }
 
 std::optional<std::size_t> Utf8Length(std::string_view text) {
     std::size_t count = 0;

@@ -1,5 +1,7 @@
 #include "server/sqlite_player_store.h"
 
+#include <filesystem>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -444,6 +446,17 @@ SqlitePlayerStore::~SqlitePlayerStore() = default;
 Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::Open(const SqliteStoreOptions& options) {
     using R = Result<std::unique_ptr<SqlitePlayerStore>>;
     if (options.path.empty()) return R::Fail("no database file given");
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(options.path, ec);
+    R opened = OpenExisting(options);
+    if (!opened && !existed) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(options.path + suffix, ec);
+    }
+    return opened;
+}
+
+Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const SqliteStoreOptions& options) {
+    using R = Result<std::unique_ptr<SqlitePlayerStore>>;
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     if (impl->options.readers < 1) impl->options.readers = 1;

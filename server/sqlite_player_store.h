@@ -21,6 +21,8 @@ struct SqliteStoreOptions {
 /// PlayerStore over SQLite.
 class SqlitePlayerStore final : public PlayerStore {
 public:
+    /// Opens (or creates) the database. A database file this call created is removed again when
+    /// the open fails (a full disk, a folder that cannot be written), so no empty file is left.
     static Result<std::unique_ptr<SqlitePlayerStore>> Open(const SqliteStoreOptions& options);
     ~SqlitePlayerStore() override;
     SqlitePlayerStore(const SqlitePlayerStore&) = delete;
@@ -55,6 +57,7 @@ public:
 
 private:
     struct Impl;
+    static Result<std::unique_ptr<SqlitePlayerStore>> OpenExisting(const SqliteStoreOptions& options);
     explicit SqlitePlayerStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

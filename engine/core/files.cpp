@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,37 +27,58 @@ std::function<void(const std::string&)>& FileWrittenHook() {
 
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook) { FileWrittenHook() = std::move(hook); }
 
-Result<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail("cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return Result<std::string>::Fail("cannot read " + path);
-    return ss.str();
-}
+Result<std::string> ReadTextFile(const std::string& path) { return ReadTextFile(path, kDefaultReadLimit); }
 
-Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail("cannot open " + path + ": " + std::strerror(errno));
-    // The size is checked on the open file and the read is bounded, so a file that grows meanwhile
-    // cannot slip past.
-    std::string out;
-    std::size_t chunk = 64 * 1024;
-    for (;;) {
-        const std::size_t at = out.size();
-        out.resize(at + chunk);
-        in.read(out.data() + at, static_cast<std::streamsize>(chunk));
-        out.resize(at + static_cast<std::size_t>(in.gcount()));
-        if (out.size() > maxBytes)
-            return Result<std::string>::Fail(path + " is larger than " + std::to_string(maxBytes) + " bytes");
-        if (!in) break;
-        chunk = std::min<std::size_t>(chunk * 2, 4 << 20);
+Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes, ReadFailure* why) {
+    auto fail = [why](ReadFailure kind, std::string text) {
+        if (why) *why = kind;
+        return Result<std::string>::Fail(std::move(text));
+    };
+    if (why) *why = ReadFailure::None;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return fail(err == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable,
+                    "cannot open " + path + ": " + std::strerror(err));
     }
-    if (in.bad()) return Result<std::string>::Fail("cannot read " + path);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(ReadFailure::Unreadable, "cannot read " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail(ReadFailure::NotRegularFile, path + " is not a regular file");
+    const std::size_t cap = maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1;
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return fail(ReadFailure::TooLarge, path + " is larger than " + std::to_string(maxBytes) + " bytes");
+    std::string out;
+    // The reported size is only a hint (it may grow meanwhile); never more than the cap is read.
+    std::size_t chunk = std::clamp<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, 4096, 4u << 20);
+    while (out.size() < cap) {
+        const std::size_t at = out.size();
+        const std::size_t want = std::min(chunk, cap - at);
+        out.resize(at + want);
+        const ssize_t n = ::read(fd, out.data() + at, want);
+        if (n < 0) {
+            if (errno == EINTR) {
+                out.resize(at);
+                continue;
+            }
+            return fail(ReadFailure::Unreadable, "cannot read " + path + ": " + std::strerror(errno));
+        }
+        out.resize(at + static_cast<std::size_t>(n));
+        if (n == 0) break;
+        chunk = std::min<std::size_t>(chunk * 2, 4u << 20);
+    }
+    if (out.size() > maxBytes)
+        return fail(ReadFailure::TooLarge, path + " is larger than " + std::to_string(maxBytes) + " bytes");
     return out;
 }
 
-Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode) {
+Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode, int* errorCode) {
+    int unused = 0;
+    int& code = errorCode ? *errorCode : unused;
+    code = 0;
     fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
@@ -65,7 +87,10 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
                                     std::to_string(rng() % 1000000)))
                                 .string();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0) return Status::Fail("cannot create " + tmp + ": " + std::strerror(errno));
+    if (fd < 0) {
+        code = errno;
+        return Status::Fail("cannot create " + tmp + ": " + std::strerror(code));
+    }
     ::fchmod(fd, static_cast<mode_t>(mode));  // the umask may only have narrowed it further
     const char* p = data.data();
     std::size_t left = data.size();
@@ -73,7 +98,8 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
         ssize_t w = ::write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            std::string err = std::strerror(errno);
+            code = errno;
+            std::string err = std::strerror(code);
             ::close(fd);
             ::unlink(tmp.c_str());
             return Status::Fail("cannot write " + tmp + ": " + err);
@@ -82,18 +108,21 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
         left -= static_cast<std::size_t>(w);
     }
     if (::fsync(fd) != 0) {
-        std::string err = std::strerror(errno);
+        code = errno;
+        std::string err = std::strerror(code);
         ::close(fd);
         ::unlink(tmp.c_str());
         return Status::Fail("cannot flush " + tmp + ": " + err);
     }
     if (::close(fd) != 0) {
-        std::string err = std::strerror(errno);
+        code = errno;
+        std::string err = std::strerror(code);
         ::unlink(tmp.c_str());
         return Status::Fail("cannot close " + tmp + ": " + err);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string err = std::strerror(errno);
+        code = errno;
+        std::string err = std::strerror(code);
         ::unlink(tmp.c_str());
         return Status::Fail("cannot replace " + path + ": " + err);
     }

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <string>
 #include <map>
 #include <mutex>
 
@@ -19,15 +20,66 @@ LogState& State() {
     return state;
 }
 
+/// Length of the well-formed UTF-8 sequence at text[i], or 0.
+std::size_t SequenceLength(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
 }  // namespace
 
+std::string Log::Escaped(std::string_view message) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size();) {
+        const auto b = static_cast<unsigned char>(message[i]);
+        const std::size_t n = SequenceLength(message, i);
+        // C0 controls, DEL, C1 controls (U+0080..U+009F) and stray bytes could steer a terminal or
+        // cut the line: each is written as its escape.
+        const bool c1 = n == 2 && b == 0xC2 && static_cast<unsigned char>(message[i + 1]) < 0xA0;
+        if (n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || c1) {
+            const std::size_t count = c1 ? 2 : 1;
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto e = static_cast<unsigned char>(message[i + k]);
+                if (e == '\n') out += "\\n";
+                else if (e == '\r') out += "\\r";
+                else if (e == '\t') out += "\\t";
+                else {
+                    out += "\\x";
+                    out += kHex[e >> 4];
+                    out += kHex[e & 15];
+                }
+            }
+            i += count;
+            continue;
+        }
+        out.append(message.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+
+void Log::InfoLines(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        Write(LogLevel::Info, text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    std::string text(message);
+    const std::string text = Escaped(message);
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.toStderr) {
         static const char* kPrefix[] = {"", "warning: ", "error: "};

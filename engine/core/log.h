@@ -17,7 +17,13 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    /// Writes one line: control characters and bytes that are not UTF-8 are escaped ("\x1b",
+    /// "\n"), so text from outside can neither steer the terminal nor break or cut the line.
     static void Write(LogLevel level, std::string_view message);
+    /// Writes text of several lines (the game's own dumps) as one information line each.
+    static void InfoLines(std::string_view text);
+    /// The message as Write records it.
+    static std::string Escaped(std::string_view message);
 
     /// Attaches a sink; returns an id for RemoveSink.
     static int AddSink(Sink sink);

@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_application.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/url_rule.h"
 
 namespace lg {
@@ -18,6 +19,7 @@ struct AppState {
     std::string dataPath;
     std::string restrictedPath;  // the data folder whose permissions were tightened
     std::string deviceId;
+    std::function<bool(std::string_view)> deviceIdCheck;
     bool keepAwake = false;
     bool backKey = false;
     int targetFrameRate = -1;
@@ -26,6 +28,13 @@ struct AppState {
 AppState& State() {
     static AppState s;
     return s;
+}
+
+bool DefaultDeviceIdCheck(std::string_view id) {
+    if (id.size() < 10 || id.size() > 128) return false;
+    for (char c : id)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
 }
 
 std::string DefaultDataPath() {
@@ -64,21 +73,47 @@ void Application::SetPersistentDataPath(std::string path) {
     State().deviceId.clear();
 }
 
+void Application::SetDeviceIdCheck(std::function<bool(std::string_view)> usable) {
+    State().deviceIdCheck = std::move(usable);
+}
+
 std::string Application::deviceUniqueIdentifier() {
     AppState& s = State();
     if (!s.deviceId.empty()) return s.deviceId;
     const std::string file = persistentDataPath() + "/device_id";
-    if (auto r = ReadTextFile(file); r.ok()) {
-        std::string id = *r;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
-        if (id.size() >= 16) return s.deviceId = id;
+    ReadFailure why = ReadFailure::None;
+    auto r = ReadTextFile(file, kMaxDeviceIdFileBytes, &why);
+    std::string problem;
+    if (r.ok()) {
+        std::string_view id = *r;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ' || id.back() == '\t'))
+            id.remove_suffix(1);
+        const auto& usable = s.deviceIdCheck ? s.deviceIdCheck : DefaultDeviceIdCheck;
+        if (usable(id)) return s.deviceId = std::string(id);
+        problem = "it is not an id the server accepts";
+    } else if (why != ReadFailure::Missing) {
+        problem = r.error();
+    }
+    // The server may hold the player's record under the old id, so it is never overwritten: it is
+    // kept aside for the player (or support) to restore, and a new id is made only then.
+    bool mayWrite = true;
+    if (!problem.empty()) {
+        if (auto moved = KeepCorruptFileAside(file); moved.ok()) {
+            Log::Warning("[Application] The device id cannot be used (" + problem + "); kept it as " + *moved +
+                         " and made a new one");
+        } else {
+            Log::Error("[Application] The device id cannot be used (" + problem + ") nor moved aside (" +
+                       moved.error() + "); using a new one for this run only");
+            mayWrite = false;
+        }
     }
     std::random_device rd;
     std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
     static const char* kHex = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id.push_back(kHex[gen() % 16]);
-    if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
+    if (mayWrite)
+        if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
     return s.deviceId = id;
 }
 

@@ -2,8 +2,11 @@
 // Application services the game asks the platform for: data folder, quit, open URL, frame rate,
 // keep awake, back key, safe area, device id, network reachability. A backend provides them; the
 // headless backend (the default) is what tests run with.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -44,14 +47,24 @@ protected:
 /// Static facade over the active backend.
 class Application {
 public:
+    /// The widest and tallest window the game makes or lets a window manager resize it to: a
+    /// frame of this size already takes hundreds of megabytes of pictures.
+    static constexpr int kMaxWindowSide = 8192;
     static void SetBackend(std::unique_ptr<ApplicationBackend> backend);
     static ApplicationBackend& backend();
 
     /// Folder for the save file, preferences and other data; created on first use.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
-    /// A random id made once per data folder and kept there.
+    /// A random id made once per data folder and kept there. A stored id the usable-id check
+    /// accepts is kept as it is; one it refuses (or a file that is too large or not a file) is
+    /// moved aside like a damaged save, logged, and only then replaced by a new one.
     static std::string deviceUniqueIdentifier();
+    /// The rule a stored id must meet to be kept (the game passes the server's); by default any
+    /// id of 10 to 128 printable ASCII characters.
+    static void SetDeviceIdCheck(std::function<bool(std::string_view)> usable);
+    /// The most bytes of the device id file that are read: an id is short.
+    static constexpr std::size_t kMaxDeviceIdFileBytes = 1024;
 
     /// Ends the main loop after the current frame (quit hooks run first).
     static void Quit();

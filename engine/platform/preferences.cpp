@@ -35,18 +35,16 @@ Store& Current() {
     ++g_version;
     s.path = path;
     s.entries = JsonNode::Object();
-    if (!FileExists(path)) return s;
-    // A store of a few settings: anything larger is not ours, and is kept aside like a broken one.
-    constexpr std::size_t kMaxFileBytes = 1u << 20;
-    std::error_code ec;
-    const bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
-    auto text = tooLarge ? Result<std::string>::Fail("") : ReadTextFile(path, kMaxFileBytes);
-    if (!tooLarge && !text.ok()) {
+    // A store of a few settings: anything larger is not ours, and is kept aside like a broken one,
+    // as is something that is not a file at all (a pipe, a device).
+    ReadFailure why = ReadFailure::None;
+    auto text = ReadTextFile(path, Preferences::kMaxFileBytes, &why);
+    if (why == ReadFailure::Missing) return s;
+    if (!text.ok() && why == ReadFailure::Unreadable) {
         Log::Error("[Preferences] " + text.error());
         return s;
     }
-    auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
-                           : JsonNode::Parse(*text, 1u << 16);
+    auto parsed = text.ok() ? JsonNode::Parse(*text, 1u << 16) : Result<JsonNode>::Fail(text.error());
     if (parsed.ok() && parsed->IsObject()) {
         s.entries = *parsed;
         return s;
@@ -99,7 +97,15 @@ unsigned Preferences::Version() { return g_version; }
 
 Status Preferences::Save() {
     Store& s = Current();
-    Status st = WriteFileAtomic(s.path, s.entries.Dump(), 0600);
+    // A file the next start would refuse to read would cost every setting in it: keep the last one.
+    const std::string text = s.entries.Dump();
+    if (text.size() > kMaxFileBytes) {
+        Status st = Status::Fail("the settings would take " + std::to_string(text.size()) + " bytes, more than " +
+                                 std::to_string(kMaxFileBytes));
+        Log::Error("[Preferences] Cannot save: " + st.error());
+        return st;
+    }
+    Status st = WriteFileAtomic(s.path, text, 0600);
     if (!st.ok()) Log::Error("[Preferences] Cannot save: " + st.error());
     return st;
 }

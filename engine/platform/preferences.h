@@ -2,6 +2,7 @@
 // The persistent key-value preference store: string and integer entries kept in memory and written
 // to "preferences.json" in the data folder by Save(), through a temporary file and a rename so an
 // interrupted write leaves the previous file whole.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace lg {
 /// changes of the old one are dropped).
 class Preferences {
 public:
+    /// The largest file the store reads; Save never writes a larger one.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     static bool HasKey(std::string_view key);
     /// The string entry, or def when the key is absent or holds an integer.
     static std::string GetString(std::string_view key, std::string_view def = "");
@@ -24,7 +28,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    /// Flushes the store to disk. A failed write is logged, returned, and leaves the old file.
+    /// Flushes the store to disk. A failed write, or one over kMaxFileBytes, is logged, returned,
+    /// and leaves the old file.
     static Status Save();
 
     /// The data folder followed by "/preferences.json".

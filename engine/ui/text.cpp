@@ -36,6 +36,14 @@ void StripTags(const std::string& in, std::string* out) {
     }
 }
 
+/// The first bytes of s, at most maxBytes, ending before a code point that does not fit whole.
+std::string_view CutAtCodePoint(std::string_view s, std::size_t maxBytes) {
+    if (s.size() <= maxBytes) return s;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return s.substr(0, end);
+}
+
 std::size_t NextCodePoint(std::string_view s, std::size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
@@ -135,9 +143,25 @@ const std::string& Text::displayText() const {
 void Text::LayOut(float width, float height, bool wrap, int size, std::vector<TextLine>* lines) const {
     lines->clear();
     IFontMetrics& m = FontMetrics::Get();
-    const std::string_view s = displayText();
+    // No box shows more than this much text, nor a line wider than this: whatever comes in, what
+    // is measured and drawn stays small (a line is drawn as one picture).
+    const std::string_view s = CutAtCodePoint(displayText(), kMaxLaidOutBytes);
     auto measure = [&](std::size_t b, std::size_t e) { return m.MeasureWidth(font_, size, s.substr(b, e - b)); };
+    const float maxLineWidth = std::max(width, kMaxLineWidth);
     auto push = [&](std::size_t b, std::size_t e) {
+        if (e - b > kMaxLineBytes) e = b + CutAtCodePoint(s.substr(b, e - b), kMaxLineBytes).size();
+        if (e > b && measure(b, e) > maxLineWidth) {
+            // The longest run of whole code points that fits, found by halving.
+            std::size_t lo = b, hi = e;
+            while (hi - lo > 1) {
+                std::size_t mid = lo + (hi - lo) / 2;
+                while (mid > lo && (static_cast<unsigned char>(s[mid]) & 0xC0) == 0x80) --mid;
+                if (mid == lo) break;
+                if (measure(b, mid) <= maxLineWidth) lo = mid;
+                else hi = mid;
+            }
+            e = lo;
+        }
         TextLine l;
         l.begin = static_cast<std::uint32_t>(b);
         l.length = static_cast<std::uint32_t>(e - b);

@@ -16,6 +16,13 @@ namespace lg {
 class Text : public Graphic, public ILayoutElement {
 public:
     enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+
+    /// The most text bytes that are laid out; the rest is not shown.
+    static constexpr std::size_t kMaxLaidOutBytes = 64 * 1024;
+    /// The most bytes of one drawn line, and its widest extent (units) past a narrower box: a
+    /// longer line is cut at a code point.
+    static constexpr std::size_t kMaxLineBytes = 1024;
+    static constexpr float kMaxLineWidth = 4096.0f;
     enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
     const std::string& text() const { return text_; }

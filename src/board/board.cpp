@@ -239,8 +239,9 @@ namespace {
 
 // The game plays exactly what the level tool's check passes: the same checks, and its first
 // problem as the reason.
-bool Refused(const JsonNode& record, std::string* error) {
-    std::vector<std::string> problems = BoardChecker::CheckRecord(record);
+bool Refused(const JsonNode& record, std::string* error,
+             BoardChecker::Rules rules = BoardChecker::Rules::NewBoard) {
+    std::vector<std::string> problems = BoardChecker::CheckRecord(record, rules);
     if (problems.empty()) return false;
     *error = std::move(problems.front());
     return true;
@@ -260,6 +261,14 @@ Result<Board> Board::FromRecord(const JsonNode& record) {
     Board b;
     std::string error;
     if (Refused(record, &error) || !Read(record, b, &error)) return Result<Board>::Fail(std::move(error));
+    return b;
+}
+
+Result<Board> Board::FromSavedRecord(const JsonNode& record) {
+    Board b;
+    std::string error;
+    if (Refused(record, &error, BoardChecker::Rules::SavedBoard) || !Read(record, b, &error))
+        return Result<Board>::Fail(std::move(error));
     return b;
 }
 

@@ -70,6 +70,9 @@ public:
 
     /// A new board read from a record; fails as FromJson does.
     static Result<Board> FromRecord(const JsonNode& record);
+    /// A board the game saved: read under the checker's saved-board rules, which accept what the
+    /// generator can make and refuse only what can never be completed.
+    static Result<Board> FromSavedRecord(const JsonNode& record);
     /// A new board read from the text of a level file or saved board.
     static Result<Board> FromText(std::string_view text);
 

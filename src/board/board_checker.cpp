@@ -124,7 +124,8 @@ bool WithinLimits(const JsonNode& record, std::vector<std::string>& problems) {
     return false;
 }
 
-void CheckModel(const Model& m, std::vector<std::string>& problems) {
+void CheckModel(const Model& m, std::vector<std::string>& problems, BoardChecker::Rules rules) {
+    const bool fresh = rules == BoardChecker::Rules::NewBoard;
     if (m.rows < 1) problems.push_back("grid shape: " + Quoted("rows") + " is " + std::to_string(m.rows) + ", a grid needs at least one row");
     if (m.cols < 1) problems.push_back("grid shape: " + Quoted("cols") + " is " + std::to_string(m.cols) + ", a grid needs at least one column");
     if (static_cast<int>(m.grid.size()) != m.rows)
@@ -145,7 +146,8 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
         return true;
     };
 
-    if (m.words.empty()) problems.push_back("the board has no words");
+    // A board without words comes from a word list without words: the game made it, so a saved one stands.
+    if (fresh && m.words.empty()) problems.push_back("the board has no words");
 
     std::map<std::string, int> listed, placed;
     for (const auto& w : m.words) ++listed[w];
@@ -210,7 +212,8 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
     for (const auto& [cell, list] : covers)
         for (std::size_t a = 0; a < list.size(); ++a)
             for (std::size_t b = a + 1; b < list.size(); ++b)
-                if (list[a].axisR == list[b].axisR && list[a].axisC == list[b].axisC)
+                // Words sharing a line are a fairness matter for a new board, no reason to drop a saved one.
+                if (fresh && list[a].axisR == list[b].axisR && list[a].axisC == list[b].axisC)
                     reported.emplace(std::make_pair(list[a].placement, list[b].placement), cell);
     for (const auto& [pair, cell] : reported)
         problems.push_back("words " + Quoted(m.placements[pair.first].word) + " and " + Quoted(m.placements[pair.second].word) +
@@ -222,7 +225,7 @@ void CheckModel(const Model& m, std::vector<std::string>& problems) {
 
 }  // namespace
 
-std::vector<std::string> BoardChecker::CheckBoard(const Board& board) {
+std::vector<std::string> BoardChecker::CheckBoard(const Board& board, Rules rules) {
     Model m;
     m.rows = board.rows;
     m.cols = board.cols;
@@ -233,7 +236,7 @@ std::vector<std::string> BoardChecker::CheckBoard(const Board& board) {
                                          p.verticalDirection});
     m.foundWords.assign(board.foundWords.begin(), board.foundWords.end());
     std::vector<std::string> problems;
-    CheckModel(m, problems);
+    CheckModel(m, problems, rules);
     return problems;
 }
 
@@ -254,7 +257,7 @@ std::vector<std::string> BoardChecker::CheckText(std::string_view text) {
     return CheckRecord(*json);
 }
 
-std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
+std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record, Rules rules) {
     std::vector<std::string> problems;
     if (!record.IsObject()) {
         // The checker reads keys, so a null is a key that is not there.
@@ -358,7 +361,7 @@ std::vector<std::string> BoardChecker::CheckRecord(const JsonNode& record) {
                 problems.push_back(what + " is " + JsonQuote(h) + ", not one character");
         }
 
-    CheckModel(m, problems);
+    CheckModel(m, problems, rules);
     return problems;
 }
 

@@ -35,6 +35,11 @@ public:
         /// the words again when crossing words spell the fault. A board still unfair after those
         /// bounded tries is delivered as it is, and the delivery logs why. Unset: no such pass.
         std::optional<std::vector<std::string>> blocklist;
+        /// With a budget or attempt count: when the attempts end with a word left out, the full
+        /// (backtracking) search places them all if any arrangement exists. Boards whose attempts
+        /// place every word are the same either way; off, the best attempt stands (as the shipped
+        /// levels were made).
+        bool fullSearchWhenAttemptsFail = false;
 
         static std::uint64_t ClockSeed();
     };

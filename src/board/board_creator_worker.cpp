@@ -1,5 +1,7 @@
 #include "src/board/board_creator_worker.h"
 
+#include <cassert>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -312,7 +314,27 @@ void BoardCreatorWorker::DoWork() {
                     if (MakeFair(*best) || ++fairArrangements >= kFairArrangements) break;
                 }
             }
-            if (best) {
+            // Attempts that ran out before any placed every word leave it to the full search,
+            // which places them all whenever an arrangement exists (boards the attempts complete
+            // stay as they are).
+            if (config_.fullSearchWhenAttemptsFail && best && best->words.size() < config_.words.size() &&
+                !Stopping()) {
+                WorkingBoard full(config_, true);
+                const SearchMode mode = searchMode_;
+                searchMode_ = SearchMode::Exhaustive;
+                const bool placed = RunFullSearch(full);
+                searchMode_ = mode;
+                if (placed) {
+                    auto board = std::make_shared<Board>(CreateBoard(full));
+                    FillBlankSpaces(*board, config_.randomCharacters);
+                    if (config_.blocklist) MakeFair(*board);
+                    completedBoard_ = std::move(board);
+                    best.reset();
+                }
+            }
+            if (completedBoard_) {
+                // The full search's board, made above.
+            } else if (best) {
                 FillBlankSpaces(*best, config_.randomCharacters);
                 // A full board has had its repair; one that holds fewer words gets it here.
                 if (config_.blocklist && best->words.size() < config_.words.size()) MakeFair(*best);
@@ -381,27 +403,37 @@ bool BoardCreatorWorker::RunFullSearch(WorkingBoard& workingBoard) {
     return placed;
 }
 
+void BoardCreatorWorker::EnsureStartRoom(WorkingBoard& workingBoard, std::size_t needed) const {
+    if (workingBoard.startCapacity_ >= needed) return;
+    const std::size_t capacity = std::max(needed, std::min(2 * workingBoard.startCapacity_, keptStarts_ + needed));
+    // Left uninitialised, as make_unique_for_overwrite would (which the browser build lacks).
+    std::unique_ptr<WordStart[]> grown(new WordStart[capacity]);
+    std::copy_n(workingBoard.startPool_.get(), workingBoard.startTop_, grown.get());
+    workingBoard.startPool_ = std::move(grown);
+    workingBoard.startCapacity_ = capacity;
+}
+
 bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex) {
     if (Stopping() || restartRequested_) return false;
     const auto& words = workingBoard.placeWords();
     if (wordIndex >= static_cast<int>(words.size())) return true;
-    if (config_.algoTimeoutInMilliseconds >= 1 && ElapsedMilliseconds() >= config_.algoTimeoutInMilliseconds)
+    // The full search has no budget of its own, also when it takes over from spent attempts.
+    if (searchMode_ != SearchMode::Exhaustive && config_.algoTimeoutInMilliseconds >= 1 &&
+        ElapsedMilliseconds() >= config_.algoTimeoutInMilliseconds)
         return true;
 
     const std::u32string& word = words[static_cast<std::size_t>(wordIndex)];
     auto& pool = workingBoard.startPool_;
     const std::size_t base = workingBoard.startTop_;
     const std::size_t room = workingBoard.cells.size() * kDirections;
-    if (workingBoard.startCapacity_ < base + room) {
-        const std::size_t capacity = std::max(base + room, 2 * workingBoard.startCapacity_);
-        // Left uninitialised, as make_unique_for_overwrite would (which the browser build lacks).
-        std::unique_ptr<WordStart[]> grown(new WordStart[capacity]);
-        std::copy_n(pool.get(), base, grown.get());
-        pool = std::move(grown);
-        workingBoard.startCapacity_ = capacity;
-    }
+    EnsureStartRoom(workingBoard, base + room);
     const int count = CollectWordStarts(workingBoard, word, pool.get() + base);
     workingBoard.startTop_ = base + static_cast<std::size_t>(count);
+    // The lists of every level on the path would take cells x words room: past a bound a level
+    // gives its room to the levels below it and, after a failed branch, collects its list again
+    // (the undo restores the board exactly, so it is the same list) and replays its draws on it.
+    const bool kept = workingBoard.startTop_ <= keptStarts_;
+    std::vector<int> draws;
     // Deeper levels may move the pool; positions are kept as indices.
     struct Release {
         WorkingBoard& wb;
@@ -415,11 +447,24 @@ bool BoardCreatorWorker::PlaceNextWord(WorkingBoard& workingBoard, int wordIndex
             restartRequested_ = true;
             return false;
         }
+        if (!kept && k > 0) {
+            EnsureStartRoom(workingBoard, base + room);
+            const int again = CollectWordStarts(workingBoard, word, pool.get() + base);
+            (void)again;
+            assert(again == count && "the undo restores the board the list was made from");
+            WordStart* list = pool.get() + base;
+            for (int i = 0; i < k; ++i) std::swap(list[i], list[draws[static_cast<std::size_t>(i)]]);
+            workingBoard.startTop_ = base + static_cast<std::size_t>(count);
+        }
         // Lazy Fisher-Yates: only the starts actually tried cost a draw.
         const int j = config_.random.Next(k, count);
         WordStart* starts = pool.get() + base;
         std::swap(starts[k], starts[j]);
         const WordStart start = starts[k];
+        if (!kept) {
+            draws.push_back(j);
+            workingBoard.startTop_ = base;
+        }
         const Cell& cell = workingBoard.cells[static_cast<std::size_t>(start.cell)];
         const Position pos = cell.pos;
 
@@ -599,7 +644,7 @@ std::string BoardCreatorWorker::PrintCells(const WorkingBoard& workingBoard) {
         }
         out.push_back('\n');
     }
-    Log::Info(out);
+    Log::InfoLines(out);
     return out;
 }
 
@@ -614,7 +659,7 @@ std::string BoardCreatorWorker::PrintLetterReqs(const WorkingBoard& workingBoard
             }
         }
     }
-    Log::Info(out);
+    Log::InfoLines(out);
     return out;
 }
 

@@ -33,6 +33,12 @@ public:
     /// Largest side the search takes; bigger requests fail with an error.
     static constexpr int kMaxSide = 1024;  // a letter's index must fit LetterReq
     static constexpr int kMaxCells = 1 << 18;  // 512 x 512: a record this size still reads in bounded memory
+    /// The start lists kept along the search path, in starts (8 bytes each, 32 MB): beyond it a
+    /// level collects its list again after a failed branch, so the lists take at most 32 MB plus
+    /// one level's worst case (16 MB at 512 x 512), whatever the number of words. What is left
+    /// grows with the cells and with the words' lines (the undo log): about 215 MB at 256 x 256
+    /// and 435 MB at 512 x 512 with 1000 words (bench_board_memory).
+    static constexpr std::size_t kKeptStarts = std::size_t{4} << 20;
     /// With the fairness pass, the most arrangements of every word the search tries (within its
     /// budget) for one that the filler repair can make fair.
     static constexpr int kFairArrangements = 20;
@@ -171,6 +177,12 @@ public:
     BoardCreatorWorker() = default;
     explicit BoardCreatorWorker(BoardConfig config) : config_(std::move(config)) {}
 
+    /// The start lists kept along the path (kKeptStarts); tests lower it to run the collecting
+    /// again, which must give the same boards.
+    void SetKeptStarts(std::size_t starts) { keptStarts_ = starts; }
+    /// The most starts the pool has held at once (its capacity), for the memory benchmark.
+    std::size_t StartPoolCapacity(const WorkingBoard& workingBoard) const { return workingBoard.startCapacity_; }
+
     BoardConfig& Config() { return config_; }
     const BoardConfig& Config() const { return config_; }
     /// The failure text; empty on success. Read it only once Stopped() is true.
@@ -188,6 +200,8 @@ public:
     void SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell, WordDirection moveDirection,
                           WordDirection setDirection);
     Board CreateBoard(WorkingBoard& workingBoard);
+    /// Grows the start pool to hold needed starts, keeping the ones below its top.
+    void EnsureStartRoom(WorkingBoard& workingBoard, std::size_t needed) const;
     /// GetAllPossibleWordStarts into out, which has room for every cell and direction; returns the count.
     int CollectWordStarts(const WorkingBoard& workingBoard, std::u32string_view word, WordStart* out) const;
 
@@ -235,6 +249,7 @@ private:
     bool restartRequested_ = false;
 
     BoardConfig config_;
+    std::size_t keptStarts_ = kKeptStarts;
     SearchMode searchMode_ = SearchMode::Exhaustive;
     std::int64_t attempts_ = 0;
     std::string error_;

@@ -1,6 +1,7 @@
 #include "src/common/common_mgr.h"
 
 #include <cassert>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -13,6 +14,7 @@
 #include "protocol/name_characters.h"
 #include "src/common/base64.h"
 #include "src/online/vesk_popup_mgr.h"
+#include "src/support/checked_number.h"
 
 namespace lg {
 
@@ -89,6 +91,38 @@ std::string CommonMgr::NameForServer(std::string_view name) {
     return kept.empty() ? kDefaultName : utf8::Encode(kept);
 }
 
+namespace {
+
+/// The first bytes of text, at most maxBytes, cut before a character that does not fit whole.
+std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string CommonMgr::NameFromServer(std::string_view name) {
+    return NameForServer(CutAtCharacter(name, kMaxServerTextBytes));
+}
+
+std::string CommonMgr::TextFromServer(std::string_view text, std::size_t maxCharacters) {
+    text = CutAtCharacter(text, kMaxServerTextBytes);
+    std::u32string points;
+    if (!utf8::Decode(text, &points)) {
+        points.clear();
+        for (char c : text)
+            if (static_cast<unsigned char>(c) < 0x80) points.push_back(static_cast<char32_t>(c));
+    }
+    std::u32string kept;
+    for (char32_t c : points) {
+        if (kept.size() >= maxCharacters) break;
+        if (!protocol::IsControlCharacter(c) && !protocol::IsFormatCharacter(c)) kept.push_back(c);
+    }
+    return utf8::Encode(kept);
+}
+
 void CommonMgr::LoadAllDatas() {
     LoadName();
     LoadCredits();
@@ -112,7 +146,8 @@ void CommonMgr::LoadCredits() {
     credits_ = 0;
     // A damaged entry reads as no entry rather than as some arbitrary balance.
     if (Preferences::HasKey(CREDITS_KEY))
-        if (auto c = DecodeCredits(Preferences::GetString(CREDITS_KEY))) credits_ = *c;
+        if (auto c = DecodeCredits(Preferences::GetString(CREDITS_KEY)))
+            credits_ = CheckedNumber(*c, 0, std::numeric_limits<int>::max(), "[CommonMgr]", "stored credits");
 }
 
 void CommonMgr::SaveCredits() { Preferences::SetString(CREDITS_KEY, EncodeCredits(credits_)); }

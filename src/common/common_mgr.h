@@ -64,6 +64,15 @@ public:
     /// character boundary; bytes that are not UTF-8 are dropped), and an empty name becomes the
     /// default.
     static std::string NameForServer(std::string_view name);
+    /// A name the server sent, as the game keeps, shows and logs it: the same rule as NameForServer,
+    /// read from at most kMaxServerTextBytes of it, so a huge name costs no more than a short one.
+    static std::string NameFromServer(std::string_view name);
+    /// Any other text the server sent (a date, a link, a version): at most maxCharacters
+    /// characters of its first kMaxServerTextBytes, control and format characters dropped, bytes
+    /// that are not UTF-8 dropped.
+    static std::string TextFromServer(std::string_view text, std::size_t maxCharacters);
+    /// The most bytes of one server text that are looked at.
+    static constexpr std::size_t kMaxServerTextBytes = 8192;
 
     /// Category progress CATEGORY_n by its number n (1 to 38).
     int& Category(int n);

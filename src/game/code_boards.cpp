@@ -281,6 +281,11 @@ Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const C
                                    StreamSeed(code.seed, static_cast<std::uint64_t>(code.kind), kPickWords));
             recipe.config = SearchConfig(content, d.boardRowSize, d.boardColumnSize, std::move(words),
                                          StreamSeed(code.seed, static_cast<std::uint64_t>(code.kind), kSearch));
+            // As every casual board: when the attempts leave a word out, the full search (which
+            // counts its steps, not time) places them all whenever they fit. Only here, where the
+            // content sizes the board for its words: a size or a made puzzle from a code is
+            // outside input, and proving that its words cannot fit could take without end.
+            recipe.config.fullSearchWhenAttemptsFail = true;
             break;
         }
         case BoardCode::Kind::Size: {

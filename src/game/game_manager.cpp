@@ -1,6 +1,9 @@
 #include "src/game/game_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -22,6 +25,7 @@
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/playfield/word_list.h"
+#include "src/support/checked_number.h"
 #include "src/support/partial_shuffle.h"
 #include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
@@ -43,7 +47,14 @@ void GameManager::Awake() {
     if (!IsTheInstance()) return;
     if (characterGrid) characterGrid->Initialize();
     if (wordList) wordList->Initialize();
-    if (SaveManager* saves = SaveManager::Instance()) saves->Register(*this);
+    if (SaveManager* saves = SaveManager::Instance()) {
+        saves->Register(*this);
+        // The player hears once that progress is not being kept; the save manager keeps trying.
+        Ref<GameManager> self(this);
+        saves->onSaveFailing = [self](const std::string& message) {
+            if (self) self->StartRoutine(CommonMgr::ShowVeskPopup(message, "NOTICE"));
+        };
+    }
     if (!LoadSave()) {
         coins_ = startingCoins;
         keys_ = startingKeys;
@@ -314,9 +325,17 @@ std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, 
     const JsonNode record = saved->second;
     // The record is opened once: a bad one is dropped rather than written back unreadable.
     savedBoards_.erase(saved);
-    Result<Board> parsed = Board::FromRecord(record);
+    // Read as the board the game made, not as a new level: only one that can never be completed
+    // is refused, and then the player hears of it and the record is kept aside, not lost.
+    Result<Board> parsed = Board::FromSavedRecord(record);
     if (!parsed.ok()) {
         Log::Error("[GameManager] The saved board " + key + " is not a valid board: " + parsed.error());
+        JsonNode aside = JsonNode::Object();
+        aside.Set("key", key);
+        aside.Set("reason", parsed.error());
+        aside.Set("board", record);
+        setAsideBoards_.Append(aside);
+        StartRoutine(CommonMgr::ShowVeskPopup(kSavedBoardSetAsideText, "NOTICE"));
         return nullptr;
     }
     auto board = std::make_shared<Board>(std::move(*parsed));
@@ -445,11 +464,11 @@ void GameManager::BoardCompleted() {
     if (activeGameMode_ == GameMode::Progress) lastCompletedLevels_[category.saveId] = activeLevelIndex_;
 
     const int coinsAwarded = CoinsAwardedFor(activeLevelIndex_);
-    coins_ += coinsAwarded;
+    coins_ = SaturatingAdd(coins_, coinsAwarded);
     // The popup reports the credits to the server, so they must hold the award already.
     if (coinsAwarded != 0) CreditsFromCoins();
     const int keysAwarded = KeysAwardedFor(activeLevelIndex_);
-    keys_ += keysAwarded;
+    keys_ = SaturatingAdd(keys_, keysAwarded);
 
     const bool progress = activeGameMode_ == GameMode::Progress;
     const bool lastLevel = activeLevelIndex_ >= static_cast<int>(category.levelFiles.size()) - 1;
@@ -621,8 +640,23 @@ void GameManager::UpdateThemeAndLevelByServer() {
     // completed level index (-1 when none is).
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
-    for (int i = 0; i < CategoryTable::kCount; ++i)
-        lastCompletedLevels_[ThemeName[static_cast<std::size_t>(i)]] = common->Category(i + 1) - 1;
+    for (int i = 0; i < CategoryTable::kCount; ++i) {
+        const std::string& saveId = ThemeName[static_cast<std::size_t>(i)];
+        // A counter past the category's levels (or below none) is capped here, and the capped
+        // value is what the next report sends.
+        const int index = CheckedCompletedIndex(saveId, static_cast<std::int64_t>(common->Category(i + 1)) - 1,
+                                                "server counter");
+        common->Category(i + 1) = index + 1;
+        lastCompletedLevels_[saveId] = index;
+    }
+}
+
+int GameManager::CheckedCompletedIndex(const std::string& saveId, std::int64_t index, std::string_view what) const {
+    std::int64_t levels = std::numeric_limits<int>::max();
+    for (const CategoryInfo& c : categoryInfos)
+        if (c.saveId == saveId) levels = static_cast<std::int64_t>(c.levelFiles.size());
+    return static_cast<int>(CheckedNumber(index, -1, levels - 1, "[GameManager]",
+                                          std::string(what) + " of " + saveId));
 }
 
 }  // namespace lg

@@ -131,6 +131,8 @@ public:
     const std::map<std::string, std::shared_ptr<Board>>& BoardsInProgress() const { return boardsInProgress_; }
     /// Board records read from the save file and not yet opened, by save key.
     std::map<std::string, JsonNode>& SavedBoards() { return savedBoards_; }
+    /// Saved boards that could not be restored (see setAsideBoards_).
+    const JsonNode& SetAsideBoards() const { return setAsideBoards_; }
     const std::map<std::string, JsonNode>& SavedBoards() const { return savedBoards_; }
     /// Index of the last completed level, by category save id.
     std::map<std::string, int>& LastCompletedLevels() { return lastCompletedLevels_; }
@@ -276,6 +278,9 @@ public:
     // ---- Server progress ----
     /// Rebuilds LastCompletedLevels from the server's per-category counters.
     void UpdateThemeAndLevelByServer();
+    /// A last completed level index of a category read from the server or the save, within -1 and
+    /// the category's last level; a value outside is logged (as what) and clamped.
+    int CheckedCompletedIndex(const std::string& saveId, std::int64_t index, std::string_view what) const;
 
     // ---- Start-up connection and server sync; in game_manager_online.cpp ----
     /// The first frame's connection block: runs while the run has no server record yet.
@@ -304,6 +309,8 @@ public:
     /// stays silent. The browser's online event tries at once.
     static constexpr float kFirstRetrySeconds = 5.0f;
     static constexpr float kLongestRetrySeconds = 60.0f;
+    static constexpr const char* kSavedBoardSetAsideText =
+        "A saved board could not be restored and was put aside.\nA new board starts instead.";
     static constexpr const char* kRankFailedText =
         "The leaderboard could not be loaded.\nPlease try again later.";
     static constexpr const char* kServerNotAnsweringText =
@@ -442,6 +449,12 @@ private:
     std::shared_ptr<Board> activeBoard_;
     std::map<std::string, std::shared_ptr<Board>> boardsInProgress_;
     std::map<std::string, JsonNode> savedBoards_;
+    /// Saved board records that could not be restored, each {"key", "reason", "board"}: kept in
+    /// the save file (never played, never dropped) as damaged files are kept aside.
+    JsonNode setAsideBoards_ = JsonNode::Array();
+    /// The coins of the save record, checked: what the device last counted, shown when the game
+    /// server cannot be reached before any sync.
+    std::optional<int> savedCoins_;
     std::map<std::string, int> lastCompletedLevels_;
     std::set<std::string> unlockedCategories_;
     int coins_ = 0;

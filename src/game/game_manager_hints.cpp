@@ -11,6 +11,7 @@
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/support/checked_number.h"
 #include "src/online/data_mgr.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/popup_manager.h"
@@ -70,7 +71,7 @@ void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const Highl
 }
 
 void GameManager::GiveCoins(int amount) {
-    coins_ += amount;
+    coins_ = SaturatingAdd(coins_, amount);
     CreditsFromCoins();
 }
 

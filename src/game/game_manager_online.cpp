@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "src/online/data_mgr.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
+#include "src/support/checked_number.h"
 #include "src/ui/screen_manager.h"
 #include "src/ui/main_screen.h"
 
@@ -119,7 +121,9 @@ void GameManager::MergeOfflineProgress(CommonMgr& common) {
         if (found != lastCompletedLevels_.end() && found->second + 1 > common.Category(n))
             common.Category(n) = found->second + 1;
     }
-    const std::int64_t merged = std::max<std::int64_t>(0, common.Credits() + (coins_ - offlineCoinsBase_));
+    // In 64 bits and capped: each term is a checked count, so the sum cannot wrap.
+    const std::int64_t merged = std::clamp<std::int64_t>(
+        common.Credits() + (static_cast<std::int64_t>(coins_) - offlineCoinsBase_), 0, std::numeric_limits<int>::max());
     common.SetCredits(merged);
     Log::Info("[GameManager] Progress made offline kept and reported");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(merged));
@@ -136,6 +140,8 @@ void GameManager::PollServerFlags() {
         // The game goes on with what the device holds; the player hears of it once.
         StopLoadingMark();
         ReleaseNameRow();
+        // Before any sync the count the device last saved is the best there is.
+        if (!playingOffline_ && common->check_version < 2 && savedCoins_) coins_ = *savedCoins_;
         if (!playingOffline_) offlineCoinsBase_ = coins_;
         playingOffline_ = true;
         common->hold_point_reports = true;
@@ -176,7 +182,7 @@ void GameManager::PollServerFlags() {
         }
         // The nickname controls, unless the social profile is on its way (logged in).
         ReleaseNameRow();
-        coins_ = static_cast<std::int32_t>(common->Credits());
+        coins_ = CheckedCount(common->Credits(), "[GameManager]", "server credits");
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
         StopLoadingMark();

@@ -8,6 +8,7 @@
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/persistence/save_manager.h"
+#include "src/support/checked_number.h"
 
 namespace lg {
 
@@ -48,6 +49,7 @@ JsonNode GameManager::Save() {
     record.Set("coins", coins_);
     record.Set("keys", keys_);
     record.Set("num_levels_till_ad", numLevelsTillAd_);
+    if (setAsideBoards_.Count() > 0) record.Set("set_aside_boards", setAsideBoards_);
     // Best times, the time on boards in progress and the days of daily puzzles completed; only
     // once there is something, so that a record without them stays as it always was.
     if (!playRecord_.Empty()) record.Set("play_record", playRecord_.ToJson());
@@ -86,27 +88,33 @@ bool GameManager::LoadSave() {
         // A view into the loaded save (which is never changed), not a copy of the tree.
         savedBoards_[element["key"].AsString()] = element["board"];
     }
+    // Boards put aside earlier stay aside, in the file, for whoever looks into it.
+    const JsonNode aside = (*record)["set_aside_boards"];
+    for (int i = 0; i < aside.Count(); ++i)
+        if (aside[i].IsObject()) setAsideBoards_.Append(aside[i]);
     // Bought or opened categories stay open: without this a relaunch would lock them again.
     const JsonNode unlocked = (*record)["unlocked_categories"];
     for (int i = 0; i < unlocked.Count(); ++i) {
         const std::string saveId = unlocked[i].AsString();
         if (!saveId.empty()) unlockedCategories_.insert(saveId);
     }
-    keys_ = (*record)["keys"].AsInt();
+    keys_ = CheckedCount((*record)["keys"].AsInt64(), "[GameManager]", "saved keys");
     playRecord_.FromJson((*record)["play_record"]);
-    numLevelsTillAd_ = (*record)["num_levels_till_ad"].AsInt();
+    numLevelsTillAd_ = CheckedCount((*record)["num_levels_till_ad"].AsInt64(), "[GameManager]", "saved ad countdown");
     // Level progress and coins come from the server, unless the device holds some it never got:
     // then the device's count is played on and merged into the server's at the next sync.
     const JsonNode unreported = (*record)["unreported_progress"];
+    if ((*record).Has("coins")) savedCoins_ = CheckedCount((*record)["coins"].AsInt64(), "[GameManager]", "saved coins");
     if (unreported.IsObject()) {
-        coins_ = (*record)["coins"].AsInt();
+        coins_ = savedCoins_.value_or(0);
         const JsonNode levels = (*record)["last_completed_levels"];
         for (int i = 0; i < levels.Count(); ++i) {
             const std::string saveId = levels[i]["key"].AsString();
-            if (!saveId.empty()) lastCompletedLevels_[saveId] = levels[i]["index"].AsInt(-1);
+            if (!saveId.empty())
+                lastCompletedLevels_[saveId] = CheckedCompletedIndex(saveId, levels[i]["index"].AsInt64(-1), "saved level");
         }
         playingOffline_ = true;
-        offlineCoinsBase_ = static_cast<int>(unreported["coins_base"].AsInt64(coins_));
+        offlineCoinsBase_ = CheckedCount(unreported["coins_base"].AsInt64(coins_), "[GameManager]", "saved coins base");
         restoredUnreported_ = true;
         Log::Info("[GameManager] Progress the game server has not got yet is kept from the last launch");
     }

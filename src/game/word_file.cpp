@@ -14,6 +14,9 @@ Result<std::vector<std::string>> WordFile::Entries(std::string_view text, int ma
         const std::size_t end = text.find('\n', start);
         std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.remove_suffix(1);
+        // A byte order mark (at the start of the file, or of a line pasted from another) is no
+        // part of a word.
+        while (piece.substr(0, 3) == "\xEF\xBB\xBF") piece.remove_prefix(3);
         std::u32string letters;
         std::size_t bad = 0;
         if (!utf8::Decode(piece, &letters, &bad))

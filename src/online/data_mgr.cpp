@@ -13,6 +13,7 @@
 #include "engine/platform/http.h"
 #include "protocol/protocol.h"
 #include "src/common/common_mgr.h"
+#include "src/support/checked_number.h"
 #include "src/support/text.h"
 
 namespace lg {
@@ -41,6 +42,19 @@ std::optional<std::string> TextOf(const JsonNode& record, std::string_view key) 
     if (!record.Has(key)) return std::nullopt;
     JsonNode v = record[key];
     if (v.IsNull()) return std::nullopt;
+    return v.AsString();
+}
+
+/// The text of a reply value that should be a string or a number; nullopt (logged) for an object,
+/// an array or a bool, which no text field ever is.
+std::optional<std::string> ScalarTextOf(const JsonNode& record, std::string_view key, const char* handler) {
+    if (!record.Has(key)) return std::nullopt;
+    JsonNode v = record[key];
+    if (v.IsNull()) return std::nullopt;
+    if (!v.IsString() && !v.IsNumber()) {
+        Log::Warning(std::string("[DataMgr] ") + handler + ": \"" + std::string(key) + "\" is not a text");
+        return std::nullopt;
+    }
     return v.AsString();
 }
 
@@ -117,6 +131,20 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
         co_return;
     }
     self->StartRoutine(self->Get_QZ_Point());
+}
+
+/// A rank row's level sum as decimal text, within what the counters can add up to; a value that is
+/// no number or out of range is logged and shown clamped (or empty), never as it came.
+std::optional<std::string> LevelSumOf(const JsonNode& row) {
+    auto text = ScalarTextOf(row, protocol::kKeyLevelSum, "DispGetQZRankNoWeb");
+    if (!text) return std::nullopt;
+    auto value = ParseDecimal<std::int64_t>(*text);
+    if (!value) {
+        Log::Warning("[DataMgr] DispGetQZRankNoWeb: \"level_sum\" is not a whole number");
+        return std::string();
+    }
+    return std::to_string(
+        CheckedNumber(*value, 0, protocol::kMaxLevelSum, "[DataMgr] DispGetQZRankNoWeb:", "level_sum"));
 }
 
 enum class Reply { Point, SystemInfo, Rank, MyRank, Logged, Ignored };
@@ -243,6 +271,8 @@ Routine SaveMoreGameTypeRoutine(Ref<DataMgr> self) {
 
 void DataMgr::Awake() {
     CommonMgr* common = CommonMgr::Instance();
+    // A stored id is kept whenever the server would take it: its record may be the player's.
+    Application::SetDeviceIdCheck([](std::string_view id) { return protocol::IsUsableDeviceId(id); });
     common->DEVICE_UUID = Application::deviceUniqueIdentifier();
     // Cleared in OnDestroy, before this component can go away.
     common->systemInfoRequest = [self = Ref<DataMgr>(this)] { return self->Get_QZ_SystemInfo(); };
@@ -318,17 +348,27 @@ void DataMgr::DispGetQZPoint(const std::string& text) {
         Log::Warning("[DataMgr] DispGetQZPoint: reply has no integer \"point\"");
         return;
     }
+    // Coins are counted in an int on the device and are never negative.
+    *point = CheckedNumber(*point, 0, std::numeric_limits<int>::max(), "[DataMgr] DispGetQZPoint:", "point");
     CommonMgr* cm = CommonMgr::Instance();
     // A record without a name or link keeps the ones already held, so both stay usable strings.
-    if (auto name = TextOf(*record, protocol::kKeyName)) cm->USER_NAME = *name;
-    cm->LEVEL_MY = IntOf(*record, protocol::kKeyLevel);
+    // Cut and cleaned by the rule names are sent under before anything stores, shows or logs it.
+    if (auto name = ScalarTextOf(*record, protocol::kKeyName, "DispGetQZPoint"))
+        cm->USER_NAME = CommonMgr::NameFromServer(*name);
+    cm->LEVEL_MY = static_cast<int>(CheckedNumber(IntOf(*record, protocol::kKeyLevel), 0,
+                                                  std::numeric_limits<int>::max(), "[DataMgr] DispGetQZPoint:", "level"));
     cm->SetCredits(*point);
     cm->server_credits = *point;
     cm->APP_BONUS_DB = IntOf(*record, protocol::kKeyGetBonus);
     cm->APP_REVIEW_DB = IntOf(*record, protocol::kKeyReview);
     cm->APP_MOREAPP_DB = IntOf(*record, protocol::kKeyMoreGame);
-    if (auto url = TextOf(*record, protocol::kKeyMoreUrl)) cm->APP_MOREURL_DB = *url;
-    for (int n = 1; n <= CommonMgr::kCategoryCount; ++n) cm->Category(n) = IntOf(*record, protocol::kCounterFields[n - 1]);
+    if (auto url = ScalarTextOf(*record, protocol::kKeyMoreUrl, "DispGetQZPoint"))
+        cm->APP_MOREURL_DB = CommonMgr::TextFromServer(*url, protocol::kMaxLinkLength);
+    // Counters are never negative; the game caps them at each category's level count when it applies them.
+    for (int n = 1; n <= CommonMgr::kCategoryCount; ++n)
+        cm->Category(n) = static_cast<int>(CheckedNumber(IntOf(*record, protocol::kCounterFields[n - 1]), 0,
+                                                         std::numeric_limits<int>::max(), "[DataMgr] DispGetQZPoint:",
+                                                         protocol::kCounterFields[n - 1]));
     if (cm->LEVEL_MY > kMaxPlayerLevel) cm->LEVEL_MY = kCappedPlayerLevel;
     cm->internet_connect = true;
     cm->reflash_cash = true;
@@ -339,7 +379,8 @@ void DataMgr::DispGetQZSystemInfo(const std::string& text) {
     if (!record) return;
     CommonMgr* cm = CommonMgr::Instance();
     // A missing version reads as an empty text, which never opens the update notice.
-    cm->APP_VERSION_DB = TextOf(*record, protocol::kKeyVersion).value_or("");
+    cm->APP_VERSION_DB = CommonMgr::TextFromServer(
+        ScalarTextOf(*record, protocol::kKeyVersion, "DispGetQZSystemInfo").value_or(""), protocol::kMaxVersionLength);
     cm->APP_NOICE_DB = IntOf(*record, protocol::kKeyNotice);
     cm->FB_HIDE = IntOf(*record, protocol::kKeyEvent1);
     cm->FB_SERVER = IntOf(*record, protocol::kKeyFbServer);
@@ -369,9 +410,17 @@ void DataMgr::DispGetQZRankNoWeb(const std::string& text) {
     for (int i = 0; i < protocol::kMaxRankRows && i < count; ++i) {
         JsonNode row = (*records)[i];
         if (!row.IsObject() || !row.Has(protocol::kKeyLevelSum)) break;
-        cm->RankName[i] = TextOf(row, protocol::kKeyRankName);
-        cm->RankLevel[i] = TextOf(row, protocol::kKeyLevelSum);
-        cm->RankDate[i] = TextOf(row, protocol::kKeyDate);
+        // A row without a name has no player; a name of the wrong kind still holds a place.
+        if (row.Has(protocol::kKeyRankName) && !row[protocol::kKeyRankName].IsNull())
+            cm->RankName[i] = CommonMgr::NameFromServer(
+                ScalarTextOf(row, protocol::kKeyRankName, "DispGetQZRankNoWeb").value_or(""));
+        else
+            cm->RankName[i] = std::nullopt;
+        cm->RankLevel[i] = LevelSumOf(row);
+        if (auto date = ScalarTextOf(row, protocol::kKeyDate, "DispGetQZRankNoWeb"))
+            cm->RankDate[i] = CommonMgr::TextFromServer(*date, protocol::kMaxDateLength);
+        else
+            cm->RankDate[i] = std::nullopt;
     }
     cm->reflash_rankdb = true;
 }

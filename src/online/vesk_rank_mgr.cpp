@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,6 +19,8 @@ std::string VeskRankMgr::ScoreOf(const std::string& levelSum) {
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(levelSum.data(), levelSum.data() + levelSum.size(), value);
     if (levelSum.empty() || ec != std::errc() || end != levelSum.data() + levelSum.size()) return levelSum;
+    // The reader bounds the sum already; a text from elsewhere must not wrap either.
+    if (value < 0 || value == std::numeric_limits<std::int64_t>::max()) return levelSum;
     return std::to_string(value + 1);
 }
 

@@ -1,5 +1,6 @@
 #include "src/persistence/save_manager.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -29,17 +30,16 @@ std::string SaveManager::SaveFilePath() const { return Application::persistentDa
 void SaveManager::ReadFileOnce() {
     if (loadedSave_ || fileHandled_) return;
     const std::string path = SaveFilePath();
-    if (!FileExists(path)) return;
+    ReadFailure why = ReadFailure::None;
+    auto text = ReadTextFile(path, kMaxFileBytes, &why);
+    if (why == ReadFailure::Missing) return;
     fileHandled_ = true;
-    std::error_code ec;
-    const bool tooLarge = std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
-    auto text = tooLarge ? Result<std::string>::Fail("") : ReadTextFile(path, kMaxFileBytes);
-    if (!tooLarge && !text.ok()) {
+    if (!text.ok() && why == ReadFailure::Unreadable) {
         Log::Error("[SaveManager] " + text.error());
         return;
     }
-    auto parsed = tooLarge ? Result<JsonNode>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes")
-                           : JsonNode::Parse(*text, kMaxValues);
+    // Too large, or not a file at all (a pipe, a device): damaged like unreadable JSON.
+    auto parsed = text.ok() ? JsonNode::Parse(*text, kMaxValues) : Result<JsonNode>::Fail(text.error());
     if (parsed.ok() && parsed->IsObject()) {
         loadedSave_ = *parsed;
         return;
@@ -82,9 +82,42 @@ Status SaveManager::Save() {
         SaveWriter::Write(e.saveable->Save(), text);
     }
     text.push_back('}');
-    Status st = WriteFileAtomic(SaveFilePath(), text, 0600);
-    if (!st.ok()) Log::Error("[SaveManager] Cannot write the save file: " + st.error());
+    int errorCode = 0;
+    Status st = WriteFileAtomic(SaveFilePath(), text, 0600, &errorCode);
+    if (!st.ok()) {
+        Log::Error("[SaveManager] Cannot write the save file: " + st.error());
+        SaveFailed(errorCode);
+    } else if (failing_) {
+        failing_ = false;
+        CancelInvoke("RetrySave");
+        Log::Info("[SaveManager] The save file is written again");
+    }
     return st;
+}
+
+std::string SaveManager::FailureMessage(int errorCode) {
+    switch (errorCode) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return "Progress cannot be saved:\nthe disk is full.";
+        case EROFS:
+        case EACCES:
+        case EPERM: return "Progress cannot be saved:\nthe data folder is read-only.";
+        default: return "Progress cannot be saved right now.\nThe game keeps trying.";
+    }
+}
+
+void SaveManager::SaveFailed(int errorCode) {
+    if (failing_) return;  // told already; the retry is running
+    failing_ = true;
+    if (onSaveFailing) onSaveFailing(FailureMessage(errorCode));
+    // Tried again while the game runs, so progress lands once space is freed.
+    if (isActiveAndEnabled()) {
+        Ref<SaveManager> self(this);
+        InvokeRepeating("RetrySave", kRetrySeconds, kRetrySeconds, [self] {
+            if (self) (void)self->Save();
+        });
+    }
 }
 
 void SaveManager::Start() {

@@ -2,6 +2,7 @@
 // The save file: one JSON object under the data folder holding the record of every registered
 // saveable by its save id. Read once per launch on the first load; written when the app goes to the
 // background and when this manager is destroyed (the app quits).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,17 @@ public:
     /// previous file) on a duplicate save id or a failed write; the error is also logged.
     Status Save();
 
+    /// Told once when saving starts to fail, with a line for the player saying why ("Progress
+    /// cannot be saved: the disk is full."); the game shows it. Told again only after a save has
+    /// succeeded since.
+    std::function<void(const std::string& message)> onSaveFailing;
+    /// While saving fails it is tried again this often (seconds), until a save succeeds.
+    static constexpr float kRetrySeconds = 30.0f;
+    /// The line for the player for a failed write's errno.
+    static std::string FailureMessage(int errorCode);
+    /// True while the last save failed.
+    bool failing() const { return failing_; }
+
     /// Largest save file read; a larger one is treated as damaged. Many saved boards fit in it.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
     /// Most JSON values read from it, which bounds the memory of the parsed tree.
@@ -56,6 +68,8 @@ private:
         std::shared_ptr<RefBlock> life;  // empty when the saveable is not an engine Object
     };
     void ReadFileOnce();
+    void SaveFailed(int errorCode);
+    bool failing_ = false;
     void RemoveStaleTemporaries();
 
     std::vector<Entry> saveables_;

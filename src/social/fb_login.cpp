@@ -18,7 +18,8 @@ void FBLogin::PromptForLogin(std::function<void()> callback) {
         if (r.loggedIn) {
             std::string granted;
             for (const std::string& p : r.grantedPermissions) granted += (granted.empty() ? "" : ",") + p;
-            Log::Info("Logged in with ID: " + r.userId + "\nGranted Permissions: " + granted);
+            Log::Info("Logged in with ID: " + r.userId);
+            Log::Info("Granted Permissions: " + granted);
         } else {
             Log::Info("Not Logged In");
             if (!r.error.empty()) Log::Warning("[FBLogin] " + r.error);

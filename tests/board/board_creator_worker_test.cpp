@@ -436,8 +436,9 @@ TEST(BoardCreatorWorker, DebugDumps) {
     EXPECT_EQ(BoardCreatorWorker::PrintCells(wb), "AB\n__\n");
     const std::string reqs = "1,0 Up A 1\n1,0 UpRight B 1\n1,1 Up B 1\n1,1 UpLeft A 1\n";
     EXPECT_EQ(BoardCreatorWorker::PrintLetterReqs(wb), reqs);
-    EXPECT_TRUE(log.Has(LogLevel::Info, "AB\n__\n"));
-    EXPECT_TRUE(log.Has(LogLevel::Info, reqs));
+    // A line of the log each, so a dump never runs into the next line.
+    for (const char* line : {"AB", "__", "1,0 Up A 1", "1,0 UpRight B 1", "1,1 Up B 1", "1,1 UpLeft A 1"})
+        EXPECT_TRUE(log.Has(LogLevel::Info, line)) << line;
 }
 
 TEST(BoardCreatorWorker, FillBlankSpacesUsesTheAlphabet) {

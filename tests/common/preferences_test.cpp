@@ -119,6 +119,21 @@ TEST(PreferencesTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(data.Read(aside[0]), R"({"USER_NAME_KEY":"AN)");
 }
 
+TEST(PreferencesTest, AStoreLargerThanTheReaderTakesIsNeverWritten) {
+    test::DataFolder data;
+    Preferences::SetInt("MENU_MUSIC_KEY", 1);
+    ASSERT_TRUE(Preferences::Save().ok());
+    const std::string before = data.Read("preferences.json");
+    LogCapture log;
+    Preferences::SetString("USER_NAME_KEY", std::string(Preferences::kMaxFileBytes, 'W'));
+    EXPECT_FALSE(Preferences::Save().ok());
+    EXPECT_EQ(data.Read("preferences.json"), before) << "the next start still reads every setting";
+    bool logged = false;
+    for (const auto& l : log.Lines())
+        logged |= l.level == LogLevel::Error && l.message.rfind("[Preferences] Cannot save: the settings would take ", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
 TEST(LocalAnalyticsTest, AppendsOneJsonLinePerEvent) {
     test::DataFolder data;
     LocalAnalyticsProvider local;

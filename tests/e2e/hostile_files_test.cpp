@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "e2e/run_measured.h"
 #include "engine/core/files.h"
 
 namespace lg {
@@ -34,53 +35,6 @@ constexpr bool kSanitized = true;  // shadow memory and slower code: the figures
 #else
 constexpr bool kSanitized = false;
 #endif
-
-struct Measured {
-    bool exited = false;     // ended by itself, not by a signal
-    int status = -1;         // exit status
-    double seconds = 0;
-    long peakKb = 0;         // maximum resident set size
-    std::string output;      // stdout and stderr
-};
-
-// Runs the program with stdout and stderr into a file; kills it after 60 s (a hang, well past any
-// slow start on a loaded machine).
-Measured RunMeasured(const std::vector<std::string>& args, const std::string& outFile) {
-    Measured m;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::unsetenv("DISPLAY");
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage ru {};
-    for (;;) {
-        pid_t r = wait4(pid, &status, WNOHANG, &ru);
-        if (r == pid) break;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &ru);
-            break;
-        }
-        usleep(2000);
-    }
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.exited = WIFEXITED(status);
-    m.status = m.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
-    m.peakKb = ru.ru_maxrss;
-    auto text = ReadTextFile(outFile);
-    m.output = text.ok() ? *text : "";
-    return m;
-}
 
 struct Hostile {
     const char* name;
@@ -171,7 +125,10 @@ TEST_P(HostileFiles, EveryReaderRefusesItQuicklyAndWithinItsMemory) {
     const Measured game = RunMeasured(Game(dir_ + "/level_data", true), dir_ + "/game.txt");
     Expect("--level", game, base);
     EXPECT_EQ(game.status, 0);
-    EXPECT_NE(game.output.find(file_ + " is not a valid board: "), std::string::npos) << game.output.substr(0, 2000);
+    // Too large to be a level, it is refused unread; anything else is read and refused as no board.
+    EXPECT_TRUE(game.output.find(file_ + " is not a valid board: ") != std::string::npos ||
+                game.output.find("Cannot read level file " + file_ + ": ") != std::string::npos)
+        << game.output.substr(0, 2000);
     EXPECT_NE(game.output.find(h.levelError), std::string::npos) << game.output.substr(0, 2000);
 
     const std::string good = std::string(LUMIGRID_CONTENT_DIR) + "/levels/samples/pets_5x5.json";
@@ -206,7 +163,7 @@ TEST_P(HostileFiles, EveryReaderRefusesItQuicklyAndWithinItsMemory) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFiles,
     ::testing::Values(
-        Hostile{"Size50MB", Big, "more than a level file can be", true},
+        Hostile{"Size50MB", Big, "larger than", true},
         Hostile{"Grid1e9x1e9", HugeGrid, "is larger than a board can be", false},
         Hostile{"Nested100000", Deep, "nested deeper than 100 levels", true},
         Hostile{"Words200000", ManyWords, "the board lists 200000 words but its grid has only 3 cells", false},

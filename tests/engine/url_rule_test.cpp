@@ -40,7 +40,9 @@ TEST_P(UrlRuleTest, OnlyWebAddressesReachTheBackend) {
         EXPECT_EQ(app->openedUrls, (std::vector<std::string>{c.url}));
     } else {
         EXPECT_TRUE(app->openedUrls.empty());
-        EXPECT_TRUE(log.Has(LogLevel::Warning, std::string("[Application] Refused to open a non-web address: ") + c.url));
+        // Logged escaped: a line break in an address cannot start a line of its own.
+        EXPECT_TRUE(log.Has(LogLevel::Warning,
+                            Log::Escaped(std::string("[Application] Refused to open a non-web address: ") + c.url)));
     }
 }
 

@@ -43,6 +43,30 @@ TEST_F(TextTest, WrapsAtWordsAndBreaksLongWords) {
     EXPECT_EQ(LineTexts(*text), (std::vector<std::string>{"ONE TWO THREE ABCDEFGHIJKLM", "END"}));
 }
 
+TEST_F(TextTest, AnUnboundedLineIsCutToWhatAnyBoxCanShow) {
+    // Headless letters are 10 units wide: a million of them would be a line of ten million units.
+    text->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    text->SetText(std::string(1000000, 'W'));
+    ASSERT_EQ(text->lines().size(), 1u);
+    EXPECT_LE(text->lines()[0].width, Text::kMaxLineWidth);
+    EXPECT_LE(text->lines()[0].length, Text::kMaxLineBytes);
+    EXPECT_LE(text->preferredWidth(), Text::kMaxLineWidth);
+    // Cut between characters, never inside one.
+    std::string accents;
+    for (int i = 0; i < 100000; ++i) accents += "\xC3\x89";
+    text->SetText(accents);
+    ASSERT_EQ(text->lines().size(), 1u);
+    EXPECT_EQ(text->lines()[0].length % 2, 0u);
+    // Wrapped text keeps no more than the laid-out limit.
+    text->SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
+    std::string words;
+    for (int i = 0; i < 50000; ++i) words += "WW ";
+    text->SetText(words);
+    std::size_t shown = 0;
+    for (const TextLine& l : text->lines()) shown += l.length;
+    EXPECT_LE(shown, Text::kMaxLaidOutBytes);
+}
+
 TEST_F(TextTest, AlignmentPlacesLinesAndTruncateDropsWhatDoesNotFit) {
     text->SetText("AB\nABCD");
     text->SetAlignment(TextAnchor::LowerRight);

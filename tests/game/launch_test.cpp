@@ -56,17 +56,27 @@ class ServerProgressTest : public GameWorld {};
 
 TEST_F(ServerProgressTest, ServerCountersBecomeTheLastCompletedLevels) {
     CommonMgr* common = CommonMgr::Instance();
-    common->CATEGORY_1 = 5;
+    common->CATEGORY_1 = 1;
     common->CATEGORY_2 = 0;
     common->CATEGORY_38 = 65;
     gm->LastCompletedLevels()["animals"] = 9;  // a local completion gives way to the server's count
     gm->UpdateThemeAndLevelByServer();
     EXPECT_EQ(gm->LastCompletedLevels().size(), 38u);
-    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 4);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 0);
     EXPECT_EQ(gm->LastCompletedLevels().at("art"), -1);
     EXPECT_EQ(gm->LastCompletedLevels().at("winter"), 64);
     EXPECT_FALSE(gm->IsLevelLocked(animals(), 1));
     EXPECT_TRUE(gm->IsLevelLocked(art(), 1));
+}
+
+TEST_F(ServerProgressTest, ACounterPastTheCategorysLevelsIsCappedAndReportedCapped) {
+    CommonMgr* common = CommonMgr::Instance();
+    common->CATEGORY_1 = 2147483647;  // animals has 2 levels
+    gm->UpdateThemeAndLevelByServer();
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 1);
+    EXPECT_EQ(common->CATEGORY_1, 2);
+    EXPECT_TRUE(log.Has(LogLevel::Warning,
+                        "[GameManager] server counter of animals 2147483646 is out of range -1..1; using 1"));
 }
 
 TEST_F(ServerProgressTest, LeavingTheGameScreenAppliesTheServerCounters) {

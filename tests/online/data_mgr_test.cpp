@@ -177,7 +177,7 @@ TEST_F(DataMgrTest, IntegersAreNumbersOrDecimalTextElseZero) {
         {"", 0},                       // missing
         {R"(,"c5":"12")", 12},
         {R"(,"c5":12)", 12},
-        {R"(,"c5":" -3 ")", -3},
+        {R"(,"c5":" -3 ")", 0},  // no counter is negative
         {R"(,"c5":"12abc")", 0},
         {R"(,"c5":"99999999999")", 0},  // beyond 32 bits
         {R"(,"c5":1.5)", 0},
@@ -195,7 +195,7 @@ TEST_F(DataMgrTest, PointReplyStoresEveryKey) {
         R"([{"name":"Bo","level":"9","point":-12,"get_bonus":"5","review":1,"moregame":"2","moreurl":"https://x.example/m","c38":"4"}])");
     EXPECT_EQ(common->USER_NAME, "Bo");
     EXPECT_EQ(common->LEVEL_MY, 9);
-    EXPECT_EQ(common->Credits(), -12);
+    EXPECT_EQ(common->Credits(), 0);  // no balance is negative
     EXPECT_EQ(common->APP_BONUS_DB, 5);
     EXPECT_EQ(common->APP_REVIEW_DB, 1);
     EXPECT_EQ(common->APP_MOREAPP_DB, 2);

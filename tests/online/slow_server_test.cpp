@@ -304,5 +304,63 @@ TEST_F(SilentServerTest, TheChainStopsAfterTheTimeOutAndARetryReachesTheServerOn
     server.Stop();
 }
 
+/// A loopback server that answers one request with a reply past the game's reply limit.
+class OversizedServer {
+public:
+    OversizedServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            char request[4096];
+            (void)::recv(c, request, sizeof request, 0);
+            const std::size_t size = Http::kMaxReplyBytes + 1024 * 1024;
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
+            (void)::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+            const std::string chunk(64 * 1024, 'x');
+            for (std::size_t sent = 0; sent < size; sent += chunk.size())
+                if (::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
+            ::close(c);
+        });
+    }
+    ~OversizedServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(SlowServerTest, AReplyPastTheLimitIsRefusedSayingSo) {
+    OversizedServer big;
+    Http::SetBackend(std::make_unique<CurlHttp>(30, 30));
+    Http::SetBaseUrl(big.BaseUrl());
+    Http::SetTimeout(0);
+    HttpRequest r = Http::Get("/big");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!r.isDone() && std::chrono::steady_clock::now() < deadline) {
+        engine.Step(kDt);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(r.isDone());
+    EXPECT_EQ(r.error(), "the reply is larger than " + std::to_string(Http::kMaxReplyBytes) + " bytes");
+    EXPECT_EQ(r.text(), "");
+    Http::SetTimeout(Http::kDefaultTimeoutSeconds);
+    Http::ResetBackend();
+}
+
 }  // namespace
 }  // namespace lg::test

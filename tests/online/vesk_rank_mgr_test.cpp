@@ -88,12 +88,12 @@ TEST_F(VeskRankMgrTest, TheOwnPlaceShowsUnderTheListWhenItArrives) {
 
 TEST_F(VeskRankMgrTest, NamesArePlainTextAndTheOwnRowIsHighlighted) {
     common->USER_NAME = "P2";
-    dataMgr->DispGetQZRankNoWeb(R"([{"name":"<color=red>Boss</color>","level_sum":"x","date":"d"},)"
+    dataMgr->DispGetQZRankNoWeb(R"([{"name":"<color=red>B</color>","level_sum":"x","date":"d"},)"
                                 R"({"name":"P2","level_sum":"3","date":"d"}])");
     rank->SetRank();
-    EXPECT_EQ(Cell(1, "Name").text(), "<color=red>Boss</color>");
+    EXPECT_EQ(Cell(1, "Name").text(), "<color=red>B</color>");
     EXPECT_FALSE(Cell(1, "Name").supportRichText()) << "the tags are shown, not obeyed";
-    EXPECT_EQ(Cell(1, "Score").text(), "x") << "a level sum that is no number shows as it came";
+    EXPECT_EQ(Cell(1, "Score").text(), "") << "a level sum that is no number shows no score";
     EXPECT_EQ(Cell(2, "Name").color(), rank->ownRowColor);
     EXPECT_EQ(Cell(1, "Name").color(), rank->rowColor);
 }

@@ -257,6 +257,64 @@ TEST_P(FailedWriteTest, KeepsThePreviousFile) {
     EXPECT_TRUE(data.FilesStartingWith(".save.json.tmp").empty());
 }
 
+TEST_P(FailedWriteTest, IsToldToThePlayerOnceAndTriedAgainUntilItSucceeds) {
+    test::DataFolder data;
+    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                                  std::filesystem::perms::group_exec);
+    const WriteFault fault = GetParam();
+    int rc = test::RunInChild([&] {
+        if (fault == WriteFault::ReadOnlyFolder) {
+            chmod(data.path().c_str(), 0555);
+            if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+                return 10;
+        } else {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{16, RLIM_INFINITY};  // the soft limit alone, so the disk can be "freed" below
+            if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 10;
+        }
+        LogCapture log;
+        Engine engine;
+        auto& m = engine.CreateObject("SaveManager").AddComponent<SaveManager>();
+        auto& gm = engine.CreateObject("gm").AddComponent<RecordHolder>(
+            "game_manager", Rec(R"({"keys":2,"padding":"well past sixteen bytes"})"));
+        m.Register(gm);
+        std::vector<std::string> told;
+        m.onSaveFailing = [&told](const std::string& message) { told.push_back(message); };
+        engine.Step(0.016f);
+        if (m.Save().ok() || m.Save().ok()) return 11;
+        const std::string expected = fault == WriteFault::ReadOnlyFolder
+                                         ? "Progress cannot be saved:\nthe data folder is read-only."
+                                         : "Progress cannot be saved:\nthe disk is full.";
+        if (told != std::vector<std::string>{expected}) return 12;
+        // The retry runs on the game's clock.
+        auto failures = [&log] {
+            int n = 0;
+            for (const auto& l : log.Lines()) n += l.message.rfind("[SaveManager] Cannot write the save file: ", 0) == 0;
+            return n;
+        };
+        const int before = failures();
+        for (int i = 0; i < 31; ++i) engine.Step(1.0f);
+        if (failures() != before + 1) return 13;
+        if (told.size() != 1) return 14;
+        if (fault == WriteFault::DiskFull) {
+            rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &room) != 0) return 15;
+            for (int i = 0; i < 31; ++i) engine.Step(1.0f);
+            if (m.failing() || !log.Has(LogLevel::Info, "[SaveManager] The save file is written again")) return 16;
+        }
+        m.onSaveFailing = nullptr;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    chmod(data.path().c_str(), 0700);
+    EXPECT_TRUE(data.FilesStartingWith(".save.json.tmp").empty()) << "no partial file is left";
+    if (GetParam() == WriteFault::DiskFull) {
+        EXPECT_EQ(data.Read("save.json"), R"({"game_manager":{"keys":2,"padding":"well past sixteen bytes"}})");
+    } else {
+        EXPECT_EQ(data.Read("save.json"), "<missing>") << "no empty file is left";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWriteTest, ::testing::Values(WriteFault::ReadOnlyFolder, WriteFault::DiskFull),
                          [](const auto& info) {
                              return info.param == WriteFault::ReadOnlyFolder ? std::string("ReadOnlyFolder")

@@ -348,7 +348,8 @@ TEST_F(NameRowTest, TheLoginButtonLogsInAndTheProfileArrives) {
     Step(4);
     EXPECT_EQ(social.askedPermissions(), (std::vector<std::string>{"public_profile"}));
     EXPECT_TRUE(log->Has(LogLevel::Info, "LoginCallback"));
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Logged in with ID: local-player\nGranted Permissions: public_profile"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Logged in with ID: local-player") &&
+                log->Has(LogLevel::Info, "Granted Permissions: public_profile"));
     EXPECT_TRUE(gm->ShowsSocialProfile());
     EXPECT_EQ(gm->m_TextName->text(), "Grace");
     EXPECT_EQ(server.name, "Grace");

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 
 #include "server/field_rules.h"
@@ -71,6 +77,28 @@ TEST(SqlitePlayerStore, RefusesAFileThatIsNotADatabase) {
     SqliteStoreOptions options;
     options.path = path;
     EXPECT_FALSE(SqlitePlayerStore::Open(options).ok());
+}
+
+// A database that cannot be made (the disk fills while its first page is written) leaves no empty
+// file behind, which the next start would take for a database.
+TEST(SqlitePlayerStoreFullDisk, AFailedCreationLeavesNoFile) {
+    ScratchDir dir;
+    const std::string path = dir.File("server.sqlite");
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(10);
+        SqliteStoreOptions options;
+        options.path = path;
+        _exit(SqlitePlayerStore::Open(options).ok() ? 11 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(path + suffix)) << suffix;
 }
 
 }  // namespace

@@ -193,5 +193,13 @@ TEST_F(LevelsTool, FairCheckFindsTheBlocklistInTheContentFolder) {
     EXPECT_NE(missing.err.find((dir_ / "nowhere" / "blocklist.txt").string()), std::string::npos) << missing.err;
 }
 
+TEST_F(LevelsTool, GenerateRefusesAGridOfMoreCellsThanABoardCanHave) {
+    const ToolRun r = Tool({"generate", "--words", Pool(), "--rows", "1024", "--cols", "300", "--words-per-board", "5",
+                            "--count", "1", "--seed", "1", "--out", (dir_ / "big").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "generate: --rows 1024 --cols 300 is 307200 cells; a board has at most 262144 (512 x 512)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "big"));
+}
+
 }  // namespace
 }  // namespace lg

@@ -1,7 +1,12 @@
 // check: validates board records (files, or every *.json below a folder) with the board checker.
+#include <map>
+#include <memory>
 #include <ostream>
+#include <string>
 
+#include "src/board/board.h"
 #include "src/board/board_checker.h"
+#include "tools/levels/cell_legibility.h"
 #include "tools/levels/command.h"
 #include "tools/levels/command_options.h"
 #include "tools/levels/fairness_check.h"
@@ -17,13 +22,15 @@ const char kUsage[] =
     "Validates board records: each PATH is a level file or a folder, searched for *.json files.\n"
     "Prints one line per problem, \"FILE: what is wrong\" (grid shape, a cell that is not one\n"
     "character, a word without exactly one placement, a placement that leaves the grid or does\n"
-    "not spell its word, two words sharing a cell along the same line). Exits with status 1 when\n"
-    "any file has a problem.\n"
+    "not spell its word, two words sharing a cell along the same line, a cell a player cannot read:\n"
+    "an invisible, control or format character, or one no font of the game can draw). Exits with\n"
+    "status 1 when any file has a problem.\n"
     "\n"
     "  --fair            also require every word to read exactly once on its board and no word of\n"
     "                    the blocklist to read anywhere, in any of the eight directions\n"
-    "  --content-dir DIR the content folder whose blocklist.txt --fair uses (default: the game's\n"
-    "                    own content folder, wherever the tool is run from)\n"
+    "  --content-dir DIR the content folder whose blocklist.txt --fair uses and whose game.json\n"
+    "                    names the fonts cells are drawn with (default: the game's own content\n"
+    "                    folder, wherever the tool is run from)\n"
     "  --blocklist FILE  the blocklist for --fair (default DIR/blocklist.txt)\n";
 
 int Run(const std::vector<std::string>& args, CommandContext& ctx) {
@@ -37,9 +44,15 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
         return 2;
     }
     const bool fair = opt.Flag("fair");
+    const std::string contentDir = opt.Text("content-dir", LUMIGRID_CONTENT_DIR);
+    // Opened once per content folder: the fonts do not change while the tool runs.
+    static std::map<std::string, std::unique_ptr<GlyphCoverage>> opened;
+    std::unique_ptr<GlyphCoverage>& cached = opened[contentDir];
+    if (!cached) cached = std::make_unique<GlyphCoverage>(GlyphCoverage::GameFonts(contentDir));
+    const GlyphCoverage& glyphs = *cached;
+    if (glyphs.FontCount() == 0) ctx.err << "check: no font of the game found; glyphs are not checked\n";
     std::vector<std::string> blocklist;
     if (fair) {
-        const std::string contentDir = opt.Text("content-dir", LUMIGRID_CONTENT_DIR);
         auto loaded = FairnessCheck::LoadBlocklist(opt.Text("blocklist", contentDir + "/blocklist.txt"));
         if (!loaded) {
             ctx.err << "check: " << loaded.error()
@@ -65,6 +78,8 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
         std::vector<std::string> problems;
         if (auto text = LevelFiles::Read(files[i])) {
             problems = BoardChecker::CheckText(*text);
+            if (problems.empty())
+                if (auto board = Board::FromText(*text)) problems = CellLegibility::Problems(*board, &glyphs);
             if (fair && problems.empty()) problems = FairnessCheck::CheckText(*text, blocklist);
         } else {
             problems.push_back(text.error());

@@ -31,7 +31,7 @@ const char kUsage[] =
     "word file, all of them placed. The same arguments always write the same files.\n"
     "\n"
     "  --words FILE          word file in UTF-8, one entry per line (empty and repeated lines are skipped)\n"
-    "  --rows R, --cols C    grid size (1 to 1024)\n"
+    "  --rows R, --cols C    grid size (1 to 1024 each, at most 262144 cells: 512 x 512)\n"
     "  --words-per-board K   words hidden in each board\n"
     "  --max-length L        longest entry taken from the word file (default: the larger of R and C)\n"
     "  --count N             number of level files\n"
@@ -61,6 +61,11 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     }
     if (!opt.positionals().empty()) {
         ctx.err << "generate: unexpected argument '" << opt.positionals()[0] << "'\n";
+        return 2;
+    }
+    if (rows * cols > BoardCreatorWorker::kMaxCells) {
+        ctx.err << "generate: --rows " << rows << " --cols " << cols << " is " << rows * cols
+                << " cells; a board has at most " << BoardCreatorWorker::kMaxCells << " (512 x 512)\n";
         return 2;
     }
     for (const char* required : {"words", "out"})

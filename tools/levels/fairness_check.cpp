@@ -1,9 +1,7 @@
 #include "tools/levels/fairness_check.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "src/board/board.h"
+#include "tools/levels/level_files.h"
 
 namespace lg {
 
@@ -14,11 +12,9 @@ std::vector<std::string> FairnessCheck::CheckText(std::string_view text, const s
 }
 
 Result<std::vector<std::string>> FairnessCheck::LoadBlocklist(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::vector<std::string>>::Fail("cannot read the blocklist " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto words = ParseBlocklist(text.str());
+    auto text = LevelFiles::Read(path);
+    if (!text) return Result<std::vector<std::string>>::Fail("cannot read the blocklist " + path + (text.error() == "cannot read the file" ? std::string() : ": " + text.error()));
+    auto words = ParseBlocklist(*text);
     if (!words) return Result<std::vector<std::string>>::Fail("the blocklist " + path + ": " + words.error());
     return words;
 }

@@ -6,16 +6,22 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/files.h"
+
 namespace lg {
 
 namespace fs = std::filesystem;
 
 Result<std::string> LevelFiles::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail("cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    ReadFailure why = ReadFailure::None;
+    auto text = ReadTextFile(path, kMaxFileBytes, &why);
+    if (text.ok()) return text;
+    switch (why) {
+        case ReadFailure::NotRegularFile: return Result<std::string>::Fail("not a regular file");
+        case ReadFailure::TooLarge:
+            return Result<std::string>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        default: return Result<std::string>::Fail("cannot read the file");
+    }
 }
 
 Status LevelFiles::Write(const std::string& path, const std::string& text) {

@@ -8,9 +8,17 @@
 
 namespace lg {
 
+namespace {
+/// What the write callback fills: the body, and whether it stopped at the reply limit.
+struct ReplySink {
+    std::string body;
+    bool tooLarge = false;
+};
+}  // namespace
+
 struct CurlHttp::Running {
     std::shared_ptr<HttpTransfer> transfer;
-    std::string body;
+    ReplySink reply;
     std::string postData;  // curl reads the form from here for the whole transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -18,9 +26,12 @@ struct CurlHttp::Running {
 namespace {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto* out = static_cast<std::string*>(user);
-    if (out->size() + size * count > Http::kMaxReplyBytes) return 0;
-    out->append(data, size * count);
+    auto* sink = static_cast<ReplySink*>(user);
+    if (sink->body.size() + size * count > Http::kMaxReplyBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body.append(data, size * count);
     return size * count;
 }
 
@@ -69,7 +80,7 @@ void CurlHttp::Start(std::shared_ptr<HttpTransfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds_);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds_);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run->reply);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, run->errorBuffer);
     if (t.method == HttpTransfer::Method::PostForm) {
         run->postData = t.body;
@@ -108,14 +119,18 @@ void CurlHttp::Poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(easy);
-        if (code != CURLE_OK) {
+        if (run->reply.tooLarge) {
+            // Said as what it is, not as curl's "Failure writing output to destination".
+            run->transfer->Finish(static_cast<int>(status), "",
+                                  "the reply is larger than " + std::to_string(Http::kMaxReplyBytes) + " bytes");
+        } else if (code != CURLE_OK) {
             std::string error = run->errorBuffer[0] ? run->errorBuffer : curl_easy_strerror(code);
-            run->transfer->Finish(static_cast<int>(status), std::move(run->body), std::move(error));
+            run->transfer->Finish(static_cast<int>(status), std::move(run->reply.body), std::move(error));
         } else if (status < 200 || status >= 300) {
-            run->transfer->Finish(static_cast<int>(status), std::move(run->body),
+            run->transfer->Finish(static_cast<int>(status), std::move(run->reply.body),
                                   "HTTP status " + std::to_string(status));
         } else {
-            run->transfer->Finish(static_cast<int>(status), std::move(run->body), "");
+            run->transfer->Finish(static_cast<int>(status), std::move(run->reply.body), "");
         }
     }
 }

@@ -124,6 +124,8 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!p->window_) return R::Fail(std::string("cannot open a window: ") + SDL_GetError());
+        // A window manager may resize the window to no more than --window allows.
+        SDL_SetWindowMaximumSize(p->window_, Application::kMaxWindowSide, Application::kMaxWindowSide);
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, flags);
         if (!p->sdlRenderer_) p->sdlRenderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -136,6 +138,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
         Log::Info(std::string("[SdlPlatform] Drawing with the ") + info.name + " renderer");
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
     p->hostTextInput_ = config.hostTextInput;
+    p->largestArea_ = static_cast<long long>(w) * h;
 
     const Vec2 appSize(static_cast<float>(w), static_cast<float>(h));
     std::unique_ptr<SdlApplication> app = config.makeApplication ? config.makeApplication(p->window_, appSize)
@@ -251,6 +254,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
                 case SDL_WINDOWEVENT_CLOSE: engine.RequestQuit(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(e.window.data1, e.window.data2); break;
                 default: break;
             }
             switch (e.window.event) {
@@ -279,6 +283,27 @@ void SdlPlatform::PollEvents(Engine& engine) {
     } else {
         Application::SetBackKeyDown(back);
     }
+}
+
+void SdlPlatform::Resized(int width, int height) {
+    // Not every window manager keeps to the maximum size.
+    const int cap = Application::kMaxWindowSide;
+    if (window_ && (width > cap || height > cap)) {
+        Log::Info("[SdlPlatform] Window resized to " + std::to_string(width) + "x" + std::to_string(height) +
+                  ", kept at " + std::to_string(std::min(width, cap)) + "x" + std::to_string(std::min(height, cap)));
+        width = std::min(width, cap);
+        height = std::min(height, cap);
+        SDL_SetWindowSize(window_, width, height);
+    }
+    const long long area = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
+    // What was made for a much larger window is let go at once rather than when it next idles out.
+    if (area * 4 < largestArea_) {
+        renderer_->ReleaseSizedResources();
+        Log::Info("[SdlPlatform] Window shrank to " + std::to_string(width) + "x" + std::to_string(height) +
+                  "; the pictures made for the larger size are let go");
+        largestArea_ = area;
+    }
+    largestArea_ = std::max(largestArea_, area);
 }
 
 void SdlPlatform::Present() {

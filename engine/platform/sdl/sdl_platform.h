@@ -140,6 +140,9 @@ private:
     bool unfocused_ = false;
     bool paused_ = false;
     bool hidden_ = false;
+    /// The largest window area (pixels) since the caches were last let go.
+    long long largestArea_ = 0;
+    void Resized(int width, int height);
     std::uint64_t frameStart_ = 0;
     bool ownsAudio_ = false;
     bool rendering_ = true;

@@ -1,5 +1,9 @@
 #include "engine/platform/sdl/sdl_renderer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -401,6 +405,15 @@ void SdlRenderer::EndFrame() {
     }
     texts_.EndFrame();
     textures_.EndFrame();
+}
+
+void SdlRenderer::ReleaseSizedResources() {
+    Flush();
+    texts_.Clear();
+    textures_.Clear();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 Result<RgbaPixels> SdlRenderer::ReadPixels() {

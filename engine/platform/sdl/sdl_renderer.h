@@ -108,6 +108,9 @@ public:
     void Flush();
     /// Flushes, then frees cache entries that went unused.
     void EndFrame();
+    /// Frees every cached text block and picture, made for the old size, and hands freed memory
+    /// back to the system: after a window has shrunk a lot.
+    void ReleaseSizedResources();
     /// Reads the output back (after drawing, before presenting).
     Result<RgbaPixels> ReadPixels();
 

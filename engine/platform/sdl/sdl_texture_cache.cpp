@@ -10,6 +10,12 @@ SdlTextureCache::~SdlTextureCache() {
     }
 }
 
+void SdlTextureCache::Clear() {
+    for (auto& [key, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+}
+
 SDL_Texture* SdlTextureCache::Upload(SDL_Renderer* renderer, const RgbaPixels& pixels) {
     if (pixels.empty()) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pixels.width,

@@ -27,6 +27,8 @@ public:
     SDL_Texture* GetOrMake(std::uint64_t key, const std::function<Result<RgbaPixels>()>& make);
     /// Forgets the texture of key now.
     void Drop(std::uint64_t key);
+    /// Frees every texture (the next frame uploads what it draws again).
+    void Clear();
     /// Advances the frame counter and frees textures not used for maxIdleFrames frames.
     void EndFrame(int maxIdleFrames = 300);
     /// Told of each texture just before it is destroyed (what was made from it goes too).
