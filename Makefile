@@ -61,7 +61,9 @@ test-sanitize: deps
 fuzz: build
 	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) bash scripts/fuzz
 
-play: build
+# Only what playing needs: the game (with its embedded server), not the tests and benchmarks.
+play: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target lumigrid
 	$(BUILD_DIR)/lumigrid $(ARGS)
 
 bench: build

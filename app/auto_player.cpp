@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/scroll_rect.h"
 #include "src/board/board.h"
+#include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
 #include "src/online/vesk_popup_mgr.h"
@@ -76,6 +77,52 @@ Routine AutoPlayer::DismissMessages() {
     }
 }
 
+Routine AutoPlayer::HandleServerPopups() {
+    if (GameObject* ok = GameObject::Find(VeskPopupMgr::kCenterOkName)) {
+        const Ref<RectTransform> target(&ok->rect());
+        co_await Tap(target);
+        co_await WaitSeconds(screenDelay);
+    }
+    GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    if (!gm || !gm->m_WebNoticePanel || !gm->m_WebNoticePanel->activeInHierarchy()) co_return;
+    CommonMgr* common = CommonMgr::Instance();
+    if (common && GameManager::ServerVersionIsNewer(*common)) {
+        blockedByUpdate_ = true;
+        Log::Warning("[AutoPlayer] The server asks for an update; nothing can be played until it is installed");
+        co_return;
+    }
+    co_await WaitSeconds(panelDelay);
+    if (ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr) screens->OnBackKey();
+    Log::Info("[AutoPlayer] Closed the server's notice");
+    co_await WaitSeconds(screenDelay);
+}
+
+Routine AutoPlayer::OpenCategory(int row) {
+    for (int attempt = 0; attempt < 5 && !blockedByUpdate_; ++attempt) {
+        co_await HandleServerPopups();
+        if (blockedByUpdate_ || !mainScreen || !mainScreen->categoryListHandler) co_return;
+        GameObject* placeholder = mainScreen->categoryListHandler->Placeholder(row);
+        if (!placeholder) co_return;
+        co_await ScrollIntoView(mainScreen->categoryListScrollRect, Ref<RectTransform>(&placeholder->rect()));
+        if (!mainScreen || !mainScreen->categoryListHandler) co_return;
+        ClickableListItem* item = mainScreen->categoryListHandler->BoundRow(row);
+        if (!item) co_return;
+        // The row's face: its middle is clear of the menu button at its right end.
+        {
+            const Ref<RectTransform> target(&item->rectTransform());
+            co_await Tap(target);
+        }
+        // The level list, or after a while another look at what may have covered the row.
+        const double until = Engine::Current().time() + 3.0;
+        co_await WaitUntil([&until] {
+            ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+            return !screens || screens->CurrentScreenId() == "levels" || Engine::Current().time() >= until;
+        });
+        ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+        if (!screens || screens->CurrentScreenId() == "levels") co_return;
+    }
+}
+
 Routine AutoPlayer::PlayGame() {
     co_await WaitSeconds(menuDelay);
     co_await WaitForScreen("main");
@@ -91,18 +138,8 @@ Routine AutoPlayer::PlayGame() {
     int row = 0;
     for (int i = 0; i < static_cast<int>(gm->CategoryInfos().size()); ++i)
         if (gm->CategoryInfos()[static_cast<std::size_t>(i)].saveId == first->saveId) row = i;
-    if (!mainScreen->categoryListHandler) co_return;
-    GameObject* placeholder = mainScreen->categoryListHandler->Placeholder(row);
-    if (!placeholder) co_return;
-    co_await ScrollIntoView(mainScreen->categoryListScrollRect, Ref<RectTransform>(&placeholder->rect()));
-    if (!mainScreen || !mainScreen->categoryListHandler) co_return;
-    ClickableListItem* item = mainScreen->categoryListHandler->BoundRow(row);
-    if (!item) co_return;
-    // The row's face: its middle is clear of the menu button at its right end.
-    {
-        const Ref<RectTransform> target(&item->rectTransform());
-        co_await Tap(target);
-    }
+    co_await OpenCategory(row);
+    if (blockedByUpdate_) co_return;
     co_await WaitForScreen("levels");
 
     // Held, so that the next board can never take its address.

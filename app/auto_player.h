@@ -45,6 +45,8 @@ public:
     Vec2 WindowPointOf(Position cell) const;
     int wordsDragged() const { return wordsDragged_; }
     int buttonsPressed() const { return buttonsPressed_; }
+    /// The server asked for an update, so the auto-player stopped on the home screen.
+    bool blockedByUpdate() const { return blockedByUpdate_; }
 
 private:
     Routine Play();
@@ -58,8 +60,16 @@ private:
     Routine ScrollIntoView(Ref<ScrollRect> scroll, Ref<RectTransform> target);
     /// Waits for the loading panel to go, then closes a message popup that came instead.
     Routine DismissMessages();
+    /// Closes what the server opened over the home screen, as a player would: a message popup with
+    /// its OK, a notice, bonus or more-games panel with the back key (which declines more games
+    /// rather than opening a browser). An update notice cannot be closed: nothing is played then.
+    Routine HandleServerPopups();
+    /// Taps the home screen's row of the category until its level list shows (a notice that
+    /// opened over the row takes the first tap).
+    Routine OpenCategory(int row);
     /// Waits until that screen is current and its arrival has played.
     Routine WaitForScreen(const char* id);
+    bool blockedByUpdate_ = false;
     int wordsDragged_ = 0;
     int buttonsPressed_ = 0;
 };

@@ -121,6 +121,7 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     }
     ReadInt(section, "startingCoins", &gm.startingCoins);
     ReadInt(section, "startingKeys", &gm.startingKeys);
+    json_fields::ReadFloat(section, "startupWaitSeconds", &gm.startupWaitSeconds);
     ReadInt(section, "numLevelsToAwardCoins", &gm.numLevelsToAwardCoins);
     ReadInt(section, "coinsToAward", &gm.coinsToAward);
     ReadInt(section, "coinCostWordHint", &gm.coinCostWordHint);

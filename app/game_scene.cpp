@@ -76,6 +76,7 @@ Prefab WordItemTemplate(const GameScreenSettings& s) {
         theme_setup::Themed(Picture(g, s.wordItemImage, s.wordItemColor), "card");
         Hug(g, s.wordItemPadding.left, s.wordItemPadding.right, s.wordItemPadding.top, s.wordItemPadding.bottom);
         WordListItem& item = g.AddComponent<WordListItem>();
+        item.fadeGroup = &g.AddComponent<CanvasGroup>();
         GameObject& word = g.CreateChild("word_text");
         item.wordText = &Words(word, s.wordFont, s.wordFontSize, s.wordTextColor);
         GameObject& strike = g.CreateChild("found_indicator");

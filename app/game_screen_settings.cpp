@@ -121,6 +121,7 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
     ReadString(done, "text", &s.completeText);
     ReadInt(done, "fontSize", &s.completeFontSize);
     ReadColorOrWarn(done, "color", &s.completeColor);
+    json_fields::ReadFloat(done, "celebrationSeconds", &s.celebrationSeconds);
     return s;
 }
 
@@ -157,6 +158,7 @@ SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
     else if (name == "shadow_deep")
         sprite = ProceduralSprites::MakeSprite(ProceduralSprites::SoftShadow(28, 12, 0.75f), name);
     // A backdrop that darkens towards the bottom of the screen.
+    else if (name == "fade") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::VerticalFade(64), name);
     else if (name == "shade") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::VerticalShade(256, 0.6f), name);
     else {
         Log::Warning(std::string(kTag) + "Unknown sprite: " + name);

@@ -79,6 +79,8 @@ struct GameScreenSettings {
     std::string completeText = "Board complete!";
     int completeFontSize = 80;
     Color completeColor = Color::FromBytes(91, 108, 246);
+    /// Seconds between the last word and the level completed popup: the board's celebration.
+    float celebrationSeconds = 1.2f;
 
     /// Reads the "game_screen" section of a parsed game.json over the defaults.
     static GameScreenSettings FromJson(const JsonNode& gameJson);

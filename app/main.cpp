@@ -44,6 +44,7 @@ Result<std::unique_ptr<SdlPlatform>> OpenPlatform(const Options& o) {
 int RunGame(const Options& o) {
     const std::string contentDir = o.contentDir.empty() ? std::string(LUMIGRID_CONTENT_DIR) : o.contentDir;
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    Log::SetDebugToStderr(o.logDebug);
 
     auto platformResult = OpenPlatform(o);
     if (!platformResult.ok()) {

@@ -136,6 +136,7 @@ struct Card {
     Ref<GameObject> card;
     Ref<Image> ribbon;
     Ref<Text> ribbonText;
+    Ref<GameObject> shadow;
 };
 
 /// Keeps a popup's card whole on a short window (a phone on its side): the root scales down, its
@@ -151,11 +152,12 @@ inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size
     Picture(root, "none", m.backdrop, true);
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     FitOnScreen(root, panel);
-    ShadowUnder(panel, "card", {0.5f, 0.5f}, {0, 0}, size, Color::FromBytes(20, 16, 60), 30, 50);
+    GameObject& shadow = ShadowUnder(panel, "card", {0.5f, 0.5f}, {0, 0}, size, Color::FromBytes(20, 16, 60), 30, 50);
     GameObject& card = Place(panel, "card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     theme_setup::Themed(Picture(card, "round", Color::White(), true), "card");
     Card c;
     c.card = &card;
+    c.shadow = &shadow;
     GameObject& ribbon = Place(card, "ribbon", {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {std::min(660.0f, size.x - 120), 130});
     c.ribbon = &Picture(ribbon, "pill", ribbonColor);
     ribbon.AddComponent<Shadow>().SetEffectDistance({0, -8});

@@ -10,6 +10,7 @@
 #include "src/game/game_manager.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/ui/card_fitter.h"
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/settings_popup.h"
@@ -104,33 +105,6 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     return &p;
 }
 
-/// The letter picker's card is as tall as the rows of letters it offers need (a short window
-/// then scales it down less). Letters come in rows of `columns`; with none, the notice's room stays.
-class LetterRowsFit : public Component {
-public:
-    Ref<GameObject> container, panel, card, shadow;
-    int columns = 1, maxRows = 1, rowsWithoutLetters = 1;
-    float rowStep = 0, fullHeight = 0;
-    void LateUpdate() override {
-        if (!container || !panel || !card) return;
-        int letters = 0;
-        for (const auto& child : container->children())
-            if (child->activeSelf() && !child->IsDestroyed()) ++letters;
-        const int rows = letters == 0 ? rowsWithoutLetters : std::min(maxRows, (letters + columns - 1) / columns);
-        if (rows == shownRows_) return;
-        shownRows_ = rows;
-        const float height = fullHeight - static_cast<float>(maxRows - rows) * rowStep;
-        const float spread = shadow ? shadow->rect().sizeDelta().y - panel->rect().sizeDelta().y : 0;
-        const auto tall = [](GameObject& g, float h) { g.rect().SetSizeDelta({g.rect().sizeDelta().x, h}); };
-        tall(*panel, height);
-        tall(*card, height);
-        if (shadow) tall(*shadow, height + spread);
-    }
-
-private:
-    int shownRows_ = -1;
-};
-
 Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                             const GameScreenSettings& s) {
     constexpr int kColumns = 6;
@@ -171,19 +145,18 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     none.SetActive(false);
     p.noLettersToShow = &none;
     p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
-    // Kept at the card's foot, which moves with the rows of letters.
-    p.cancelButton->rectTransform().SetAnchors({0.5f, 0}, {0.5f, 0});
-    p.cancelButton->rectTransform().SetAnchoredPosition({0, kCardHeight / 2 - 500});
-    LetterRowsFit& fit = root.AddComponent<LetterRowsFit>();
-    fit.container = &container;
-    fit.panel = &PanelOf(root).gameObject();
-    fit.card = c.card;
-    fit.shadow = fit.panel->FindChild("card_shadow");
-    fit.columns = kColumns;
-    fit.maxRows = kRows;
-    fit.rowsWithoutLetters = 3;  // "Every letter is lit already" sits where the third row would
-    fit.rowStep = kCell + kSpacing;
-    fit.fullHeight = kCardHeight;
+    // The card is as tall as its rows of letters; the panel follows, so a short window scales
+    // a shorter card down less.
+    CardFitter& fit = c.card->AddComponent<CardFitter>();
+    fit.alsoResize.push_back(&PanelOf(root));
+    fit.alsoResize.push_back(&c.shadow->rect());
+    fit.alsoResize.push_back(&container.rect());
+    fit.keepToBottom.push_back(&p.cancelButton->gameObject().rect());
+    p.cardFitter = &fit;
+    p.columns = kColumns;
+    p.designedRows = kRows;
+    p.leastRows = 3;  // "Every letter is lit already" sits where the third row would
+    p.rowHeight = kCell + kSpacing;
     popups.Register(HighlightLetterPopupData::kId, p);
     return &p;
 }
@@ -213,14 +186,15 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const s
                const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
                const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(id);
-    const Card c = PopupCard(root, ribbon, {860, 800}, color, m);
+    // Sized to its two lines and two buttons (placed from the card's middle).
+    const Card c = PopupCard(root, ribbon, {860, 720}, color, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     p.canAndroidBackClosePopup = true;
     Line(*c.card, "title", -170, 60, m.ink, title, m);
     Line(*c.card, "caption", -260, 40, Soft(m.ink, kCaptionAlpha), caption, m);
-    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -430}, {600, 130}, color, Color::White(), m);
-    Button& back = PillButton(*c.card, "cancel_button", no, {0, -590}, {600, 130}, kLight, m.ink, m);
+    Button& ok = PillButton(*c.card, "ok_button", yes, {0, -40}, {600, 130}, color, Color::White(), m);
+    Button& back = PillButton(*c.card, "cancel_button", no, {0, -200}, {600, 130}, kLight, m.ink, m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
         if (self) self->HideWithAction("ok");
@@ -264,29 +238,33 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // A platform that can switch to fullscreen gets a button for it and a card one button taller;
-    // the timer's switch takes a row more.
+    // Sized to its rows: five switches, the line said when there is no sound device, two buttons;
+    // a platform that can switch to fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
-    const float extra = (fullscreen ? 190 : 0) + 140;
-    const Card c = PopupCard(root, "Settings", {860, 1180 + extra}, m.accent, m);
+    const float extra = (fullscreen ? 180 : 0) + 130;  // and a row for the timer's switch
+    const float H = 1100 + extra;
+    const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
-    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -190, m);
-    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -330, m);
+    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -180, m);
+    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -310, m);
+    p.noAudioNote = &Line(*c.card, "no_audio_note", -385, 36, Soft(m.ink, kCaptionAlpha),
+                          "No sound device: music and sounds are silent", m).gameObject();
+    p.noAudioNote->SetActive(false);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
-    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -610, m);
-    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -750, m);
-    const float below = -extra / 2;  // the buttons keep their distance from the card's foot
+    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, below - 10}, {600, 130}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 890}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
-    p.moreGamesButton =
-        &PillButton(*c.card, "more_games_button", "More games", {0, below - 190}, {600, 130}, kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, below - 370}, {600, 130}, m.accent, Color::White(), m);
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 760 - extra}, {600, 130},
+                                    kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 930 - extra}, {600, 130}, m.accent,
+                                Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
@@ -318,8 +296,18 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     p.continueCasualButton =
         &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
                     kContinueCasualColor, Color::White(), m, 50);
-    p.shareButton = &PillButton(*c.card, "share_button", "Share board", {0, H / 2 - 1100}, {520, 104}, kLight, m.ink, m, 44);
-    p.shareText = &Line(*c.card, "share_text", -1190, 26, m.ink, "", m, 860);
+    // Without a board to continue, its row goes and the card with it.
+    CardFitter& fit = c.card->AddComponent<CardFitter>();
+    fit.alsoResize.push_back(&PanelOf(root));
+    fit.alsoResize.push_back(&c.shadow->rect());
+    p.cardFitter = &fit;
+    p.continueRowHeight = 146;
+    // Share sits in the card's top corner, clear of the rows the card fits to; its link shows under
+    // the ribbon once copied.
+    p.shareButton = &PillButton(*c.card, "share_button", "Share", {-300, 0}, {200, 84}, kLight, m.ink, m, 36);
+    p.shareButton->gameObject().rect().SetAnchors({0.5f, 1}, {0.5f, 1});
+    p.shareButton->gameObject().rect().SetAnchoredPosition({-300, -64});
+    p.shareText = &Line(*c.card, "share_text", -100, 24, m.ink, "", m, 860);
     p.shareText->gameObject().SetActive(false);
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     // A light button face, so its ink cross shows in every theme.

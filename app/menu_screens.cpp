@@ -183,9 +183,11 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         Picture(done, "circle", m.good);
         Check(done, {0.5f, 0.5f}, {0, 0}, badge * 0.7f, Color::White());
         item.completedIcon = &done;
-        GameObject& locked = Place(face, "locked_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
-        Picture(locked, "circle", Soft(m.ink, 0.35f));
-        Padlock(locked, {0.5f, 0.5f}, {0, 0}, badge * 0.62f, Color::White());
+        // A locked tile shows a large padlock where the category's icon would be.
+        const float lock = s * 0.4f;
+        GameObject& locked = Place(face, "locked_icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, s * 0.12f}, {lock, lock});
+        Picture(locked, "circle", Soft(m.ink, 0.3f));
+        Padlock(locked, {0.5f, 0.5f}, {0, 0}, lock * 0.6f, Color::White());
         item.lockedIcon = &locked;
         GameObject& play = Place(face, "play_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
         Picture(play, "circle", m.accent);
@@ -238,11 +240,11 @@ GameObject& RankRow(GameObject& content, int r, const MenuSettings& m) {
     Picture(back, "round", Color::White());
     const Color medals[3] = {m.coin, Color::FromBytes(196, 202, 214), Color::FromBytes(214, 146, 94)};
     const float disc = 96;
-    // A ring and a faint fill in the medal's colour: the number inside keeps the row's colour, which
-    // reads on it in either theme and on the player's own row.
+    // A medal of solid gold, silver or bronze under a ring of its colour: the number on it takes a
+    // deep ink of its own (VeskRankMgr::medalRankColor), which reads on all three in either theme.
     if (r <= 3) {
         GameObject& medal = Place(row, "Medal", {0, 0.5f}, {0.5f, 0.5f}, {30 + disc / 2, 0}, {disc, disc});
-        Picture(medal, "circle", Soft(medals[r - 1], 0.3f));
+        Picture(medal, "circle", medals[r - 1]);
         GameObject& ring = Place(medal, "Medal_ring", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {disc, disc});
         Picture(ring, "ring", medals[r - 1]);
     }
@@ -289,6 +291,10 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     Words(nameCaption, m.font, 34, caption, "PLAYER", TextAnchor::MiddleLeft);
     GameObject& scoreCaption = Place(captions, "score_caption", {1, 0.5f}, {1, 0.5f}, {-36, 0}, {240, 60});
     Words(scoreCaption, m.font, 34, caption, "SCORE", TextAnchor::MiddleRight);
+
+    // What the score counts, under the list.
+    GameObject& note = Place(screen, "score_note", {0.5f, 0}, {0.5f, 0.5f}, {0, 60}, {m.listWidth, 50});
+    Words(note, m.font, 34, caption, "Score: one more for every level completed, in any category");
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);
@@ -362,9 +368,10 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     GameObject& away = barObject.CreateChild("category_container");
     Stretch(away);
     bar.categoryContainer = &away.AddComponent<CanvasGroup>();
-    GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY + 26}, {560, 90});
+    // Centred on the screen, narrow enough to stay clear of the wallet on the right.
+    GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {0, midY + 26}, {520, 90});
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
-    GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 46}, {560, 56});
+    GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
     // Under the level's line, clear of the wallet: small and quiet, a glance away.
     GameObject& timer = Place(away, "timer", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 100}, {300, 50});
@@ -455,6 +462,11 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     main.categoryListContainer = &content.rect();
     main.categoryListScrollRect = scroll;
     main.categoryListItemTemplate = CategoryRow(m, std::move(icons));
+
+    // Where the scrolled list meets the Continue card, the rows fade out under it.
+    GameObject& fade = Place(screen, "category_list_fade", {0.5f, 1}, {0.5f, 1}, {0, -(top + m.continueHeight + 24)},
+                             {m.listWidth + 60, 56});
+    theme_setup::Themed(Picture(fade, "fade", m.background), "background");
     return main;
 }
 
@@ -493,6 +505,16 @@ LevelListScreen& MenuScreens::BuildLevelListScreen(GameObject& screen, const Men
     levels.levelListContainer = &content.rect();
     levels.levelListScrollRect = scroll;
     levels.levelListItemTemplate = LevelTile(m, std::move(icons));
+
+    // Said for a moment after a tap on a locked level, over the foot of the list.
+    GameObject& notice = Place(screen, "locked_notice", {0.5f, 0}, {0.5f, 0}, {0, 120}, {760, 120});
+    // A deep pill in every theme (not the theme's ink, which is light on a dark theme) under white.
+    Picture(notice, "pill", Color::FromBytes(38, 40, 76, 240));
+    GameObject& noticeText = notice.CreateChild("locked_notice_text");
+    Stretch(noticeText);
+    levels.lockedNoticeText = &Words(noticeText, m.font, 46, Color::White(), "");
+    notice.SetActive(false);
+    levels.lockedNotice = &notice;
     return levels;
 }
 

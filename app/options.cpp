@@ -165,6 +165,12 @@ const std::vector<OptionSpec>& OptionTable() {
              o.mute = true;
              return Status::Ok();
          }},
+        {"--log-debug", "", "Also write debug lines to the log, such as each sound the game plays (so a tester can "
+                            "see that sound works without hearing it).",
+         [](Options& o, std::string_view) {
+             o.logDebug = true;
+             return Status::Ok();
+         }},
         {"--level", "FILE", "Open a level file (a board record) straight on the game screen.",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.levelFile); }},
         {"--play", "CODE", "Open the board of a code (or of a link with #play=CODE) once the game has started; a "

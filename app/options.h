@@ -25,6 +25,7 @@ struct Options {
     std::string scene;          // "" = the default start scene
     bool offscreen = false;
     bool mute = false;
+    bool logDebug = false;      // debug lines (each sound played) go to stderr too
     std::string levelFile;      // "" = none; a level file opens on the game screen
     bool autoplay = false;      // the game screen finds its words by itself
     bool adsLocal = false;      // the local test ad network serves the reward ads

@@ -24,6 +24,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -39,6 +41,7 @@
 #include "src/online/data_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
 #include "src/persistence/save_manager.h"
+#include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/playfield_layout.h"
 #include "src/ui/game_screen.h"
@@ -47,6 +50,7 @@
 #include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/ui/settings_popup.h"
 #include "src/ui/top_bar.h"
 
 namespace lg {
@@ -199,6 +203,21 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
 
     const TopBarBuilt bar = MenuScreens::BuildTopBar(canvas, menus);
     const PopupsBuilt built = MenuPopups::Build(canvas, popups, menus, settings);
+    // The moment between the last word and the popup: it comes in once the celebration is over.
+    if (built.levelCompleted) built.levelCompleted->entryDelay = settings.celebrationSeconds;
+    // Over the whole canvas, under the popups: the coins fly up to the top bar's counter.
+    GameObject& party = canvas.CreateChild("celebration");
+    Stretch(party);
+    party.SetSiblingIndex(bar.topBar ? bar.topBar->gameObject().GetSiblingIndex() + 1 : party.GetSiblingIndex());
+    Celebration& celebration = party.AddComponent<Celebration>();
+    celebration.origin = field.characterGrid ? &field.characterGrid->gameObject().rect() : nullptr;
+    if (bar.topBar && bar.topBar->coinAmountText) celebration.coinTarget = &bar.topBar->coinAmountText->rectTransform();
+    celebration.colors = settings.highlightColors;
+    celebration.sparkSprite = GameScreenSettings::ResolveSprite("circle");
+    celebration.seconds = settings.celebrationSeconds;
+    celebration.coinTemplate = [menus](GameObject& parent) -> GameObject& {
+        return Coin(parent, menus, {0.5f, 0.5f}, {0, 0}, 72);
+    };
     AdsSetup::BuildPopups(canvas, popups, ads, menus);
     CodeMenus::BuildPlayCode(canvas, popups, menus);
     CodeMenus::BuildMakePuzzle(canvas, popups, menus);
@@ -218,6 +237,12 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         };
     }
     manager.loadingIndicator = &loading;
+    {
+        Ref<Celebration> party(&celebration);
+        manager.onBoardCompleted = [party](int coinsWon) {
+            if (party) party->Play(coinsWon, Preferences::GetInt(SettingsPopup::kReduceMotionKey, 0) != 0);
+        };
+    }
     manager.m_screenMain = &mainScreen;
     // Over the popups: a notice opens once, after the start-up sync.
     const NoticePanel::Built notice = NoticePanel::Build(canvas, menus);
@@ -234,6 +259,10 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // The top bar's back button: the game manager refreshes the progress while the game screen is
     // still current, then the button goes back.
     Ref<GameManager> gm(&manager);
+    // A link the desktop could not open is said, not only logged.
+    Application::SetLinkNotOpenedHandler([gm](const std::string&) {
+        if (gm) gm->ShowLinkNotOpened();
+    });
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });

@@ -11,7 +11,15 @@ std::unique_ptr<AudioBackend>& Slot() {
     return backend;
 }
 
+bool& Available() {
+    static bool available = true;
+    return available;
+}
+
 }  // namespace
+
+bool Audio::OutputAvailable() { return Available(); }
+void Audio::SetOutputAvailable(bool available) { Available() = available; }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) { Slot() = std::move(backend); }
 

@@ -13,6 +13,10 @@ public:
     static AudioBackend& backend();
     /// The frame clock voices are timed with: the current engine's time, 0 when there is none.
     static double Now();
+    /// False once the platform found no sound device to play on (the game then plays silently
+    /// and its settings say so); true otherwise, headless runs included.
+    static bool OutputAvailable();
+    static void SetOutputAvailable(bool available);
 };
 
 }  // namespace lg

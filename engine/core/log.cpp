@@ -13,6 +13,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool toStderr = true;
+    bool debugToStderr = false;
 };
 
 LogState& State() {
@@ -76,13 +77,14 @@ void Log::InfoLines(std::string_view text) {
 }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     const std::string text = Escaped(message);
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.toStderr) {
-        static const char* kPrefix[] = {"", "warning: ", "error: "};
+    if (s.toStderr && (level != LogLevel::Debug || s.debugToStderr)) {
+        static const char* kPrefix[] = {"", "warning: ", "error: ", "debug: "};
         std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], text.c_str());
     }
     for (auto& [id, sink] : s.sinks) sink(level, text);
@@ -106,6 +108,12 @@ void Log::SetStderrEnabled(bool enabled) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.toStderr = enabled;
+}
+
+void Log::SetDebugToStderr(bool enabled) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.debugToStderr = enabled;
 }
 
 bool Log::StderrEnabled() {

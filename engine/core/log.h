@@ -1,5 +1,7 @@
 #pragma once
-// Engine log: information, warning and error lines to stderr and to any attached sink.
+// Engine log: information, warning and error lines to stderr and to any attached sink. Debug
+// lines (what happens many times a second, such as each sound played) always reach the sinks and
+// reach stderr only when asked for.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,7 +9,7 @@
 
 namespace lg {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Debug = 3 };
 
 /// Process-wide log. Main-thread code and worker threads may both write; sinks are called under a lock.
 class Log {
@@ -17,6 +19,7 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    static void Debug(std::string_view message);
     /// Writes one line: control characters and bytes that are not UTF-8 are escaped ("\x1b",
     /// "\n"), so text from outside can neither steer the terminal nor break or cut the line.
     static void Write(LogLevel level, std::string_view message);
@@ -31,6 +34,8 @@ public:
     /// Whether lines also go to stderr (on by default; quiet test runs turn it off).
     static void SetStderrEnabled(bool enabled);
     static bool StderrEnabled();
+    /// Whether debug lines also go to stderr (off by default).
+    static void SetDebugToStderr(bool enabled);
 };
 
 /// One captured log line.

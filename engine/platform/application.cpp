@@ -121,6 +121,21 @@ void Application::Quit() {
     if (Engine* e = Engine::CurrentOrNull()) e->RequestQuit();
 }
 
+namespace {
+Application::LinkNotOpened& LinkHandler() {
+    static Application::LinkNotOpened handler;
+    return handler;
+}
+}  // namespace
+
+void Application::SetLinkNotOpenedHandler(LinkNotOpened handler) { LinkHandler() = std::move(handler); }
+
+void Application::ReportLinkNotOpened(const std::string& url) {
+    if (LinkHandler()) LinkHandler()(url);
+}
+
+void Application::Poll() { backend().Poll(); }
+
 bool Application::OpenURL(const std::string& url) {
     // Addresses often come from server replies: whatever the backend, only web pages open.
     if (!UrlRule::IsWebAddress(url)) {

@@ -31,6 +31,8 @@ public:
     virtual bool CanToggleFullscreen() const { return false; }
     virtual bool IsFullscreen() const { return false; }
     virtual void SetFullscreen(bool /*on*/) {}
+    /// Once per frame, on the main thread: reports links whose opener has failed since.
+    virtual void Poll() {}
     /// Puts text on the system clipboard; false when the platform has none. The default keeps it
     /// in memory, so that headless runs and tests can read it back.
     virtual bool SetClipboardText(const std::string& text) {
@@ -69,7 +71,15 @@ public:
     /// Ends the main loop after the current frame (quit hooks run first).
     static void Quit();
     /// Opens a web page in the browser; any address but http(s) is refused (UrlRule) and logged.
+    /// A page that could not be opened (no opener, or it failed, also later) is reported to the
+    /// link-not-opened handler, so that the player can be told.
     static bool OpenURL(const std::string& url);
+    using LinkNotOpened = std::function<void(const std::string& url)>;
+    static void SetLinkNotOpenedHandler(LinkNotOpened handler);
+    /// Called by backends on the main thread.
+    static void ReportLinkNotOpened(const std::string& url);
+    /// The backend's per-frame work (the platform's main loop calls it).
+    static void Poll();
     static void SetTargetFrameRate(int fps);
     static int targetFrameRate();
     /// True keeps the screen from dimming.

@@ -95,6 +95,23 @@ GeneratedSprite ProceduralSprites::VerticalShade(int height, float bottom) {
     return s;
 }
 
+GeneratedSprite ProceduralSprites::VerticalFade(int height) {
+    height = std::max(height, 2);
+    GeneratedSprite s;
+    s.image = RgbaPixels(4, height);
+    for (int y = 0; y < height; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(height - 1);
+        // Eased, so the list is clear well before the fade's lower edge.
+        const std::uint8_t a = ToByte((1.0f - t) * (1.0f - t));
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = s.image.At(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = a;
+        }
+    }
+    return s;
+}
+
 GeneratedSprite ProceduralSprites::Ring(int diameter, int thickness) {
     diameter = std::max(diameter, 1);
     const float r = diameter * 0.5f;

@@ -51,6 +51,9 @@ public:
     /// An opaque shade from white on the top row to grey `bottom` (0 black .. 1 white) on the last,
     /// drawn whole: tinted with a colour it gives a backdrop that darkens towards the bottom.
     static GeneratedSprite VerticalShade(int height, float bottom);
+    /// White that fades from opaque on the top row to clear on the last, drawn whole: tinted with
+    /// a background colour it softens the edge where a scrolled list meets what lies above it.
+    static GeneratedSprite VerticalFade(int height);
     /// A leaf lying along x, its stem on the left and its tip on the right, with a midrib and side
     /// veins drawn fainter; `variant` 0 is slender, 1 rounder. About half as tall as long.
     static GeneratedSprite Leaf(int length, int variant = 0);

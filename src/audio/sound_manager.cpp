@@ -57,6 +57,7 @@ void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
         return;
     }
     if (info->type == SoundType::SoundEffect ? !isSoundEffectsOn_ : !isMusicOn_) return;
+    Log::Debug("[SoundManager] Playing " + id);
 
     GameObject& holder = gameObject().CreateChild("sound_" + id);
     AudioSource& source = holder.AddComponent<AudioSource>();

@@ -472,6 +472,7 @@ void GameManager::BoardCompleted() {
 
     const bool progress = activeGameMode_ == GameMode::Progress;
     const bool lastLevel = activeLevelIndex_ >= static_cast<int>(category.levelFiles.size()) - 1;
+    if (onBoardCompleted) onBoardCompleted(coinsAwarded);
     Ref<GameManager> self(this);
     if (PopupManager* popups = PopupManager::Instance())
         popups->Show<LevelCompletedPopupData>(

@@ -60,6 +60,13 @@ public:
     std::vector<DifficultyInfo> difficultyInfos;
     int startingCoins = 0;
     int startingKeys = 0;
+    /// Seconds the start-up panel waits for the game server before the player plays on the
+    /// device's save; the chain goes on in the background and syncs when the server answers.
+    /// 0 or less: the panel stays until the first request answers or times out.
+    float startupWaitSeconds = 3;
+    /// Told when a board's last word is found, before the level completed popup comes in (the
+    /// screen's moment of celebration), with the coins the board won.
+    std::function<void(int coinsWon)> onBoardCompleted;
     int numLevelsToAwardCoins = 0;
     int coinsToAward = 0;
     int coinCostWordHint = 0;
@@ -344,6 +351,10 @@ public:
     // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
     static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
     static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
+    /// Said when a link (more games, an update, the maker's page) could not be opened.
+    static constexpr const char* kLinkNotOpenedText = "No browser could open the page.";
+    /// Tells the player a link could not be opened (the platform's link-not-opened handler).
+    void ShowLinkNotOpened();
     /// Longest nickname, in UTF-16 code units as the entry counts them.
     static constexpr int kMaxNicknameLength = 20;
     /// The message a nickname gets, or nullptr when it is taken (1 to 20 UTF-16 code units; a
@@ -440,6 +451,10 @@ private:
     float retryDelay_ = kFirstRetrySeconds;
     /// The next retry's time, and the delay after it (doubled up to the longest).
     void ScheduleRetry();
+    /// When the start-up panel gives up waiting; -1 while no start-up wait runs.
+    double startupWaitEndsAt_ = -1;
+    /// The start-up panel went before the server answered: plays offline, as a silent server does.
+    void PlayOnWhileTheServerIsSilent();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -120,6 +120,8 @@ bool GameManager::NoticeBackKey() {
     return true;
 }
 
+void GameManager::ShowLinkNotOpened() { StartRoutine(CommonMgr::ShowVeskPopup(kLinkNotOpenedText, "NOTICE")); }
+
 void GameManager::WebNoticeGOButton() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;

@@ -67,7 +67,24 @@ void GameManager::InternetConnectSuccess() {
         Log::Warning("[GameManager] No server client; playing offline");
         return;
     }
+    if (startupWaitSeconds > 0) startupWaitEndsAt_ = Time::time() + startupWaitSeconds;
     StartRoutine(DataMgr::instance->MakeDeviceId());
+}
+
+void GameManager::PlayOnWhileTheServerIsSilent() {
+    // The game goes on with what the device holds; the player hears of it once.
+    StopLoadingMark();
+    ReleaseNameRow();
+    CommonMgr* common = CommonMgr::Instance();
+    // Before any sync the count the device last saved is the best there is.
+    if (!playingOffline_ && common && common->check_version < 2 && savedCoins_) coins_ = *savedCoins_;
+    if (!playingOffline_) offlineCoinsBase_ = coins_;
+    playingOffline_ = true;
+    if (common) common->hold_point_reports = true;
+    if (!serverNoticeShown_) {
+        serverNoticeShown_ = true;
+        StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+    }
 }
 
 void GameManager::InternetConnectFail() {
@@ -137,19 +154,17 @@ void GameManager::PollServerFlags() {
     seenServerCredits_ = common->server_credits;
     if (common->server_not_answering) {
         common->server_not_answering = false;
-        // The game goes on with what the device holds; the player hears of it once.
-        StopLoadingMark();
-        ReleaseNameRow();
-        // Before any sync the count the device last saved is the best there is.
-        if (!playingOffline_ && common->check_version < 2 && savedCoins_) coins_ = *savedCoins_;
-        if (!playingOffline_) offlineCoinsBase_ = coins_;
-        playingOffline_ = true;
-        common->hold_point_reports = true;
+        startupWaitEndsAt_ = -1;
+        // Once the start-up wait has let the player in, a leaderboard wait may hold the panel;
+        // that one ends with its own reply.
+        if (!(playingOffline_ && waitingForRank_)) PlayOnWhileTheServerIsSilent();
         ScheduleRetry();
-        if (!serverNoticeShown_) {
-            serverNoticeShown_ = true;
-            StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
-        }
+    }
+    if (startupWaitEndsAt_ >= 0 && common->check_version < 2 && Time::time() >= startupWaitEndsAt_) {
+        // The server is slow to answer: the player plays now, the chain goes on behind.
+        startupWaitEndsAt_ = -1;
+        Log::Info("[GameManager] The game server has not answered yet; playing on while the start-up goes on");
+        PlayOnWhileTheServerIsSilent();
     }
     if (common->report_unanswered) {
         common->report_unanswered = false;
@@ -165,6 +180,8 @@ void GameManager::PollServerFlags() {
     if (retryChainAt_ >= 0 && Time::time() >= retryChainAt_) RetryServerConnection();
     // The retry comes on time while the screen rests and the loop sleeps.
     if (retryChainAt_ >= 0) Engine::Current().RequestFrameIn(retryChainAt_ - Time::time());
+    // So does the end of the start-up wait.
+    if (startupWaitEndsAt_ >= 0) Engine::Current().RequestFrameIn(startupWaitEndsAt_ - Time::time());
     if (common->reflash_cash) {
         common->reflash_cash = false;
         if (!common->SystemInfo_Finish) {
@@ -174,6 +191,7 @@ void GameManager::PollServerFlags() {
     }
     if (common->check_version == 1) {
         common->check_version = 2;
+        startupWaitEndsAt_ = -1;
         // The server's balance stands in for whatever was counted before it arrived.
         if (playingOffline_) {
             playingOffline_ = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/board/board.h"
+#include "src/ui/card_fitter.h"
 
 namespace lg {
 
@@ -63,6 +64,11 @@ void HighlightLetterPopup::OnShowingIn(const In& in) {
             item->index = static_cast<int>(i);
             item->Setup(letters[i]);
         }
+    }
+    if (cardFitter && columns > 0) {
+        const int n = static_cast<int>(letters.size());
+        const int rows = n == 0 ? leastRows : std::clamp((n + columns - 1) / columns, 1, designedRows);
+        cardFitter->SetHeight(cardFitter->designedHeight() - static_cast<float>(designedRows - rows) * rowHeight);
     }
     Log::Info("[HighlightLetterPopup] Offering " + std::to_string(letters.size()) + " letters");
 }

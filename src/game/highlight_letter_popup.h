@@ -14,6 +14,8 @@
 
 namespace lg {
 
+class CardFitter;
+
 class Button;
 class Text;
 
@@ -53,6 +55,13 @@ public:
     /// Shown instead of the letters when none is left to pick.
     Ref<GameObject> noLettersToShow;
     Ref<Button> cancelButton;
+    /// Fits the card to the rows of letters offered: designedRows rows of rowHeight as designed;
+    /// with no letter, leastRows (the room of the "every letter is lit" line).
+    Ref<CardFitter> cardFitter;
+    int columns = 6;
+    int designedRows = 5;
+    int leastRows = 2;
+    float rowHeight = 0;
 
     /// Each grid letter once, without those already highlighted, sorted by code point.
     static std::u32string LettersToOffer(const Board* board);

@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/http.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "src/board/board_code.h"
 #include "engine/ui/text.h"
 #include "src/common/common_mgr.h"
@@ -18,6 +19,13 @@ namespace lg {
 namespace {
 
 constexpr const char* kLevelsScreenId = "levels";
+
+/// 2 -> "2nd", 3 -> "3rd", 11 -> "11th", 21 -> "21st".
+std::string Ordinal(int n) {
+    const int lastTwo = n % 100, last = n % 10;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
 
 void SetShown(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
@@ -147,13 +155,21 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
 
     SetShown(coinRewardContainer.get(), in.coinsAwarded > 0);
     SetShown(keyRewardContainer.get(), in.keysAwarded > 0);
+    const bool both = in.coinsAwarded > 0 && in.keysAwarded > 0;
+    const auto place = [](const Ref<GameObject>& chip, float x) {
+        if (chip) chip->rect().SetAnchoredPosition({x, chip->rect().anchoredPosition().y});
+    };
+    place(coinRewardContainer, both ? -rewardChipOffset : 0);
+    place(keyRewardContainer, both ? rewardChipOffset : 0);
     SetShown(rewardsContainer.get(), in.coinsAwarded > 0 || in.keysAwarded > 0);
     SetShown(noRewardBadge.get(), in.coinsAwarded <= 0 && in.keysAwarded <= 0);
     if (coinRewardAmountText) coinRewardAmountText->SetText("+" + std::to_string(in.coinsAwarded));
     if (keyRewardAmountText) keyRewardAmountText->SetText("+" + std::to_string(in.keysAwarded));
     if (captionText && gm) captionText->SetText(CoinsCaption(*gm, in.coinsAwarded));
-    Log::Info("[LevelCompletedPopup] Level " + std::to_string(in.levelIndex + 1) + " complete, " +
-              std::to_string(in.coinsAwarded) + " coins and " + std::to_string(in.keysAwarded) + " keys awarded");
+    const std::string what = in.progressMode && in.levelIndex >= 0 ? "Level " + std::to_string(in.levelIndex + 1)
+                                                                    : std::string("Casual board");
+    Log::Info("[LevelCompletedPopup] " + what + " complete, " + std::to_string(in.coinsAwarded) + " coins and " +
+              std::to_string(in.keysAwarded) + " keys awarded");
 }
 
 std::string LevelCompletedPopup::BackButtonLabel() {
@@ -190,7 +206,7 @@ void LevelCompletedPopup::ReportProgress() {
 std::string LevelCompletedPopup::CoinsCaption(const GameManager& gm, int coinsAwarded) {
     if (coinsAwarded > 0) return "coins won";
     if (!gm.awardCoinsEveryLevel && gm.numLevelsToAwardCoins > 1 && gm.coinsToAward > 0)
-        return "coins every " + std::to_string(gm.numLevelsToAwardCoins) + " levels";
+        return "Coins every " + Ordinal(gm.numLevelsToAwardCoins) + " level";
     return "coins";
 }
 

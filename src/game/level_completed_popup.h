@@ -37,13 +37,13 @@ struct LevelCompletedPopupData {
         /// This time beat the best one kept.
         bool newBest = false;
         /// The board's code, for "Share board"; empty when it has none.
-        std::string code;
+        std::string code{};
         /// A code's board (shared, daily, made): no award, no next level.
         bool codeBoard = false;
         /// The daily puzzle: its place among today's players comes in later, when online.
         bool daily = false;
         /// A made puzzle's title.
-        std::string title;
+        std::string title{};
     };
     /// The button the player pressed ("next", "categories", "next_category").
     using Out = PopupAction;
@@ -73,6 +73,8 @@ public:
     Ref<Text> nextThemeText;
     /// Under the rewards: what was won, or how often coins come when none came this time.
     Ref<Text> captionText;
+    /// How far each reward chip sits from the middle when both show; a chip alone is centred.
+    float rewardChipOffset = 160;
     /// The caption of backToCategoriesButton, which says where going back leads.
     Ref<Text> backButtonText;
 
@@ -105,7 +107,7 @@ public:
     /// Raises the active category's server counter for a completed level index: one step at most,
     /// and never past the row's maximum (the counter counts the levels completed in order).
     static void RaiseCategoryCounter(const GameManager& gameManager, int completedLevelIndex);
-    /// "coins won", or for none "coins every 2 levels" when the award comes every few levels.
+    /// "coins won", or for none "Coins every 2nd level" when the award comes every few levels.
     static std::string CoinsCaption(const GameManager& gameManager, int coinsAwarded);
 
     void Start() override;

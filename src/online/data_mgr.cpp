@@ -149,6 +149,16 @@ std::optional<std::string> LevelSumOf(const JsonNode& row) {
 
 enum class Reply { Point, SystemInfo, Rank, MyRank, Logged, Ignored };
 
+/// A save request's reply for the log, tagged with the request it answers (and kept short: it
+/// is the server's text).
+void LogReply(std::string_view request, const std::string& text) {
+    constexpr std::size_t kMax = 200;
+    std::string shown = text.size() > kMax ? text.substr(0, kMax) + "..." : text;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    Log::Info("[DataMgr] " + std::string(request) + " reply: " + shown);
+}
+
 /// Sends one request and handles its reply as the kind says. The player's record and the first
 /// system info belong to the start-up chain: when they fail, or their reply cannot be read, the
 /// chain stops and the game manager hears of it.
@@ -169,7 +179,7 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
         co_return;
     }
     switch (reply) {
-        case Reply::Logged: Log::Info(request.text()); co_return;
+        case Reply::Logged: LogReply("Save name", request.text()); co_return;
         case Reply::Ignored: co_return;
         default: break;
     }
@@ -247,7 +257,7 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     }
     cm->unsent_progress = false;
     cm->server_credits = point;
-    Log::Info(request.text());
+    LogReply("Save point", request.text());
 }
 
 Routine SaveNameRoutine(Ref<DataMgr> self) {

@@ -1,5 +1,7 @@
 #include "src/online/vesk_rank_mgr.h"
 
+#include <string_view>
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -69,14 +71,15 @@ void VeskRankMgr::SetRank() {
         // The first row under the player's name is theirs; a namesake further down is not.
         const bool own = present && ownRank_ == 0 && *cm->RankName[at] == cm->USER_NAME;
         if (own) ownRank_ = r;
-        auto set = [row, own, this](const char* child, const std::string& value) {
+        auto set = [row, own, r, this](const char* child, const std::string& value) {
             GameObject* g = row->FindChild(child);
             Text* t = g ? g->GetComponent<Text>() : nullptr;
             if (!t) return;
             // A name from the server is shown as typed, tags and all.
             t->SetSupportRichText(false);
             t->SetText(value);
-            t->SetColor(own ? ownRowColor : rowColor);
+            const bool onMedal = r <= medalRows && std::string_view(child) == "Rank";
+            t->SetColor(onMedal ? medalRankColor : own ? ownRowColor : rowColor);
         };
         if (GameObject* back = row->FindChild("Background"))
             if (Image* image = back->GetComponent<Image>()) image->SetColor(own ? ownRowBackgroundColor : rowBackgroundColor);

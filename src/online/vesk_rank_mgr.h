@@ -24,6 +24,10 @@ public:
     /// Text colours of a plain row and of the player's own row.
     Color rowColor = Color::FromBytes(46, 49, 99);
     Color ownRowColor = Color::FromBytes(91, 108, 246);
+    /// The number on a medal (the first medalRows ranks) is drawn in this, whatever the row's
+    /// colour, so it reads on the gold, silver and bronze.
+    Color medalRankColor = Color::FromBytes(58, 40, 12);
+    int medalRows = 3;
     /// Colours of a row's optional "Background" image: a plain row's and the player's own.
     Color rowBackgroundColor = Color::White();
     Color ownRowBackgroundColor = Color::FromBytes(91, 108, 246);

@@ -6,6 +6,7 @@
 
 namespace lg {
 
+class CanvasGroup;
 class Text;
 
 class WordListItem : public Component {
@@ -13,6 +14,10 @@ public:
     Ref<Text> wordText;
     /// Shown once the word is found.
     Ref<GameObject> foundIndicator;
+    /// Fades the whole label once its word is found (optional), to foundAlpha over fadeSeconds.
+    Ref<CanvasGroup> fadeGroup;
+    float foundAlpha = 0.7f;
+    float fadeSeconds = 0.3f;
 
     void Setup(const std::string& word);
     void SetWordFound();

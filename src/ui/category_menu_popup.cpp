@@ -1,5 +1,7 @@
 #include "src/ui/category_menu_popup.h"
 
+#include "src/ui/card_fitter.h"
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -52,6 +54,7 @@ void CategoryMenuPopup::OnShowingIn(const In& in) {
     if (playText)
         playText->SetText(in.nextLevel >= 0 ? "Play level " + std::to_string(in.nextLevel + 1) : std::string("All levels done"));
     if (continueCasualButton) continueCasualButton->gameObject().SetActive(in.hasSavedCasualBoard);
+    if (cardFitter) cardFitter->SetHeight(cardFitter->designedHeight() - (in.hasSavedCasualBoard ? 0 : continueRowHeight));
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {
         const bool offered = i < in.difficultyNames.size();
         if (difficultyButtons[i]) difficultyButtons[i]->gameObject().SetActive(offered);

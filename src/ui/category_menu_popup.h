@@ -11,6 +11,7 @@
 namespace lg {
 
 class Button;
+class CardFitter;
 class GameObject;
 class Image;
 class Text;
@@ -56,6 +57,9 @@ public:
     std::vector<Ref<Button>> difficultyButtons;
     std::vector<Ref<Text>> difficultyTexts;
     Ref<Button> closeButton;
+    /// Shortens the card by continueRowHeight when there is no board to continue.
+    Ref<CardFitter> cardFitter;
+    float continueRowHeight = 0;
     Ref<Button> shareButton;
     /// The link once shared.
     Ref<Text> shareText;

@@ -1,6 +1,10 @@
 #include "src/ui/level_list_item.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/game/category_table.h"
@@ -41,6 +45,29 @@ void LevelListItem::SetCompleted() {
 void LevelListItem::SetLocked() {
     if (lockedIcon) lockedIcon->SetActive(true);
     if (background) background->SetColor(lockedColor);
+    // The padlock takes the icon's place, so a locked tile reads as closed at a glance.
+    if (categoryIcon) categoryIcon->gameObject().SetActive(false);
+}
+
+void LevelListItem::Shake() {
+    if (!background || !isActiveAndEnabled()) return;
+    if (shake_) StopRoutine(shake_);
+    shake_ = StartRoutine(ShakeCR());
+}
+
+Routine LevelListItem::ShakeCR() {
+    Ref<Image> face = background;
+    float t = 0;
+    while (t < kShakeSeconds) {
+        if (!face) co_return;
+        // Three swings that die away.
+        const float swing = std::sin(t / kShakeSeconds * 6 * 3.14159265f) * 9 * (1 - t / kShakeSeconds);
+        face->rectTransform().SetLocalRotation(swing);
+        t += Time::deltaTime();
+        co_await NextFrame{};
+    }
+    if (face) face->rectTransform().SetLocalRotation(0);
+    shake_ = 0;
 }
 
 void LevelListItem::SetPlayable() {

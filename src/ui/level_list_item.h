@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/ui/sprite.h"
 #include "src/ui/recyclable_list_item.h"
 
@@ -34,6 +35,13 @@ public:
     void SetCompleted();
     void SetLocked();
     void SetPlayable();
+    /// A short side-to-side wobble of the tile's face: "not yet".
+    void Shake();
+    static constexpr float kShakeSeconds = 0.35f;
+
+private:
+    Routine ShakeCR();
+    RoutineId shake_ = 0;
 };
 
 }  // namespace lg

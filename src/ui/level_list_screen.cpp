@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "src/audio/sound_manager.h"
 #include "src/game/game_manager.h"
+#include "src/ui/level_list_item.h"
 
 namespace lg {
 
@@ -47,8 +51,29 @@ void LevelListScreen::OnLevelListItemClicked(int levelIndex) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->ActiveCategoryInfo()) return;
     const CategoryInfo category = *gm->ActiveCategoryInfo();
-    if (gm->IsLevelLocked(category, levelIndex)) return;
+    if (gm->IsLevelLocked(category, levelIndex)) {
+        if (SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr) sounds->Play(kLockedSoundId);
+        if (levelListHandler)
+            if (auto* tile = dynamic_cast<LevelListItem*>(levelListHandler->BoundRow(levelIndex))) tile->Shake();
+        if (lockedNotice) {
+            if (lockedNoticeText) lockedNoticeText->SetText(LockedNoticeText(gm->NextLevelToPlay(category)));
+            lockedNotice->SetActive(true);
+            lockedNotice->SetAsLastSibling();
+            Ref<GameObject> notice = lockedNotice;
+            CancelInvoke("HideLockedNotice");
+            Invoke("HideLockedNotice", kLockedNoticeSeconds, [notice] {
+                if (notice) notice->SetActive(false);
+            });
+        }
+        return;
+    }
+    if (lockedNotice) lockedNotice->SetActive(false);
     gm->StartLevel(category, levelIndex);
+}
+
+std::string LevelListScreen::LockedNoticeText(int nextLevelIndex) {
+    if (nextLevelIndex < 0) return "This level is locked";
+    return "Finish level " + std::to_string(nextLevelIndex + 1) + " first";
 }
 
 }  // namespace lg

@@ -14,6 +14,7 @@ namespace lg {
 
 class RectTransform;
 class ScrollRect;
+class Text;
 
 class LevelListScreen : public Screen {
 public:
@@ -23,9 +24,17 @@ public:
     Ref<ScrollRect> levelListScrollRect;
     /// Made on the first forward show.
     std::unique_ptr<RecyclableListHandler<int>> levelListHandler;
+    /// A short note over the list after a tap on a locked level ("Finish level 3 first").
+    Ref<GameObject> lockedNotice;
+    Ref<Text> lockedNoticeText;
+    static constexpr float kLockedNoticeSeconds = 1.8f;
+    static constexpr const char* kLockedSoundId = "locked";
+
+    /// What the note says for a tap on a locked level.
+    static std::string LockedNoticeText(int nextLevelIndex);
 
     void Show(bool back, bool immediate) override;
-    /// A tile tap: a level that is not locked starts.
+    /// A tile tap: a level that is not locked starts; a locked one shakes, sounds and says why.
     void OnLevelListItemClicked(int levelIndex);
 
 private:

@@ -31,16 +31,19 @@ bool Popup::Show(PopupData inData, PopupClosed callback) {
         // Screen tours take their pictures once this is said, however slowly the frames come.
         Log::Info("[PopupController] Popup " + self->popupId + " is open");
     };
+    if (entryDelay > 0) cg.SetAlpha(0);
     if (animType == AnimType::Fade) {
         UIAnimation& a = UIAnimation::Alpha(cg, 0, 1, animDuration);
         a.style = UIAnimation::Style::Linear;
         a.startOnFirstFrame = true;
+        a.startDelay = entryDelay;
         a.OnAnimationFinished = shown;
         a.Play();
     } else if (animType == AnimType::Zoom) {
         UIAnimation& a = UIAnimation::Alpha(cg, 0, 1, animDuration);
         a.style = UIAnimation::Style::EaseOut;
         a.startOnFirstFrame = true;
+        a.startDelay = entryDelay;
         a.OnAnimationFinished = nullptr;
         a.Play();
         RectTransform& panel = animContainer ? *animContainer : RectT();
@@ -48,12 +51,14 @@ bool Popup::Show(PopupData inData, PopupClosed callback) {
         x.style = UIAnimation::Style::Custom;
         x.animationCurve = animCurve;
         x.startOnFirstFrame = true;
+        x.startDelay = entryDelay;
         x.OnAnimationFinished = nullptr;
         x.Play();
         UIAnimation& y = UIAnimation::ScaleY(panel, 0, 1, animDuration);
         y.style = UIAnimation::Style::Custom;
         y.animationCurve = animCurve;
         y.startOnFirstFrame = true;
+        y.startDelay = entryDelay;
         y.OnAnimationFinished = shown;
         y.Play();
     }

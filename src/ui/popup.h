@@ -25,6 +25,9 @@ public:
     bool canAndroidBackClosePopup = true;
     /// Seconds of the show and hide animations.
     float animDuration = 0.25f;
+    /// Seconds between Show and the start of the entry (the popup is open, but still transparent,
+    /// meanwhile): what lies under it has a moment of its own first.
+    float entryDelay = 0;
     AnimType animType = AnimType::Fade;
     /// Easing of the zoom's scale.
     AnimationCurve animCurve;

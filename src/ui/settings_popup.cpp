@@ -1,5 +1,7 @@
 #include "src/ui/settings_popup.h"
 
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
@@ -63,6 +65,10 @@ void SettingsPopup::SyncToggles() {
         themes && !themes->Themes().empty())
         set(darkThemeToggle.get(), themes->ActiveTheme().name == kDarkThemeName);
     set(reduceMotionToggle.get(), Preferences::GetInt(kReduceMotionKey, 0) != 0);
+    const bool audio = Audio::OutputAvailable();
+    if (noAudioNote) noAudioNote->SetActive(!audio);
+    for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
+        if (toggle) toggle->SetInteractable(audio);
     set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
     SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
     if (!sounds) return;

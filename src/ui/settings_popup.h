@@ -9,6 +9,7 @@
 namespace lg {
 
 class Button;
+class GameObject;
 class Text;
 class ToggleSlider;
 
@@ -21,6 +22,9 @@ public:
     /// On: no moving decorations behind the play field. A preference, kept at once.
     Ref<ToggleSlider> reduceMotionToggle;
     static constexpr const char* kReduceMotionKey = "reduce_motion";
+    /// Shown (and the music and sound switches greyed) when there is no sound device: the
+    /// switches keep their setting, which applies once the game has a device again.
+    Ref<GameObject> noAudioNote;
     /// On (the default): the game screen shows the time on the board. Off for the players who
     /// play to relax. A preference, kept at once.
     Ref<ToggleSlider> showTimerToggle;

@@ -106,14 +106,24 @@ void ToggleSlider::Follow(float x) {
     else if (x <= 0 && isOn_) SetToggle(false, true);
 }
 
+void ToggleSlider::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    CG().SetAlpha(interactable ? 1.0f : 0.4f);
+    if (!interactable) isHandleMoving = false;
+}
+
 void ToggleSlider::OnPointerDown(PointerEventData& e) {
+    if (!interactable_) return;
     isHandleMoving = true;
     Follow(TrackX(e));
 }
 
-void ToggleSlider::OnDrag(PointerEventData& e) { Follow(TrackX(e)); }
+void ToggleSlider::OnDrag(PointerEventData& e) {
+    if (interactable_) Follow(TrackX(e));
+}
 
 void ToggleSlider::OnPointerUp(PointerEventData& e) {
+    if (!interactable_) return;
     isHandleMoving = false;
     const float x = TrackX(e);
     if (x > 0 && !isOn_) SetToggle(true, true);

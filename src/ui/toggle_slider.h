@@ -39,6 +39,9 @@ public:
     std::function<void(bool)> OnValueChanged;
 
     bool IsOn() const { return isOn_; }
+    /// A switch that cannot be used now keeps its value, takes no press and shows faded.
+    bool IsInteractable() const { return interactable_; }
+    void SetInteractable(bool interactable);
     void SetToggle(bool on, bool animate);
     void Toggle() { SetToggle(!isOn_, true); }
 
@@ -49,6 +52,7 @@ public:
     void OnPointerUp(PointerEventData& eventData) override;
 
 private:
+    bool interactable_ = true;
     float TrackWidth() const;
     /// The pointer's x on the track, clamped to the track.
     float TrackX(const PointerEventData& eventData) const;

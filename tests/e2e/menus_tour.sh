@@ -68,7 +68,7 @@ key Escape                          # closes the popup only
 expect "[PopupController] Showing popup category_menu"
 tap 950 1172; shot category_menu    # the first row's menu button
 expect "[ScreenController] Showing screen game" "$LETTERS"
-tapc 360 110 3; shot casual_game    # Easy: a casual board
+tapc 360 183 3; shot casual_game    # Easy: a casual board (no board to continue: the card is short)
 expect "[ScreenController] Showing screen main"
 key Escape 1.5                      # back home
 expect "[ScreenController] Showing screen levels"

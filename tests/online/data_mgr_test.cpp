@@ -319,7 +319,7 @@ TEST_F(DataMgrTest, RepliesToTheSaveRequestsAreLogged) {
     http->SetReply(std::string(protocol::kSaveNamePath), {200, R"([{"result":"ok"}])", ""});
     runner->StartRoutine(dataMgr->Save_QZ_Name());
     Steps(1);
-    EXPECT_TRUE(log.Has(LogLevel::Info, R"([{"result":"ok"}])"));
+    EXPECT_TRUE(log.Has(LogLevel::Info, R"([DataMgr] Save name reply: [{"result":"ok"}])"));
 }
 
 TEST_F(DataMgrTest, ARoutineWhoseOwnerIsGoneDropsTheReply) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_file_info.h"
@@ -63,6 +65,44 @@ TEST(SdlApplicationTest, RefusesNonWebAddressesAndReportsWholeWindowAsSafe) {
     app.SetServerUrl("http://127.0.0.1:8765");
     EXPECT_EQ(app.internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
+
+// A link whose opener fails (as a browser that refuses to run as root does) is reported, once
+// the opener has ended; one that opens is not; one with no opener at all is reported at once.
+struct OpenerCase {
+    const char* name;
+    std::vector<std::string> command;
+    bool started;
+    bool reported;
+};
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlApplicationOpenerTest : public ::testing::TestWithParam<OpenerCase> {
+protected:
+    void TearDown() override { Application::SetLinkNotOpenedHandler(nullptr); }
+};
+
+TEST_P(SdlApplicationOpenerTest, AFailedOpenerIsReportedForThePlayer) {
+    const OpenerCase& c = GetParam();
+    std::vector<std::string> reported;
+    Application::SetLinkNotOpenedHandler([&](const std::string& url) { reported.push_back(url); });
+    SdlApplication app(nullptr, {540, 960});
+    app.SetOpenerCommand(c.command);
+    EXPECT_EQ(app.OpenURL("https://example.com/more"), c.started);
+    // Waits for the opener process to end (what is awaited is a process, not a time).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (app.pendingOpeners() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        app.Poll();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(app.pendingOpeners(), 0u);
+    EXPECT_EQ(reported, c.reported ? std::vector<std::string>{"https://example.com/more"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, SdlApplicationOpenerTest,
+                         ::testing::Values(OpenerCase{"Opens", {"true"}, true, false},
+                                           OpenerCase{"FailsOnceStarted", {"false"}, true, true},
+                                           OpenerCase{"NoOpenerAtAll", {"lumigrid-no-such-opener"}, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // SDL_mixer with SDL's dummy audio driver: real decoding and channels, no sound card needed.
 class SdlAudioTest : public ::testing::Test {

@@ -16,7 +16,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/button.h"
 #include "play_scene/play_scene_fixture.h"
+#include "src/online/vesk_popup_mgr.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/character_grid_item.h"
 #include "src/support/object_pool.h"
@@ -112,8 +114,14 @@ protected:
         Http::SetBackend(std::move(http));
         Http::SetBaseUrl("http://127.0.0.1:9");
         StartScene(false, false);
-        // The start-up wait's panel would cover the screens the presses aim at.
-        gm->m_LoadingPanel->SetActive(false);
+        // Past the start-up wait, the panel gives way to the not-answering notice, which would
+        // cover the screens the presses aim at: it is read and closed.
+        Step(static_cast<int>(gm->startupWaitSeconds * 60) + 10);
+        ASSERT_FALSE(gm->m_LoadingPanel->activeSelf());
+        GameObject* ok = GameObject::Find(VeskPopupMgr::kCenterOkName);
+        ASSERT_TRUE(ok);
+        ok->GetComponent<Button>()->Press();
+        Step(2);
     }
     void TearDown() override {
         Quit();

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/headless_application.h"
 #include "engine/platform/headless/headless_http.h"
 #include "engine/platform/headless/headless_picture_decoder.h"
+#include "engine/platform/application.h"
 #include "engine/platform/http.h"
 #include "engine/platform/social.h"
 #include "engine/ui/button.h"
@@ -493,6 +494,24 @@ TEST(LocalSocialFlagTest, NameThenAnOptionalPictureAddress) {
     const LocalSocialProvider::Config nameOnly = LocalSocialProvider::ParseFlag("Ada");
     EXPECT_EQ(nameOnly.name, "Ada");
     EXPECT_EQ(nameOnly.pictureUrl, "");
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST_F(NameRowTest, ALinkTheDesktopCouldNotOpenIsSaidToThePlayer) {
+    Launch();
+    Sync();
+    EXPECT_FALSE(OpenMessage());
+    Application::ReportLinkNotOpened("https://example.com/more-games");
+    Step(3);
+    VeskPopupMgr* message = OpenMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kLinkNotOpenedText);
+    EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "a notice, not a reason to quit";
 }
 
 }  // namespace

@@ -448,3 +448,63 @@ TEST_F(NoticeSceneTest, ANoticeFromALateSyncWaitsForTheHomeScreen) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// The auto-player closes whatever the server opens over the home screen and plays on; an update
+// notice cannot be closed, so it says so and plays nothing.
+struct AutoplayNoticeCase {
+    const char* name;
+    std::string version;
+    int notice, bonus, moreGame;
+    bool plays;
+};
+void PrintTo(const AutoplayNoticeCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayNoticeTest : public NoticeSceneTest, public ::testing::WithParamInterface<AutoplayNoticeCase> {};
+
+TEST_P(AutoplayNoticeTest, TheAutoPlayerHandlesTheServersPanelAndPlaysOn) {
+    const AutoplayNoticeCase& c = GetParam();
+    server.version = c.version;
+    server.notice = c.notice;
+    server.bonus = c.bonus;
+    server.moreGame = c.moreGame;
+    auto backend = std::make_unique<HeadlessHttp>();
+    http = backend.get();
+    http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
+    Http::SetBackend(std::move(backend));
+    StartScene(/*autoplay=*/true);
+    ASSERT_TRUE(gm);
+    // Eight seconds of play: the menus, the level list and the first words of the board.
+    bool sawPanel = false;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        Step();
+        sawPanel = sawPanel || PanelShown();
+    }
+    EXPECT_TRUE(sawPanel) << "the server's panel opened";
+    ScreenManager* screens = ScreenManager::Instance();
+    if (c.plays) {
+        EXPECT_FALSE(PanelShown());
+        EXPECT_EQ(screens->CurrentScreenId(), "game");
+        EXPECT_TRUE(log->Has(LogLevel::Info, "[AutoPlayer] Closed the server's notice"));
+        EXPECT_TRUE(application->openedUrls.empty()) << "more games is declined, no browser opens";
+    } else {
+        EXPECT_TRUE(PanelShown());
+        EXPECT_EQ(screens->CurrentScreenId(), "main");
+        EXPECT_TRUE(log->Has(LogLevel::Warning,
+                             "[AutoPlayer] The server asks for an update; nothing can be played until it is installed"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerPanels, AutoplayNoticeTest,
+    ::testing::Values(AutoplayNoticeCase{"Notice", "1002", 1, 0, 0, true},
+                      AutoplayNoticeCase{"Bonus", "1002", 0, 1, 0, true},
+                      AutoplayNoticeCase{"MoreGamesWithALink", "1002", 0, 0, 1, true},
+                      AutoplayNoticeCase{"MoreGamesInTheStore", "1002", 0, 0, 2, true},
+                      AutoplayNoticeCase{"Update", "999999", 0, 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg

@@ -110,6 +110,7 @@ protected:
         auto backend = std::make_unique<HeadlessHttp>();
         http = backend.get();
         http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
+        http->delayPolls = answerAfterFrames;
         Http::SetBackend(std::move(backend));
         StartScene();
         panel = engine->FindObjectOfType<LevelCompletedPopup>(true);
@@ -120,6 +121,8 @@ protected:
 
     FakeGameServer server;
     HeadlessHttp* http = nullptr;
+    /// Frames each request takes to be answered.
+    int answerAfterFrames = 1;
     LevelCompletedPopup* panel = nullptr;
     bool PanelOpen() const { return PopupManager::Instance()->IsOpen(LevelCompletedPopupData::kId); }
     MainScreen* mainScreen = nullptr;
@@ -169,7 +172,7 @@ TEST_F(PlaySceneOnlineTest, ACompletedLevelReportsTheCreditsAndTheRaisedCounter)
     EXPECT_EQ(save.fields[3], (HttpField{"c1", "1"}));
     Step();
     EXPECT_EQ(server.counters[0], 1);
-    EXPECT_TRUE(log->Has(LogLevel::Info, R"([{"result":"ok"}])"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, R"([DataMgr] Save point reply: [{"result":"ok"}])"));
 
     panel->nextLevelButton->Press();
     Step(30);
@@ -232,10 +235,10 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     server.counters[0] = 3;  // three Animals levels done on another day
     Launch();
     http->hold = true;  // takes the request and never answers
-    Step(590);
-    EXPECT_TRUE(gm->m_LoadingPanel->activeSelf()) << "still waiting at 9.8 s";
+    Step(170);
+    EXPECT_TRUE(gm->m_LoadingPanel->activeSelf()) << "still waiting at 2.8 s";
     Step(20);
-    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the wait ends at the time-out";
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the start-up wait ends after its 3 s, before the time-out";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
@@ -245,6 +248,10 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     Step(2);
     EXPECT_FALSE(OpenMessage(*engine));
     EXPECT_FALSE(engine->quitRequested());
+    // The request goes on behind and times out at 10 s; the player is not told twice.
+    Step(60 * 7 + 30);
+    EXPECT_FALSE(OpenMessage(*engine));
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
 
     // Playable on the local save: a level is won while the server is silent; its report waits.
     const int coinsBefore = gm->Coins();
@@ -271,6 +278,31 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     EXPECT_EQ(server.point, 500 + won);
     EXPECT_EQ(gm->Coins(), 500 + won);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
+}
+
+TEST_F(PlaySceneOnlineTest, ASlowServerLetsThePlayerInAfterTheStartUpWaitAndSyncsWhenItAnswers) {
+    server.point = 300;
+    server.counters[0] = 2;
+    answerAfterFrames = 60 * 4;  // each request takes four seconds
+    Launch();
+    Step(60 * 3 + 10);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the player plays after the 3 s wait";
+    VeskPopupMgr* message = OpenMessage(*engine);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    message->m_btnCenterOk->Press();
+    Step(2);
+    EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the device's coins until the server answers";
+    EXPECT_TRUE(log->Has(LogLevel::Info,
+                         "[GameManager] The game server has not answered yet; playing on while the start-up goes on"));
+    // The chain goes on: the record, then the system info, each four seconds later.
+    Step(60 * 10);
+    EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "[GameManager] Synchronised with the game server"));
+    EXPECT_EQ(gm->Coins(), 300);
+    EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 1);
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
+    EXPECT_FALSE(OpenMessage(*engine)) << "told once";
 }
 
 TEST_F(PlaySceneOnlineTest, ReturningToTheForegroundRetriesAtOnceAndOfflineProgressAheadOfTheServerIsKept) {

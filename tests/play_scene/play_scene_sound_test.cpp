@@ -62,7 +62,7 @@ protected:
 
 TEST_F(PlaySceneSoundTest, EveryDeclaredSoundLoadsFromItsFile) {
     EXPECT_FALSE(log->Contains("[SoundContent]"));
-    ASSERT_EQ(sounds->soundInfos.size(), 6u);
+    ASSERT_EQ(sounds->soundInfos.size(), 7u);
     for (const auto& info : sounds->soundInfos) {
         ASSERT_TRUE(info.audioClip) << info.id;
         EXPECT_GT(info.audioClip->length(), 0.05f) << info.id;

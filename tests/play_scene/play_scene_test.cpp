@@ -13,7 +13,10 @@
 #include "app/auto_player.h"
 #include "app/menu_popups.h"
 #include "app/play_scene.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_event_data.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
@@ -21,7 +24,10 @@
 #include "engine/core/text_asset.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -29,7 +35,9 @@
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/category_list_item.h"
 #include "src/ui/category_menu_popup.h"
@@ -432,7 +440,7 @@ TEST_F(PlaySceneTest, WithNoCoinsWonThePopupSaysHowOftenTheyCome) {
     CompleteBoard();  // level 1: the award comes every second level
     ASSERT_TRUE(Open("level_completed"));
     EXPECT_FALSE(completed->rewardsContainer->activeSelf());
-    EXPECT_EQ(TextOf(completed->captionText), "coins every 2 levels");
+    EXPECT_EQ(TextOf(completed->captionText), "Coins every 2nd level");
     Press(completed->nextLevelButton);
     CompleteBoard();
     EXPECT_TRUE(completed->coinRewardContainer->activeSelf());
@@ -499,7 +507,12 @@ TEST(LevelCompletedCaption, SaysHowOftenCoinsComeWhenNoneCame) {
     gm.coinsToAward = 25;
     gm.numLevelsToAwardCoins = 2;
     EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 25), "coins won");
-    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins every 2 levels");
+    EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "Coins every 2nd level");
+    for (const auto& [every, caption] : {std::pair{3, "Coins every 3rd level"}, std::pair{4, "Coins every 4th level"},
+                                         std::pair{11, "Coins every 11th level"}, std::pair{21, "Coins every 21st level"}}) {
+        gm.numLevelsToAwardCoins = every;
+        EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), caption);
+    }
     gm.numLevelsToAwardCoins = 1;
     EXPECT_EQ(LevelCompletedPopup::CoinsCaption(gm, 0), "coins");
     gm.numLevelsToAwardCoins = 3;
@@ -675,6 +688,263 @@ INSTANTIATE_TEST_SUITE_P(
                       NewBoardCase{"KeepItKeepsIt", true, Answer::KeepIt, true, false},
                       NewBoardCase{"TheBackKeyKeepsIt", true, Answer::BackKey, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST_F(PlaySceneTest, ATapOnALockedLevelShakesItSoundsAndSaysWhichLevelOpensIt) {
+    TapRow(0);
+    ASSERT_EQ(screens->CurrentScreenId(), "levels");
+    LevelListItem* locked = Tile(3);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->lockedIcon->activeSelf());
+    EXPECT_FALSE(locked->categoryIcon->gameObject().activeSelf()) << "the padlock takes the icon's place";
+    EXPECT_TRUE(Tile(0)->categoryIcon->gameObject().activeSelf());
+
+    log->Clear();
+    locked->OnClicked();
+    Step(6);  // a tenth of a second into the shake
+    EXPECT_EQ(screens->CurrentScreenId(), "levels") << "a locked level does not start";
+    EXPECT_TRUE(log->Has(LogLevel::Debug, "[SoundManager] Playing locked"));
+    EXPECT_GT(std::abs(locked->background->rectTransform().localRotation()), 1.0f);
+    ASSERT_TRUE(levels->lockedNotice);
+    EXPECT_TRUE(levels->lockedNotice->activeSelf());
+    EXPECT_EQ(TextOf(levels->lockedNoticeText), "Finish level 1 first");
+    Step(30);
+    EXPECT_FLOAT_EQ(locked->background->rectTransform().localRotation(), 0) << "the tile comes to rest";
+    Step(static_cast<int>(LevelListScreen::kLockedNoticeSeconds * 60));
+    EXPECT_FALSE(levels->lockedNotice->activeSelf());
+
+    TapTile(0);
+    EXPECT_EQ(screens->CurrentScreenId(), "game");
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+class SettingsAudioTest : public PlaySceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        Audio::SetOutputAvailable(true);
+        PlaySceneTest::TearDown();
+    }
+};
+
+TEST_P(SettingsAudioTest, WithoutASoundDeviceTheSwitchesKeepTheirSettingAndSaySoundIsSilent) {
+    const bool device = GetParam();
+    Audio::SetOutputAvailable(device);
+    popups->Show(MenuPopups::kSettingsId);
+    Step(30);
+    SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->noAudioNote);
+    EXPECT_EQ(settings->noAudioNote->activeInHierarchy(), !device);
+    EXPECT_EQ(settings->musicToggle->IsInteractable(), device);
+    EXPECT_EQ(settings->soundToggle->IsInteractable(), device);
+    EXPECT_TRUE(settings->musicToggle->IsOn()) << "the setting itself is kept";
+    // A press on the switch changes it only when there is a device to play on.
+    PointerEventData far;
+    far.position = EventSystem::WindowToScreen({0, 0});
+    settings->musicToggle->OnPointerDown(far);
+    settings->musicToggle->OnPointerUp(far);
+    Step(30);
+    EXPECT_EQ(SoundManager::Instance()->IsMusicOn(), !device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, SettingsAudioTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Present" : "Missing"); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The chips of what was won sit in a row centred on the popup: one alone in the middle.
+struct RewardRowCase {
+    const char* name;
+    int coins, keys;
+};
+void PrintTo(const RewardRowCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardRowTest : public PlaySceneTest, public ::testing::WithParamInterface<RewardRowCase> {
+protected:
+    static float CentreX(const GameObject& g) {
+        Vec2 c[4];
+        g.rect().GetWorldCorners(c);
+        return (c[0].x + c[2].x) / 2;
+    }
+};
+
+TEST_P(RewardRowTest, TheRowOfChipsIsCentred) {
+    const RewardRowCase& c = GetParam();
+    TapRow(0);
+    popups->Show<LevelCompletedPopupData>({true, c.coins, 0, false, c.keys});
+    ASSERT_TRUE(StepUntil([this] { return completed->state() == Popup::State::Shown; }));
+    const float middle = CentreX(*completed->rewardsContainer);
+    const GameObject& coin = *completed->coinRewardContainer;
+    const GameObject& key = *completed->keyRewardContainer;
+    EXPECT_EQ(coin.activeSelf(), c.coins > 0);
+    EXPECT_EQ(key.activeSelf(), c.keys > 0);
+    if (c.coins > 0 && c.keys > 0) {
+        EXPECT_NEAR((CentreX(coin) + CentreX(key)) / 2, middle, 0.5f);
+        EXPECT_LT(CentreX(coin), CentreX(key));
+    } else if (c.coins > 0) {
+        EXPECT_NEAR(CentreX(coin), middle, 0.5f);
+    } else {
+        EXPECT_NEAR(CentreX(key), middle, 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, RewardRowTest,
+                         ::testing::Values(RewardRowCase{"CoinsAlone", 25, 0}, RewardRowCase{"KeyAlone", 0, 1},
+                                           RewardRowCase{"Both", 25, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The last word's bar lands, a short celebration plays over the board, then the popup comes in.
+class CelebrationTest : public PlaySceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        Preferences::SetInt(SettingsPopup::kReduceMotionKey, 0);
+        PlaySceneTest::TearDown();
+    }
+};
+
+TEST_P(CelebrationTest, TheBoardHasItsMomentBeforeThePopupComesIn) {
+    const bool reduced = GetParam();
+    Preferences::SetInt(SettingsPopup::kReduceMotionKey, reduced ? 1 : 0);
+    Celebration* party = engine->FindObjectOfType<Celebration>(true);
+    ASSERT_NE(party, nullptr);
+    PlayFirstLevel();
+    FindAllWords();
+    Step(12);  // a fifth of a second after the last word
+    ASSERT_TRUE(Open("level_completed"));
+    EXPECT_FLOAT_EQ(completed->CG().alpha(), 0) << "the popup waits for the celebration";
+    if (reduced) EXPECT_EQ(party->piecesInFlight(), 1) << "a glow, no burst";
+    else EXPECT_GT(party->piecesInFlight(), 1);
+    ASSERT_TRUE(StepUntil([this] { return completed->state() == Popup::State::Shown; }));
+    EXPECT_FLOAT_EQ(completed->CG().alpha(), 1);
+    Step(30);
+    EXPECT_EQ(party->piecesInFlight(), 0) << "every piece is gone once the popup is in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, CelebrationTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Reduced" : "Full"); });
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// Popups fit what they hold: a card no taller than its content needs, and everything on it inside.
+struct Box {
+    float left, bottom, right, top;
+};
+Box BoxOf(const GameObject& g) {
+    Vec2 c[4];
+    g.rect().GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+/// Every shown part of the card lies on it; returns the lowest bottom edge among them.
+float ExpectEverythingOnTheCard(const GameObject& card) {
+    const Box outer = BoxOf(card);
+    float lowest = outer.top;
+    for (const auto& child : card.children()) {
+        // The ribbon and the close button sit over the card's top edge by design.
+        if (!child->activeSelf() || child->name() == "ribbon" || child->name() == "close_button") continue;
+        const Box b = BoxOf(*child);
+        EXPECT_GE(b.bottom, outer.bottom - 0.5f) << child->name();
+        EXPECT_LE(b.top, outer.top + 0.5f) << child->name();
+        lowest = std::min(lowest, b.bottom);
+    }
+    return lowest;
+}
+
+struct LetterPickerCase {
+    const char* name;
+    int letters;
+};
+void PrintTo(const LetterPickerCase& c, std::ostream* os) { *os << c.name; }
+
+class LetterPickerFitTest : public PlaySceneTest, public ::testing::WithParamInterface<LetterPickerCase> {};
+
+TEST_P(LetterPickerFitTest, TheCardIsAsTallAsItsRowsOfLetters) {
+    auto board = std::make_shared<Board>();
+    board->rows = 1;
+    board->cols = GetParam().letters;
+    board->boardCharacters.emplace_back();
+    for (int i = 0; i < GetParam().letters; ++i) board->boardCharacters[0].push_back(static_cast<char32_t>(U'A' + i));
+    popups->Show<HighlightLetterPopupData>({board});
+    Step(60);
+    HighlightLetterPopup* picker = engine->FindObjectOfType<HighlightLetterPopup>(true);
+    ASSERT_TRUE(picker);
+    GameObject* card = picker->gameObject().FindChild("panel/card");
+    ASSERT_TRUE(card);
+    const Box outer = BoxOf(*card);
+    const float lowest = ExpectEverythingOnTheCard(*card);
+    EXPECT_LT(lowest - outer.bottom, 120) << "no empty band under the last button";
+    const GameObject* grid = card->FindChild("letter_buttons");
+    const GameObject* cancel = card->FindChild("cancel_button");
+    ASSERT_TRUE(grid && cancel);
+    // The last row of letters sits just above Cancel, whatever the count.
+    float lastRow = outer.top;
+    for (const auto& tile : grid->children())
+        if (tile->activeSelf()) lastRow = std::min(lastRow, BoxOf(*tile).bottom);
+    EXPECT_GT(lastRow, BoxOf(*cancel).top);
+    EXPECT_LT(lastRow - BoxOf(*cancel).top, GetParam().letters == 0 ? 1000.0f : 160.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LetterPickerFitTest,
+                         ::testing::Values(LetterPickerCase{"Six", 6}, LetterPickerCase{"Eighteen", 18},
+                                           LetterPickerCase{"TwentySix", 26}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaySceneTest, TheCategoryMenuLosesTheContinueRowWhenThereIsNoBoardToContinue) {
+    CategoryMenuPopup* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_NE(menu, nullptr);
+    GameObject* card = menu->gameObject().FindChild("panel/card");
+    ASSERT_TRUE(card);
+    Press(Row(1)->menuButton, 60);
+    const float without = BoxOf(*card).top - BoxOf(*card).bottom;
+    const float lowest = ExpectEverythingOnTheCard(*card);
+    EXPECT_LT(lowest - BoxOf(*card).bottom, 120);
+    // With a board to continue, the card grows by its row.
+    Press(menu->difficultyButtons[0]);
+    ASSERT_TRUE(StepUntil([this] { return gm->ActiveGameState() == GameManager::GameState::BoardActive; }));
+    PressBackKey();
+    Press(Row(1)->menuButton, 60);
+    EXPECT_TRUE(menu->continueCasualButton->gameObject().activeSelf());
+    EXPECT_NEAR(BoxOf(*card).top - BoxOf(*card).bottom, without + menu->continueRowHeight, 0.5f);
+    ExpectEverythingOnTheCard(*card);
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+TEST_F(PlaySceneTest, TheNewBoardQuestionHoldsItsLinesAndButtonsOnItsCard) {
+    popups->Show(GameManager::kConfirmNewBoardPopupId);
+    Step(60);
+    GameObject* card = GameObject::Find(GameManager::kConfirmNewBoardPopupId)->FindChild("panel/card");
+    ASSERT_TRUE(card);
+    const float lowest = ExpectEverythingOnTheCard(*card);
+    EXPECT_LT(lowest - BoxOf(*card).bottom, 120) << "no empty band under the buttons";
+}
 
 }  // namespace
 }  // namespace lg

@@ -179,6 +179,9 @@ public:
 
         for (const auto& w : board->wordPlacements) DragWord(w);  // the rest (found ones change nothing)
         ASSERT_TRUE(popups->IsOpen(LevelCompletedPopupData::kId));
+        // The popup comes in after the board's moment of celebration.
+        if (LevelCompletedPopup* done = engine_.FindObjectOfType<LevelCompletedPopup>(true))
+            for (int i = 0; i < 600 && done->state() != Popup::State::Shown; ++i) step(1);
         Stop("level completed");
         Close(popups);
 

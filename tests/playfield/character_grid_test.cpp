@@ -439,6 +439,35 @@ TEST_F(CharacterGridTest, CoverFadeStartsOneAndAHalfSecondsAfterTheBoardAndStops
     EXPECT_EQ(game->m_nWordBottomCoverAlpha, 5);
 }
 
+TEST_F(CharacterGridTest, ANewSizeLaysTheBoardOutAgainWithItsBarsAndMarks) {
+    ShowTenByTen();
+    Drag(0, Position(0, 0), Position(0, 2));  // CAT
+    grid->ShowLetterHint(U'E');
+    ASSERT_EQ(grid->highlights().size(), 1u);
+    grid->gameObject().rect().SetSizeDelta({600, 600});
+    grid->Relayout();
+    EXPECT_FLOAT_EQ(grid->currentCellSize(), 60);
+    EXPECT_FLOAT_EQ(grid->currentScale(), 0.5f);
+    EXPECT_FLOAT_EQ(Cell(4, 4).characterText->rectTransform().localScale().x, 0.5f);
+    const RectTransform& bar = grid->highlights()[0]->rectTransform();
+    EXPECT_NEAR(bar.anchoredPosition().x, grid->CellCenter(Position(0, 1)).x, 1e-3);
+    EXPECT_NEAR(bar.sizeDelta().x * bar.localScale().x, 2 * 60 + 60, 1e-3);
+    // The marks of the letter hint sit on their cells' new centres.
+    int onCentre = 0;
+    for (const auto& mark : grid->highlighLetterContainer()->children()) {
+        if (!mark->activeSelf() || mark->name() != "highligh_image_obj") continue;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                const Vec2 d = mark->rect().anchoredPosition() - grid->CellCenter(Position(r, c));
+                if (std::abs(d.x) < 1e-3 && std::abs(d.y) < 1e-3) ++onCentre;
+            }
+    }
+    EXPECT_EQ(onCentre, 4);
+    // A press lands on the cells at their new places.
+    Drag(0, Position(1, 9), Position(3, 9));  // DOG
+    EXPECT_TRUE(board->foundWords.count("DOG"));
+}
+
 // A fast swipe: its press, moves and release fall within one to three frames, with fewer moves
 // than cells crossed (or none). It must select what a slow drag over the same cells selects.
 struct SwipeEvent {

@@ -118,5 +118,26 @@ TEST(WordListLayoutGroupTest, ThreeLabelsWrapAfterTheOneThatReachesTheRowWidth) 
     EXPECT_FLOAT_EQ(layout.preferredWidth(), 180);
 }
 
+TEST(WordListItemTest, AFoundWordStepsBackAndANewBoardBringsItForward) {
+    Engine engine;
+    GameObject& g = engine.CreateObject("word_list_item");
+    WordListItem& item = g.AddComponent<WordListItem>();
+    item.wordText = &g.CreateChild("word_text").AddComponent<Text>();
+    GameObject& mark = g.CreateChild("found");
+    item.foundIndicator = &mark;
+    CanvasGroup& group = g.AddComponent<CanvasGroup>();
+    item.fadeGroup = &group;
+    item.Setup("PRAIRIE DOG");
+    engine.Step(0.01f);
+    EXPECT_EQ(item.wordText->text(), "PRAIRIE DOG") << "shown as written, with its space";
+    item.SetWordFound();
+    for (int i = 0; i < 40; ++i) engine.Step(0.01f);
+    EXPECT_TRUE(item.IsFound());
+    EXPECT_NEAR(group.alpha(), item.foundAlpha, 1e-3);
+    item.Setup("OWL");
+    EXPECT_FALSE(item.IsFound());
+    EXPECT_FLOAT_EQ(group.alpha(), 1);
+}
+
 }  // namespace
 }  // namespace lg

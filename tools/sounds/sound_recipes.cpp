@@ -47,6 +47,14 @@ std::vector<float> HintUsed(const SoundRecipe& r) {
     return s;
 }
 
+/// A soft, low "nope": two dull notes falling a tone, for a tap on something still locked.
+std::vector<float> Locked(const SoundRecipe& r) {
+    std::vector<float> s = Silence(r);
+    AddTone(s, kSampleRate, {NoteHz(62), 0, 0.14, 0.9, 0.004, 0.03, 18, 0.15, 0, 0, 0});
+    AddTone(s, kSampleRate, {NoteHz(58), 0.11, r.seconds - 0.11, 0.9, 0.004, 0.04, 14, 0.15, 0, 0, 0});
+    return s;
+}
+
 /// Four rising notes, then the whole chord ringing out.
 std::vector<float> LevelComplete(const SoundRecipe& r) {
     std::vector<float> s = Silence(r);
@@ -103,6 +111,7 @@ const std::vector<SoundRecipe>& Recipes() {
         {"word-found", "word_found.wav", 0.55, 0.7, &WordFound},
         {"hint-used", "hint_used.wav", 0.6, 0.7, &HintUsed},
         {"level-complete", "level_complete.wav", 1.6, 0.7, &LevelComplete},
+        {"locked", "locked.wav", 0.3, 0.6, &Locked},
         {"music", "music.ogg", 32.0, 0.5, &Music},
     };
     return recipes;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/system/network_probe.h"
 #include "engine/platform/system/url_opener.h"
@@ -18,11 +19,38 @@ bool SdlApplication::OpenURL(const std::string& url) {
     }
     opened_.push_back(url);
     if (!launchBrowser_) return true;
-    if (auto st = UrlOpener::Open(url); !st.ok()) {
-        Log::Warning("[Application] " + st.error());
+    // The desktop's own opener (xdg-open) starts the player's browser; whether it managed is only
+    // known when it ends, so it is watched.
+    auto status = UrlOpener::OpenWatched(url, openerCommand_);
+    if (!status.ok()) {
+        Log::Warning("[Application] No browser opened " + url + ": " + status.error());
+        Application::ReportLinkNotOpened(url);
         return false;
     }
+    pending_.push_back({url, *status});
     return true;
+}
+
+void SdlApplication::Poll() {
+    // Reported after the walk: a handler may open another link.
+    std::vector<std::string> failed;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const int code = it->status->load();
+        if (code == ProcessLauncher::kRunning) {
+            ++it;
+            continue;
+        }
+        if (code != 0) {
+            Log::Warning("[Application] No browser opened " + it->url + ": the opener ended with status " +
+                         std::to_string(code));
+            failed.push_back(it->url);
+        }
+        it = pending_.erase(it);
+    }
+    for (const std::string& url : failed) Application::ReportLinkNotOpened(url);
+    // An opener still running is looked at again soon, even while the screen rests.
+    if (!pending_.empty())
+        if (Engine* engine = Engine::CurrentOrNull()) engine->RequestFrameIn(0.25);
 }
 
 void SdlApplication::SetKeepAwake(bool keepAwake) {

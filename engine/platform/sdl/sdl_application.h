@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/application.h"
+#include "engine/platform/system/process_launcher.h"
 
 struct SDL_Window;
 
@@ -25,6 +26,8 @@ public:
     bool CanToggleFullscreen() const override { return window_ != nullptr; }
     bool IsFullscreen() const override;
     void SetFullscreen(bool on) override;
+    /// Reports openers that ended without opening their page.
+    void Poll() override;
     bool SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
 
@@ -33,8 +36,18 @@ public:
     /// When false, OpenURL only records the address (screenshots and tests open no browser).
     void SetLaunchBrowser(bool launch) { launchBrowser_ = launch; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
+    /// Runs this command (the address added last) instead of the desktop's opener (tests).
+    void SetOpenerCommand(std::vector<std::string> command) { openerCommand_ = std::move(command); }
+    /// Openers still running.
+    std::size_t pendingOpeners() const { return pending_.size(); }
 
 private:
+    struct Pending {
+        std::string url;
+        ProcessLauncher::ExitStatus status;
+    };
+    std::vector<Pending> pending_;
+    std::vector<std::string> openerCommand_;
     SDL_Window* window_;
     Vec2 offscreenSize_;
     std::string serverUrl_;

@@ -151,6 +151,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
 
     if (config.audio) {
         auto audio = SdlAudio::Open();
+        Audio::SetOutputAvailable(audio.ok());
         if (audio.ok()) {
             Audio::SetBackend(std::move(*audio));
             p->ownsAudio_ = true;
@@ -272,6 +273,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
         }
     }
     if (QuitSignalled()) engine.RequestQuit();
+    Application::Poll();
     SetPaused(engine, minimized_ || unfocused_ || hidden_);
     const bool back = input_.TakeBackKey();
     // While a text field is being edited, Escape (or a phone's back key) ends the edit, as it

@@ -13,7 +13,7 @@ extern char** environ;
 namespace lg {
 namespace {
 
-Result<int> SpawnChild(const std::vector<std::string>& argv) {
+Result<int> SpawnChild(const std::vector<std::string>& argv, bool quiet = false) {
     if (argv.empty() || argv[0].empty()) return Result<int>::Fail("no program to start");
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -23,6 +23,11 @@ Result<int> SpawnChild(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (quiet) {
+        // A browser's complaints are not the game's log; the caller reports the outcome.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -46,6 +51,14 @@ Result<int> ProcessLauncher::Spawn(const std::vector<std::string>& argv) {
     // Reap it when it ends so no zombie stays behind; the opener returns quickly.
     std::thread([p = static_cast<pid_t>(*pid)] { WaitFor(p); }).detach();
     return pid;
+}
+
+Result<ProcessLauncher::ExitStatus> ProcessLauncher::SpawnWatched(const std::vector<std::string>& argv) {
+    auto pid = SpawnChild(argv, true);
+    if (!pid.ok()) return Result<ExitStatus>::Fail(pid.error());
+    auto status = std::make_shared<std::atomic<int>>(kRunning);
+    std::thread([p = static_cast<pid_t>(*pid), status] { status->store(WaitFor(p)); }).detach();
+    return status;
 }
 
 Result<int> ProcessLauncher::Run(const std::vector<std::string>& argv) {

@@ -18,4 +18,13 @@ Status UrlOpener::Open(const std::string& url) {
     return Status::Ok();
 }
 
+Result<ProcessLauncher::ExitStatus> UrlOpener::OpenWatched(const std::string& url,
+                                                           const std::vector<std::string>& command) {
+    using R = Result<ProcessLauncher::ExitStatus>;
+    if (!IsAllowed(url)) return R::Fail("refused to open a non-web address: " + url);
+    std::vector<std::string> argv = command.empty() ? CommandFor(url) : command;
+    if (!command.empty()) argv.push_back(url);
+    return ProcessLauncher::SpawnWatched(argv);
+}
+
 }  // namespace lg

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/result.h"
+#include "engine/platform/system/process_launcher.h"
 
 namespace lg {
 
@@ -20,6 +21,10 @@ public:
     /// Checks the address and starts the opener; fails with a reason when the address is refused
     /// or the opener cannot start.
     static Status Open(const std::string& url);
+    /// The same, watched: the opener's exit status arrives later (non-zero: nothing was opened,
+    /// as when the browser refuses to start). `command` replaces the opener (tests).
+    static Result<ProcessLauncher::ExitStatus> OpenWatched(const std::string& url,
+                                                          const std::vector<std::string>& command = {});
 };
 
 }  // namespace lg

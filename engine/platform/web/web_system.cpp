@@ -29,4 +29,8 @@ Result<int> ProcessLauncher::Spawn(const std::vector<std::string>& argv) {
 
 Result<int> ProcessLauncher::Run(const std::vector<std::string>& argv) { return Spawn(argv); }
 
+Result<ProcessLauncher::ExitStatus> ProcessLauncher::SpawnWatched(const std::vector<std::string>& argv) {
+    return Result<ExitStatus>::Fail(Spawn(argv).error());
+}
+
 }  // namespace lg
