@@ -271,7 +271,7 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
 
 Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(CategoryMenuPopupData::kId);
-    constexpr float H = 1260;
+    constexpr float H = 1080;
     const Vec2 size{900, H};
     const Card c = PopupCard(root, "", size, m.accent, m);
     CategoryMenuPopup& p = root.AddComponent<CategoryMenuPopup>();
