@@ -16,8 +16,8 @@ void AppScenes::Register(SceneManager& scenes, const Options& options) {
     scenes.Register(GameScene::kName, [contentDir, level = options.levelFile, autoplay = options.autoplay](Scene& scene) {
         GameScene::Build(scene, contentDir, level, autoplay);
     });
-    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay](Scene& scene) {
-        PlayScene::Build(scene, contentDir, autoplay);
+    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay, code = options.playCode](Scene& scene) {
+        PlayScene::Build(scene, contentDir, autoplay, code);
     });
     VeskPopupScene::Register(scenes, MenuSettings::Load(contentDir));
 }

@@ -62,7 +62,7 @@ GameObject& RewardChip(GameObject& parent, const char* name, float x, bool key, 
 Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& popups, const MenuSettings& m,
                                              const GameScreenSettings& s) {
     GameObject& root = canvas.CreateChild("level_completed");
-    const Vec2 size{880, 960};
+    const Vec2 size{880, 1180};
     const Card c = PopupCard(root, "Well done!", size, s.completeColor, m);
     LevelCompletedPopup& p = root.AddComponent<LevelCompletedPopup>();
     Animate(p, root, m);
@@ -80,6 +80,7 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     p.keyRewardAmountText = keys;
 
     p.captionText = &Line(*c.card, "reward_caption", -430, 38, Soft(m.ink, kCaptionAlpha), "", m);
+    p.timeText = &Line(*c.card, "time", -505, 44, m.ink, "", m);
     GameObject& badge = Place(*c.card, "no_reward_badge", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {124, 124});
     Picture(badge, "circle", m.good);
     Check(badge, {0.5f, 0.5f}, {0, 0}, 84, Color::White());
@@ -88,15 +89,18 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
     GameObject& again = Place(*c.card, "play_again_button", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {10, 10});
     p.playAgainButton = &again;
 
-    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 500});
-    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 80}, {620, 140}, s.completeColor, Color::White(), m, 60);
+    GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 720});
+    // Share sits at the foot; its link, once copied, shows between it and the buttons above.
+    p.shareButton = &PillButton(buttons, "share_button", "Share board", {0, -260}, {520, 110}, kLight, m.ink, m, 46);
+    p.shareText = &Line(buttons, "share_text", -488, 28, m.ink, "", m, 820);
+    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 190}, {620, 140}, s.completeColor, Color::White(), m, 60);
     Text* nextTheme = nullptr;
     p.openNextThemeButton =
-        &PillButton(buttons, "next_category_button", "Unlock next", {0, 80}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
+        &PillButton(buttons, "next_category_button", "Unlock next", {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
     Text* backLabel = nullptr;
     p.backToCategoriesButton =
-        &PillButton(buttons, "levels_button", "Levels", {0, -100}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
+        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
     p.backButtonText = backLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;
@@ -235,11 +239,11 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: four switches, the line said when there is no sound device, two buttons;
+    // Sized to its rows: five switches, the line said when there is no sound device, two buttons;
     // a platform that can switch to fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
     const float extra = fullscreen ? 180 : 0;
-    // Room for the two buttons that move progress between devices.
+    // Room for the timer's switch and the two buttons that move progress between devices.
     const float H = 1450 + extra;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
@@ -252,10 +256,11 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.noAudioNote->SetActive(false);
     p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, H / 2 - 760}, {600, 130}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 890}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
     // Moving progress: the old device asks for a code, the new one takes it.
@@ -278,7 +283,7 @@ void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSetti
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     Line(*c.card, "caption", -160, 40, Soft(m.ink, kCaptionAlpha), "Type the code your other device shows", m);
-    GameObject& entry = Place(*c.card, "code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
+    GameObject& entry = Place(*c.card, "transfer_code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
     Picture(entry, "pill", Soft(m.accent, 0.14f), true);
     InputField& field = entry.AddComponent<InputField>();
     field.SetCharacterLimit(20);
@@ -336,6 +341,13 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     fit.alsoResize.push_back(&c.shadow->rect());
     p.cardFitter = &fit;
     p.continueRowHeight = 146;
+    // Share sits in the card's top corner, clear of the rows the card fits to; its link shows under
+    // the ribbon once copied.
+    p.shareButton = &PillButton(*c.card, "share_button", "Share", {-300, 0}, {200, 84}, kLight, m.ink, m, 36);
+    p.shareButton->gameObject().rect().SetAnchors({0.5f, 1}, {0.5f, 1});
+    p.shareButton->gameObject().rect().SetAnchoredPosition({-300, -64});
+    p.shareText = &Line(*c.card, "share_text", -100, 24, m.ink, "", m, 860);
+    p.shareText->gameObject().SetActive(false);
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     // A light button face, so its ink cross shows in every theme.
     theme_setup::Themed(*FaceOf(close).GetComponent<Image>(), "button");

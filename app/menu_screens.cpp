@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/code_menus.h"
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
@@ -372,6 +373,10 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
+    // Under the level's line, clear of the wallet: small and quiet, a glance away.
+    GameObject& timer = Place(away, "timer", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 100}, {300, 50});
+    bar.timerText = &Words(timer, m.font, m.levelFontSize - 4, Soft(m.ink, 0.75f), "");
+    timer.SetActive(false);
 
     // The back button and its shadow fade together.
     GameObject& backGroup = Place(barObject, "back_button", {0, 1}, {0.5f, 0.5f}, {100, midY}, {116, 116});
@@ -408,11 +413,16 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
 }
 
 MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons,
-                                         float headerRoom) {
+                                         float headerRoom, const std::vector<std::string>& dailyDifficulties) {
     Stretch(screen);
     MainScreen& main = screen.AddComponent<MainScreen>();
     main.id = "main";
-    const float top = m.topBarHeight + 10 + headerRoom;
+    float top = m.topBarHeight + 10 + headerRoom;
+    const bool codes = !dailyDifficulties.empty();
+    if (codes) {
+        CodeMenus::BuildDailyCard(screen, top, m, dailyDifficulties);
+        top += CodeMenus::kDailyHeight + 24;
+    }
 
     // The continue card: a wide pill with a play disc, "Continue" and what it continues.
     const float y = -(top + m.continueHeight / 2);
@@ -429,8 +439,13 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
     main.continueText = &Words(what, m.font, 40, Color::White(), "", TextAnchor::MiddleLeft);
 
+    float listTop = top + m.continueHeight + 24;
+    if (codes) {
+        CodeMenus::BuildCodeRow(screen, listTop - 8, m);
+        listTop += CodeMenus::kRowHeight + 8;
+    }
     ScrollRect* scroll = nullptr;
-    GameObject& content = ScrollArea(screen, "category_list", top + m.continueHeight + 24, &scroll);
+    GameObject& content = ScrollArea(screen, "category_list", listTop, &scroll);
     VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(m.rowSpacing);
     layout.SetPadding(RectOffset{0, 0, 24, 80});

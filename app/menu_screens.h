@@ -41,8 +41,10 @@ public:
     static TopBarBuilt BuildTopBar(GameObject& canvas, const MenuSettings& m);
     /// "main" under screen (stretched over its parent); headerRoom is kept free under the top bar
     /// (for the name row).
+    /// With difficulty names, the daily card comes above Continue and the row of "Play a code"
+    /// and "Make a puzzle" under it.
     static MainScreen& BuildMainScreen(GameObject& screen, const MenuSettings& m, IconSprites icons,
-                                       float headerRoom = 0);
+                                       float headerRoom = 0, const std::vector<std::string>& dailyDifficulties = {});
     /// "levels" under screen.
     static LevelListScreen& BuildLevelListScreen(GameObject& screen, const MenuSettings& m, IconSprites icons);
     /// "rankscreen" under screen: the column captions and the scrolling list of the 100 leaderboard

@@ -3,6 +3,10 @@
 #include "src/ui/settings_popup.h"
 #include "engine/ui/input_field.h"
 
+#include "app/code_launcher.h"
+#include "app/code_menus.h"
+#include "src/game/code_boards.h"
+
 #include <algorithm>
 #include <string>
 
@@ -136,7 +140,7 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 }  // namespace
 
-void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay) {
+void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, const std::string& playCode) {
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -166,8 +170,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     theme_setup::ThemedTemplate(background, "backdrop");
 
     // The screens, in the order the manager knows them.
+    std::vector<std::string> difficultyNames;
+    if (auto codeContent = CodeContent::Load(contentDir))
+        for (const auto& d : codeContent->difficulties) difficultyNames.push_back(d.name);
     MainScreen& mainScreen = MenuScreens::BuildMainScreen(canvas.CreateChild("main"), menus, icons,
-                                                          NameRow::kHeight + NameRow::kGap);
+                                                          NameRow::kHeight + NameRow::kGap, difficultyNames);
     AdsSetup::BuildRewardButton(mainScreen.gameObject(), ads, menus);
     LevelListScreen& levelList = MenuScreens::BuildLevelListScreen(canvas.CreateChild("levels"), menus, icons);
 
@@ -215,6 +222,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         return Coin(parent, menus, {0.5f, 0.5f}, {0, 0}, 72);
     };
     AdsSetup::BuildPopups(canvas, popups, ads, menus);
+    CodeMenus::BuildPlayCode(canvas, popups, menus);
+    CodeMenus::BuildMakePuzzle(canvas, popups, menus);
 
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = managerObject.AddComponent<GameManager>();
@@ -296,6 +305,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         });
     }
 
+    if (!playCode.empty()) {
+        CodeLauncher& launcher = scene.CreateRoot("code_launcher").AddComponent<CodeLauncher>();
+        launcher.code = playCode;
+        launcher.gameManager = &manager;
+    }
     if (autoplay) {
         AutoPlayer& player = scene.CreateRoot("auto_player").AddComponent<AutoPlayer>();
         player.characterGrid = field.characterGrid;

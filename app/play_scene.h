@@ -16,7 +16,8 @@ public:
     static constexpr const char* kName = "game";
 
     /// With autoplay, the auto player taps through the menus, plays each board and goes on.
-    static void Build(Scene& scene, const std::string& contentDir, bool autoplay);
+    /// playCode: a board code opened once the start-up connection is over ("" for none).
+    static void Build(Scene& scene, const std::string& contentDir, bool autoplay, const std::string& playCode = "");
 };
 
 }  // namespace lg

@@ -45,3 +45,13 @@ add_subdirectory(engine)
 add_subdirectory(protocol)
 add_subdirectory(src)
 add_subdirectory(app)
+
+# The cross-build comparison's page side: board codes and their records, run under node with the
+# host's file system (tests/web/code_samples_test.mjs compares them with the desktop's).
+add_executable(lumigrid-code-samples ${LUMIGRID_ROOT}/tools/code_samples/main.cpp)
+target_link_libraries(lumigrid-code-samples PRIVATE lumigrid_game)
+target_link_options(lumigrid-code-samples PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  # One file, the module inside it: node 20 has a fetch of its own that this emscripten would
+  # wrongly use to load a .wasm beside it.
+  -sSINGLE_FILE=1)
+set_target_properties(lumigrid-code-samples PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")

@@ -1,3 +1,4 @@
+#include "server/daily_board.h"
 #include "server/game_server.h"
 
 #include <algorithm>
@@ -974,6 +975,152 @@ struct GameServer::Impl {
         });
     }
 
+    // ---- the daily puzzle's leaderboard ----
+
+    std::optional<Refusal> DailyDayField(const FormFields& form, bool near, std::int32_t& day) const {
+        std::string_view value;
+        if (auto r = Field(form, proto::kFieldDailyDate, value)) return r;
+        const auto parsed = DailyBoard::ParseDay(value);
+        if (!parsed) return Refusal{400, Str(proto::kFieldDailyDate) + " must be a day written YYYY-MM-DD"};
+        const std::int32_t today = DailyBoard::DayOf(Now());
+        if (near && std::abs(*parsed - today) > std::max(0, settings.dailyDateSlackDays))
+            return Refusal{400, Str(proto::kFieldDailyDate) + " is not a day whose puzzle is being played now"};
+        day = *parsed;
+        return std::nullopt;
+    }
+
+    void DailyReport(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::int32_t day = 0;
+        std::int64_t difficulty = 0, seconds = 0, words = 0;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (!refusal) refusal = DailyDayField(*form, true, day);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailyDifficulty, 0, proto::kMaxDailyDifficulty, difficulty);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailySeconds, 1, proto::kMaxDailySeconds, seconds);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailyWords, 1, proto::kMaxDailyWords, words);
+        if (!refusal && seconds < DailyBoard::MinSeconds(static_cast<int>(words), settings.dailyMinMsPerWord))
+            refusal = Refusal{400, "no board of " + std::to_string(words) + " words is found in " +
+                                       std::to_string(seconds) + " seconds"};
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        // A result is a write, limited and checked like a save.
+        if (auto limited = OverLimit(req, L(&Limits::saveByDevice), L(&Limits::saveByAddress), device)) {
+            return reply(std::move(*limited));
+        }
+        DailyResult result{DeviceKey(device), day, static_cast<std::int32_t>(difficulty),
+                           static_cast<std::int32_t>(seconds), Now()};
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, result, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
+            auto outcome = store->ReportDaily(result);
+            if (!outcome) return Fail(path, outcome.error(), device);
+            if (*outcome == DailyOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+            if (*outcome != DailyOutcome::Kept) replies->Invalidate(DailyKey(result.day, result.difficulty));
+            std::int64_t players = 0;
+            auto place = store->DailyPlace(result.deviceKey, result.day, result.difficulty, &players);
+            if (!place) return Fail(path, place.error(), device);
+            std::string body = "[{\"";
+            body += proto::kKeyResult;
+            body += "\":\"";
+            body += proto::kResultOk;
+            body += "\"";
+            AppendPlace(body, *place, players);
+            body += "}]";
+            return JsonReply(200, std::move(body));
+        });
+    }
+
+    static void AppendPlace(std::string& body, const std::optional<DailyRow>& place, std::int64_t players) {
+        body += ",\"";
+        body += proto::kKeyDailyPlayers;
+        body += "\":";
+        AppendJsonNumber(body, players);
+        if (!place) return;
+        body += ",\"";
+        body += proto::kKeyDailyPlace;
+        body += "\":";
+        AppendJsonNumber(body, place->place);
+        body += ",\"";
+        body += proto::kKeyDailyBest;
+        body += "\":";
+        AppendJsonNumber(body, place->seconds);
+    }
+
+    static std::string DailyKey(std::int32_t day, std::int32_t difficulty) {
+        return "daily/" + std::to_string(day) + "/" + std::to_string(difficulty);
+    }
+
+    /// A day's list at a difficulty: [{"name":..,"seconds":..},..], fastest first.
+    Result<ReplyCache::Bytes> BuildDailyList(std::int32_t day, std::int32_t difficulty) {
+        auto rows = store->DailyTop(day, difficulty, proto::kMaxDailyRows);
+        if (!rows) return Result<ReplyCache::Bytes>::Fail(rows.error());
+        std::string list = "[";
+        for (const DailyRow& row : *rows) {
+            if (list.size() > 1) list += ',';
+            list += "{\"";
+            list += proto::kKeyRankName;
+            list += "\":";
+            AppendJsonString(list, ShownName(row.name));
+            list += ",\"";
+            list += proto::kKeyDailySeconds;
+            list += "\":";
+            AppendJsonNumber(list, row.seconds);
+            list += '}';
+        }
+        list += ']';
+        return ReplyCache::Bytes(std::make_shared<const std::string>(std::move(list)));
+    }
+
+    void DailyTop(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::int32_t day = 0;
+        std::int64_t difficulty = 0;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DailyDayField(*form, false, day);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailyDifficulty, 0, proto::kMaxDailyDifficulty, difficulty);
+        if (!refusal && form->Get(proto::kFieldDeviceUid)) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        const auto level = static_cast<std::int32_t>(difficulty);
+        // The list is the same for everyone and comes from the shared reply cache; only the asking
+        // device's place is its own.
+        const auto build = [this, day, level](std::function<void(Result<ReplyCache::Bytes>)> done) {
+            std::function<void()> job = [this, day, level, done = std::move(done)] {
+                Result<ReplyCache::Bytes> bytes = Result<ReplyCache::Bytes>::Fail("unknown exception");
+                try {
+                    bytes = BuildDailyList(day, level);
+                } catch (const std::exception& e) {
+                    bytes = Result<ReplyCache::Bytes>::Fail(std::string("exception: ") + e.what());
+                }
+                done(std::move(bytes));
+            };
+            return readWork->TryPost(job);
+        };
+        replies->Get(DailyKey(day, level), build,
+                     [this, path = req.path, reply, device, day, level](const Result<ReplyCache::Bytes>& top) mutable {
+                         if (!top) {
+                             if (top.error() == kBusy) return reply(Busy(path));
+                             return reply(Fail(path, top.error(), device));
+                         }
+                         ReplyCache::Bytes list = *top;
+                         ToStore(*readWork, path, reply, [this, path, device, day, level, list] {
+                             std::int64_t players = 0;
+                             auto place = store->DailyPlace(device.empty() ? std::string() : DeviceKey(device), day,
+                                                            level, &players);
+                             if (!place) return Fail(path, place.error(), device);
+                             std::string body = "{\"";
+                             body += proto::kKeyDailyTop;
+                             body += "\":";
+                             body += *list;
+                             AppendPlace(body, *place, players);
+                             body += '}';
+                             return JsonReply(200, std::move(body));
+                         });
+                     },
+                     kBusy);
+    }
+
     void SystemInfo(IncomingRequest&, ReplyFn& reply) { reply(JsonReply(200, systemInfoBody)); }
 
     template <std::size_t I>
@@ -998,6 +1145,8 @@ struct GameServer::Impl {
             {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
             {proto::kRankPath, false, &Impl::Rank},
             {proto::kMyRankPath, true, &Impl::MyRank},
+            {proto::kDailyReportPath, true, &Impl::DailyReport},
+            {proto::kDailyTopPath, true, &Impl::DailyTop},
             {proto::kNoticeImagePaths[0], false, &Impl::Picture<0>},
             {proto::kNoticeImagePaths[1], false, &Impl::Picture<1>},
             {proto::kNoticeImagePaths[2], false, &Impl::Picture<2>},

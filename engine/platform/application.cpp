@@ -229,6 +229,8 @@ bool Application::IsFullscreen() { return backend().IsFullscreen(); }
 void Application::SetFullscreen(bool on) { backend().SetFullscreen(on); }
 RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
 void Application::MoveToBackground() { backend().MoveToBackground(); }
+bool Application::SetClipboardText(const std::string& text) { return backend().SetClipboardText(text); }
+std::string Application::ClipboardText() { return backend().ClipboardText(); }
 bool Application::backKeyDown() { return State().backKey; }
 void Application::SetBackKeyDown(bool down) { State().backKey = down; }
 

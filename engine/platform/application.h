@@ -33,6 +33,17 @@ public:
     virtual void SetFullscreen(bool /*on*/) {}
     /// Once per frame, on the main thread: reports links whose opener has failed since.
     virtual void Poll() {}
+    /// Puts text on the system clipboard; false when the platform has none. The default keeps it
+    /// in memory, so that headless runs and tests can read it back.
+    virtual bool SetClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return true;
+    }
+    /// The clipboard's text, or empty.
+    virtual std::string ClipboardText() const { return clipboard_; }
+
+protected:
+    std::string clipboard_;
 };
 
 /// Static facade over the active backend.
@@ -93,6 +104,9 @@ public:
     /// the server tries it now rather than at its next retry. Take reads and clears the signal.
     static void SignalNetworkReturned();
     static bool TakeNetworkReturned();
+    /// Copies text to the clipboard (the system's, or the page's through navigator.clipboard).
+    static bool SetClipboardText(const std::string& text);
+    static std::string ClipboardText();
 
     /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
     static bool backKeyDown();

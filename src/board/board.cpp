@@ -182,6 +182,10 @@ bool Read(const JsonNode& json, Board& b, std::string* error) {
         if (!ReadLetter(hints[i], At("letterHintsUsed", i), &letter, error)) return false;
         b.letterHintsUsed.insert(letter);
     }
+    // The board's code, when it was made from one; anything else there is ignored (the code is
+    // read again, strictly, only when it is used).
+    const JsonNode code = json["code"];
+    if (code.IsString() && code.AsString().size() <= Board::kMaxCodeTextLength) b.code = code.AsString();
     return true;
 }
 
@@ -227,6 +231,7 @@ JsonNode Board::ToJson() const {
         for (Letter letter : letterHintsUsed) hints.Append(LetterText(letter));
         json.Set("letterHintsUsed", hints);
     }
+    if (!code.empty()) json.Set("code", code);
     return json;
 }
 

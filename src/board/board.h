@@ -53,9 +53,13 @@ public:
     int difficultyIndex = -1;
     std::set<std::string> foundWords;
     std::set<Letter> letterHintsUsed;
+    /// The board code that makes this board ("code" in the record, only when set): a casual
+    /// board, a daily puzzle or a made puzzle keeps it so that it can be shared again.
+    std::string code;
+    static constexpr std::size_t kMaxCodeTextLength = 2048;
 
     /// The board record, keys in their written order; "difficultyIndex", "foundWords" and
-    /// "letterHintsUsed" only when they hold something.
+    /// "letterHintsUsed" and "code" only when they hold something.
     JsonNode ToJson() const;
 
     /// Replaces this board with the one the record describes. A malformed record (a key of the

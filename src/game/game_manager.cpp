@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -93,6 +94,12 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (!IsTheInstance()) return;
     PollServerFlags();
+    // The clock runs while the board is played: on the game screen, until its last word.
+    ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+    if (activeGameState_ == GameState::BoardActive && activeBoard_ &&
+        activeBoard_->foundWords.size() < activeBoard_->words.size() && screens &&
+        screens->CurrentScreenId() == kGameScreenId)
+        elapsed_ += Time::deltaTime();
 }
 
 // ---------------------------------------------------------------- level flow
@@ -108,12 +115,15 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     if (!board) board = LoadLevelFile(category.levelFiles[static_cast<std::size_t>(levelIndex)]);
     if (!board) return;  // LoadLevelFile said why; the previous game stays as it was
 
+    KeepElapsed();
     AbandonCasualRequest();
     CategoryInfo active = category;  // category may be the active category itself
     activeCategoryInfo_ = std::move(active);
     activeDifficultyIndex_ = -1;
     activeLevelIndex_ = levelIndex;
     activeGameMode_ = GameMode::Progress;
+    LeaveCodeMode();
+    playRecord_.BoardSeconds().erase(ActiveSaveKey());
 
     SetupGame(board);
     // A progress board is played from its level file every time: it never stays in progress.
@@ -148,11 +158,13 @@ void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex)
                    " is outside the " + std::to_string(difficultyCount) + " difficulties");
         return;
     }
+    KeepElapsed();
     CategoryInfo active = category;
     activeCategoryInfo_ = std::move(active);
     activeDifficultyIndex_ = difficultyIndex;
     activeLevelIndex_ = -1;
     activeGameMode_ = GameMode::Casual;
+    LeaveCodeMode();
 
     if (characterGrid) characterGrid->Clear();
     if (wordList) wordList->Clear();
@@ -167,12 +179,14 @@ void GameManager::ContinueCasual(const CategoryInfo& category) {
         Log::Error("[GameManager] ContinueCasual: There is no saved casual board for category " + category.saveId);
         return;
     }
+    KeepElapsed();
     AbandonCasualRequest();
     CategoryInfo active = category;
     activeCategoryInfo_ = std::move(active);
     activeDifficultyIndex_ = board->difficultyIndex;
     activeLevelIndex_ = -1;
     activeGameMode_ = GameMode::Casual;
+    LeaveCodeMode();
     SetupGame(board);
     ShowGameScreen();
 }
@@ -231,6 +245,9 @@ void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
         return;
     }
     board->difficultyIndex = activeDifficultyIndex_;
+    if (board->code.empty()) board->code = pendingCasualCode_;
+    CodeBoards::RestoreWordText(*board, pendingCasualWords_);
+    playRecord_.BoardSeconds().erase(ActiveSaveKey());
     SetupGame(board);
     if (activeCategoryInfo_) SetBoardInProgress(board, *activeCategoryInfo_, -1);
     if (loadingIndicator) loadingIndicator->SetActive(false);
@@ -277,6 +294,14 @@ void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const LevelComplet
     }
     if (!activeCategoryInfo_) return;
     const CategoryInfo category = *activeCategoryInfo_;
+    if (activeGameMode_ == GameMode::Code) {
+        // A code's board has no next one: the way on is the home screen.
+        if (ScreenManager* screens = ScreenManager::Instance(); screens && screens->CurrentScreenId() == kGameScreenId) {
+            if (m_screenMain) m_screenMain->UpdateUI();
+            screens->Back();
+        }
+        return;
+    }
     if (activeGameMode_ == GameMode::Progress)
         StartLevel(category, activeLevelIndex_ + 1);
     else
@@ -335,6 +360,8 @@ std::shared_ptr<Board> GameManager::LoadLevelFile(const TextAssetRef& levelFile)
 void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     if (!board) return;
     activeBoard_ = board;
+    const auto kept = playRecord_.BoardSeconds().find(ActiveSaveKey());
+    elapsed_ = kept != playRecord_.BoardSeconds().end() ? kept->second : 0;
     if (characterGrid) {
         WireCharacterGrid(*characterGrid);
         characterGrid->Setup(board);
@@ -384,30 +411,26 @@ void GameManager::ShowGameScreen() {
 }
 
 void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
-    std::vector<std::string> words;
-    if (activeCategoryInfo_) words = LoadWords(*activeCategoryInfo_, difficulty.maxWordLength);
-
-    // Partial Fisher-Yates: min(maxWords, count) distinct lines in random order. Casual boards
-    // are made fair (see the board config below), so a line that could never share it fairly with those already
-    // picked (it hides in one, one hides in it, a palindrome, a blocked word) is passed over and
-    // the draw goes on, instead of the worker dropping it and the board coming up short.
-    std::vector<std::string> picked;
-    if (difficulty.maxWords > 0)
-        PartialShuffle(words, [](int lo, int hi) { return Random::Range(lo, hi); },
-                       [&](const std::string& candidate) {
-                           picked.push_back(candidate);
-                           if (BoardFairness::FairWords(picked, blocklist).size() != picked.size()) picked.pop_back();
-                           return static_cast<int>(picked.size()) < difficulty.maxWords;
-                       });
-
+    // Every casual board is the board of a code (a fresh seed), so it can be shared: the code's
+    // seed draws the words and every choice of the search, the same way on every build. The pick
+    // passes over a line that could never share the board fairly with those already picked (it
+    // hides in one, one hides in it, a palindrome, a blocked word), so the board does not come up
+    // short.
+    CodeContent content = CodeContentOf();
+    content.difficulties = {difficulty};
     BoardCreator::BoardConfig config;
-    config.rows = difficulty.boardRowSize;
-    config.cols = difficulty.boardColumnSize;
-    config.words = std::move(picked);
-    config.randomCharacters = characters;
-    config.blocklist = blocklist;
-    // A casual board has every word it was given whenever they can fit.
-    config.fullSearchWhenAttemptsFail = true;
+    pendingCasualCode_.clear();
+    pendingCasualWords_.clear();
+    if (activeCategoryInfo_) {
+        const auto seed = static_cast<std::uint32_t>(Random::Source().NextU64());
+        BoardCode code = CodeBoards::ForDifficulty(content, *activeCategoryInfo_, 0, seed);
+        auto recipe = CodeBoards::PrepareFor(code, content, *activeCategoryInfo_);
+        if (recipe) config = std::move(recipe->config);
+        pendingCasualWords_ = config.words;
+        // The shareable code names the difficulty by its place among the game's.
+        code.difficulty = activeDifficultyIndex_;
+        if (recipe && CodeBoards::Prepare(code, CodeContentOf())) pendingCasualCode_ = code.Encode();
+    }
 
     activeGameState_ = GameState::GeneratingBoard;
     if (loadingIndicator) loadingIndicator->SetActive(true);
@@ -427,6 +450,15 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
 
 void GameManager::BoardCompleted() {
     if (!activeCategoryInfo_) return;
+    const int seconds = static_cast<int>(elapsed_);
+    const std::string timeKey = BestTimeKey();
+    const int bestBefore = playRecord_.BestSeconds(timeKey);
+    const bool newBest = playRecord_.RecordBest(timeKey, seconds);
+    playRecord_.BoardSeconds().erase(ActiveSaveKey());
+    if (activeGameMode_ == GameMode::Code) {
+        CodeBoardCompleted(seconds, bestBefore, newBest);
+        return;
+    }
     const CategoryInfo& category = *activeCategoryInfo_;
     boardsInProgress_.erase(GetSaveKey(category, activeLevelIndex_));
     if (activeGameMode_ == GameMode::Progress) lastCompletedLevels_[category.saveId] = activeLevelIndex_;
@@ -444,7 +476,8 @@ void GameManager::BoardCompleted() {
     Ref<GameManager> self(this);
     if (PopupManager* popups = PopupManager::Instance())
         popups->Show<LevelCompletedPopupData>(
-            {progress, coinsAwarded, activeLevelIndex_, lastLevel, keysAwarded},
+            {progress, coinsAwarded, activeLevelIndex_, lastLevel, keysAwarded, seconds, newBest ? seconds : bestBefore,
+             newBest && bestBefore >= 0, ActiveBoardCode(), false, false, std::string()},
             [self](bool cancelled, const LevelCompletedPopupData::Out* outData) {
                 if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
             });

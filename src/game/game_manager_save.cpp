@@ -24,6 +24,7 @@ JsonNode KeyedBoard(const std::string& key, const JsonNode& board) {
 }  // namespace
 
 JsonNode GameManager::Save() {
+    KeepElapsed();
     JsonNode savedBoards = JsonNode::Array();
     for (const auto& [key, board] : boardsInProgress_)
         if (board) savedBoards.Append(KeyedBoard(key, board->ToJson()));
@@ -49,6 +50,9 @@ JsonNode GameManager::Save() {
     record.Set("keys", keys_);
     record.Set("num_levels_till_ad", numLevelsTillAd_);
     if (setAsideBoards_.Count() > 0) record.Set("set_aside_boards", setAsideBoards_);
+    // Best times, the time on boards in progress and the days of daily puzzles completed; only
+    // once there is something, so that a record without them stays as it always was.
+    if (!playRecord_.Empty()) record.Set("play_record", playRecord_.ToJson());
     // Progress the server has not got yet (played offline, or a report that failed) must not be
     // lost to the next launch's sync, which would otherwise replace it with the server's record.
     if (const std::optional<std::int64_t> base = UnreportedCoinsBase()) {
@@ -95,6 +99,7 @@ bool GameManager::LoadSave() {
         if (!saveId.empty()) unlockedCategories_.insert(saveId);
     }
     keys_ = CheckedCount((*record)["keys"].AsInt64(), "[GameManager]", "saved keys");
+    playRecord_.FromJson((*record)["play_record"]);
     numLevelsTillAd_ = CheckedCount((*record)["num_levels_till_ad"].AsInt64(), "[GameManager]", "saved ad countdown");
     // Level progress and coins come from the server, unless the device holds some it never got:
     // then the device's count is played on and merged into the server's at the next sync.

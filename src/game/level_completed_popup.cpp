@@ -2,8 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/http.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "src/board/board_code.h"
 #include "engine/ui/text.h"
 #include "src/common/common_mgr.h"
 #include "src/game/category_table.h"
@@ -43,10 +46,90 @@ void LevelCompletedPopup::Start() {
     if (openNextThemeButton) openNextThemeButton->onClick().AddListener([self] {
         if (self) self->ClickedOpenNextTheme();
     });
+    if (shareButton) shareButton->onClick().AddListener([self] {
+        if (self) self->ClickedShare();
+    });
+}
+
+std::string LevelCompletedPopup::FormatTime(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    if (seconds >= 3600) return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+    return std::to_string(seconds / 60) + ":" + two(seconds % 60);
+}
+
+std::string LevelCompletedPopup::TimeLine(const In& in) {
+    if (in.seconds < 0) return {};
+    std::string line = "Time " + FormatTime(in.seconds);
+    if (in.newBest) return line + "  \u00B7  new best!";
+    if (in.bestSeconds >= 0 && in.bestSeconds < in.seconds) line += "  \u00B7  best " + FormatTime(in.bestSeconds);
+    return line;
+}
+
+std::string LevelCompletedPopup::ShareCode(const std::string& code) {
+    std::string host = Http::baseUrl();
+    if (const auto scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
+    if (host.empty()) host = "localhost";
+    const std::string link = BoardCode::Link(host, code);
+    const bool copied = Application::SetClipboardText(link);
+    return std::string(copied ? "Link copied!" : "Share this link:") + "\n" + link;
+}
+
+std::string LevelCompletedPopup::PlaceLine(int place, int players) {
+    const int tens = place % 100;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                         : place % 10 == 1          ? "st"
+                         : place % 10 == 2          ? "nd"
+                         : place % 10 == 3          ? "rd"
+                                                    : "th";
+    return std::to_string(place) + suffix + " of " + std::to_string(players) + (players == 1 ? " player" : " players") +
+           " today";
+}
+
+void LevelCompletedPopup::ShowDailyPlace(int place, int players) {
+    if (captionText && place > 0) captionText->SetText(PlaceLine(place, std::max(place, players)));
+}
+
+void LevelCompletedPopup::ClickedShare() {
+    if (code_.empty()) return;
+    const std::string shown = ShareCode(code_);
+    if (shareText) {
+        shareText->SetText(shown);
+        shareText->gameObject().SetActive(true);
+    }
 }
 
 void LevelCompletedPopup::OnShowingIn(const In& in) {
     GameManager* gm = GameManager::Instance();
+    code_ = in.code;
+    if (timeText) {
+        timeText->SetText(TimeLine(in));
+        timeText->gameObject().SetActive(in.seconds >= 0);
+    }
+    SetShown(ObjectOf(shareButton), !in.code.empty());
+    if (shareText) {
+        shareText->SetText("");
+        shareText->gameObject().SetActive(false);
+    }
+    if (in.codeBoard) {
+        // No counter, no report, no reward: a code's board is played for itself.
+        SetShown(playAgainButton.get(), false);
+        SetShown(ObjectOf(nextLevelButton), false);
+        SetShown(ObjectOf(openNextThemeButton), false);
+        SetShown(ObjectOf(backToCategoriesButton), true);
+        if (backButtonText) backButtonText->SetText(BackButtonLabel());
+        SetShown(coinRewardContainer.get(), false);
+        SetShown(keyRewardContainer.get(), false);
+        SetShown(rewardsContainer.get(), false);
+        SetShown(noRewardBadge.get(), true);
+        if (titleText)
+            titleText->SetText(in.daily ? std::string("Daily puzzle complete!")
+                                        : !in.title.empty() ? "\u201C" + in.title + "\u201D complete!"
+                                                            : std::string("Board complete!"));
+        if (captionText) captionText->SetText(in.daily ? "come back tomorrow for the next one" : "");
+        Log::Info("[LevelCompletedPopup] A code's board is complete in " + std::to_string(in.seconds) + " s");
+        return;
+    }
     if (gm) RaiseCategoryCounter(*gm, in.levelIndex);
     ReportProgress();
 

@@ -30,6 +30,20 @@ struct LevelCompletedPopupData {
         bool lastLevel = false;
         /// Keys the board earned.
         int keysAwarded = 0;
+        /// Seconds the board took, and the best time of its kind (this one when it is the best);
+        /// -1 when not known.
+        int seconds = -1;
+        int bestSeconds = -1;
+        /// This time beat the best one kept.
+        bool newBest = false;
+        /// The board's code, for "Share board"; empty when it has none.
+        std::string code{};
+        /// A code's board (shared, daily, made): no award, no next level.
+        bool codeBoard = false;
+        /// The daily puzzle: its place among today's players comes in later, when online.
+        bool daily = false;
+        /// A made puzzle's title.
+        std::string title{};
     };
     /// The button the player pressed ("next", "categories", "next_category").
     using Out = PopupAction;
@@ -66,6 +80,25 @@ public:
 
     /// "Levels" when going back from the game screen leads to a level list, else "Menu".
     static std::string BackButtonLabel();
+    /// "Time 1:23 · best 1:05"; hidden when the time is not known.
+    Ref<Text> timeText;
+    /// "Share board": copies the board's link (with its code) and shows them.
+    Ref<Button> shareButton;
+    /// The code and link after Share; empty until then.
+    Ref<Text> shareText;
+
+    /// "1:05" (minutes and seconds; hours when there are any: "1:02:03").
+    static std::string FormatTime(int seconds);
+    /// The line of the time taken and the best time.
+    static std::string TimeLine(const In& in);
+    /// Copies the link that opens code (on the game's server) to the clipboard; returns the text
+    /// shown to the player.
+    static std::string ShareCode(const std::string& code);
+    void ClickedShare();
+    /// The daily puzzle's place among today's players, once the server has answered.
+    void ShowDailyPlace(int place, int players);
+    /// "3rd of 12 players today".
+    static std::string PlaceLine(int place, int players);
 
     /// Unlocks the category after the active one in the chain, then closes cancelled (back to the
     /// menus, where it is open now).
@@ -84,6 +117,7 @@ protected:
 
 private:
     void ReportProgress();
+    std::string code_;
 };
 
 }  // namespace lg

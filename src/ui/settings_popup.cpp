@@ -34,6 +34,9 @@ void SettingsPopup::Start() {
         if (darkThemeToggle) darkThemeToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnDarkThemeValueChanged(on);
         };
+        if (showTimerToggle) showTimerToggle->OnValueChanged = [self](bool on) {
+            if (self) self->OnShowTimerValueChanged(on);
+        };
         if (reduceMotionToggle) reduceMotionToggle->OnValueChanged = [self](bool on) {
             if (self) self->OnReduceMotionValueChanged(on);
         };
@@ -66,6 +69,7 @@ void SettingsPopup::SyncToggles() {
     if (noAudioNote) noAudioNote->SetActive(!audio);
     for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
         if (toggle) toggle->SetInteractable(audio);
+    set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
     SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
     if (!sounds) return;
     set(musicToggle.get(), sounds->IsMusicOn());
@@ -123,6 +127,8 @@ void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
     // Written now rather than at the next pause, so the choice survives a crash as well as a quit.
     if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr) (void)saves->Save();
 }
+
+void SettingsPopup::OnShowTimerValueChanged(bool isOn) { Preferences::SetInt(kShowTimerKey, isOn ? 1 : 0); }
 
 void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {
     Preferences::SetInt(kReduceMotionKey, isOn ? 1 : 0);

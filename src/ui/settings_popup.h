@@ -25,6 +25,10 @@ public:
     /// Shown (and the music and sound switches greyed) when there is no sound device: the
     /// switches keep their setting, which applies once the game has a device again.
     Ref<GameObject> noAudioNote;
+    /// On (the default): the game screen shows the time on the board. Off for the players who
+    /// play to relax. A preference, kept at once.
+    Ref<ToggleSlider> showTimerToggle;
+    static constexpr const char* kShowTimerKey = "show_timer";
     Ref<Button> moreGamesButton;
     /// "Move progress to another device" and "I have a code"; app/ binds them to the game
     /// manager's transfer and to the code entry.
@@ -43,6 +47,7 @@ public:
     void OnSoundEffectsValueChanged(bool isOn);
     void OnDarkThemeValueChanged(bool isOn);
     void OnReduceMotionValueChanged(bool isOn);
+    void OnShowTimerValueChanged(bool isOn);
     void OpenURL();
     void ToggleFullscreen();
 

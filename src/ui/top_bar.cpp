@@ -1,5 +1,8 @@
 #include "src/ui/top_bar.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
@@ -8,7 +11,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
+#include "engine/platform/preferences.h"
 #include "src/ui/screen_manager.h"
+#include "src/ui/settings_popup.h"
 #include "src/ui/ui_animation.h"
 
 namespace lg {
@@ -82,6 +87,24 @@ void TopBar::Update() {
         shownLevel_ = gm.ActiveLevelIndex();
         levelNumberText->SetText("LEVEL " + std::to_string(shownLevel_ + 1));
     }
+    if (timerText && onGameScreen_) {
+        // Changes once a second at most, so the frame is redrawn only then; a still board wakes
+        // the engine for the next whole second and for nothing in between.
+        const std::string line = TimerLine(gm);
+        if (line != shownTimer_) {
+            shownTimer_ = line;
+            timerText->SetText(line);
+            timerText->gameObject().SetActive(!line.empty());
+        }
+        if (!line.empty() && gm.ActiveGameState() == GameManager::GameState::BoardActive)
+            Engine::Current().RequestFrameIn(1.0 - std::fmod(gm.ElapsedTime(), 1.0));
+    }
+}
+
+std::string TopBar::TimerLine(const GameManager& gm) {
+    if (Preferences::GetInt(SettingsPopup::kShowTimerKey, 1) == 0 || !gm.ActiveBoard()) return {};
+    const int s = gm.ElapsedSeconds();
+    return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
 }
 
 void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId) {
@@ -107,6 +130,12 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
         showingTitle_ = false;
         shownCategory_.clear();
         if (categoryNameText && toScreenId != kHome) categoryNameText->SetText("");
+    }
+    onGameScreen_ = toScreenId == kGame;
+    if (timerText) {
+        shownTimer_ = onGameScreen_ && gm ? TimerLine(*gm) : std::string();
+        timerText->SetText(shownTimer_);
+        timerText->gameObject().SetActive(!shownTimer_.empty());
     }
     if (!levelNumberText) return;
     if (toScreenId == kGame)

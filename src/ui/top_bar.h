@@ -1,6 +1,7 @@
 #pragma once
 // TopBar: the bar above every screen. On the home screen it shows the home content; elsewhere the
-// back button and the active category's name, and on the game screen in progress mode "LEVEL n".
+// back button and the active category's name, and on the game screen "LEVEL n" in progress mode
+// and the time on the board (unless the player hid it in the settings).
 // Coins and keys are always shown and follow the game manager each frame.
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 namespace lg {
 
 class CanvasGroup;
+class GameManager;
 class Text;
 
 class TopBar : public Component {
@@ -23,6 +25,10 @@ public:
     Ref<CanvasGroup> categoryContainer;
     Ref<Text> categoryNameText;
     Ref<Text> levelNumberText;
+    /// The time on the board ("1:05"), on the game screen; hidden by the "show_timer" setting.
+    Ref<Text> timerText;
+    /// The timer's text for the game manager's board, or empty when it is hidden.
+    static std::string TimerLine(const GameManager& gm);
     Ref<Text> coinAmountText;
     Ref<Text> keyAmountText;
     /// Seconds of the container fades.
@@ -48,6 +54,8 @@ private:
     int listener_ = -1;
     void KeepInSafeArea();
     Vec2 safeAreaFor_{-1, -1};
+    bool onGameScreen_ = false;
+    std::string shownTimer_;
     int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
     std::string shownCategory_;
     bool showingTitle_ = false;

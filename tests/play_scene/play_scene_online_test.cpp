@@ -502,7 +502,7 @@ TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWit
     Step(30);
     InputField* field = nullptr;
     for (InputField* f : engine->FindObjectsOfType<InputField>(true))
-        if (f->gameObject().name() == "code_field") field = f;
+        if (f->gameObject().name() == "transfer_code_field") field = f;
     ASSERT_TRUE(field);
     ASSERT_TRUE(field->gameObject().activeInHierarchy());
     field->SetTextWithoutNotify("abcdefghjklm");

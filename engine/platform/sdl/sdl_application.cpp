@@ -75,6 +75,23 @@ NetworkReachability SdlApplication::internetReachability() const {
     return NetworkProbe::Check(UrlOpener::HostOf(serverUrl_));
 }
 
+bool SdlApplication::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warning(std::string("[Application] The clipboard is not available: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string SdlApplication::ClipboardText() const {
+    if (!SDL_HasClipboardText()) return clipboard_;
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 bool SdlApplication::IsFullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

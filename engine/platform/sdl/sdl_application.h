@@ -28,6 +28,8 @@ public:
     void SetFullscreen(bool on) override;
     /// Reports openers that ended without opening their page.
     void Poll() override;
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
     /// The game server's address; a loopback server is always reachable.
     void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }

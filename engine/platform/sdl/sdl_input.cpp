@@ -80,6 +80,21 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 case SDLK_HOME: q.key = EditKey::Home; break;
                 case SDLK_END: q.key = EditKey::End; break;
                 case SDLK_TAB: q.key = EditKey::Tab; break;
+#ifndef __EMSCRIPTEN__
+                // Paste into the focused text field; the page gets its paste event instead.
+                case SDLK_v:
+                    if (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) {
+                        if (char* clip = SDL_GetClipboardText()) {
+                            q.type = Queued::Type::Text;
+                            q.text = clip;
+                            SDL_free(clip);
+                            for (char& c : q.text)
+                                if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+                            if (!q.text.empty()) queue_.push_back(q);
+                        }
+                    }
+                    return true;
+#endif
                 default: return true;
             }
             queue_.push_back(q);

@@ -92,6 +92,17 @@ Vec2 WebApplication::CanvasCssSize() {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool WebApplication::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    // Allowed only in answer to a click or key, which is when the game copies.
+    const int started = EM_ASM_INT({
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+        navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) { console.warn('clipboard: ' + e); });
+        return 1;
+    }, text.c_str());
+    return started != 0;
+}
+
 float WebApplication::PixelRatio() {
     // Capped by the page's own emscripten_get_device_pixel_ratio (web_library.js), which SDL
     // sizes the canvas by.

@@ -26,6 +26,9 @@ public:
     bool CanToggleFullscreen() const override;
     bool IsFullscreen() const override;
     void SetFullscreen(bool on) override;
+    /// navigator.clipboard (kept in memory too: the page reads it back only through a paste).
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override { return clipboard_; }
 
     /// The game server's address: the page's origin and the folder it was served from
     /// ("https://example.com/game" for https://example.com/game/ or /game/index.html).
