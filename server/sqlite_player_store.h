@@ -53,6 +53,9 @@ public:
     const StoreMetrics* Metrics() const override;
     Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
                                std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) override;
+    Handover SaveProgressCheckedAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                                      std::size_t maxQueued, SaveCheck check,
+                                      std::function<void(Result<WriteOutcome>)> done) override;
 
     /// Transactions committed so far (each holds one or more writes).
     std::int64_t CommitCount() const;
