@@ -379,15 +379,35 @@ struct GameServer::Impl {
     }
 
     /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
-    /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
     /// Past the store deadline the request is answered 503 at once, whatever the store does, and
     /// work that has not started by then never starts.
     template <class Work>
     void ToStore(StoreWorkers& pool, const std::string& path, ReplyFn& reply, Work work) {
+        std::int64_t deadline = 0;
+        auto once = Arm(path, reply, deadline);
+        Post(pool, path, once, deadline, std::move(work));
+    }
+
+    /// The one answer of a store request, with its deadline noted for the sweep.
+    std::shared_ptr<Once> Arm(const std::string& path, ReplyFn& reply, std::int64_t& deadline) {
         auto once = std::make_shared<Once>();
         once->reply = std::move(reply);
+        deadline = SteadyMs() + settings.storeDeadlineMs;
+        if (settings.storeDeadlineMs > 0) {
+            // Every deadline is as far off, so the list stays in deadline order; a sweep a few
+            // times a second answers what is due (one timer for all, not one per request).
+            PendingShard& shard = pending[std::hash<std::thread::id>{}(std::this_thread::get_id()) % kPendingShards];
+            std::lock_guard lock(shard.mutex);
+            shard.list.push_back({deadline, path, once});
+        }
+        return once;
+    }
+
+    /// ToStore for a request whose answer is armed already.
+    template <class Work>
+    void Post(StoreWorkers& pool, const std::string& path, const std::shared_ptr<Once>& once, std::int64_t deadline,
+              Work work) {
         const int deadlineMs = settings.storeDeadlineMs;
-        const std::int64_t deadline = SteadyMs() + deadlineMs;
         std::function<void()> job = [this, path, once, deadline, deadlineMs, work = std::move(work)]() mutable {
             if (once->answered.load()) return;  // answered at the deadline; too late to start
             if (deadlineMs > 0 && SteadyMs() >= deadline) return (*once)(Late(path));
@@ -407,13 +427,6 @@ struct GameServer::Impl {
             }
             if (out) (*once)(std::move(*out));
         };
-        if (deadlineMs > 0) {
-            // Every deadline is as far off, so the list stays in deadline order; a sweep a few
-            // times a second answers what is due (one timer for all, not one per request).
-            PendingShard& shard = pending[std::hash<std::thread::id>{}(std::this_thread::get_id()) % kPendingShards];
-            std::lock_guard lock(shard.mutex);
-            shard.list.push_back({deadline, path, once});
-        }
         if (!pool.TryPost(job)) return (*once)(Busy(path));
     }
 
@@ -540,6 +553,41 @@ struct GameServer::Impl {
             return Result<PlayerRecord>::Fail("forbidden");
         }
         return std::move(**found);
+    }
+
+    /// On the store's writer, with the record as its transaction reads it: whether the save is
+    /// written. When not, answer holds the reply, the same as on the worker's path: 403 alike
+    /// for an unknown device and a wrong secret, 200 for a report applied already, 400 with the
+    /// cause for an implausible one, 503 past the deadline (none when answered already).
+    bool CheckSave(const std::string& path, const std::string& device, const std::string& secret,
+                   const ProgressSave& save, const std::optional<PlayerRecord>& stored, Once& once,
+                   std::int64_t deadline, std::optional<OutgoingReply>& answer) {
+        try {
+            if (once.answered.load()) {
+                answer.emplace();  // answered at the deadline: never written afterwards
+                return false;
+            }
+            if (settings.storeDeadlineMs > 0 && SteadyMs() >= deadline) {
+                answer = Late(path);
+                return false;
+            }
+            if (!stored || (!stored->secretHash.empty() && !SecretMatches(stored->secretHash, secret))) {
+                answer = Refuse(path, Forbidden(), device);
+                return false;
+            }
+            if (save.reportSeq > 0 && save.reportSeq <= stored->reportSeq) {
+                answer = JsonReply(200, okBody);
+                return false;
+            }
+            if (auto wrong = Implausible(*stored, save)) {
+                answer = Refuse(path, *wrong, device);
+                return false;
+            }
+            return true;
+        } catch (const std::exception& e) {
+            answer = Exception(path, e.what());
+            return false;
+        }
     }
 
     /// Why a progress report cannot be true of the stored record, if it cannot.
@@ -716,9 +764,44 @@ struct GameServer::Impl {
         }
         save.level = static_cast<std::int32_t>(level);
         if (closing.load()) return reply(Busy(req.path));
-        // The stored record decides first (the secret, what the save may claim), so a save is
-        // checked and written on a store worker.
-        ToStore(*writeWork, req.path, reply,
+        std::int64_t deadline = 0;
+        auto once = Arm(req.path, reply, deadline);
+        // The stored record decides first (the secret, what the save may claim). A store whose
+        // writer reads it in the transaction that writes the save takes the save straight from
+        // here: one trip to the store, and no worker waits on it.
+        {
+            const std::string key = DeviceKey(device);
+            std::int64_t levelSum = 0;
+            for (const auto counter : save.counters) levelSum += counter;
+            auto answer = std::make_shared<std::optional<OutgoingReply>>();
+            handedOver.fetch_add(1);
+            const auto taken = store->SaveProgressCheckedAsync(
+                key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
+                [this, path = req.path, device, save, secret = SecretField(*form), once, deadline,
+                 answer](const std::optional<PlayerRecord>& stored) {
+                    return CheckSave(path, device, secret, save, stored, *once, deadline, *answer);
+                },
+                [this, path = req.path, device, key, levelSum, once, answer](Result<WriteOutcome> outcome) {
+                    OutgoingReply out;
+                    try {
+                        if (*answer) {
+                            out = std::move(**answer);
+                        } else {
+                            if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, levelSum);
+                            out = WriteReply(path, outcome, device);
+                        }
+                    } catch (const std::exception& e) {
+                        out = Exception(path, e.what());
+                    }
+                    (*once)(std::move(out));
+                    EndHandover();
+                });
+            if (taken == PlayerStore::Handover::Queued) return;
+            EndHandover();
+            if (taken == PlayerStore::Handover::Full) return (*once)(Busy(req.path));
+        }
+        // Otherwise the record is read on a store worker, and the save written after.
+        Post(*writeWork, req.path, once, deadline,
                 [this, path = req.path, device, save, secret = SecretField(*form)](
                     const std::shared_ptr<Once>& once) -> std::optional<OutgoingReply> {
             OutgoingReply refused;

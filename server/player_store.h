@@ -157,6 +157,20 @@ public:
         return Handover::Unsupported;
     }
 
+    /// Decides on the writer, from the stored record (nullopt: the device never registered),
+    /// whether a checked save is written: true writes it, false leaves the record as it is.
+    using SaveCheck = std::function<bool(const std::optional<PlayerRecord>&)>;
+    /// SaveProgressAsync whose save is first checked against the record as stored, read in the
+    /// same transaction that writes it, so nothing can change the record between check and
+    /// write and the save takes one trip to the store. done is called as for SaveProgressAsync;
+    /// after a check that said no, with UnknownDevice (nothing written) or the batch's failure.
+    virtual Handover SaveProgressCheckedAsync(const std::string& deviceKey, const ProgressSave& save,
+                                              std::int64_t nowMs, std::size_t maxQueued, SaveCheck check,
+                                              std::function<void(Result<WriteOutcome>)> done) {
+        (void)deviceKey, (void)save, (void)nowMs, (void)maxQueued, (void)check, (void)done;
+        return Handover::Unsupported;
+    }
+
     /// What the store counts of its commits and connections; null when it counts nothing.
     virtual const StoreMetrics* Metrics() const { return nullptr; }
 

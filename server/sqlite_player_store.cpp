@@ -247,6 +247,7 @@ struct SqlitePlayerStore::Impl {
     Statement moreGame;
     Statement setSecret;
     Statement bannedOf;
+    Statement findForSave;
     Statement rename;
     Statement setBanned;
     Statement remove;
@@ -280,6 +281,9 @@ struct SqlitePlayerStore::Impl {
     }
 
     Status PrepareWriter() {
+        if (!findForSave.Prepare(writer, "SELECT " + PlayerColumns() + " FROM players WHERE device_key = ?1")) {
+            return Status::Fail(SqliteError(writer, "cannot prepare"));
+        }
         const std::string counterSets = [] {
             std::string sets;
             int index = 4;
@@ -331,6 +335,24 @@ struct SqlitePlayerStore::Impl {
             return Result<WriteOutcome>::Fail(SqliteError(writer, "write failed"));
         }
         return sqlite3_changes(writer) > 0 ? onChange : WriteOutcome::UnknownDevice;
+    }
+
+    /// Writes a save on the writer, inside its batch's transaction.
+    Result<WriteOutcome> WriteSave(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs) {
+        Statement& s = saveProgress;
+        s.Bind(1, deviceKey);
+        s.Bind(2, save.point);
+        s.Bind(3, save.level);
+        std::int64_t sum = 0;
+        int index = 4;
+        for (const auto counter : save.counters) {
+            s.Bind(index++, counter);
+            sum += counter;
+        }
+        s.Bind(index++, sum);
+        s.Bind(index++, nowMs);
+        s.Bind(index, save.reportSeq);
+        return DeviceStep(s, WriteOutcome::Updated, deviceKey);
     }
 
     /// A device write that changed nothing: the device is unknown, or its player is banned.
@@ -550,43 +572,38 @@ Result<WriteOutcome> SqlitePlayerStore::Register(const std::string& deviceKey, c
 
 Result<WriteOutcome> SqlitePlayerStore::SaveProgress(const std::string& deviceKey, const ProgressSave& save,
                                                      std::int64_t nowMs) {
-    return impl_->Submit([&](Impl& impl) {
-        Statement& s = impl.saveProgress;
-        s.Bind(1, deviceKey);
-        s.Bind(2, save.point);
-        s.Bind(3, save.level);
-        std::int64_t sum = 0;
-        int index = 4;
-        for (const auto counter : save.counters) {
-            s.Bind(index++, counter);
-            sum += counter;
-        }
-        s.Bind(index++, sum);
-        s.Bind(index++, nowMs);
-        s.Bind(index, save.reportSeq);
-        return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
-    });
+    return impl_->Submit([&](Impl& impl) { return impl.WriteSave(deviceKey, save, nowMs); });
 }
 
 PlayerStore::Handover SqlitePlayerStore::SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save,
                                                            std::int64_t nowMs, std::size_t maxQueued,
                                                            std::function<void(Result<WriteOutcome>)> done) {
+    return impl_->SubmitAsync([deviceKey, save, nowMs](Impl& impl) { return impl.WriteSave(deviceKey, save, nowMs); },
+                              maxQueued, std::move(done));
+}
+
+PlayerStore::Handover SqlitePlayerStore::SaveProgressCheckedAsync(const std::string& deviceKey,
+                                                                  const ProgressSave& save, std::int64_t nowMs,
+                                                                  std::size_t maxQueued, SaveCheck check,
+                                                                  std::function<void(Result<WriteOutcome>)> done) {
     return impl_->SubmitAsync(
-        [deviceKey, save, nowMs](Impl& impl) {
-            Statement& s = impl.saveProgress;
-            s.Bind(1, deviceKey);
-            s.Bind(2, save.point);
-            s.Bind(3, save.level);
-            std::int64_t sum = 0;
-            int index = 4;
-            for (const auto counter : save.counters) {
-                s.Bind(index++, counter);
-                sum += counter;
+        [deviceKey, save, nowMs, check = std::move(check)](Impl& impl) -> Result<WriteOutcome> {
+            // The record as this transaction sees it: no other write comes between this read
+            // and the update, the writer being the only one.
+            std::optional<PlayerRecord> stored;
+            {
+                Statement& find = impl.findForSave;
+                ResetGuard guard{find};
+                find.Bind(1, deviceKey);
+                const int rc = sqlite3_step(find.get());
+                if (rc == SQLITE_ROW) {
+                    stored = ReadPlayer(find.get());
+                } else if (rc != SQLITE_DONE) {
+                    return Result<WriteOutcome>::Fail(SqliteError(impl.writer, "read failed"));
+                }
             }
-            s.Bind(index++, sum);
-            s.Bind(index++, nowMs);
-            s.Bind(index, save.reportSeq);
-            return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
+            if (!check(stored)) return WriteOutcome::UnknownDevice;
+            return impl.WriteSave(deviceKey, save, nowMs);
         },
         maxQueued, std::move(done));
 }
