@@ -43,6 +43,7 @@ test-web: build web
 	node tests/web/code_samples_test.mjs --levels $(BUILD_DIR)/lumigrid-levels --page-tool $(BUILD_DIR)/web-build/lumigrid-code-samples.js
 	node tests/web/play_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 	node tests/web/page_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
+	node tests/web/play_code_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web --levels $(BUILD_DIR)/lumigrid-levels
 
 # Transfer size, load time and frame time of the page.
 bench-web: build web

@@ -17,9 +17,9 @@ void AppScenes::Register(SceneManager& scenes, const Options& options) {
         GameScene::Build(scene, contentDir, level, autoplay);
     });
     // The auto player plays without the guide unless asked for it.
-    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay,
-                                       guide = !options.autoplay || options.guide](Scene& scene) {
-        PlayScene::Build(scene, contentDir, autoplay, guide);
+    scenes.Register(PlayScene::kName, [contentDir, autoplay = options.autoplay, guide = !options.autoplay || options.guide,
+                                       code = options.playCode](Scene& scene) {
+        PlayScene::Build(scene, contentDir, autoplay, guide, code);
     });
     VeskPopupScene::Register(scenes, MenuSettings::Load(contentDir));
 }

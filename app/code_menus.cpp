@@ -13,7 +13,9 @@ namespace {
 
 using namespace menu_parts;
 
-constexpr Color kDailyColor = Color::FromBytes(224, 96, 40);
+constexpr Color kDailyColor = Color::FromBytes(178, 64, 14);  // deep enough under white text
+// The difficulty buttons: a deeper shade of the card, no white surface in the dark theme.
+constexpr Color kDailyButtonColor = Color::FromBytes(118, 38, 4);
 constexpr Color kLight = Color::FromBytes(240, 241, 250);
 
 void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
@@ -39,7 +41,7 @@ InputField& Field(GameObject& parent, const char* name, float y, Vec2 size, cons
     field.SetTextComponent(&t);
     GameObject& placeholder = entry.CreateChild("placeholder");
     Stretch(placeholder, {32, 0}, {-32, 0});
-    field.SetPlaceholder(&Words(placeholder, m.font, 38, Soft(m.ink, 0.45f), hint, TextAnchor::MiddleLeft));
+    field.SetPlaceholder(&Words(placeholder, m.font, 38, Soft(m.ink, 0.75f), hint, TextAnchor::MiddleLeft));
     return field;
 }
 
@@ -86,7 +88,7 @@ DailyCard& CodeMenus::BuildDailyCard(GameObject& screen, float top, const MenuSe
         GameObject& holder = Place(card, "daily_difficulty", {0.5f, 0}, {0.5f, 0.5f}, {0, 70}, {m.listWidth, 100});
         Text* label = nullptr;
         Button& b = PillButton(holder, ("daily_" + difficulties[static_cast<std::size_t>(i)]).c_str(),
-                               difficulties[static_cast<std::size_t>(i)], {x, 0}, {bw, 92}, Color::White(), kDailyColor, m,
+                               difficulties[static_cast<std::size_t>(i)], {x, 0}, {bw, 92}, kDailyButtonColor, Color::White(), m,
                                40, &label);
         daily.difficultyButtons.push_back(&b);
         daily.difficultyTexts.push_back(label);

@@ -263,7 +263,7 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     // fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
     const float extra = fullscreen ? 180 : 0;
-    const float H = 1710 + extra;
+    const float H = 1580 + extra;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
@@ -285,12 +285,12 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     }
     // Moving progress: the old device asks for a code, the new one takes it.
     p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device",
-                                       {0, H / 2 - 1130 - extra}, {760, 120}, kLight, m.ink, m, 42);
-    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, H / 2 - 1270 - extra},
+                                       {0, H / 2 - 1000 - extra}, {760, 120}, kLight, m.ink, m, 42);
+    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, H / 2 - 1140 - extra},
                                    {600, 120}, kLight, m.ink, m, 48);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1420 - extra}, {600, 130},
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1290 - extra}, {600, 130},
                                     kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1580 - extra}, {600, 130}, m.accent,
+    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1450 - extra}, {600, 130}, m.accent,
                                 Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
@@ -303,7 +303,7 @@ void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSetti
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     Line(*c.card, "caption", -160, 40, Soft(m.ink, kCaptionAlpha), "Type the code your other device shows", m);
-    GameObject& entry = Place(*c.card, "code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
+    GameObject& entry = Place(*c.card, "transfer_code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
     Picture(entry, "pill", Soft(m.accent, 0.14f), true);
     InputField& field = entry.AddComponent<InputField>();
     field.SetCharacterLimit(20);
@@ -361,6 +361,13 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     fit.alsoResize.push_back(&c.shadow->rect());
     p.cardFitter = &fit;
     p.continueRowHeight = 146;
+    // Share sits in the card's top corner, clear of the rows the card fits to; its link shows under
+    // the ribbon once copied.
+    p.shareButton = &PillButton(*c.card, "share_button", "Share", {-300, 0}, {200, 84}, kLight, m.ink, m, 36);
+    p.shareButton->gameObject().rect().SetAnchors({0.5f, 1}, {0.5f, 1});
+    p.shareButton->gameObject().rect().SetAnchoredPosition({-300, -64});
+    p.shareText = &Line(*c.card, "share_text", -100, 24, m.ink, "", m, 860);
+    p.shareText->gameObject().SetActive(false);
     Button& close = RoundButton(*c.card, "close_button", {1, 1}, {-40, -40}, 96, Color::White(), m);
     // A light button face, so its ink cross shows in every theme.
     theme_setup::Themed(*FaceOf(close).GetComponent<Image>(), "button");

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "app/code_menus.h"
-
 #include <filesystem>
 
+#include "app/code_menus.h"
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
@@ -374,6 +373,10 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
+    // Under the level's line, clear of the wallet: small and quiet, a glance away.
+    GameObject& timer = Place(away, "timer", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 100}, {300, 50});
+    bar.timerText = &Words(timer, m.font, m.levelFontSize - 4, Soft(m.ink, 0.75f), "");
+    timer.SetActive(false);
 
     // The back button and its shadow fade together.
     GameObject& backGroup = Place(barObject, "back_button", {0, 1}, {0.5f, 0.5f}, {100, midY}, {116, 116});

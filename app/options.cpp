@@ -173,6 +173,12 @@ const std::vector<OptionSpec>& OptionTable() {
          }},
         {"--level", "FILE", "Open a level file (a board record) straight on the game screen.",
          [](Options& o, std::string_view v) { return NonEmpty(v, &o.levelFile); }},
+        {"--play", "CODE", "Open the board of a code (or of a link with #play=CODE) once the game has started; a "
+                           "refused code is reported and the home screen shows.",
+         [](Options& o, std::string_view v) {
+             if (v.size() > 4096) return Status::Fail("the code is too long");
+             return NonEmpty(v, &o.playCode);
+         }},
         {"--autoplay", "", "Play by itself: tap the category to play, its level in the list, find every word by dragging across it (about one a second) and tap Next on the level completed popup, level after level; with --level, find the words of that board.",
          [](Options& o, std::string_view) {
              o.autoplay = true;

@@ -32,6 +32,7 @@ struct Options {
     bool adsLocal = false;      // the local test ad network serves the reward ads
     std::string adsRegionHost;  // "" = the ads settings' region check host
     std::string socialLocal;    // "" = no social login; else NAME[,PICTURE_URL] of a local social network
+    std::string playCode;       // "" = none; a board code (or its link) opened once the game has started
 };
 
 /// One row of the flag table.

@@ -3,6 +3,7 @@
 #include "src/ui/settings_popup.h"
 #include "engine/ui/input_field.h"
 
+#include "app/code_launcher.h"
 #include "app/code_menus.h"
 #include "src/game/code_boards.h"
 
@@ -168,7 +169,8 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 }  // namespace
 
-void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide) {
+void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide,
+                      const std::string& playCode) {
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -346,6 +348,11 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     focus.topBar = &bar.topBar->gameObject();
     focus.ringImage = GameScreenSettings::ResolveSprite("pill_outline");
 
+    if (!playCode.empty()) {
+        CodeLauncher& launcher = scene.CreateRoot("code_launcher").AddComponent<CodeLauncher>();
+        launcher.code = playCode;
+        launcher.gameManager = &manager;
+    }
     if (autoplay) {
         AutoPlayer& player = scene.CreateRoot("auto_player").AddComponent<AutoPlayer>();
         player.characterGrid = field.characterGrid;

@@ -18,7 +18,9 @@ public:
     /// With autoplay, the auto player taps through the menus, plays each board and goes on.
     /// With guide, a new player's first board gets the first-level guide (the hand along the
     /// first word, the line on the hints).
-    static void Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide = false);
+    /// playCode: a board code opened once the start-up connection is over ("" for none).
+    static void Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide = false,
+                      const std::string& playCode = "");
 };
 
 }  // namespace lg

@@ -68,6 +68,9 @@ int StartGame(const Options& o) {
 }  // namespace
 
 int main() {
-    // The defaults, whatever Module.arguments may say.
-    return StartGame(lg::Options{});
+    // The defaults, whatever Module.arguments may say; a shared board's code comes from the
+    // address's #play=, validated by page.js.
+    lg::Options options;
+    if (auto code = lg::WebApplication::PageParameter("play")) options.playCode = *code;
+    return StartGame(options);
 }

@@ -129,6 +129,28 @@ inline constexpr int kMaxRankRows = 100;
 inline constexpr std::string_view kKeyMyRank = "rank";
 inline constexpr std::string_view kKeyPlayers = "players";
 
+// The daily puzzle's leaderboard (the game is its only client). Both are URL-encoded POSTs.
+/// Reports a finished daily puzzle: device_uid, date ("YYYY-MM-DD", UTC), difficulty, seconds,
+/// words (the board's word count). One result per device, day and difficulty: the best is kept.
+inline constexpr std::string_view kDailyReportPath = "/Lumigrid/daily/report";
+/// A day's best results: date, difficulty and (optionally) device_uid for the player's own place.
+inline constexpr std::string_view kDailyTopPath = "/Lumigrid/daily/top";
+inline constexpr std::string_view kFieldDailyDate = "date";
+inline constexpr std::string_view kFieldDailyDifficulty = "difficulty";
+inline constexpr std::string_view kFieldDailySeconds = "seconds";
+inline constexpr std::string_view kFieldDailyWords = "words";
+/// Reply keys: {"top":[{"name":..,"seconds":..},..],"players":n,"place":n,"best":s}; place and
+/// best only for a device with a result that day.
+inline constexpr std::string_view kKeyDailyTop = "top";
+inline constexpr std::string_view kKeyDailySeconds = "seconds";
+inline constexpr std::string_view kKeyDailyPlayers = "players";
+inline constexpr std::string_view kKeyDailyPlace = "place";
+inline constexpr std::string_view kKeyDailyBest = "best";
+inline constexpr int kMaxDailyRows = 100;
+inline constexpr int kMaxDailyDifficulty = 15;
+inline constexpr int kMaxDailyWords = 30;
+inline constexpr int kMaxDailySeconds = 24 * 3600;
+
 // Acknowledgement of the save requests: [{"result":"ok"}]; a refused request gets an HTTP error
 // status and [{"result":"error","message":"..."}].
 inline constexpr std::string_view kKeyResult = "result";

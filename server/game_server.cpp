@@ -1,3 +1,4 @@
+#include "server/daily_board.h"
 #include "server/game_server.h"
 
 #include <algorithm>
@@ -378,15 +379,35 @@ struct GameServer::Impl {
     }
 
     /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
-    /// Runs work (which returns the reply) on a store worker, or answers 503 when too much waits.
     /// Past the store deadline the request is answered 503 at once, whatever the store does, and
     /// work that has not started by then never starts.
     template <class Work>
     void ToStore(StoreWorkers& pool, const std::string& path, ReplyFn& reply, Work work) {
+        std::int64_t deadline = 0;
+        auto once = Arm(path, reply, deadline);
+        Post(pool, path, once, deadline, std::move(work));
+    }
+
+    /// The one answer of a store request, with its deadline noted for the sweep.
+    std::shared_ptr<Once> Arm(const std::string& path, ReplyFn& reply, std::int64_t& deadline) {
         auto once = std::make_shared<Once>();
         once->reply = std::move(reply);
+        deadline = SteadyMs() + settings.storeDeadlineMs;
+        if (settings.storeDeadlineMs > 0) {
+            // Every deadline is as far off, so the list stays in deadline order; a sweep a few
+            // times a second answers what is due (one timer for all, not one per request).
+            PendingShard& shard = pending[std::hash<std::thread::id>{}(std::this_thread::get_id()) % kPendingShards];
+            std::lock_guard lock(shard.mutex);
+            shard.list.push_back({deadline, path, once});
+        }
+        return once;
+    }
+
+    /// ToStore for a request whose answer is armed already.
+    template <class Work>
+    void Post(StoreWorkers& pool, const std::string& path, const std::shared_ptr<Once>& once, std::int64_t deadline,
+              Work work) {
         const int deadlineMs = settings.storeDeadlineMs;
-        const std::int64_t deadline = SteadyMs() + deadlineMs;
         std::function<void()> job = [this, path, once, deadline, deadlineMs, work = std::move(work)]() mutable {
             if (once->answered.load()) return;  // answered at the deadline; too late to start
             if (deadlineMs > 0 && SteadyMs() >= deadline) return (*once)(Late(path));
@@ -406,13 +427,6 @@ struct GameServer::Impl {
             }
             if (out) (*once)(std::move(*out));
         };
-        if (deadlineMs > 0) {
-            // Every deadline is as far off, so the list stays in deadline order; a sweep a few
-            // times a second answers what is due (one timer for all, not one per request).
-            PendingShard& shard = pending[std::hash<std::thread::id>{}(std::this_thread::get_id()) % kPendingShards];
-            std::lock_guard lock(shard.mutex);
-            shard.list.push_back({deadline, path, once});
-        }
         if (!pool.TryPost(job)) return (*once)(Busy(path));
     }
 
@@ -539,6 +553,41 @@ struct GameServer::Impl {
             return Result<PlayerRecord>::Fail("forbidden");
         }
         return std::move(**found);
+    }
+
+    /// On the store's writer, with the record as its transaction reads it: whether the save is
+    /// written. When not, answer holds the reply, the same as on the worker's path: 403 alike
+    /// for an unknown device and a wrong secret, 200 for a report applied already, 400 with the
+    /// cause for an implausible one, 503 past the deadline (none when answered already).
+    bool CheckSave(const std::string& path, const std::string& device, const std::string& secret,
+                   const ProgressSave& save, const std::optional<PlayerRecord>& stored, Once& once,
+                   std::int64_t deadline, std::optional<OutgoingReply>& answer) {
+        try {
+            if (once.answered.load()) {
+                answer.emplace();  // answered at the deadline: never written afterwards
+                return false;
+            }
+            if (settings.storeDeadlineMs > 0 && SteadyMs() >= deadline) {
+                answer = Late(path);
+                return false;
+            }
+            if (!stored || (!stored->secretHash.empty() && !SecretMatches(stored->secretHash, secret))) {
+                answer = Refuse(path, Forbidden(), device);
+                return false;
+            }
+            if (save.reportSeq > 0 && save.reportSeq <= stored->reportSeq) {
+                answer = JsonReply(200, okBody);
+                return false;
+            }
+            if (auto wrong = Implausible(*stored, save)) {
+                answer = Refuse(path, *wrong, device);
+                return false;
+            }
+            return true;
+        } catch (const std::exception& e) {
+            answer = Exception(path, e.what());
+            return false;
+        }
     }
 
     /// Why a progress report cannot be true of the stored record, if it cannot.
@@ -715,9 +764,44 @@ struct GameServer::Impl {
         }
         save.level = static_cast<std::int32_t>(level);
         if (closing.load()) return reply(Busy(req.path));
-        // The stored record decides first (the secret, what the save may claim), so a save is
-        // checked and written on a store worker.
-        ToStore(*writeWork, req.path, reply,
+        std::int64_t deadline = 0;
+        auto once = Arm(req.path, reply, deadline);
+        // The stored record decides first (the secret, what the save may claim). A store whose
+        // writer reads it in the transaction that writes the save takes the save straight from
+        // here: one trip to the store, and no worker waits on it.
+        {
+            const std::string key = DeviceKey(device);
+            std::int64_t levelSum = 0;
+            for (const auto counter : save.counters) levelSum += counter;
+            auto answer = std::make_shared<std::optional<OutgoingReply>>();
+            handedOver.fetch_add(1);
+            const auto taken = store->SaveProgressCheckedAsync(
+                key, save, Now(), static_cast<std::size_t>(std::max(1, settings.queue)),
+                [this, path = req.path, device, save, secret = SecretField(*form), once, deadline,
+                 answer](const std::optional<PlayerRecord>& stored) {
+                    return CheckSave(path, device, secret, save, stored, *once, deadline, *answer);
+                },
+                [this, path = req.path, device, key, levelSum, once, answer](Result<WriteOutcome> outcome) {
+                    OutgoingReply out;
+                    try {
+                        if (*answer) {
+                            out = std::move(**answer);
+                        } else {
+                            if (outcome && *outcome == WriteOutcome::Updated) NoteLevelSum(key, levelSum);
+                            out = WriteReply(path, outcome, device);
+                        }
+                    } catch (const std::exception& e) {
+                        out = Exception(path, e.what());
+                    }
+                    (*once)(std::move(out));
+                    EndHandover();
+                });
+            if (taken == PlayerStore::Handover::Queued) return;
+            EndHandover();
+            if (taken == PlayerStore::Handover::Full) return (*once)(Busy(req.path));
+        }
+        // Otherwise the record is read on a store worker, and the save written after.
+        Post(*writeWork, req.path, once, deadline,
                 [this, path = req.path, device, save, secret = SecretField(*form)](
                     const std::shared_ptr<Once>& once) -> std::optional<OutgoingReply> {
             OutgoingReply refused;
@@ -974,6 +1058,152 @@ struct GameServer::Impl {
         });
     }
 
+    // ---- the daily puzzle's leaderboard ----
+
+    std::optional<Refusal> DailyDayField(const FormFields& form, bool near, std::int32_t& day) const {
+        std::string_view value;
+        if (auto r = Field(form, proto::kFieldDailyDate, value)) return r;
+        const auto parsed = DailyBoard::ParseDay(value);
+        if (!parsed) return Refusal{400, Str(proto::kFieldDailyDate) + " must be a day written YYYY-MM-DD"};
+        const std::int32_t today = DailyBoard::DayOf(Now());
+        if (near && std::abs(*parsed - today) > std::max(0, settings.dailyDateSlackDays))
+            return Refusal{400, Str(proto::kFieldDailyDate) + " is not a day whose puzzle is being played now"};
+        day = *parsed;
+        return std::nullopt;
+    }
+
+    void DailyReport(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::int32_t day = 0;
+        std::int64_t difficulty = 0, seconds = 0, words = 0;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (!refusal) refusal = DailyDayField(*form, true, day);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailyDifficulty, 0, proto::kMaxDailyDifficulty, difficulty);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailySeconds, 1, proto::kMaxDailySeconds, seconds);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailyWords, 1, proto::kMaxDailyWords, words);
+        if (!refusal && seconds < DailyBoard::MinSeconds(static_cast<int>(words), settings.dailyMinMsPerWord))
+            refusal = Refusal{400, "no board of " + std::to_string(words) + " words is found in " +
+                                       std::to_string(seconds) + " seconds"};
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        // A result is a write, limited and checked like a save.
+        if (auto limited = OverLimit(req, L(&Limits::saveByDevice), L(&Limits::saveByAddress), device)) {
+            return reply(std::move(*limited));
+        }
+        DailyResult result{DeviceKey(device), day, static_cast<std::int32_t>(difficulty),
+                           static_cast<std::int32_t>(seconds), Now()};
+        ToStore(*writeWork, req.path, reply, [this, path = req.path, device, result, secret = SecretField(*form)] {
+            OutgoingReply refused;
+            if (!Authorized(path, device, secret, refused)) return refused;
+            auto outcome = store->ReportDaily(result);
+            if (!outcome) return Fail(path, outcome.error(), device);
+            if (*outcome == DailyOutcome::UnknownDevice) return Refuse(path, {400, "unknown device"}, device);
+            if (*outcome != DailyOutcome::Kept) replies->Invalidate(DailyKey(result.day, result.difficulty));
+            std::int64_t players = 0;
+            auto place = store->DailyPlace(result.deviceKey, result.day, result.difficulty, &players);
+            if (!place) return Fail(path, place.error(), device);
+            std::string body = "[{\"";
+            body += proto::kKeyResult;
+            body += "\":\"";
+            body += proto::kResultOk;
+            body += "\"";
+            AppendPlace(body, *place, players);
+            body += "}]";
+            return JsonReply(200, std::move(body));
+        });
+    }
+
+    static void AppendPlace(std::string& body, const std::optional<DailyRow>& place, std::int64_t players) {
+        body += ",\"";
+        body += proto::kKeyDailyPlayers;
+        body += "\":";
+        AppendJsonNumber(body, players);
+        if (!place) return;
+        body += ",\"";
+        body += proto::kKeyDailyPlace;
+        body += "\":";
+        AppendJsonNumber(body, place->place);
+        body += ",\"";
+        body += proto::kKeyDailyBest;
+        body += "\":";
+        AppendJsonNumber(body, place->seconds);
+    }
+
+    static std::string DailyKey(std::int32_t day, std::int32_t difficulty) {
+        return "daily/" + std::to_string(day) + "/" + std::to_string(difficulty);
+    }
+
+    /// A day's list at a difficulty: [{"name":..,"seconds":..},..], fastest first.
+    Result<ReplyCache::Bytes> BuildDailyList(std::int32_t day, std::int32_t difficulty) {
+        auto rows = store->DailyTop(day, difficulty, proto::kMaxDailyRows);
+        if (!rows) return Result<ReplyCache::Bytes>::Fail(rows.error());
+        std::string list = "[";
+        for (const DailyRow& row : *rows) {
+            if (list.size() > 1) list += ',';
+            list += "{\"";
+            list += proto::kKeyRankName;
+            list += "\":";
+            AppendJsonString(list, ShownName(row.name));
+            list += ",\"";
+            list += proto::kKeyDailySeconds;
+            list += "\":";
+            AppendJsonNumber(list, row.seconds);
+            list += '}';
+        }
+        list += ']';
+        return ReplyCache::Bytes(std::make_shared<const std::string>(std::move(list)));
+    }
+
+    void DailyTop(IncomingRequest& req, ReplyFn& reply) {
+        std::optional<FormFields> form;
+        std::string device;
+        std::int32_t day = 0;
+        std::int64_t difficulty = 0;
+        std::optional<Refusal> refusal = ParseForm(req, form);
+        if (!refusal) refusal = DailyDayField(*form, false, day);
+        if (!refusal) refusal = NumberField(*form, proto::kFieldDailyDifficulty, 0, proto::kMaxDailyDifficulty, difficulty);
+        if (!refusal && form->Get(proto::kFieldDeviceUid)) refusal = DeviceField(*form, proto::kFieldDeviceUid, device);
+        if (refusal) return reply(Refuse(req.path, *refusal, device));
+        const auto level = static_cast<std::int32_t>(difficulty);
+        // The list is the same for everyone and comes from the shared reply cache; only the asking
+        // device's place is its own.
+        const auto build = [this, day, level](std::function<void(Result<ReplyCache::Bytes>)> done) {
+            std::function<void()> job = [this, day, level, done = std::move(done)] {
+                Result<ReplyCache::Bytes> bytes = Result<ReplyCache::Bytes>::Fail("unknown exception");
+                try {
+                    bytes = BuildDailyList(day, level);
+                } catch (const std::exception& e) {
+                    bytes = Result<ReplyCache::Bytes>::Fail(std::string("exception: ") + e.what());
+                }
+                done(std::move(bytes));
+            };
+            return readWork->TryPost(job);
+        };
+        replies->Get(DailyKey(day, level), build,
+                     [this, path = req.path, reply, device, day, level](const Result<ReplyCache::Bytes>& top) mutable {
+                         if (!top) {
+                             if (top.error() == kBusy) return reply(Busy(path));
+                             return reply(Fail(path, top.error(), device));
+                         }
+                         ReplyCache::Bytes list = *top;
+                         ToStore(*readWork, path, reply, [this, path, device, day, level, list] {
+                             std::int64_t players = 0;
+                             auto place = store->DailyPlace(device.empty() ? std::string() : DeviceKey(device), day,
+                                                            level, &players);
+                             if (!place) return Fail(path, place.error(), device);
+                             std::string body = "{\"";
+                             body += proto::kKeyDailyTop;
+                             body += "\":";
+                             body += *list;
+                             AppendPlace(body, *place, players);
+                             body += '}';
+                             return JsonReply(200, std::move(body));
+                         });
+                     },
+                     kBusy);
+    }
+
     void SystemInfo(IncomingRequest&, ReplyFn& reply) { reply(JsonReply(200, systemInfoBody)); }
 
     template <std::size_t I>
@@ -998,6 +1228,8 @@ struct GameServer::Impl {
             {proto::kGetSystemInfoPath, false, &Impl::SystemInfo},
             {proto::kRankPath, false, &Impl::Rank},
             {proto::kMyRankPath, true, &Impl::MyRank},
+            {proto::kDailyReportPath, true, &Impl::DailyReport},
+            {proto::kDailyTopPath, true, &Impl::DailyTop},
             {proto::kNoticeImagePaths[0], false, &Impl::Picture<0>},
             {proto::kNoticeImagePaths[1], false, &Impl::Picture<1>},
             {proto::kNoticeImagePaths[2], false, &Impl::Picture<2>},

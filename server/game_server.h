@@ -45,6 +45,11 @@ struct ServerSettings {
     std::int64_t coinsPerLevel = 25;
     /// Coins a save may gain beyond its levels' awards: reward ads, casual boards.
     std::int64_t coinAllowance = 250;
+    /// The daily puzzle's leaderboard: a time shorter than this many milliseconds per word of the
+    /// board is refused, and so is a date more than dailyDateSlackDays away from the server's own
+    /// (UTC): a player past midnight somewhere still reports the puzzle they started.
+    int dailyMinMsPerWord = 1500;
+    int dailyDateSlackDays = 1;
 
     // Threads and queues. The I/O threads serve every connection; store work runs on worker
     // threads of its own, reads and writes apart, so that a read never waits behind a commit.

@@ -76,6 +76,27 @@ struct PlayerStanding {
 /// Outcome of a write addressed to one device (or, for the admin tools, one player id).
 enum class WriteOutcome { Created, Updated, UnknownDevice, Banned };
 
+/// A finished daily puzzle as reported.
+struct DailyResult {
+    std::string deviceKey;
+    std::int32_t day = 0;         ///< Days since 1970-01-01 (UTC).
+    std::int32_t difficulty = 0;
+    std::int32_t seconds = 0;
+    std::int64_t nowMs = 0;       ///< When it came in: the earlier of two equal times ranks first.
+};
+
+/// What a daily report did: the device's first result of the day, a better one, one no better than
+/// the kept one (changes nothing), or none at all for a device that never registered.
+enum class DailyOutcome { Stored, Improved, Kept, UnknownDevice };
+
+/// One row of a day's list (place counts from 1; equal times rank by who was first).
+struct DailyRow {
+    std::string name;
+    std::int32_t seconds = 0;
+    std::int64_t place = 0;
+    bool operator==(const DailyRow&) const = default;
+};
+
 /// Player storage. Every operation is safe to call from many threads at once; a write has reached
 /// durable storage when it returns successfully.
 class PlayerStore {
@@ -136,6 +157,20 @@ public:
         return Handover::Unsupported;
     }
 
+    /// Decides on the writer, from the stored record (nullopt: the device never registered),
+    /// whether a checked save is written: true writes it, false leaves the record as it is.
+    using SaveCheck = std::function<bool(const std::optional<PlayerRecord>&)>;
+    /// SaveProgressAsync whose save is first checked against the record as stored, read in the
+    /// same transaction that writes it, so nothing can change the record between check and
+    /// write and the save takes one trip to the store. done is called as for SaveProgressAsync;
+    /// after a check that said no, with UnknownDevice (nothing written) or the batch's failure.
+    virtual Handover SaveProgressCheckedAsync(const std::string& deviceKey, const ProgressSave& save,
+                                              std::int64_t nowMs, std::size_t maxQueued, SaveCheck check,
+                                              std::function<void(Result<WriteOutcome>)> done) {
+        (void)deviceKey, (void)save, (void)nowMs, (void)maxQueued, (void)check, (void)done;
+        return Handover::Unsupported;
+    }
+
     /// What the store counts of its commits and connections; null when it counts nothing.
     virtual const StoreMetrics* Metrics() const { return nullptr; }
 
@@ -155,6 +190,22 @@ public:
     virtual Result<WriteOutcome> DeletePlayer(std::int64_t id) {
         (void)id;
         return Result<WriteOutcome>::Fail("not supported by this store");
+    }
+
+    // The daily puzzle's results. A store without them refuses (the stores of tests).
+    virtual Result<DailyOutcome> ReportDaily(const DailyResult&) {
+        return Result<DailyOutcome>::Fail("this store keeps no daily results");
+    }
+    /// The best `limit` results of a day at a difficulty, fastest first, with their places.
+    virtual Result<std::vector<DailyRow>> DailyTop(std::int32_t, std::int32_t, int) {
+        return Result<std::vector<DailyRow>>::Fail("this store keeps no daily results");
+    }
+    /// A device's result of the day and its place, or nullopt when it has none; and the count of
+    /// results that day in *players.
+    virtual Result<std::optional<DailyRow>> DailyPlace(const std::string&, std::int32_t, std::int32_t,
+                                                       std::int64_t* players) {
+        if (players) *players = 0;
+        return Result<std::optional<DailyRow>>::Fail("this store keeps no daily results");
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <libpq-fe.h>
 
+#include "server/daily_results_sql.h"
 #include "server/schema_migrations.h"
 
 namespace lg::server {
@@ -176,6 +177,20 @@ std::vector<Prepared> Statements() {
         {"lg_delete", "DELETE FROM players WHERE id = $1"},
         {"lg_all", select + " ORDER BY id"},
         {"lg_integrity", "SELECT count(*) FROM players WHERE level_sum <> " + CounterList(" + ", "::bigint")},
+        // One round trip: whether the device registered, the time kept before, and whether this
+        // report replaced it (the upsert keeps the better time only).
+        {"lg_daily_report",
+         "WITH known AS (SELECT count(*) AS n FROM players WHERE device_key = $1),"
+         " before AS (SELECT seconds FROM daily_results WHERE device_key = $1 AND day = $2::integer AND"
+         " difficulty = $3::integer),"
+         " written AS (INSERT INTO daily_results (device_key, day, difficulty, seconds, at)"
+         " SELECT $1, $2::integer, $3::integer, $4::integer, $5::bigint WHERE (SELECT n FROM known) > 0"
+         " ON CONFLICT (day, difficulty, device_key) DO UPDATE SET seconds = excluded.seconds, at = excluded.at"
+         " WHERE daily_results.seconds > excluded.seconds RETURNING 1)"
+         " SELECT (SELECT n FROM known), (SELECT seconds FROM before), (SELECT count(*) FROM written)"},
+        {"lg_daily_top", daily_sql::Top(true)},
+        {"lg_daily_place", daily_sql::Place(true)},
+        {"lg_daily_count", daily_sql::Count(true)},
         // The counts (their rows plus the deltas not folded yet) against a recount.
         {"lg_count_check",
          "WITH sums AS (SELECT level_sum, sum(n) AS n FROM (SELECT level_sum, players AS n FROM rank_counts"
@@ -891,6 +906,52 @@ Status PostgresPlayerStore::CheckIntegrity() {
                                 " level sums whose player count is not a recount of the players");
         }
         return Status::Ok();
+    });
+}
+
+Result<DailyOutcome> PostgresPlayerStore::ReportDaily(const DailyResult& r) {
+    using R = Result<DailyOutcome>;
+    const std::string day = std::to_string(r.day), difficulty = std::to_string(r.difficulty),
+                      seconds = std::to_string(r.seconds), now = std::to_string(r.nowMs);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        auto res = impl_->Run(c, "lg_daily_report",
+                              {r.deviceKey.c_str(), day.c_str(), difficulty.c_str(), seconds.c_str(), now.c_str()},
+                              PGRES_TUPLES_OK, false);
+        if (!res) return R::Fail(res.error());
+        if (Int(res->get(), 0, 0) == 0) return DailyOutcome::UnknownDevice;
+        if (PQgetisnull(res->get(), 0, 1)) return DailyOutcome::Stored;
+        return Int(res->get(), 0, 2) > 0 ? DailyOutcome::Improved : DailyOutcome::Kept;
+    });
+}
+
+Result<std::vector<DailyRow>> PostgresPlayerStore::DailyTop(std::int32_t day, std::int32_t difficulty, int limit) {
+    using R = Result<std::vector<DailyRow>>;
+    const std::string d = std::to_string(day), k = std::to_string(difficulty), n = std::to_string(limit);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        auto res = impl_->Run(c, "lg_daily_top", {d.c_str(), k.c_str(), n.c_str()}, PGRES_TUPLES_OK, true);
+        if (!res) return R::Fail(res.error());
+        std::vector<DailyRow> rows;
+        for (int i = 0; i < PQntuples(res->get()); ++i)
+            rows.push_back({Text(res->get(), i, 0), static_cast<std::int32_t>(Int(res->get(), i, 1)),
+                            static_cast<std::int64_t>(i) + 1});
+        return rows;
+    });
+}
+
+Result<std::optional<DailyRow>> PostgresPlayerStore::DailyPlace(const std::string& deviceKey, std::int32_t day,
+                                                                std::int32_t difficulty, std::int64_t* players) {
+    using R = Result<std::optional<DailyRow>>;
+    const std::string d = std::to_string(day), k = std::to_string(difficulty);
+    return impl_->WithConnection([&](Connection& c) -> R {
+        auto count = impl_->Run(c, "lg_daily_count", {d.c_str(), k.c_str()}, PGRES_TUPLES_OK, true);
+        if (!count) return R::Fail(count.error());
+        if (players) *players = Int(count->get(), 0, 0);
+        if (deviceKey.empty()) return std::optional<DailyRow>();
+        auto res = impl_->Run(c, "lg_daily_place", {d.c_str(), k.c_str(), deviceKey.c_str()}, PGRES_TUPLES_OK, true);
+        if (!res) return R::Fail(res.error());
+        if (PQntuples(res->get()) == 0) return std::optional<DailyRow>();
+        return std::optional<DailyRow>(DailyRow{Text(res->get(), 0, 2), static_cast<std::int32_t>(Int(res->get(), 0, 0)),
+                                                Int(res->get(), 0, 1)});
     });
 }
 

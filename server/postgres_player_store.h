@@ -61,6 +61,10 @@ public:
     /// Moves the count changes appended by writes into the counts (the store does it every half
     /// second by itself; one server at a time, the others skip).
     Status FoldRankDeltas();
+    Result<DailyOutcome> ReportDaily(const DailyResult& result) override;
+    Result<std::vector<DailyRow>> DailyTop(std::int32_t day, std::int32_t difficulty, int limit) override;
+    Result<std::optional<DailyRow>> DailyPlace(const std::string& deviceKey, std::int32_t day, std::int32_t difficulty,
+                                               std::int64_t* players) override;
 
 private:
     struct Impl;

@@ -1,5 +1,7 @@
 #include "server/schema_migrations.h"
 
+#include "server/daily_results_sql.h"
+
 #include "protocol/protocol.h"
 
 namespace lg::server {
@@ -135,6 +137,8 @@ std::string DeviceTrust(SqlDialect dialect) {
                  "CREATE TABLE transfer_codes (code_hash TEXT PRIMARY KEY, device_key TEXT NOT NULL UNIQUE,"
                  " expires " + big + " NOT NULL, keys " + big + " NOT NULL DEFAULT 0, unlocked TEXT NOT NULL DEFAULT '')";
 }
+/// The daily puzzle's results: one row per device, day and difficulty, holding the best time.
+std::string DailyResults(SqlDialect dialect) { return daily_sql::Schema(dialect == SqlDialect::Postgres); }
 
 }  // namespace
 
@@ -144,6 +148,7 @@ const std::vector<SchemaMigration>& SchemaMigrations() {
         {2, "banned flag and player counts per level sum", &Standing},
         {3, "player counts per level sum and day", &DayCounts},
         {4, "device secrets, report numbers and transfer codes", &DeviceTrust},
+        {5, "daily puzzle results", &DailyResults},
     };
     return steps;
 }

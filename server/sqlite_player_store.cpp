@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include "server/daily_results_sql.h"
 #include "server/schema_migrations.h"
 
 namespace lg::server {
@@ -246,6 +247,7 @@ struct SqlitePlayerStore::Impl {
     Statement moreGame;
     Statement setSecret;
     Statement bannedOf;
+    Statement findForSave;
     Statement rename;
     Statement setBanned;
     Statement remove;
@@ -279,6 +281,9 @@ struct SqlitePlayerStore::Impl {
     }
 
     Status PrepareWriter() {
+        if (!findForSave.Prepare(writer, "SELECT " + PlayerColumns() + " FROM players WHERE device_key = ?1")) {
+            return Status::Fail(SqliteError(writer, "cannot prepare"));
+        }
         const std::string counterSets = [] {
             std::string sets;
             int index = 4;
@@ -330,6 +335,24 @@ struct SqlitePlayerStore::Impl {
             return Result<WriteOutcome>::Fail(SqliteError(writer, "write failed"));
         }
         return sqlite3_changes(writer) > 0 ? onChange : WriteOutcome::UnknownDevice;
+    }
+
+    /// Writes a save on the writer, inside its batch's transaction.
+    Result<WriteOutcome> WriteSave(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs) {
+        Statement& s = saveProgress;
+        s.Bind(1, deviceKey);
+        s.Bind(2, save.point);
+        s.Bind(3, save.level);
+        std::int64_t sum = 0;
+        int index = 4;
+        for (const auto counter : save.counters) {
+            s.Bind(index++, counter);
+            sum += counter;
+        }
+        s.Bind(index++, sum);
+        s.Bind(index++, nowMs);
+        s.Bind(index, save.reportSeq);
+        return DeviceStep(s, WriteOutcome::Updated, deviceKey);
     }
 
     /// A device write that changed nothing: the device is unknown, or its player is banned.
@@ -549,43 +572,38 @@ Result<WriteOutcome> SqlitePlayerStore::Register(const std::string& deviceKey, c
 
 Result<WriteOutcome> SqlitePlayerStore::SaveProgress(const std::string& deviceKey, const ProgressSave& save,
                                                      std::int64_t nowMs) {
-    return impl_->Submit([&](Impl& impl) {
-        Statement& s = impl.saveProgress;
-        s.Bind(1, deviceKey);
-        s.Bind(2, save.point);
-        s.Bind(3, save.level);
-        std::int64_t sum = 0;
-        int index = 4;
-        for (const auto counter : save.counters) {
-            s.Bind(index++, counter);
-            sum += counter;
-        }
-        s.Bind(index++, sum);
-        s.Bind(index++, nowMs);
-        s.Bind(index, save.reportSeq);
-        return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
-    });
+    return impl_->Submit([&](Impl& impl) { return impl.WriteSave(deviceKey, save, nowMs); });
 }
 
 PlayerStore::Handover SqlitePlayerStore::SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save,
                                                            std::int64_t nowMs, std::size_t maxQueued,
                                                            std::function<void(Result<WriteOutcome>)> done) {
+    return impl_->SubmitAsync([deviceKey, save, nowMs](Impl& impl) { return impl.WriteSave(deviceKey, save, nowMs); },
+                              maxQueued, std::move(done));
+}
+
+PlayerStore::Handover SqlitePlayerStore::SaveProgressCheckedAsync(const std::string& deviceKey,
+                                                                  const ProgressSave& save, std::int64_t nowMs,
+                                                                  std::size_t maxQueued, SaveCheck check,
+                                                                  std::function<void(Result<WriteOutcome>)> done) {
     return impl_->SubmitAsync(
-        [deviceKey, save, nowMs](Impl& impl) {
-            Statement& s = impl.saveProgress;
-            s.Bind(1, deviceKey);
-            s.Bind(2, save.point);
-            s.Bind(3, save.level);
-            std::int64_t sum = 0;
-            int index = 4;
-            for (const auto counter : save.counters) {
-                s.Bind(index++, counter);
-                sum += counter;
+        [deviceKey, save, nowMs, check = std::move(check)](Impl& impl) -> Result<WriteOutcome> {
+            // The record as this transaction sees it: no other write comes between this read
+            // and the update, the writer being the only one.
+            std::optional<PlayerRecord> stored;
+            {
+                Statement& find = impl.findForSave;
+                ResetGuard guard{find};
+                find.Bind(1, deviceKey);
+                const int rc = sqlite3_step(find.get());
+                if (rc == SQLITE_ROW) {
+                    stored = ReadPlayer(find.get());
+                } else if (rc != SQLITE_DONE) {
+                    return Result<WriteOutcome>::Fail(SqliteError(impl.writer, "read failed"));
+                }
             }
-            s.Bind(index++, sum);
-            s.Bind(index++, nowMs);
-            s.Bind(index, save.reportSeq);
-            return impl.DeviceStep(s, WriteOutcome::Updated, deviceKey);
+            if (!check(stored)) return WriteOutcome::UnknownDevice;
+            return impl.WriteSave(deviceKey, save, nowMs);
         },
         maxQueued, std::move(done));
 }
@@ -735,6 +753,97 @@ Result<std::vector<PlayerRecord>> SqlitePlayerStore::AllPlayers() {
         while ((rc = sqlite3_step(reader.all.get())) == SQLITE_ROW) players.push_back(ReadPlayer(reader.all.get()));
         if (rc != SQLITE_DONE) return R::Fail(SqliteError(reader.db, "read failed"));
         return players;
+    });
+}
+
+namespace {
+
+/// A statement prepared for one use and finalised with the scope.
+struct OneShot {
+    sqlite3_stmt* stmt = nullptr;
+    OneShot(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr); }
+    ~OneShot() { sqlite3_finalize(stmt); }
+    OneShot(const OneShot&) = delete;
+    OneShot& operator=(const OneShot&) = delete;
+};
+
+}  // namespace
+
+Result<DailyOutcome> SqlitePlayerStore::ReportDaily(const DailyResult& r) {
+    DailyOutcome outcome = DailyOutcome::UnknownDevice;
+    auto written = impl_->Submit([&](Impl& impl) -> Result<WriteOutcome> {
+        using R = Result<WriteOutcome>;
+        OneShot registered(impl.writer, daily_sql::Registered(false));
+        if (!registered.stmt) return R::Fail(SqliteError(impl.writer, "cannot prepare"));
+        sqlite3_bind_text(registered.stmt, 1, r.deviceKey.data(), static_cast<int>(r.deviceKey.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(registered.stmt) != SQLITE_ROW) return R::Fail(SqliteError(impl.writer, "read failed"));
+        if (sqlite3_column_int64(registered.stmt, 0) == 0) {
+            outcome = DailyOutcome::UnknownDevice;
+            return WriteOutcome::UnknownDevice;
+        }
+        OneShot kept(impl.writer, daily_sql::Kept(false));
+        if (!kept.stmt) return R::Fail(SqliteError(impl.writer, "cannot prepare"));
+        sqlite3_bind_text(kept.stmt, 1, r.deviceKey.data(), static_cast<int>(r.deviceKey.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(kept.stmt, 2, r.day);
+        sqlite3_bind_int64(kept.stmt, 3, r.difficulty);
+        const int rc = sqlite3_step(kept.stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return R::Fail(SqliteError(impl.writer, "read failed"));
+        const bool had = rc == SQLITE_ROW;
+        const std::int64_t before = had ? sqlite3_column_int64(kept.stmt, 0) : 0;
+        OneShot upsert(impl.writer, daily_sql::Upsert(false));
+        if (!upsert.stmt) return R::Fail(SqliteError(impl.writer, "cannot prepare"));
+        sqlite3_bind_text(upsert.stmt, 1, r.deviceKey.data(), static_cast<int>(r.deviceKey.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(upsert.stmt, 2, r.day);
+        sqlite3_bind_int64(upsert.stmt, 3, r.difficulty);
+        sqlite3_bind_int64(upsert.stmt, 4, r.seconds);
+        sqlite3_bind_int64(upsert.stmt, 5, r.nowMs);
+        if (sqlite3_step(upsert.stmt) != SQLITE_DONE) return R::Fail(SqliteError(impl.writer, "write failed"));
+        outcome = !had ? DailyOutcome::Stored : r.seconds < before ? DailyOutcome::Improved : DailyOutcome::Kept;
+        return WriteOutcome::Updated;
+    });
+    if (!written) return Result<DailyOutcome>::Fail(written.error());
+    return outcome;
+}
+
+Result<std::vector<DailyRow>> SqlitePlayerStore::DailyTop(std::int32_t day, std::int32_t difficulty, int limit) {
+    using R = Result<std::vector<DailyRow>>;
+    return impl_->WithReader([&](Reader& reader) -> R {
+        OneShot top(reader.db, daily_sql::Top(false));
+        if (!top.stmt) return R::Fail(SqliteError(reader.db, "cannot prepare"));
+        sqlite3_bind_int64(top.stmt, 1, day);
+        sqlite3_bind_int64(top.stmt, 2, difficulty);
+        sqlite3_bind_int64(top.stmt, 3, limit);
+        std::vector<DailyRow> rows;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(top.stmt)) == SQLITE_ROW)
+            rows.push_back({ColumnText(top.stmt, 0), sqlite3_column_int(top.stmt, 1),
+                            static_cast<std::int64_t>(rows.size()) + 1});
+        if (rc != SQLITE_DONE) return R::Fail(SqliteError(reader.db, "read failed"));
+        return rows;
+    });
+}
+
+Result<std::optional<DailyRow>> SqlitePlayerStore::DailyPlace(const std::string& deviceKey, std::int32_t day,
+                                                              std::int32_t difficulty, std::int64_t* players) {
+    using R = Result<std::optional<DailyRow>>;
+    return impl_->WithReader([&](Reader& reader) -> R {
+        OneShot count(reader.db, daily_sql::Count(false));
+        if (!count.stmt) return R::Fail(SqliteError(reader.db, "cannot prepare"));
+        sqlite3_bind_int64(count.stmt, 1, day);
+        sqlite3_bind_int64(count.stmt, 2, difficulty);
+        if (sqlite3_step(count.stmt) != SQLITE_ROW) return R::Fail(SqliteError(reader.db, "read failed"));
+        if (players) *players = sqlite3_column_int64(count.stmt, 0);
+        if (deviceKey.empty()) return std::optional<DailyRow>();
+        OneShot place(reader.db, daily_sql::Place(false));
+        if (!place.stmt) return R::Fail(SqliteError(reader.db, "cannot prepare"));
+        sqlite3_bind_int64(place.stmt, 1, day);
+        sqlite3_bind_int64(place.stmt, 2, difficulty);
+        sqlite3_bind_text(place.stmt, 3, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(place.stmt);
+        if (rc == SQLITE_DONE) return std::optional<DailyRow>();
+        if (rc != SQLITE_ROW) return R::Fail(SqliteError(reader.db, "read failed"));
+        return std::optional<DailyRow>(
+            DailyRow{ColumnText(place.stmt, 2), sqlite3_column_int(place.stmt, 0), sqlite3_column_int64(place.stmt, 1)});
     });
 }
 

@@ -53,6 +53,13 @@ public:
     const StoreMetrics* Metrics() const override;
     Handover SaveProgressAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
                                std::size_t maxQueued, std::function<void(Result<WriteOutcome>)> done) override;
+    Handover SaveProgressCheckedAsync(const std::string& deviceKey, const ProgressSave& save, std::int64_t nowMs,
+                                      std::size_t maxQueued, SaveCheck check,
+                                      std::function<void(Result<WriteOutcome>)> done) override;
+    Result<DailyOutcome> ReportDaily(const DailyResult& result) override;
+    Result<std::vector<DailyRow>> DailyTop(std::int32_t day, std::int32_t difficulty, int limit) override;
+    Result<std::optional<DailyRow>> DailyPlace(const std::string& deviceKey, std::int32_t day, std::int32_t difficulty,
+                                               std::int64_t* players) override;
 
     /// Transactions committed so far (each holds one or more writes).
     std::int64_t CommitCount() const;

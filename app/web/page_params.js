@@ -5,7 +5,17 @@
 // To add one: an entry { from: 'query' | 'hash', validate: text -> value or undefined }. The game
 // reads the values through WebApplication::PageParameter(name).
 var LumigridPageParameters = {
-  table: {},
+  table: {
+    // #play=CODE: a shared board (the URL-safe alphabet of board codes, at most 2048 characters).
+    play: {
+      from: 'hash',
+      validate: function (v) {
+        if (/^[A-Za-z0-9_-]{1,2048}$/.test(v)) return v;
+        console.warn('Lumigrid: the address\'s play is not a board code; it is ignored');
+        return undefined;
+      },
+    },
+  },
 
   /// The values of the table's parameters found in href (invalid and unknown ones left out).
   read: function (href, table) {

@@ -55,6 +55,7 @@ std::string LevelFileWriter::Write(const Board& board) {
         }
         out += "]";
     }
+    if (!board.code.empty()) out += ",\n  \"code\": " + JsonQuote(board.code);
     out += "\n}\n";
     return out;
 }

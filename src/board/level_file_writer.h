@@ -12,7 +12,7 @@ namespace lg {
 class LevelFileWriter {
 public:
     /// The record text of a level: "rows", "cols", "words", "boardCharacters", "wordPlacements",
-    /// and the progress keys only when the board holds something for them.
+    /// and the progress keys and "code" only when the board holds something for them.
     static std::string Write(const Board& board);
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <memory>
 #include <utility>
 
@@ -290,6 +292,11 @@ Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const C
             // The difficulty's directions came with the second version of the codes; a code made
             // before them still gives its board, searched in all eight.
             if (code.version >= 2) recipe.config.allowedDirections = d.allowedDirections;
+            // As every casual board: when the attempts leave a word out, the full search (which
+            // counts its steps, not time) places them all whenever they fit. Only here, where the
+            // content sizes the board for its words: a size or a made puzzle from a code is
+            // outside input, and proving that its words cannot fit could take without end.
+            recipe.config.fullSearchWhenAttemptsFail = true;
             break;
         }
         case BoardCode::Kind::Size: {
@@ -346,6 +353,7 @@ Result<Board> CodeBoards::Build(const BoardCode& code, const CodeContent& conten
     if (!recipe) return Result<Board>::Fail(recipe.error());
     auto board = RunSearch(*recipe);
     if (!board) return board;
+    if (!recipe->ready) RestoreWordText(*board, recipe->config.words);
     if (auto accepted = Accept(*board, *recipe, content); !accepted) return Result<Board>::Fail(accepted.error());
     if (code.kind == BoardCode::Kind::Difficulty) board->difficultyIndex = code.difficulty;
     return board;
@@ -486,7 +494,39 @@ Result<BoardCode> CodeBoards::MakePuzzle(const CodeContent& content, const std::
 
 // --------------------------------------------------------------------------------------- samples
 
+void CodeBoards::RestoreWordText(Board& board, const std::vector<std::string>& words) {
+    std::map<std::u32string, std::string> shown;
+    for (const auto& w : words) shown.emplace(Board::LettersOf(Trim(w)), Trim(w));
+    const auto restore = [&](std::string& word) {
+        if (auto it = shown.find(Board::LettersOf(word)); it != shown.end()) word = it->second;
+    };
+    for (auto& w : board.words) restore(w);
+    for (auto& p : board.wordPlacements) restore(p.word);
+    std::set<std::string> found;
+    for (std::string w : board.foundWords) {
+        restore(w);
+        found.insert(std::move(w));
+    }
+    board.foundWords = std::move(found);
+}
+
 std::string CodeBoards::RecordText(const Board& board) { return board.ToJson().Dump(); }
+
+std::string CodeBoards::DailySampleRecords(const CodeContent& content) {
+    std::string out;
+    for (const char* text : {"2000-02-29", "2027-01-04", "2027-12-31", "2028-01-01", "2028-02-29", "2028-03-01",
+                             "2038-01-19", "2038-01-20", "2100-02-28", "2100-03-01"}) {
+        const CivilDate date = *CivilDate::Parse(text);
+        for (int d = 0; d < static_cast<int>(content.difficulties.size()); ++d) {
+            auto code = Daily(content, date, d);
+            if (!code) continue;
+            auto board = Build(*code, content);
+            out += std::string(text) + "\t" + std::to_string(d) + "\t" + code->Encode() + "\t" +
+                   (board ? RecordText(*board) : "refused: " + board.error()) + "\n";
+        }
+    }
+    return out;
+}
 
 std::string CodeBoards::SampleRecords(const CodeContent& content, int count) {
     std::string out;

@@ -105,11 +105,17 @@ public:
     /// The title of a made puzzle, trimmed, or what is wrong (empty, longer than 30 characters).
     static Result<std::string> CheckPuzzleTitle(const std::string& title);
 
+    /// The search places letters only ("ICECREAM"); the word list shows the words as written
+    /// ("ICE CREAM"). Renames the board's words and placements back to the given words.
+    static void RestoreWordText(Board& board, const std::vector<std::string>& words);
     /// The board record as one line of text (what the cross-build comparison compares).
     static std::string RecordText(const Board& board);
     /// count codes spread over every category and difficulty (and sizes and made puzzles), each
     /// with its record or refusal, one "code<TAB>record" line each, from a fixed seed.
     static std::string SampleRecords(const CodeContent& content, int count);
+    /// The daily puzzle of a table of days (a leap day, the ends of years, far dates) at every
+    /// difficulty, one "date<TAB>difficulty<TAB>code<TAB>record" line each.
+    static std::string DailySampleRecords(const CodeContent& content);
 };
 
 }  // namespace lg

@@ -247,6 +247,7 @@ void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
     }
     board->difficultyIndex = activeDifficultyIndex_;
     if (board->code.empty()) board->code = pendingCasualCode_;
+    CodeBoards::RestoreWordText(*board, pendingCasualWords_);
     playRecord_.BoardSeconds().erase(ActiveSaveKey());
     SetupGame(board);
     if (activeCategoryInfo_) SetBoardInProgress(board, *activeCategoryInfo_, -1);
@@ -425,13 +426,13 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     content.difficulties = {difficulty};
     BoardCreator::BoardConfig config;
     pendingCasualCode_.clear();
+    pendingCasualWords_.clear();
     if (activeCategoryInfo_) {
         const auto seed = static_cast<std::uint32_t>(Random::Source().NextU64());
         BoardCode code = CodeBoards::ForDifficulty(content, *activeCategoryInfo_, 0, seed);
         auto recipe = CodeBoards::PrepareFor(code, content, *activeCategoryInfo_);
         if (recipe) config = std::move(recipe->config);
-        // A casual board has every word it was given whenever they can fit.
-        config.fullSearchWhenAttemptsFail = true;
+        pendingCasualWords_ = config.words;
         // The shareable code names the difficulty by its place among the game's.
         code.difficulty = activeDifficultyIndex_;
         if (recipe && CodeBoards::Prepare(code, CodeContentOf())) pendingCasualCode_ = code.Encode();

@@ -274,6 +274,8 @@ public:
     Status PlayDaily(int difficultyIndex);
     /// Today's daily code at a difficulty, or empty.
     std::string DailyCode(int difficultyIndex) const;
+    /// What a category's menu shares: its casual board in progress, else its next level.
+    std::string ShareCodeOf(const CategoryInfo& category);
     /// The code of the board on the play field (shareable), or empty.
     std::string ActiveBoardCode() const;
     /// The title of a made puzzle being played, or empty.
@@ -283,6 +285,7 @@ public:
     int ActiveDailyDifficulty() const { return activeDailyDifficulty_; }
     /// Seconds on the active board (counted while it is played, kept with boards in progress).
     int ElapsedSeconds() const { return static_cast<int>(elapsed_); }
+    double ElapsedTime() const { return elapsed_; }
     /// The best-time key of the board on the play field: per level, per casual difficulty of a
     /// category, per code.
     std::string BestTimeKey() const;
@@ -512,6 +515,7 @@ private:
     /// Another kind of game starts: the daily and made-puzzle state goes.
     void LeaveCodeMode();
     std::string pendingCasualCode_;
+    std::vector<std::string> pendingCasualWords_;
     /// Keeps the elapsed time of the board left (when it is still in progress).
     void KeepElapsed();
     std::string ActiveSaveKey() const;

@@ -11,6 +11,8 @@
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_list.h"
 #include "src/audio/sound_manager.h"
+#include "src/common/common_mgr.h"
+#include "src/online/data_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
@@ -58,6 +60,14 @@ std::string GameManager::ActiveBoardCode() const {
     if (activeGameMode_ == GameMode::Progress && activeCategoryInfo_ && activeLevelIndex_ >= 0)
         return CodeBoards::ForLevel(*activeCategoryInfo_, activeLevelIndex_).Encode();
     return {};
+}
+
+std::string GameManager::ShareCodeOf(const CategoryInfo& category) {
+    if (auto board = GetSavedBoard(category, -1); board && !board->code.empty()) return board->code;
+    const int next = NextLevelToPlay(category);
+    const int level = next >= 0 ? next : static_cast<int>(category.levelFiles.size()) - 1;
+    if (level < 0) return {};
+    return CodeBoards::ForLevel(category, level).Encode();
 }
 
 std::string GameManager::ActiveSaveKey() const {
@@ -178,6 +188,7 @@ void GameManager::OnCodeBoardDelivered(std::uint64_t request, std::shared_ptr<Bo
         OnCasualBoardCreated(nullptr);  // tells the player and goes back
         return;
     }
+    CodeBoards::RestoreWordText(*board, recipe.config.words);
     if (recipe.code.kind == BoardCode::Kind::Difficulty) board->difficultyIndex = recipe.code.difficulty;
     board->code = recipe.code.Encode();
     boardsInProgress_[ActiveSaveKey()] = board;
@@ -204,6 +215,18 @@ void GameManager::CodeBoardCompleted(int seconds, int bestBefore, bool newBest) 
     if (daily) {
         playRecord_.RecordDaily(activeDailyDay_, activeDailyDifficulty_, seconds);
         if (onDailyCompleted) onDailyCompleted(activeDailyDay_, activeDailyDifficulty_, seconds);
+        // Online, the day's list gets the result and the popup the player's place.
+        if (DataMgr::instance && CommonMgr::Exists()) {
+            const int words = activeBoard_ ? static_cast<int>(activeBoard_->words.size()) : 0;
+            StartRoutine(DataMgr::instance->ReportDaily(
+                CivilDate::FromDays(activeDailyDay_).ToString(), activeDailyDifficulty_, seconds, words,
+                [](int place, int players) {
+                    PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
+                    auto* popup = popups ? dynamic_cast<LevelCompletedPopup*>(popups->GetPopupById(LevelCompletedPopupData::kId))
+                                         : nullptr;
+                    if (popup && popups->IsOpen(LevelCompletedPopupData::kId)) popup->ShowDailyPlace(place, players);
+                }));
+        }
     }
     Log::Info("[GameManager] The board of code " + code + " is complete in " + std::to_string(seconds) + " s");
     LevelCompletedPopupData::In in;

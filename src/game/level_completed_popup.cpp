@@ -75,6 +75,21 @@ std::string LevelCompletedPopup::ShareCode(const std::string& code) {
     return std::string(copied ? "Link copied!" : "Share this link:") + "\n" + link;
 }
 
+std::string LevelCompletedPopup::PlaceLine(int place, int players) {
+    const int tens = place % 100;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                         : place % 10 == 1          ? "st"
+                         : place % 10 == 2          ? "nd"
+                         : place % 10 == 3          ? "rd"
+                                                    : "th";
+    return std::to_string(place) + suffix + " of " + std::to_string(players) + (players == 1 ? " player" : " players") +
+           " today";
+}
+
+void LevelCompletedPopup::ShowDailyPlace(int place, int players) {
+    if (captionText && place > 0) captionText->SetText(PlaceLine(place, std::max(place, players)));
+}
+
 void LevelCompletedPopup::ClickedShare() {
     if (code_.empty()) return;
     const std::string shown = ShareCode(code_);
@@ -102,6 +117,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
         SetShown(ObjectOf(nextLevelButton), false);
         SetShown(ObjectOf(openNextThemeButton), false);
         SetShown(ObjectOf(backToCategoriesButton), true);
+        if (backButtonText) backButtonText->SetText(BackButtonLabel());
         SetShown(coinRewardContainer.get(), false);
         SetShown(keyRewardContainer.get(), false);
         SetShown(rewardsContainer.get(), false);

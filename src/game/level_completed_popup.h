@@ -37,13 +37,13 @@ struct LevelCompletedPopupData {
         /// This time beat the best one kept.
         bool newBest = false;
         /// The board's code, for "Share board"; empty when it has none.
-        std::string code;
+        std::string code{};
         /// A code's board (shared, daily, made): no award, no next level.
         bool codeBoard = false;
         /// The daily puzzle: its place among today's players comes in later, when online.
         bool daily = false;
         /// A made puzzle's title.
-        std::string title;
+        std::string title{};
     };
     /// The button the player pressed ("next", "categories", "next_category").
     using Out = PopupAction;
@@ -95,6 +95,10 @@ public:
     /// shown to the player.
     static std::string ShareCode(const std::string& code);
     void ClickedShare();
+    /// The daily puzzle's place among today's players, once the server has answered.
+    void ShowDailyPlace(int place, int players);
+    /// "3rd of 12 players today".
+    static std::string PlaceLine(int place, int players);
 
     /// Unlocks the category after the active one in the chain, then closes cancelled (back to the
     /// menus, where it is open now).

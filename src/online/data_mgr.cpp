@@ -396,6 +396,33 @@ const std::string& DataMgr::NoticePicturePath(int type) const {
 Routine DataMgr::MakeDeviceId() { return MakeDeviceIdRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Get_QZ_Point() { return GetPointRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_Point(std::int64_t point) { return SavePointRoutine(Ref<DataMgr>(this), point); }
+namespace {
+
+Routine ReportDailyRoutine(Ref<DataMgr> self, std::vector<HttpField> form, std::function<void(int, int)> placed) {
+    HttpRequest request = co_await Http::PostForm(protocol::kDailyReportPath, std::move(form));
+    if (!self || !Succeeded(request)) co_return;
+    auto reply = JsonNode::Parse(request.text());
+    if (!reply || !reply->IsArray() || reply->Count() < 1) {
+        Log::Warning("[DataMgr] The daily report's reply is not readable");
+        co_return;
+    }
+    const JsonNode record = (*reply)[0];
+    if (placed && record.Has(std::string(protocol::kKeyDailyPlace)))
+        placed(record[std::string(protocol::kKeyDailyPlace)].AsInt(), record[std::string(protocol::kKeyDailyPlayers)].AsInt());
+}
+
+}  // namespace
+
+Routine DataMgr::ReportDaily(std::string date, int difficulty, int seconds, int words,
+                             std::function<void(int place, int players)> placed) {
+    // A result is a write: it carries the device's secret like every other.
+    std::vector<HttpField> form = DeviceForm({{S(protocol::kFieldDailyDate), std::move(date)},
+                                              {S(protocol::kFieldDailyDifficulty), std::to_string(difficulty)},
+                                              {S(protocol::kFieldDailySeconds), std::to_string(seconds)},
+                                              {S(protocol::kFieldDailyWords), std::to_string(words)}});
+    return ReportDailyRoutine(Ref<DataMgr>(this), std::move(form), std::move(placed));
+}
+
 Routine DataMgr::Save_QZ_Name() { return SaveNameRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::Save_QZ_MoreGameType() { return SaveMoreGameTypeRoutine(Ref<DataMgr>(this)); }
 Routine DataMgr::MakeTransferCode(int keys, std::string unlocked) {

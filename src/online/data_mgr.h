@@ -45,6 +45,11 @@ public:
     /// Hands in a code typed on this device: the record becomes this device's (its new secret is
     /// kept), is fetched again, and transfer_done is raised; or transfer_failed.
     Routine UseTransferCode(std::string code);
+    /// Reports a finished daily puzzle (date "YYYY-MM-DD", difficulty, seconds, the board's word
+    /// count); with the reply, placed gets the player's place and the day's count of players.
+    /// Offline or refused, placed is never called: the result stays on the device.
+    Routine ReportDaily(std::string date, int difficulty, int seconds, int words,
+                        std::function<void(int place, int players)> placed);
 
     // Reply handlers (reply body text).
     void DispGetQZPoint(const std::string& text);

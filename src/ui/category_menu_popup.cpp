@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "src/game/level_completed_popup.h"
 
 namespace lg {
 
@@ -18,6 +19,9 @@ void CategoryMenuPopup::Start() {
         });
     };
     bind(playButton, kProgressPlay, -1);
+    if (shareButton) shareButton->onClick().AddListener([self] {
+        if (self) self->ClickedShare();
+    });
     bind(levelsButton, kProgressLevels, -1);
     bind(continueCasualButton, kCasualContinue, -1);
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i)
@@ -32,7 +36,19 @@ void CategoryMenuPopup::Choose(const std::string& action, int difficultyIndex) {
     HideWith(false, Out{action, difficultyIndex});
 }
 
+void CategoryMenuPopup::ClickedShare() {
+    if (shareCode_.empty()) return;
+    const std::string shown = LevelCompletedPopup::ShareCode(shareCode_);
+    if (shareText) {
+        shareText->SetText(shown);
+        shareText->gameObject().SetActive(true);
+    }
+}
+
 void CategoryMenuPopup::OnShowingIn(const In& in) {
+    shareCode_ = in.shareCode;
+    if (shareButton) shareButton->gameObject().SetActive(!in.shareCode.empty());
+    if (shareText) shareText->gameObject().SetActive(false);
     if (titleText) titleText->SetText(in.categoryName);
     if (headerImage) headerImage->SetColor(in.categoryColor);
     if (playText)

@@ -28,6 +28,9 @@ struct CategoryMenuPopupData {
         bool hasSavedCasualBoard = false;
         /// The casual difficulties, by index.
         std::vector<std::string> difficultyNames;
+        /// What "Share board" shares: the casual board in progress, else the next level; empty
+        /// hides the button.
+        std::string shareCode;
     };
     struct Out {
         /// "progress_play", "progress_levels", "casual_newgame" or "casual_continue".
@@ -57,7 +60,12 @@ public:
     /// Shortens the card by continueRowHeight when there is no board to continue.
     Ref<CardFitter> cardFitter;
     float continueRowHeight = 0;
+    Ref<Button> shareButton;
+    /// The link once shared.
+    Ref<Text> shareText;
 
+    /// Copies the link of the board to share to the clipboard and shows it.
+    void ClickedShare();
     /// Closes not cancelled with that action.
     void Choose(const std::string& action, int difficultyIndex = -1);
 
@@ -65,6 +73,9 @@ public:
 
 protected:
     void OnShowingIn(const In& in) override;
+
+private:
+    std::string shareCode_;
 };
 
 }  // namespace lg

@@ -1,5 +1,7 @@
 #include "src/ui/code_popups.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -114,7 +116,11 @@ bool MakePuzzlePopup::ClickedPreview() {
         for (std::size_t c = 0; c < row.size(); ++c) grid += (c ? " " : "") + Board::LetterText(row[c]);
         grid += "\n";
     }
-    if (previewText) previewText->SetText(grid);
+    if (previewText) {
+        // As large as the preview's room allows for the board's size.
+        previewText->SetFontSize(std::clamp(520 / std::max(made->rows, made->cols), 22, 60));
+        previewText->SetText(grid);
+    }
     Log::Info("[MakePuzzlePopup] Made the puzzle " + code_);
     return true;
 }

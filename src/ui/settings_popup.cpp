@@ -76,6 +76,7 @@ void SettingsPopup::SyncToggles() {
     if (noAudioNote) noAudioNote->SetActive(!audio);
     for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
         if (toggle) toggle->SetInteractable(audio);
+    set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
     SoundManager* sounds = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
     if (!sounds) return;
     set(musicToggle.get(), sounds->IsMusicOn());

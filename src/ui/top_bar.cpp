@@ -1,5 +1,8 @@
 #include "src/ui/top_bar.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
@@ -80,27 +83,28 @@ void TopBar::Update() {
         shownCategory_ = gm.ActiveCategoryInfo()->displayName;
         categoryNameText->SetText(shownCategory_);
     }
-    if (levelNumberText && onGameScreen_) {
-        // Changes once a second at most, so the frame is redrawn only then.
-        const std::string line = GameLine(gm);
-        if (line != shownLine_) {
-            shownLine_ = line;
-            levelNumberText->SetText(line);
-            levelNumberText->gameObject().SetActive(!line.empty());
+    if (levelNumberText && gm.ActiveLevelIndex() != shownLevel_) {
+        shownLevel_ = gm.ActiveLevelIndex();
+        levelNumberText->SetText("LEVEL " + std::to_string(shownLevel_ + 1));
+    }
+    if (timerText && onGameScreen_) {
+        // Changes once a second at most, so the frame is redrawn only then; a still board wakes
+        // the engine for the next whole second and for nothing in between.
+        const std::string line = TimerLine(gm);
+        if (line != shownTimer_) {
+            shownTimer_ = line;
+            timerText->SetText(line);
+            timerText->gameObject().SetActive(!line.empty());
         }
+        if (!line.empty() && gm.ActiveGameState() == GameManager::GameState::BoardActive)
+            Engine::Current().RequestFrameIn(1.0 - std::fmod(gm.ElapsedTime(), 1.0));
     }
 }
 
-std::string TopBar::GameLine(const GameManager& gm) const {
-    std::string line;
-    if (gm.ActiveGameMode() == GameManager::GameMode::Progress) line = "LEVEL " + std::to_string(gm.ActiveLevelIndex() + 1);
-    if (gm.PlayingDaily()) line = "DAILY";
-    if (Preferences::GetInt(SettingsPopup::kShowTimerKey, 1) != 0 && gm.ActiveBoard()) {
-        const int s = gm.ElapsedSeconds();
-        const std::string time = std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
-        line = line.empty() ? time : line + "  \u00B7  " + time;
-    }
-    return line;
+std::string TopBar::TimerLine(const GameManager& gm) {
+    if (Preferences::GetInt(SettingsPopup::kShowTimerKey, 1) == 0 || !gm.ActiveBoard()) return {};
+    const int s = gm.ElapsedSeconds();
+    return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
 }
 
 void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId) {
@@ -127,15 +131,17 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
         shownCategory_.clear();
         if (categoryNameText && toScreenId != kHome) categoryNameText->SetText("");
     }
-    if (!levelNumberText) return;
     onGameScreen_ = toScreenId == kGame;
-    if (toScreenId == kGame) {
-        shownLine_ = gm ? GameLine(*gm) : std::string();
-        levelNumberText->SetText(shownLine_);
-        levelNumberText->gameObject().SetActive(!shownLine_.empty());
-    } else if (fromScreenId == kGame) {
-        levelNumberText->gameObject().SetActive(false);
+    if (timerText) {
+        shownTimer_ = onGameScreen_ && gm ? TimerLine(*gm) : std::string();
+        timerText->SetText(shownTimer_);
+        timerText->gameObject().SetActive(!shownTimer_.empty());
     }
+    if (!levelNumberText) return;
+    if (toScreenId == kGame)
+        levelNumberText->gameObject().SetActive(gm && gm->ActiveGameMode() == GameManager::GameMode::Progress);
+    else if (fromScreenId == kGame)
+        levelNumberText->gameObject().SetActive(false);
 }
 
 void TopBar::FadeIn(CanvasGroup& group) {

@@ -25,6 +25,10 @@ public:
     Ref<CanvasGroup> categoryContainer;
     Ref<Text> categoryNameText;
     Ref<Text> levelNumberText;
+    /// The time on the board ("1:05"), on the game screen; hidden by the "show_timer" setting.
+    Ref<Text> timerText;
+    /// The timer's text for the game manager's board, or empty when it is hidden.
+    static std::string TimerLine(const GameManager& gm);
     Ref<Text> coinAmountText;
     Ref<Text> keyAmountText;
     /// Seconds of the container fades.
@@ -50,11 +54,9 @@ private:
     int listener_ = -1;
     void KeepInSafeArea();
     Vec2 safeAreaFor_{-1, -1};
-    /// The line under the category's name on the game screen: "LEVEL n" and the elapsed time.
-    std::string GameLine(const GameManager& gm) const;
     bool onGameScreen_ = false;
-    std::string shownLine_;
-    int shownCoins_ = -1, shownKeys_ = -1;
+    std::string shownTimer_;
+    int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
     std::string shownCategory_;
     bool showingTitle_ = false;
 };

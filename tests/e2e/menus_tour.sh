@@ -66,13 +66,13 @@ expect "[PopupController] Showing popup settings"
 tap 100 115; shot settings          # the settings button
 key Escape                          # closes the popup only
 expect "[PopupController] Showing popup category_menu"
-tap 950 720; shot category_menu     # the first row's menu button
+tap 950 1172; shot category_menu    # the first row's menu button
 expect "[ScreenController] Showing screen game" "$LETTERS"
 tapc 360 183 3; shot casual_game    # Easy: a casual board (no board to continue: the card is short)
 expect "[ScreenController] Showing screen main"
 key Escape 1.5                      # back home
 expect "[ScreenController] Showing screen levels"
-tap 540 720; shot levels            # the first row: its levels
+tap 540 1172; shot levels           # the first row: its levels
 expect "[ScreenController] Showing screen game" "$LETTERS"
 tap 206 440 3; shot game            # the first tile: the level
 expect "[PopupController] Showing popup choose_highlight_letter"
@@ -87,10 +87,10 @@ key Escape                          # to the levels
 expect "[ScreenController] Showing screen main"
 key Escape                          # home
 expect "[PopupController] Showing popup unlock_category"
-# Five wheel notches (60 units each) bring the first locked row (Carnival) up from 1980.
-xdotool mousemove --window "$WIN" $(awk "BEGIN{printf \"%d %d\", 540*$S, 1200*$S}") click --repeat 5 --delay 50 5
+# Ten wheel notches (60 units each) bring the first locked row (Carnival) up from 2432.
+xdotool mousemove --window "$WIN" $(awk "BEGIN{printf \"%d %d\", 540*$S, 1400*$S}") click --repeat 10 --delay 50 5
 sleep 0.5
-tap 540 1680; shot unlock_category  # a locked row (Carnival)
+tap 540 1832; shot unlock_category  # a locked row (Carnival)
 key Escape
 shot home_again
 expect "[ScreenController] Back at the home screen: quitting"

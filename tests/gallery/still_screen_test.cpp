@@ -76,6 +76,8 @@ protected:
 
 TEST_P(StillScreenTest, PresentsNothingOnceSettledAndHasNothingDue) {
     if (GetParam().reduceMotion) Preferences::SetInt(SettingsPopup::kReduceMotionKey, 1);
+    // A board's running time changes every second (its own test is below); hidden, a level is still.
+    Preferences::SetInt(SettingsPopup::kShowTimerKey, 0);
     StartScene(false, false);
     platform->BeginLoop(*engine);
     looping = true;
@@ -107,6 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
                       StillCase{"LevelWithReducedMotion", true,
                                 [](Engine&, GameManager& gm) { gm.StartLevel(gm.CategoryInfos().front(), 0); }}),
     [](const ::testing::TestParamInfo<StillCase>& info) { return info.param.name; });
+
+// The time on a board changes once a second: shown, a level wakes and presents once a second and
+// no more often.
+TEST_F(StillScreenTest, ALevelWithItsTimeShownPresentsOnceASecond) {
+    Preferences::SetInt(SettingsPopup::kReduceMotionKey, 1);
+    Preferences::SetInt(SettingsPopup::kShowTimerKey, 1);
+    StartScene(false, false);
+    platform->BeginLoop(*engine);
+    looping = true;
+    Frames(90);
+    gm->StartLevel(gm->CategoryInfos().front(), 0);
+    Frames(300);
+    const auto shown = platform->presents();
+    Frames(240);  // four seconds
+    const auto presented = platform->presents() - shown;
+    EXPECT_GE(presented, 3);
+    EXPECT_LE(presented, 5);
+    EXPECT_LE(engine->SecondsUntilNextFrame(), 1.0) << "the engine wakes for the next second";
+    EXPECT_GT(engine->SecondsUntilNextFrame(), 0.0) << "and not before";
+}
 
 // The other side: decorations that move are drawn and shown every frame.
 TEST_F(StillScreenTest, ALevelWithDecorationsKeepsPresenting) {

@@ -1,6 +1,9 @@
 #include <memory>
 
 #include "engine/core/utf8.h"
+#include "engine/platform/application.h"
+#include "engine/platform/http.h"
+#include "src/game/level_completed_popup.h"
 #include "src/board/board_creator_worker.h"
 #include "src/game/code_boards.h"
 #include "src/game/play_record.h"
@@ -131,6 +134,46 @@ TEST_F(CodePlayTest, TheDailyPuzzleIsRecordedAndReported) {
     EXPECT_EQ(gm->Record().Streak(day), 1);
     ASSERT_NE(InputOf<LevelCompletedPopupData>(), nullptr);
     EXPECT_TRUE(InputOf<LevelCompletedPopupData>()->daily);
+}
+
+TEST_F(CodePlayTest, ShareCopiesTheLinkOfTheCodeAndTheCategoryMenuSharesWhatItWouldPlay) {
+    Http::SetBaseUrl("https://lumigrid.example:8443");
+    const std::string code = CodeOf(0, 42);
+    const std::string shown = LevelCompletedPopup::ShareCode(code);
+    EXPECT_EQ(Application::ClipboardText(), "https://lumigrid.example:8443/#play=" + code);
+    EXPECT_NE(shown.find(Application::ClipboardText()), std::string::npos) << shown;
+    ASSERT_TRUE(BoardCode::FromInput(Application::ClipboardText())) << "the link plays as a code";
+
+    // Nothing in progress: the category's next level.
+    EXPECT_EQ(gm->ShareCodeOf(art()), CodeBoards::ForLevel(art(), 0).Encode());
+    // A casual board in progress: that board.
+    gm->StartCasual(art(), 0);
+    DeliverSearched();
+    EXPECT_EQ(gm->ShareCodeOf(art()), gm->ActiveBoardCode());
+    Http::SetBaseUrl("");
+}
+
+TEST_F(CodePlayTest, TheBestTimeOfALevelIsKeptAndShownOnTheNextCompletion) {
+    struct Round {
+        int seconds, best;
+        bool newBest;
+        const char* line;
+    };
+    for (const Round& round : {Round{40, 40, false, "Time 0:40"}, Round{25, 25, true, "Time 0:25  \u00B7  new best!"},
+                               Round{30, 25, false, "Time 0:30  \u00B7  best 0:25"}}) {
+        const int seconds = round.seconds;
+        gm->StartLevel(animals(), 0);
+        PlaySeconds(seconds);
+        FindAllWords();
+        const auto* in = InputOf<LevelCompletedPopupData>();
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->seconds, seconds);
+        EXPECT_EQ(in->bestSeconds, round.best);
+        EXPECT_EQ(in->newBest, round.newBest) << "the first time is no record to beat";
+        EXPECT_EQ(LevelCompletedPopup::TimeLine(*in), round.line);
+        ClosePopup<LevelCompletedPopupData>(true, PopupAction{LevelCompletedPopup::kCategoriesAction});
+    }
+    EXPECT_EQ(gm->Record().BestSeconds("level_animals_0"), 25);
 }
 
 struct StreakCase {

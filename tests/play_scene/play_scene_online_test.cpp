@@ -501,14 +501,8 @@ TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWit
     settings->haveCodeButton->Press();
     Step(30);
     InputField* field = nullptr;
-    // The transfer popup's field (the popup that plays a board's code has a code field too).
-    const auto inTransferPopup = [](const GameObject& g) {
-        for (const GameObject* at = &g; at; at = at->parent())
-            if (at->name() == MenuPopups::kTransferCodeId) return true;
-        return false;
-    };
     for (InputField* f : engine->FindObjectsOfType<InputField>(true))
-        if (f->gameObject().name() == "code_field" && inTransferPopup(f->gameObject())) field = f;
+        if (f->gameObject().name() == "transfer_code_field") field = f;
     ASSERT_TRUE(field);
     ASSERT_TRUE(field->gameObject().activeInHierarchy());
     field->SetTextWithoutNotify("abcdefghjklm");

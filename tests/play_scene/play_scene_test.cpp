@@ -43,6 +43,8 @@
 #include "src/ui/category_menu_popup.h"
 #include "src/ui/level_list_item.h"
 #include "src/ui/level_list_screen.h"
+#include "src/ui/settings_popup.h"
+#include "engine/platform/preferences.h"
 #include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
@@ -179,6 +181,19 @@ TEST_F(PlaySceneTest, ARowLeadsToTheLevelsAndATileToTheBoardWithTheTopBarFollowi
     EXPECT_TRUE(topBar->levelNumberText->gameObject().activeSelf());
     EXPECT_EQ(TextOf(topBar->levelNumberText), "LEVEL 1");
     EXPECT_EQ(screens->backStack(), (std::vector<std::string>{"main", "levels"}));
+}
+
+TEST_F(PlaySceneTest, TheTopBarShowsTheTimeOnTheBoardUnlessTheSettingHidesIt) {
+    PlayFirstLevel();
+    ASSERT_NE(topBar->timerText.get(), nullptr);
+    EXPECT_TRUE(topBar->timerText->gameObject().activeInHierarchy());
+    Step(65 * 60);  // 65 s at the fixed 1/60 s frame
+    EXPECT_EQ(TextOf(topBar->timerText), "1:05");
+    EXPECT_EQ(TextOf(topBar->levelNumberText), "LEVEL 1");
+    Preferences::SetInt(SettingsPopup::kShowTimerKey, 0);
+    Step();
+    EXPECT_FALSE(topBar->timerText->gameObject().activeSelf());
+    Preferences::SetInt(SettingsPopup::kShowTimerKey, 1);
 }
 
 TEST_F(PlaySceneTest, NextGoesOnAndLevelsReturnsToTheListWithTheNewMarks) {

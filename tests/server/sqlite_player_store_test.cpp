@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "server/field_rules.h"
@@ -63,6 +64,68 @@ TEST(SqlitePlayerStore, UsesWriteAheadLoggingAndKeepsDataAcrossReopening) {
     ASSERT_TRUE(found->has_value());
     EXPECT_EQ((*found)->point, 77);
     EXPECT_EQ((*found)->counters, Counters(2));
+    EXPECT_TRUE(store->CheckIntegrity().ok());
+}
+
+/// A checked save handed to the writer, waited for: the record its check saw, and the outcome.
+struct CheckedSave {
+    std::optional<PlayerRecord> seen;
+    Result<WriteOutcome> outcome = Result<WriteOutcome>::Fail("not answered");
+};
+
+CheckedSave SaveChecked(SqlitePlayerStore& store, const std::string& key, const ProgressSave& save, bool allow) {
+    CheckedSave result;
+    std::promise<Result<WriteOutcome>> done;
+    auto answered = done.get_future();
+    const auto taken = store.SaveProgressCheckedAsync(
+        key, save, 5, 16,
+        [&](const std::optional<PlayerRecord>& stored) {
+            result.seen = stored;
+            return allow;
+        },
+        [&](Result<WriteOutcome> outcome) { done.set_value(std::move(outcome)); });
+    EXPECT_EQ(taken, PlayerStore::Handover::Queued);
+    if (taken == PlayerStore::Handover::Queued) result.outcome = answered.get();
+    return result;
+}
+
+TEST(SqlitePlayerStore, ACheckedSaveIsDecidedOnTheRecordAsStoredAndARefusalChangesNothing) {
+    ScratchDir dir;
+    auto store = OpenStore(dir.File("p.db"));
+    const std::string key = DeviceKey("device-0000000002");
+    // A device that never registered: the check sees no record, and nothing is created.
+    const auto unknown = SaveChecked(*store, key, {10, 1, Counters(1)}, true);
+    EXPECT_FALSE(unknown.seen.has_value());
+    ASSERT_TRUE(unknown.outcome.ok());
+    EXPECT_EQ(*unknown.outcome, WriteOutcome::UnknownDevice);
+    EXPECT_FALSE(store->Find(key)->has_value());
+
+    store->Register(key, "Ann", 0, 1);
+    store->SaveProgress(key, {77, 3, Counters(2), 4}, 2);
+    const PlayerRecord before = **store->Find(key);
+    // Refused by its check: the check saw the stored record, and the record stays as it was.
+    const auto refused = SaveChecked(*store, key, {999, 9, Counters(5), 9}, false);
+    ASSERT_TRUE(refused.seen.has_value());
+    EXPECT_EQ(*refused.seen, before);
+    ASSERT_TRUE(refused.outcome.ok());
+    EXPECT_EQ(*refused.outcome, WriteOutcome::UnknownDevice);
+    EXPECT_EQ(**store->Find(key), before);
+    // Allowed: written as an ordinary save.
+    const auto written = SaveChecked(*store, key, {80, 4, Counters(3), 5}, true);
+    ASSERT_TRUE(written.outcome.ok());
+    EXPECT_EQ(*written.outcome, WriteOutcome::Updated);
+    const PlayerRecord after = **store->Find(key);
+    EXPECT_EQ(after.point, 80);
+    EXPECT_EQ(after.counters, Counters(3));
+    EXPECT_EQ(after.reportSeq, 5);
+    // A banned player's save, allowed by its check, is still not written.
+    ASSERT_TRUE(store->SetBanned(after.id, true).ok());
+    const auto banned = SaveChecked(*store, key, {90, 5, Counters(4), 6}, true);
+    ASSERT_TRUE(banned.seen.has_value());
+    EXPECT_TRUE(banned.seen->banned);
+    ASSERT_TRUE(banned.outcome.ok());
+    EXPECT_EQ(*banned.outcome, WriteOutcome::Banned);
+    EXPECT_EQ((*store->Find(key))->point, 80);
     EXPECT_TRUE(store->CheckIntegrity().ok());
 }
 

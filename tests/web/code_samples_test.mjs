@@ -2,7 +2,8 @@
 // desktop's lumigrid-levels (GCC, libstdc++) and the page build's lumigrid-code-samples
 // (emscripten, libc++, WebAssembly, run under node) each print 500 codes spread over every
 // category, difficulty, size and made puzzle with the records they build; the two lists must be
-// equal byte for byte.
+// equal byte for byte. Then the daily puzzles of a table of days (a leap day, the ends of years)
+// at every difficulty, compared the same way.
 import { execFileSync } from 'node:child_process';
 import process from 'node:process';
 

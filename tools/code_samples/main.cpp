@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", content.error().c_str());
         return 1;
     }
-    const std::string out = lg::CodeBoards::SampleRecords(*content, count > 0 ? count : 500);
+    const std::string out = lg::CodeBoards::SampleRecords(*content, count > 0 ? count : 500) +
+                            lg::CodeBoards::DailySampleRecords(*content);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

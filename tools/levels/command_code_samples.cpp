@@ -12,7 +12,8 @@ const char kUsage[] =
     "Usage: lumigrid-levels code-samples [--count N] [--content-dir DIR]\n"
     "\n"
     "Prints N (default 500) board codes spread over every category and difficulty, sizes of their\n"
-    "own and made puzzles, one \"code<TAB>record\" line each. The list is the same on every build\n"
+    "own and made puzzles, one \"code<TAB>record\" line each, then the daily puzzles of a table of\n"
+    "days (leap days, year ends) at every difficulty. The list is the same on every build\n"
     "of the game; the page's build prints it too, and the two are compared byte for byte.\n";
 
 int Run(const std::vector<std::string>& args, CommandContext& ctx) {
@@ -28,6 +29,7 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
         return 1;
     }
     ctx.out << CodeBoards::SampleRecords(*content, static_cast<int>(count));
+    ctx.out << CodeBoards::DailySampleRecords(*content);
     return 0;
 }
 

@@ -75,14 +75,6 @@ NetworkReachability SdlApplication::internetReachability() const {
     return NetworkProbe::Check(UrlOpener::HostOf(serverUrl_));
 }
 
-bool SdlApplication::IsFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
-void SdlApplication::SetFullscreen(bool on) {
-    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
 bool SdlApplication::SetClipboardText(const std::string& text) {
     clipboard_ = text;
     if (SDL_SetClipboardText(text.c_str()) != 0) {
@@ -98,6 +90,14 @@ std::string SdlApplication::ClipboardText() const {
     std::string out = text ? text : "";
     SDL_free(text);
     return out;
+}
+
+bool SdlApplication::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlApplication::SetFullscreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlApplication::MoveToBackground() {

@@ -92,12 +92,6 @@ Vec2 WebApplication::CanvasCssSize() {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-float WebApplication::PixelRatio() {
-    // Capped by the page's own emscripten_get_device_pixel_ratio (web_library.js), which SDL
-    // sizes the canvas by.
-    return static_cast<float>(emscripten_get_device_pixel_ratio());
-}
-
 bool WebApplication::SetClipboardText(const std::string& text) {
     clipboard_ = text;
     // Allowed only in answer to a click or key, which is when the game copies.
@@ -107,6 +101,12 @@ bool WebApplication::SetClipboardText(const std::string& text) {
         return 1;
     }, text.c_str());
     return started != 0;
+}
+
+float WebApplication::PixelRatio() {
+    // Capped by the page's own emscripten_get_device_pixel_ratio (web_library.js), which SDL
+    // sizes the canvas by.
+    return static_cast<float>(emscripten_get_device_pixel_ratio());
 }
 
 }  // namespace lg

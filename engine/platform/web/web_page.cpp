@@ -21,7 +21,6 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 
 namespace lg {
@@ -166,15 +165,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumigrid_objects(const char* pattern
     }
     reply = out.dump();
     return reply.c_str();
-}
-
-// The page's paste event: the text goes to the focused text field as typed text, one line.
-extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_paste(const char* text) {
-    if (!text) return;
-    std::string line(text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    if (EventSystem* es = EventSystem::current()) es->TextInput(line);
 }
 
 // Time spent in the game per frame over the last frames (at most 600): {frames, meanMs, p95Ms,

@@ -27,12 +27,3 @@ function lumigridFlushData() {
     if (s.again) { s.again = false; lumigridFlushData(); }
   });
 }
-
-// The page's paste (Ctrl+V, the context menu's Paste) types the pasted text into the focused
-// text field, as the desktop's Ctrl+V does; the browser hands the clipboard only to this event.
-document.addEventListener('paste', function (e) {
-  var text = e.clipboardData ? e.clipboardData.getData('text') : '';
-  if (!text || !Module['_lumigrid_paste']) return;
-  e.preventDefault();
-  Module.ccall('lumigrid_paste', null, ['string'], [text.slice(0, 4096)]);
-});
