@@ -3,6 +3,9 @@
 // The stall is a gate in front of the store under test, opened by the test; every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,10 +34,9 @@ public:
         }
         changed_.notify_all();
     }
-    int SavesStarted() {
-        std::lock_guard lock(mutex_);
-        return savesStarted_;
-    }
+    int SavesStarted() const { return *savesStarted_; }
+    /// The count of saves begun, readable after the server (which owns the store) is gone.
+    std::shared_ptr<const std::atomic<int>> SavesStartedCounter() const { return savesStarted_; }
 
     Result<WriteOutcome> Register(const std::string& k, const std::string& n, std::int32_t p, std::int64_t t,
                                   std::int64_t point) override {
@@ -44,7 +46,7 @@ public:
     Result<WriteOutcome> SaveProgress(const std::string& k, const ProgressSave& s, std::int64_t t) override {
         {
             std::unique_lock lock(mutex_);
-            ++savesStarted_;
+            ++*savesStarted_;
             changed_.wait_for(lock, std::chrono::seconds(20), [&] { return open_; });
         }
         return inner_.SaveProgress(k, s, t);
@@ -73,7 +75,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = true;
-    int savesStarted_ = 0;
+    std::shared_ptr<std::atomic<int>> savesStarted_ = std::make_shared<std::atomic<int>>(0);
 };
 
 TEST(StoreDeadline, AStalledStoreIsAnswered503InTimeAndQueuedWritesAreNeverAppliedLater) {
@@ -82,6 +84,7 @@ TEST(StoreDeadline, AStalledStoreIsAnswered503InTimeAndQueuedWritesAreNeverAppli
     ASSERT_TRUE(inner);
     auto owned = std::make_unique<StallingStore>(*inner);
     StallingStore& stalling = *owned;
+    const auto savesStarted = stalling.SavesStartedCounter();
     ServerSettings s;
     s.storeDeadlineMs = 300;
     s.threads = 1;  // one write at a time: the second save waits behind the stalled first
@@ -125,8 +128,8 @@ TEST(StoreDeadline, AStalledStoreIsAnswered503InTimeAndQueuedWritesAreNeverAppli
     // The store comes back: the save it was working on finishes; the one still queued at its
     // deadline never runs.
     stalling.Open();
-    server.Stop();
-    EXPECT_EQ(stalling.SavesStarted(), 1);
+    server.Stop();  // the store goes with the server
+    EXPECT_EQ(savesStarted->load(), 1);
     const auto row = inner->Find(DeviceKey(device));
     ASSERT_TRUE(row.ok() && row->has_value());
     EXPECT_NE((*row)->point, 200);
