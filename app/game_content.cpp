@@ -9,12 +9,12 @@
 #include "app/json_fields.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "src/game/difficulty_info.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/text_asset.h"
 #include "src/board/board_fairness.h"
 #include "src/board/word_dictionary.h"
-#include "src/board/word_directions.h"
 #include "src/game/game_manager.h"
 
 namespace lg {
@@ -65,21 +65,10 @@ CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& c
 }
 
 DifficultyInfo ReadDifficulty(const JsonNode& entry) {
-    DifficultyInfo d;
-    d.name = entry["name"].AsString();
-    d.boardRowSize = entry["boardRowSize"].AsInt();
-    d.boardColumnSize = entry["boardColumnSize"].AsInt();
-    d.maxWords = entry["maxWords"].AsInt();
-    d.maxWordLength = entry["maxWordLength"].AsInt();
-    if (entry.Has("directions")) {
-        std::vector<std::string> names;
-        for (int i = 0; i < entry["directions"].Count(); ++i) names.push_back(entry["directions"][i].AsString());
-        auto mask = word_directions::FromNames(names);
-        if (mask.ok())
-            d.allowedDirections = *mask;
-        else
-            Log::Error(std::string(kTag) + "difficulty \"" + d.name + "\": " + mask.error() + "; all eight are allowed");
-    }
+    std::string wrongDirections;
+    DifficultyInfo d = ReadDifficultyInfo(entry, &wrongDirections);
+    if (!wrongDirections.empty())
+        Log::Error(std::string(kTag) + "difficulty \"" + d.name + "\": " + wrongDirections + "; all eight are allowed");
     return d;
 }
 

@@ -9,12 +9,12 @@
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "src/game/difficulty_info.h"
 #include "engine/core/random.h"
 #include "engine/core/utf8.h"
 #include "src/board/board_checker.h"
 #include "src/board/board_creator_worker.h"
 #include "src/board/board_fairness.h"
-#include "src/board/word_directions.h"
 #include "src/game/word_file.h"
 #include "src/support/partial_shuffle.h"
 
@@ -151,20 +151,9 @@ Result<CodeContent> CodeContent::Load(const std::string& contentDir) {
     }
     const JsonNode difficulties = section["difficultyInfos"];
     for (int i = 0; i < difficulties.Count(); ++i) {
-        const JsonNode entry = difficulties[i];
-        DifficultyInfo d;
-        d.name = entry["name"].AsString();
-        d.boardRowSize = entry["boardRowSize"].AsInt();
-        d.boardColumnSize = entry["boardColumnSize"].AsInt();
-        d.maxWords = entry["maxWords"].AsInt();
-        d.maxWordLength = entry["maxWordLength"].AsInt();
-        if (entry.Has("directions")) {
-            std::vector<std::string> names;
-            for (int k = 0; k < entry["directions"].Count(); ++k) names.push_back(entry["directions"][k].AsString());
-            auto mask = word_directions::FromNames(names);
-            if (!mask) return R::Fail(path + ": difficulty \"" + d.name + "\": " + mask.error());
-            d.allowedDirections = *mask;
-        }
+        std::string wrongDirections;
+        DifficultyInfo d = ReadDifficultyInfo(difficulties[i], &wrongDirections);
+        if (!wrongDirections.empty()) return R::Fail(path + ": difficulty \"" + d.name + "\": " + wrongDirections);
         content.difficulties.push_back(std::move(d));
     }
     return content;

@@ -19,4 +19,11 @@ struct DifficultyInfo {
     std::uint8_t allowedDirections = 0xFF;
 };
 
+class JsonNode;
+
+/// A difficulty entry of game.json's "difficultyInfos", read the one way the game and the tools
+/// share. A "directions" list that names no direction rightly leaves all eight allowed and says
+/// why in directionsError (when given); the caller decides whether that is fatal.
+DifficultyInfo ReadDifficultyInfo(const JsonNode& entry, std::string* directionsError = nullptr);
+
 }  // namespace lg
