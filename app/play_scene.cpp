@@ -297,13 +297,13 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     Ref<GameManager> gm(&manager);
     // A link the desktop could not open is said, not only logged.
     Application::SetLinkNotOpenedHandler([gm](const std::string&) {
-        if (gm) gm->ShowLinkNotOpened();
+        if (gm) gm->Notices().ShowLinkNotOpened();
     });
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });
     // The notice lies over the popups, so it takes the back key first.
-    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
+    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->Notices().BackKey(); });
     // Escape first drops a selection made with the keys, before it leaves the board.
     {
         Ref<CharacterGrid> grid = field.characterGrid;

@@ -28,7 +28,11 @@
 #include "src/game/difficulty_info.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/game/level_progress.h"
+#include "src/game/player_name_row.h"
+#include "src/game/web_notice.h"
 #include "src/game/play_record.h"
+#include "src/game/wallet.h"
 #include "src/persistence/i_saveable.h"
 #include "src/playfield/fwd.h"
 #include "src/support/singleton_component.h"
@@ -146,16 +150,16 @@ public:
     const JsonNode& SetAsideBoards() const { return setAsideBoards_; }
     const std::map<std::string, JsonNode>& SavedBoards() const { return savedBoards_; }
     /// Index of the last completed level, by category save id.
-    std::map<std::string, int>& LastCompletedLevels() { return lastCompletedLevels_; }
-    const std::map<std::string, int>& LastCompletedLevels() const { return lastCompletedLevels_; }
+    std::map<std::string, int>& LastCompletedLevels() { return progress_.LastCompleted(); }
+    const std::map<std::string, int>& LastCompletedLevels() const { return progress_.LastCompleted(); }
     /// Category save ids unlocked since launch.
-    std::set<std::string>& UnlockedCategories() { return unlockedCategories_; }
-    const std::set<std::string>& UnlockedCategories() const { return unlockedCategories_; }
+    std::set<std::string>& UnlockedCategories() { return progress_.Unlocked(); }
+    const std::set<std::string>& UnlockedCategories() const { return progress_.Unlocked(); }
 
-    int Coins() const { return coins_; }
-    void SetCoins(int coins) { coins_ = coins; }
-    int Keys() const { return keys_; }
-    void SetKeys(int keys) { keys_ = keys; }
+    int Coins() const { return wallet_.Coins(); }
+    void SetCoins(int coins) { wallet_.SetCoins(coins); }
+    int Keys() const { return wallet_.Keys(); }
+    void SetKeys(int keys) { wallet_.SetKeys(keys); }
     /// Counts down once per board shown; reset to numLevelsBetweenAds at every launch.
     int NumLevelsTillAd() const { return numLevelsTillAd_; }
     void SetNumLevelsTillAd(int n) { numLevelsTillAd_ = n; }
@@ -245,6 +249,8 @@ public:
     /// Coins and keys that completing a board at levelIndex earns (-1: a casual board).
     int CoinsAwardedFor(int levelIndex) const;
     int KeysAwardedFor(int levelIndex) const;
+    /// The award settings above, as the wallet reads them.
+    Wallet::AwardRules AwardRules() const;
 
     // ---- Word list cover ----
     /// Starts the cover's fade-in with a newly drawn colour.
@@ -347,72 +353,27 @@ public:
         "The leaderboard could not be loaded.\nPlease try again later.";
     static constexpr const char* kServerNotAnsweringText =
         "The game server is not answering.\nYour progress is kept on this device.";
-    /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
-    static int ChooseNotice(const CommonMgr& common);
 
-    // ---- The notice panel; in game_manager_notice.cpp ----
-    /// The button caption of each notice type.
-    static constexpr std::array<const char*, 4> kNoticeCaptions = {"UPDATE", "Okay", "GET NOW", "GO"};
-    /// A routine that sets the caption, downloads the type's picture and opens the panel with it;
-    /// a picture that fails to download or decode leaves the panel's own placeholder.
+    // ---- The notice panel (WebNotice) ----
+    WebNotice& Notices() { return notices_; }
+    /// Returns a routine that loads the notice picture and opens the panel.
     Routine StartWebUpdateOrNotice(int type);
-    /// Shows the downloaded picture bytes (or the placeholder when they are not a picture) and
-    /// opens the panel: the second half of StartWebUpdateOrNotice.
-    void ShowWebNotice(int type, const std::string& error, const std::string& pictureBytes);
-    /// The notice panel's button: the store page for an update (the panel stays), else closes the
-    /// panel, clearing the bonus or reporting the more-games offer (and opening its link).
+    /// The notice panel's button.
     void WebNoticeGOButton();
-    /// The back key while the notice panel is open; false (the key goes on to the popups and
-    /// screens) when it is not. A notice or a bonus closes as its button closes it; the more-games
-    /// offer closes declined (no report, no link); the update notice stays and the key does
-    /// nothing, since its button never closes it either and quitting from behind it would drop the
-    /// player out of the game without a word.
-    bool NoticeBackKey();
-    /// A notice opens only over the home screen with no popup open; one that arrives elsewhere (a
-    /// sync that came late, after the player went on offline) waits for it.
-    bool NoticeMayOpen() const;
-    /// True when the server's version, as a decimal integer, is above this build's.
-    static bool ServerVersionIsNewer(const CommonMgr& common);
-    // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
-    static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
-    static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
-    /// Said when a link (more games, an update, the maker's page) could not be opened.
-    static constexpr const char* kLinkNotOpenedText = "No browser could open the page.";
-    /// Tells the player a link could not be opened (the platform's link-not-opened handler).
-    void ShowLinkNotOpened();
-    /// Longest nickname, in UTF-16 code units as the entry counts them.
-    static constexpr int kMaxNicknameLength = 20;
-    /// The message a nickname gets, or nullptr when it is taken (1 to 20 UTF-16 code units; a
-    /// text of only spaces is empty).
-    static const char* NicknameProblem(std::string_view text);
-    /// Puts the stored name in the name text (the first frame).
-    void ShowPlayerName();
-    /// The nickname controls replace the loading label: the name, the change-name button, and the
-    /// login button while a social network is set up and nobody is logged in.
-    void ShowNameControls();
+
+    // ---- The name row, the nickname and the social login (PlayerNameRow) ----
+    PlayerNameRow& PlayerName() { return nameRow_; }
+    const PlayerNameRow& PlayerName() const { return nameRow_; }
     /// Applies the nickname typed into m_InputFieldName, or tells what is wrong with it.
     void OnMouseEnter();
     /// The change-name button: opens the nickname entry with the name in it, focused.
     void ClickedChangeName();
-    /// Once the social profile has both a name and a picture: shows them in the name row instead
-    /// of the nickname controls and reports the name to the server. Otherwise nothing.
+    /// Shows the social name and picture once both are known.
     void RedrawUI();
-    /// The social network has started: a player still logged in gets the profile asked for.
+    /// The social login's hooks: started, the login button, after the login prompt.
     void InitCallback();
-    /// The login button.
     void OnLoginClick();
-    /// After the login prompt: asks for the profile when the player is now logged in.
     void OnLoginComplete();
-    /// The social profile will not complete (an error, no picture, no name): once the server's
-    /// record is applied the nickname controls take the place of the loading label.
-    void OnSocialProfileUnavailable();
-    /// The social name and picture are in the name row.
-    bool ShowsSocialProfile() const { return showsSocialProfile_; }
-    /// Starts the bound social network once per run; InitCallback follows when it is ready.
-    void InitSocialLogin();
-    /// The name is known (the server's record is applied, or the game plays without the server):
-    /// the nickname controls come, unless the social profile is still on its way.
-    void ReleaseNameRow();
 
     // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
     std::string SaveId() const override { return "game_manager"; }
@@ -434,6 +395,8 @@ private:
     void AbandonCasualRequest();
     void OnCasualRequestDelivered(std::uint64_t request, const std::string& category, std::shared_ptr<Board> board);
     static std::string SaveIdOf(const CategoryInfo* category);
+    /// Level files of the active category (0 without one).
+    int ActiveLevelCount() const;
     /// Takes a hint's price, hands the new balance to the server's credits and reports it.
     void PayForHint(int price);
     /// Copies the coin count into the credits the server keeps, so that the next report (the level
@@ -446,10 +409,8 @@ private:
     /// are added to the server's balance) and reported.
     void MergeOfflineProgress(CommonMgr& common);
 
-    void ShowNameControlsUnlessProfileComing();
-    bool nameRowReleased_ = false;
-    bool showsSocialProfile_ = false;
-    bool socialProfileUnavailable_ = false;
+    PlayerNameRow nameRow_{*this};
+    WebNotice notices_{*this};
 
     /// Stops the loading mark the rank button started; false when no leaderboard was awaited.
     bool EndRankWait();
@@ -463,14 +424,10 @@ private:
     /// The record brought back progress the server has not got; Start hands it to the counters.
     bool restoredUnreported_ = false;
 
-    /// Opens the notice whose picture is in (see NoticeMayOpen).
-    void OpenWaitingNotice();
 
     // Offline play after a failed start-up request.
     bool playingOffline_ = false;
     bool serverNoticeShown_ = false;
-    // A notice whose picture is in, waiting for the home screen (-1: none).
-    int waitingNotice_ = -1;
     int offlineCoinsBase_ = 0;
     double retryChainAt_ = -1;
     float retryDelay_ = kFirstRetrySeconds;
@@ -497,10 +454,8 @@ private:
     /// The coins of the save record, checked: what the device last counted, shown when the game
     /// server cannot be reached before any sync.
     std::optional<int> savedCoins_;
-    std::map<std::string, int> lastCompletedLevels_;
-    std::set<std::string> unlockedCategories_;
-    int coins_ = 0;
-    int keys_ = 0;
+    LevelProgress progress_;
+    Wallet wallet_;
     int numLevelsTillAd_ = 0;
     BoardRequester boardRequester_ = &BoardCreator::CreateBoard;
     std::vector<Color> wordBottomCoverColors_;

@@ -25,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/web_notice.h"
 #include "src/online/data_mgr.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
@@ -41,7 +42,7 @@ void GameManager::StartServerConnection() {
     // A build or a test run with no server address plays on its local save from the start.
     if (Http::baseUrl().empty()) {
         Log::Info("[GameManager] No game server set; playing offline");
-        ReleaseNameRow();
+        nameRow_.Release();
     } else {
         Log::Info("[GameManager] Connecting to the game server");
         StartLoadingMark();
@@ -74,11 +75,11 @@ void GameManager::InternetConnectSuccess() {
 void GameManager::PlayOnWhileTheServerIsSilent() {
     // The game goes on with what the device holds; the player hears of it once.
     StopLoadingMark();
-    ReleaseNameRow();
+    nameRow_.Release();
     CommonMgr* common = CommonMgr::Instance();
     // Before any sync the count the device last saved is the best there is.
-    if (!playingOffline_ && common && common->check_version < 2 && savedCoins_) coins_ = *savedCoins_;
-    if (!playingOffline_) offlineCoinsBase_ = coins_;
+    if (!playingOffline_ && common && common->check_version < 2 && savedCoins_) wallet_.SetCoins(*savedCoins_);
+    if (!playingOffline_) offlineCoinsBase_ = wallet_.Coins();
     playingOffline_ = true;
     if (common) common->hold_point_reports = true;
     if (!serverNoticeShown_) {
@@ -134,10 +135,8 @@ void GameManager::RetryServerConnection() {
 
 void GameManager::MoveProgressToAnotherDevice() {
     if (!DataMgr::instance) return;
-    std::string unlocked;
-    for (const std::string& saveId : unlockedCategories_) unlocked += (unlocked.empty() ? "" : ",") + saveId;
     Log::Info("[GameManager] Asking for a transfer code");
-    StartRoutine(DataMgr::instance->MakeTransferCode(keys_, unlocked));
+    StartRoutine(DataMgr::instance->MakeTransferCode(wallet_.Keys(), progress_.UnlockedList()));
 }
 
 void GameManager::TakeOverWithCode(const std::string& code) {
@@ -147,18 +146,14 @@ void GameManager::TakeOverWithCode(const std::string& code) {
 }
 
 void GameManager::MergeOfflineProgress(CommonMgr& common) {
-    for (int n = 1; n <= CategoryTable::kCount; ++n) {
-        auto found = lastCompletedLevels_.find(ThemeName[static_cast<std::size_t>(n - 1)]);
-        if (found != lastCompletedLevels_.end() && found->second + 1 > common.Category(n))
-            common.Category(n) = found->second + 1;
-    }
+    for (int n = 1; n <= CategoryTable::kCount; ++n)
+        common.Category(n) = progress_.CounterWithDeviceProgress(ThemeName[static_cast<std::size_t>(n - 1)], common.Category(n));
     // Counted from what the server holds: the point of the last report it says it applied (one
     // whose answer never came counts once), else the balance it last confirmed. In 64 bits and
-    // capped: each term is a checked count, so the sum cannot wrap.
+    // capped.
     const std::int64_t base = common.PointTheServerApplied().value_or(offlineCoinsBase_);
     common.unconfirmed_reports.clear();
-    const std::int64_t merged = std::clamp<std::int64_t>(
-        common.Credits() + (static_cast<std::int64_t>(coins_) - base), 0, std::numeric_limits<int>::max());
+    const std::int64_t merged = Wallet::MergedCredits(common.Credits(), wallet_.Coins(), base);
     common.SetCredits(merged);
     Log::Info("[GameManager] Progress made offline kept and reported");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(merged));
@@ -217,14 +212,14 @@ void GameManager::PollServerFlags() {
             MergeOfflineProgress(*common);
         }
         // The nickname controls, unless the social profile is on its way (logged in).
-        ReleaseNameRow();
-        coins_ = CheckedCount(common->Credits(), "[GameManager]", "server credits");
+        nameRow_.Release();
+        wallet_.SetCoins(CheckedCount(common->Credits(), "[GameManager]", "server credits"));
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
         StopLoadingMark();
         Log::Info("[GameManager] Synchronised with the game server");
-        Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
-        if (const int notice = ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
+        Log::Info("[GameManager] Coins from the server: " + std::to_string(wallet_.Coins()));
+        if (const int notice = WebNotice::ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
     }
     if (common->transfer_code_ready) {
         common->transfer_code_ready = false;
@@ -241,23 +236,16 @@ void GameManager::PollServerFlags() {
         // The moved record replaces what this device held; nothing of it is left to report.
         playingOffline_ = false;
         common->hold_point_reports = false;
-        coins_ = static_cast<std::int32_t>(common->Credits());
-        keys_ = common->transfer_keys;
-        std::size_t at = 0;
-        const std::string& unlocked = common->transfer_unlocked;
-        while (at < unlocked.size()) {
-            std::size_t end = unlocked.find(',', at);
-            if (end == std::string::npos) end = unlocked.size();
-            if (end > at) unlockedCategories_.insert(unlocked.substr(at, end - at));
-            at = end + 1;
-        }
+        wallet_.SetCoins(static_cast<std::int32_t>(common->Credits()));
+        wallet_.SetKeys(common->transfer_keys);
+        progress_.UnlockFromList(common->transfer_unlocked);
         UpdateThemeAndLevelByServer();
-        ShowPlayerName();
+        nameRow_.ShowPlayerName();
         if (m_screenMain) m_screenMain->UpdateUI();
         Log::Info("[GameManager] Progress moved to this device");
         StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
     }
-    if (waitingNotice_ >= 0 && NoticeMayOpen()) OpenWaitingNotice();
+    notices_.OpenWhenDue();
     if (common->reflash_rankdb) {
         common->reflash_rankdb = false;
         common->rank_request_failed = false;
@@ -293,14 +281,6 @@ void GameManager::ClickedRank() {
     waitingForRank_ = true;
     StartRoutine(DataMgr::instance->Get_QZ_RankNoWeb());
     StartRoutine(DataMgr::instance->Get_QZ_MyRank());
-}
-
-int GameManager::ChooseNotice(const CommonMgr& common) {
-    if (common.APP_VERSION_DB != common.APP_VERSION_CLIENT) return ServerVersionIsNewer(common) ? 0 : -1;
-    if (common.APP_NOICE_DB != 0) return 1;
-    if (common.APP_BONUS_DB != 0) return 2;
-    if (common.APP_MOREAPP_DB == 1 || common.APP_MOREAPP_DB == 2) return 3;
-    return -1;
 }
 
 }  // namespace lg

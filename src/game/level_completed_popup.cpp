@@ -215,8 +215,7 @@ void LevelCompletedPopup::RaiseCategoryCounter(const GameManager& gameManager, i
     if (!common) return;
     const int row = gameManager.GetCurrentCategoryIndex();
     int& counter = common->Category(row + 1);
-    if (counter - 1 < completedLevelIndex) ++counter;
-    if (counter > CategoryTable::CounterMaximum(row)) counter = CategoryTable::CounterMaximum(row);
+    counter = LevelProgress::RaisedCounter(counter, completedLevelIndex, row);
 }
 
 }  // namespace lg

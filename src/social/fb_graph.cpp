@@ -14,7 +14,7 @@ namespace {
 /// The profile will not complete (an error, no picture, a picture that did not come): the game
 /// manager lets the player use the nickname instead of waiting for it.
 void ProfileUnavailable() {
-    if (GameManager* gm = GameManager::Instance()) gm->OnSocialProfileUnavailable();
+    if (GameManager* gm = GameManager::Instance()) gm->PlayerName().OnSocialProfileUnavailable();
 }
 
 }  // namespace

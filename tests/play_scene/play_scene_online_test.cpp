@@ -757,7 +757,7 @@ TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {
         c.APP_NOICE_DB = k.notice;
         c.APP_BONUS_DB = k.bonus;
         c.APP_MOREAPP_DB = k.moreGame;
-        EXPECT_EQ(GameManager::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
+        EXPECT_EQ(WebNotice::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
     }
 }
 
