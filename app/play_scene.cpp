@@ -323,7 +323,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // Moving progress between devices, from the settings popup.
     if (built.settings && built.settings->moveProgressButton) {
         built.settings->moveProgressButton->onClick().AddListener([gm] {
-            if (gm) gm->MoveProgressToAnotherDevice();
+            if (gm) gm->Sync().MoveProgressToAnotherDevice();
         });
     }
     if (built.settings && built.settings->haveCodeButton) {
@@ -339,7 +339,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         built.transferCodeOk->onClick().AddListener([gm, field, entry] {
             const std::string code = field ? field->text() : std::string();
             if (entry) entry->Hide(true);
-            if (gm && !code.empty()) gm->TakeOverWithCode(code);
+            if (gm && !code.empty()) gm->Sync().TakeOverWithCode(code);
         });
     }
 

@@ -23,6 +23,7 @@
 #include "src/game/word_check.h"
 #include "src/game/word_file.h"
 #include "src/online/data_mgr.h"
+#include "src/online/vesk_popup_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_bottom_cover.h"
@@ -85,7 +86,8 @@ void GameManager::Start() {
         }
     }
     nameRow_.ShowPlayerName();
-    StartServerConnection();
+    if (CommonMgr* common = CommonMgr::Instance()) sync_.Listen(*common);
+    sync_.StartServerConnection();
     // A later load of the scene in a run that has applied the server's record already.
     if (CommonMgr* common = CommonMgr::Instance(); common && common->check_version == 2) nameRow_.Release();
     RedrawUI();
@@ -93,7 +95,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     if (!IsTheInstance()) return;
-    PollServerFlags();
+    sync_.Update();
     // The clock runs while the board is played: on the game screen, until its last word.
     ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
     if (activeGameState_ == GameState::BoardActive && activeBoard_ &&
@@ -655,5 +657,16 @@ void GameManager::OnLoginClick() { nameRow_.OnLoginClick(); }
 void GameManager::OnLoginComplete() { nameRow_.OnLoginComplete(); }
 Routine GameManager::StartWebUpdateOrNotice(int type) { return notices_.StartWebUpdateOrNotice(type); }
 void GameManager::WebNoticeGOButton() { notices_.WebNoticeGOButton(); }
+
+// ---------------------------------------------------------------- the server
+
+void GameManager::InternetConnectSuccess() { sync_.InternetConnectSuccess(); }
+void GameManager::InternetConnectFail() { sync_.InternetConnectFail(); }
+void GameManager::RotateLoadingMark() { LoadingMark::Rotate(m_ImageLoadingMark.get()); }
+void GameManager::ClickedRank() { sync_.ClickedRank(); }
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused && IsTheInstance()) sync_.OnForeground();
+}
 
 }  // namespace lg

@@ -30,6 +30,7 @@
 #include "src/game/level_completed_popup.h"
 #include "src/game/level_progress.h"
 #include "src/game/player_name_row.h"
+#include "src/game/server_sync.h"
 #include "src/game/web_notice.h"
 #include "src/game/play_record.h"
 #include "src/game/wallet.h"
@@ -311,48 +312,17 @@ public:
     /// the category's last level; a value outside is logged (as what) and clamped.
     int CheckedCompletedIndex(const std::string& saveId, std::int64_t index, std::string_view what) const;
 
-    // ---- Start-up connection and server sync; in game_manager_online.cpp ----
-    /// The first frame's connection block: runs while the run has no server record yet.
-    void StartServerConnection();
-    /// Turns the analytics service's logging on and starts its session with this platform's key.
-    void StartAnalyticsSession();
-    /// The network is reachable: registers the device, which fetches the player's record.
+    // ---- Start-up connection and server sync (ServerSync) ----
+    ServerSync& Sync() { return sync_; }
+    /// The two outcomes of the connectivity check.
     void InternetConnectSuccess();
-    /// No network: hides the loading panel and opens the error message whose only button quits.
     void InternetConnectFail();
     /// One step of the loading panel's mark.
     void RotateLoadingMark();
-    /// Starts the loading mark (a step now, then one every 0.1 s) and shows the loading panel.
-    void StartLoadingMark();
-    /// Stops the mark where it is and hides the loading panel.
-    void StopLoadingMark();
-    /// Once per frame: acts on the hand-over flags the server client's replies raise.
-    void PollServerFlags();
-    /// The leaderboard button: shows the loading panel and asks for the rank list; its reply opens
-    /// "rankscreen", a failure closes the panel and says so.
+    /// The leaderboard button.
     void ClickedRank();
-    /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
-    void RetryServerConnection();
-    /// "Move progress to another device": asks for a code; its reply shows it in the message popup.
-    void MoveProgressToAnotherDevice();
-    /// "I have a code": hands in a code typed on this device; its reply replaces coins, keys,
-    /// progress and unlocked categories with the moved record's and says so.
-    void TakeOverWithCode(const std::string& code);
-    static constexpr const char* kTransferCodeText =
-        "Your transfer code:\n{0}\nOn the new device open Settings, choose \"I have a code\" and type it within 24 hours. "
-        "This device then stops saving to this record.";
-    static constexpr const char* kTransferDoneText = "Your progress has moved to this device.";
-    /// Seconds after a failed request before the server is tried again: soon at first, so held
-    /// reports go out as soon as it answers again, then less often, up to a minute, while it
-    /// stays silent. The browser's online event tries at once.
-    static constexpr float kFirstRetrySeconds = 5.0f;
-    static constexpr float kLongestRetrySeconds = 60.0f;
     static constexpr const char* kSavedBoardSetAsideText =
         "A saved board could not be restored and was put aside.\nA new board starts instead.";
-    static constexpr const char* kRankFailedText =
-        "The leaderboard could not be loaded.\nPlease try again later.";
-    static constexpr const char* kServerNotAnsweringText =
-        "The game server is not answering.\nYour progress is kept on this device.";
 
     // ---- The notice panel (WebNotice) ----
     WebNotice& Notices() { return notices_; }
@@ -404,39 +374,16 @@ private:
     /// would set the count back to the last amount spent down to.
     void CreditsFromCoins();
 
-    /// Applies the server's record after a sync that followed a failed start: the progress made on
-    /// the device meanwhile is kept (the higher counter wins, and the coins won or spent offline
-    /// are added to the server's balance) and reported.
-    void MergeOfflineProgress(CommonMgr& common);
 
+    friend class ServerSync;
+    ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
 
-    /// Stops the loading mark the rank button started; false when no leaderboard was awaited.
-    bool EndRankWait();
-    bool waitingForRank_ = false;
 
-    /// The coins the server is known to hold, when the device holds progress it has not got; the
-    /// save record keeps it so that a later launch can merge.
-    std::optional<std::int64_t> UnreportedCoinsBase() const;
-    bool seenUnsentProgress_ = false;
-    std::int64_t seenServerCredits_ = -1;
     /// The record brought back progress the server has not got; Start hands it to the counters.
     bool restoredUnreported_ = false;
 
-
-    // Offline play after a failed start-up request.
-    bool playingOffline_ = false;
-    bool serverNoticeShown_ = false;
-    int offlineCoinsBase_ = 0;
-    double retryChainAt_ = -1;
-    float retryDelay_ = kFirstRetrySeconds;
-    /// The next retry's time, and the delay after it (doubled up to the longest).
-    void ScheduleRetry();
-    /// When the start-up panel gives up waiting; -1 while no start-up wait runs.
-    double startupWaitEndsAt_ = -1;
-    /// The start-up panel went before the server answered: plays offline, as a silent server does.
-    void PlayOnWhileTheServerIsSilent();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -56,24 +56,12 @@ JsonNode GameManager::Save() {
     if (!playRecord_.Empty()) record.Set("play_record", playRecord_.ToJson());
     // Progress the server has not got yet (played offline, or a report that failed) must not be
     // lost to the next launch's sync, which would otherwise replace it with the server's record.
-    if (const std::optional<std::int64_t> base = UnreportedCoinsBase()) {
+    if (const std::optional<std::int64_t> base = sync_.UnreportedCoinsBase()) {
         JsonNode unreported = JsonNode::Object();
         unreported.Set("coins_base", *base);
         record.Set("unreported_progress", unreported);
     }
     return record;
-}
-
-std::optional<std::int64_t> GameManager::UnreportedCoinsBase() const {
-    if (playingOffline_) return offlineCoinsBase_;
-    // The common manager may be gone already when the save is written at the end; the game
-    // manager keeps what it last saw of it.
-    const CommonMgr* common = CommonMgr::Exists() ? CommonMgr::Instance() : nullptr;
-    const bool unsent = common ? common->unsent_progress : seenUnsentProgress_;
-    const std::int64_t confirmed = common ? common->server_credits : seenServerCredits_;
-    if (!unsent) return std::nullopt;
-    // Counted from the balance the server last confirmed.
-    return confirmed >= 0 ? confirmed : wallet_.Coins();
 }
 
 bool GameManager::LoadSave() {
@@ -116,8 +104,8 @@ bool GameManager::LoadSave() {
             if (!saveId.empty())
                 progress_.LastCompleted()[saveId] = CheckedCompletedIndex(saveId, levels[i]["index"].AsInt64(-1), "saved level");
         }
-        playingOffline_ = true;
-        offlineCoinsBase_ = CheckedCount(unreported["coins_base"].AsInt64(wallet_.Coins()), "[GameManager]", "saved coins base");
+        sync_.RestoreUnreported(
+            CheckedCount(unreported["coins_base"].AsInt64(wallet_.Coins()), "[GameManager]", "saved coins base"));
         restoredUnreported_ = true;
         Log::Info("[GameManager] Progress the game server has not got yet is kept from the last launch");
     }

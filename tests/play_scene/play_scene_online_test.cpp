@@ -163,13 +163,13 @@ TEST_F(PlaySceneOnlineTest, TheFirstFrameRegistersAndEachReplyLeadsToTheNextRequ
     EXPECT_EQ(Sent(protocol::kGetPointPath), 0u);
     Step();  // device id reply: the record is asked for
     EXPECT_EQ(Sent(protocol::kGetPointPath), 1u);
-    Step();  // record reply: flags up
+    const int refreshes = mainScreen->updateCount();
+    Step();  // record reply: the system info is asked for at once
     EXPECT_TRUE(CommonMgr::Instance()->internet_connect);
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the coins wait for the system info";
-    Step();  // the poll asks for the system info
     EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u);
-    const int refreshes = mainScreen->updateCount();
-    Step(2);  // its reply, then the poll applies the record
+    EXPECT_EQ(mainScreen->updateCount(), refreshes);
+    Step();  // its reply applies the record
     EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
     EXPECT_EQ(gm->Coins(), 120);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
@@ -270,7 +270,7 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the start-up wait ends after its 3 s, before the time-out";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "a close button, not quit";
     EXPECT_FALSE(message->m_btnCenterError->gameObject().activeInHierarchy());
     message->m_btnCenterOk->Press();
@@ -318,7 +318,7 @@ TEST_F(PlaySceneOnlineTest, ASlowServerLetsThePlayerInAfterTheStartUpWaitAndSync
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the player plays after the 3 s wait";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     message->m_btnCenterOk->Press();
     Step(2);
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the device's coins until the server answers";
@@ -514,7 +514,7 @@ TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWit
     Step(10);
     message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kTransferDoneText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kTransferDoneText);
     EXPECT_EQ(gm->Coins(), 700);
     EXPECT_EQ(gm->Keys(), 7);
     EXPECT_TRUE(gm->UnlockedCategories().count("art"));
@@ -538,7 +538,7 @@ TEST_F(PlaySceneOnlineTest, AReportWithNoReplyIsToldOnceAndSentSoonAfterTheServe
     Step(2);
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message) << "the player hears the server is not answering";
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     EXPECT_FALSE(log->Has(LogLevel::Error, "Error : Not Found"));
     message->m_btnCenterOk->Press();
     Step(2);
@@ -608,7 +608,7 @@ TEST_F(PlaySceneOnlineTest, ARankRequestThatFailsOrNeverAnswersEndsTheWaitWithAM
     EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main") << "nothing to open";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kRankFailedText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kRankFailedText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "it closes, it does not quit";
     message->m_btnCenterOk->Press();
     Step(2);
