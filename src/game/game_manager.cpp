@@ -124,7 +124,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     activeDifficultyIndex_ = -1;
     activeLevelIndex_ = levelIndex;
     activeGameMode_ = GameMode::Progress;
-    LeaveCodeMode();
+    codes_.Leave();
     playRecord_.BoardSeconds().erase(ActiveSaveKey());
 
     SetupGame(board);
@@ -163,7 +163,7 @@ void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex)
     activeDifficultyIndex_ = difficultyIndex;
     activeLevelIndex_ = -1;
     activeGameMode_ = GameMode::Casual;
-    LeaveCodeMode();
+    codes_.Leave();
 
     if (characterGrid) characterGrid->Clear();
     if (wordList) wordList->Clear();
@@ -185,7 +185,7 @@ void GameManager::ContinueCasual(const CategoryInfo& category) {
     activeDifficultyIndex_ = board->difficultyIndex;
     activeLevelIndex_ = -1;
     activeGameMode_ = GameMode::Casual;
-    LeaveCodeMode();
+    codes_.Leave();
     SetupGame(board);
     ShowGameScreen();
 }
@@ -410,7 +410,7 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     // passes over a line that could never share the board fairly with those already picked (it
     // hides in one, one hides in it, a palindrome, a blocked word), so the board does not come up
     // short.
-    CodeContent content = CodeContentOf();
+    CodeContent content = codes_.CodeContentOf();
     content.difficulties = {difficulty};
     BoardCreator::BoardConfig config;
     pendingCasualCode_.clear();
@@ -423,7 +423,7 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
         pendingCasualWords_ = config.words;
         // The shareable code names the difficulty by its place among the game's.
         code.difficulty = activeDifficultyIndex_;
-        if (recipe && CodeBoards::Prepare(code, CodeContentOf())) pendingCasualCode_ = code.Encode();
+        if (recipe && CodeBoards::Prepare(code, codes_.CodeContentOf())) pendingCasualCode_ = code.Encode();
     }
 
     activeGameState_ = GameState::GeneratingBoard;
@@ -450,7 +450,7 @@ void GameManager::BoardCompleted() {
     const bool newBest = playRecord_.RecordBest(timeKey, seconds);
     playRecord_.BoardSeconds().erase(ActiveSaveKey());
     if (activeGameMode_ == GameMode::Code) {
-        CodeBoardCompleted(seconds, bestBefore, newBest);
+        codes_.Completed(seconds, bestBefore, newBest);
         return;
     }
     const CategoryInfo& category = *activeCategoryInfo_;
@@ -470,7 +470,7 @@ void GameManager::BoardCompleted() {
     if (PopupManager* popups = PopupManager::Instance())
         popups->Show<LevelCompletedPopupData>(
             {progress, coinsAwarded, activeLevelIndex_, lastLevel, keysAwarded, seconds, newBest ? seconds : bestBefore,
-             newBest && bestBefore >= 0, ActiveBoardCode(), false, false, std::string()},
+             newBest && bestBefore >= 0, codes_.ActiveBoardCode(), false, false, std::string()},
             [self](bool cancelled, const LevelCompletedPopupData::Out* outData) {
                 if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
             });
@@ -478,6 +478,39 @@ void GameManager::BoardCompleted() {
     // Written at once: a crash, a kill or a system that ends the game without pausing it must not
     // take a completed level and its award with it.
     if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+}
+
+// ---------------------------------------------------------------- the board clock
+
+std::string GameManager::ActiveSaveKey() const {
+    switch (activeGameMode_) {
+        case GameMode::Code:
+            return codes_.ActiveDailyDifficulty() >= 0 ? "daily_" + std::to_string(codes_.ActiveDailyDifficulty()) : CodePlay::kCodeBoardKey;
+        case GameMode::Progress:
+            return activeCategoryInfo_ ? GetSaveKey(*activeCategoryInfo_, activeLevelIndex_) : std::string();
+        case GameMode::Casual: break;
+    }
+    return activeCategoryInfo_ ? GetSaveKey(*activeCategoryInfo_, -1) : std::string();
+}
+
+std::string GameManager::BestTimeKey() const {
+    switch (activeGameMode_) {
+        case GameMode::Code:
+            if (codes_.ActiveDailyDifficulty() >= 0)
+                return "daily_" + std::to_string(codes_.ActiveDailyDay()) + "_" +
+                       std::to_string(codes_.ActiveDailyDifficulty());
+            return "code_" + codes_.ActiveBoardCode();
+        case GameMode::Progress: return "level_" + ActiveSaveKey();
+        case GameMode::Casual: break;
+    }
+    return "casual_" + SaveIdOf(ActiveCategoryInfo()) + "_" + std::to_string(activeDifficultyIndex_);
+}
+
+void GameManager::KeepElapsed() {
+    if (!activeBoard_ || activeBoard_->foundWords.size() >= activeBoard_->words.size()) return;
+    if (activeGameState_ != GameState::BoardActive) return;
+    const std::string key = ActiveSaveKey();
+    if (!key.empty()) playRecord_.BoardSeconds()[key] = static_cast<int>(elapsed_);
 }
 
 // ---------------------------------------------------------------- categories and levels

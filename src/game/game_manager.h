@@ -22,6 +22,7 @@
 #include "src/board/board_creator.h"
 #include "src/board/fwd.h"
 #include "src/game/code_boards.h"
+#include "src/game/code_play.h"
 #include "src/common/fwd.h"
 #include "src/game/category_info.h"
 #include "src/game/category_table.h"
@@ -268,28 +269,9 @@ public:
     using BoardRequester = std::function<void(BoardCreator::BoardConfig, BoardCreator::Callback)>;
     void SetBoardRequester(BoardRequester requester) { boardRequester_ = std::move(requester); }
 
-    // ---- Boards from codes, the daily puzzle, made puzzles, the timer; in game_manager_codes.cpp ----
-    /// Save key of the board opened from a code, while it is played.
-    static constexpr const char* kCodeBoardKey = "code_board";
-    /// The content codes draw from: this manager's categories, difficulties, alphabet, blocklist.
-    CodeContent CodeContentOf() const;
-    /// Opens the board of a code (typed, pasted, a link, or --play): refused with the reason when
-    /// the code is damaged, of a newer game, or names content this game lacks. The board in
-    /// progress of the same code is played on. The daily flag files the result as today's daily.
-    Status PlayCode(std::string_view text, bool daily = false);
-    /// Opens today's daily puzzle (UTC) at a difficulty.
-    Status PlayDaily(int difficultyIndex);
-    /// Today's daily code at a difficulty, or empty.
-    std::string DailyCode(int difficultyIndex) const;
-    /// What a category's menu shares: its casual board in progress, else its next level.
-    std::string ShareCodeOf(const CategoryInfo& category);
-    /// The code of the board on the play field (shareable), or empty.
-    std::string ActiveBoardCode() const;
-    /// The title of a made puzzle being played, or empty.
-    const std::string& ActivePuzzleTitle() const { return activePuzzleTitle_; }
-    /// The board being played is the daily puzzle.
-    bool PlayingDaily() const { return activeGameMode_ == GameMode::Code && activeDailyDifficulty_ >= 0; }
-    int ActiveDailyDifficulty() const { return activeDailyDifficulty_; }
+    // ---- Boards from codes, the daily puzzle, made puzzles (CodePlay); the board clock ----
+    CodePlay& Codes() { return codes_; }
+    const CodePlay& Codes() const { return codes_; }
     /// Seconds on the active board (counted while it is played, kept with boards in progress).
     int ElapsedSeconds() const { return static_cast<int>(elapsed_); }
     double ElapsedTime() const { return elapsed_; }
@@ -298,12 +280,6 @@ public:
     std::string BestTimeKey() const;
     PlayRecord& Record() { return playRecord_; }
     const PlayRecord& Record() const { return playRecord_; }
-    /// Today as days since 1970-01-01 (UTC), from the clock below.
-    std::int64_t Today() const;
-    /// The wall clock in Unix seconds; tests set their own.
-    void SetClock(std::function<std::int64_t()> unixSeconds) { clock_ = std::move(unixSeconds); }
-    /// Called when a daily puzzle is completed (day, difficulty, seconds): the leaderboard report.
-    std::function<void(std::int64_t, int, int)> onDailyCompleted;
 
     // ---- Server progress ----
     /// Rebuilds LastCompletedLevels from the server's per-category counters.
@@ -376,6 +352,8 @@ private:
 
 
     friend class ServerSync;
+    friend class CodePlay;
+    CodePlay codes_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
@@ -409,25 +387,13 @@ private:
     int wordBottomCoverIndex_ = -1;  ///< The drawn colour's place; -1 while no cover shows.
     std::uint64_t casualRequest_ = 0;  // the request whose board is still wanted
 
-    /// Code boards: the search's delivery, checked before it is played.
-    void OnCodeBoardDelivered(std::uint64_t request, std::shared_ptr<Board> board);
-    void StartCodeBoard(const std::shared_ptr<Board>& board);
-    /// A code's board completed: no award; the daily puzzle is recorded and reported.
-    void CodeBoardCompleted(int seconds, int bestBefore, bool newBest);
-    /// Another kind of game starts: the daily and made-puzzle state goes.
-    void LeaveCodeMode();
     std::string pendingCasualCode_;
     std::vector<std::string> pendingCasualWords_;
     /// Keeps the elapsed time of the board left (when it is still in progress).
     void KeepElapsed();
     std::string ActiveSaveKey() const;
-    std::string activePuzzleTitle_;
-    int activeDailyDifficulty_ = -1;
-    std::int64_t activeDailyDay_ = 0;
-    std::optional<CodeBoards::Recipe> pendingRecipe_;
     double elapsed_ = 0;
     PlayRecord playRecord_;
-    std::function<std::int64_t()> clock_;
 };
 
 }  // namespace lg

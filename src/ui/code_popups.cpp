@@ -37,7 +37,7 @@ void PlayCodePopup::OnShowing(const PopupData&) {
 void PlayCodePopup::ClickedPlay() {
     if (!codeField || !GameManager::Exists()) return;
     const std::string text = codeField->text();
-    const Status played = GameManager::Instance()->PlayCode(text);
+    const Status played = GameManager::Instance()->Codes().PlayCode(text);
     if (!played) {
         if (messageText) messageText->SetText(played.error());
         Log::Info("[PlayCodePopup] A code was refused: " + played.error());
@@ -93,7 +93,7 @@ bool MakePuzzlePopup::ClickedPreview() {
     if (!code_.empty() && from == madeFrom_) return true;
     code_.clear();
     const GameManager& gm = *GameManager::Instance();
-    const CodeContent content = gm.CodeContentOf();
+    const CodeContent content = gm.Codes().CodeContentOf();
     const auto seed = static_cast<std::uint32_t>(Random::Source().NextU64());
     auto made = CodeBoards::MakePuzzle(content, titleField->text(), SplitWords(wordsField->text()), seed);
     if (!made) {
@@ -132,7 +132,7 @@ void MakePuzzlePopup::ClickedShare() {
 
 void MakePuzzlePopup::ClickedPlay() {
     if (!ClickedPreview() || !GameManager::Exists()) return;
-    const Status played = GameManager::Instance()->PlayCode(code_);
+    const Status played = GameManager::Instance()->Codes().PlayCode(code_);
     if (!played) {
         if (messageText) messageText->SetText(played.error());
         return;

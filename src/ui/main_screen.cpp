@@ -119,7 +119,7 @@ void MainScreen::OnCategoryMenuClicked(const CategoryInfo& category) {
     in.levelCount = static_cast<int>(category.levelFiles.size());
     in.hasSavedCasualBoard = gm->HasSavedCasualBoard(category);
     for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(d.name);
-    in.shareCode = gm->ShareCodeOf(category);
+    in.shareCode = gm->Codes().ShareCodeOf(category);
     Ref<MainScreen> self(this);
     popups->Show<CategoryMenuPopupData>(std::move(in), [self, category](bool cancelled, const CategoryMenuPopupData::Out* out) {
         if (self) self->OnCategoryMenuClosed(category, cancelled, out);
