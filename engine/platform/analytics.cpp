@@ -1,4 +1,5 @@
 #include "engine/platform/analytics.h"
+#include "engine/platform/platform.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,10 +16,11 @@ namespace lg {
 
 namespace {
 
-std::unique_ptr<AnalyticsProvider>& Slot() {
-    static std::unique_ptr<AnalyticsProvider> p;
-    return p;
-}
+struct AnalyticsState {
+    std::unique_ptr<AnalyticsProvider> provider;
+};
+
+std::unique_ptr<AnalyticsProvider>& Slot() { return Platform::Current().Get<AnalyticsState>().provider; }
 
 }  // namespace
 
