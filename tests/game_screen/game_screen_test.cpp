@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/game_scene.h"
 #include "app/game_screen_settings.h"
 #include "app/level_preview.h"
