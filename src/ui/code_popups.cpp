@@ -17,16 +17,9 @@ namespace lg {
 // ------------------------------------------------------------------------------------ play a code
 
 void PlayCodePopup::Start() {
-    Ref<PlayCodePopup> self(this);
-    if (playButton) playButton->onClick().AddListener([self] {
-        if (self) self->ClickedPlay();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
-    if (codeField) codeField->onSubmit().AddListener([self](const std::string&) {
-        if (self) self->ClickedPlay();
-    });
+    if (playButton) playButton->onClick().AddListener(*this, [this] { ClickedPlay(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
+    if (codeField) codeField->onSubmit().AddListener(*this, [this](const std::string&) { ClickedPlay(); });
 }
 
 void PlayCodePopup::OnShowing(const PopupData&) {
@@ -65,19 +58,10 @@ std::vector<std::string> MakePuzzlePopup::SplitWords(const std::string& text) {
 }
 
 void MakePuzzlePopup::Start() {
-    Ref<MakePuzzlePopup> self(this);
-    if (previewButton) previewButton->onClick().AddListener([self] {
-        if (self) self->ClickedPreview();
-    });
-    if (shareButton) shareButton->onClick().AddListener([self] {
-        if (self) self->ClickedShare();
-    });
-    if (playButton) playButton->onClick().AddListener([self] {
-        if (self) self->ClickedPlay();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    if (previewButton) previewButton->onClick().AddListener(*this, [this] { ClickedPreview(); });
+    if (shareButton) shareButton->onClick().AddListener(*this, [this] { ClickedShare(); });
+    if (playButton) playButton->onClick().AddListener(*this, [this] { ClickedPlay(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void MakePuzzlePopup::OnShowing(const PopupData&) {

@@ -26,11 +26,10 @@ std::string DailyCard::StreakLine(int streak) {
 }
 
 void DailyCard::Start() {
-    Ref<DailyCard> self(this);
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {
         if (!difficultyButtons[i]) continue;
-        difficultyButtons[i]->onClick().AddListener([self, i] {
-            if (!self || !GameManager::Exists()) return;
+        difficultyButtons[i]->onClick().AddListener(*this, [i] {
+            if (!GameManager::Exists()) return;
             if (Status s = GameManager::Instance()->Codes().PlayDaily(static_cast<int>(i)); !s)
                 Log::Error("[DailyCard] Today's puzzle cannot be played: " + s.error());
         });

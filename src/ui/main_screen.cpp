@@ -25,10 +25,7 @@ const CategoryInfo* Find(const GameManager& gm, const std::string& saveId) {
 
 void MainScreen::Initialize() {
     Screen::Initialize();
-    Ref<MainScreen> self(this);
-    if (continueButton) continueButton->onClick().AddListener([self] {
-        if (self) self->ClickedContinue();
-    });
+    if (continueButton) continueButton->onClick().AddListener(*this, [this] { ClickedContinue(); });
 }
 
 void MainScreen::Show(bool back, bool immediate) {

@@ -53,12 +53,11 @@ void SafeAreaAdjuster::Start() {
     if (!MobileAdsManager::Exists()) return;
     MobileAdsManager* ads = MobileAdsManager::Instance();
     if (!ads || ads->IsInitialized()) return;
-    Ref<SafeAreaAdjuster> self(this);
     Ref<MobileAdsManager> manager(ads);
     auto id = std::make_shared<int>(0);
-    *id = ads->OnInitialized.AddListener([self, manager, id] {
+    *id = ads->OnInitialized.AddListener(*this, [this, manager, id] {
         if (manager) manager->OnInitialized.RemoveListener(*id);
-        if (self) self->ApplySafeArea();
+        ApplySafeArea();
     });
 }
 
