@@ -123,22 +123,18 @@ class PlaySceneOnlineTest : public test::PlaySceneFixture {
 protected:
     void SetUp() override {
         MakeDataFolder("lumigrid_play_online_");
-        Http::SetBaseUrl("http://127.0.0.1:9");
     }
     void TearDown() override {
         Quit();
-        Http::ResetBackend();
-        Http::SetBaseUrl("");
+        LeaveFakeServer();
         Application::SetBackend(std::make_unique<HeadlessApplication>());
         RemoveDataFolder();
     }
 
     void Launch() {
-        auto backend = std::make_unique<HeadlessHttp>();
-        http = backend.get();
+        http = &UseFakeServer();
         http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
         http->delayPolls = answerAfterFrames;
-        Http::SetBackend(std::move(backend));
         StartScene();
         panel = engine->FindObjectOfType<LevelCompletedPopup>(true);
         mainScreen = engine->FindObjectOfType<MainScreen>(true);
