@@ -114,6 +114,11 @@ bool ReadBool(const JsonNode& v, bool* out, std::string* why) {
         *out = v.AsBool();
         return true;
     }
+    // A number is true when it is not 0, as the game's JSON reads it.
+    if (v.IsNumber()) {
+        *out = v.AsDouble() != 0;
+        return true;
+    }
     if (v.IsString() && (v.AsString() == "true" || v.AsString() == "false")) {
         *out = v.AsString() == "true";
         return true;

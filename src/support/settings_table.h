@@ -57,8 +57,8 @@ using SettingsTable = std::vector<SettingField<S>>;
 
 namespace settings_detail {
 
-/// The value's kind for a kind of field, or the reason it is not: number text counts as a number
-/// and "true"/"false" text as a boolean, as the JSON reader takes them.
+/// The value's kind for a kind of field, or the reason it is not: number text counts as a number,
+/// and a number or "true"/"false" text as a boolean, as the JSON reader takes them.
 bool ReadInt(const JsonNode& v, double* out, std::string* why);
 bool ReadFloat(const JsonNode& v, double* out, std::string* why);
 bool ReadBool(const JsonNode& v, bool* out, std::string* why);

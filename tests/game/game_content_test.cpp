@@ -174,7 +174,7 @@ TEST_F(GameContentTest, BadEntriesAreLoggedAndTheRestIsRead) {
 TEST_F(GameContentTest, ATypoAWrongKindAndANumberOutOfRangeAreToldAndLeaveTheirFields) {
     Write("game.json", R"({"game_manager": {
         "awardCoinsEvryLevel": true, "coinsToAward": "lots", "startingKeys": -3, "startingCoins": "40",
-        "disableLevelLocking": 1,
+        "disableLevelLocking": "yes",
         "categoryInfos": [{"saveId": "animals", "unlockAmount": 2.5, "colour": "#FFFFFFFF"}],
         "difficultyInfos": [{"name": "Easy", "boardRowSize": 0, "boardColumnSize": 8, "maxWord": 6}]
     }})");
@@ -191,7 +191,7 @@ TEST_F(GameContentTest, ATypoAWrongKindAndANumberOutOfRangeAreToldAndLeaveTheirF
     EXPECT_TRUE(log.Has(LogLevel::Error, at + "startingKeys: -3 is outside the range from 0"));
     EXPECT_EQ(gm.startingKeys, 1);
     EXPECT_EQ(gm.startingCoins, 40);  // number text is a number, as everywhere in the game's JSON
-    EXPECT_TRUE(log.Has(LogLevel::Error, at + "disableLevelLocking: should be true or false, not 1"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "disableLevelLocking: should be true or false, not \"yes\""));
     EXPECT_TRUE(log.Has(LogLevel::Error, at + "categoryInfos[0].unlockAmount: should be a whole number, not 2.5"));
     EXPECT_TRUE(log.Has(LogLevel::Error, at + "categoryInfos[0].colour: is not a setting this game reads"));
     EXPECT_TRUE(log.Has(LogLevel::Error, at + "difficultyInfos[0].boardRowSize: 0 is outside the range from 1"));

@@ -2,6 +2,8 @@
 // popups' animation and the defaults for what a file leaves out or gets wrong.
 #include <gtest/gtest.h>
 
+#include "app/ads_setup.h"
+#include "app/game_screen_settings.h"
 #include "app/menu_settings.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -63,6 +65,24 @@ TEST(MenuSettingsTest, ReadsWhatIsGivenKeepsTheDefaultsAndNamesWhatIsWrong) {
     const MenuSettings bare = MenuSettings::FromJson(JsonNode());
     EXPECT_TRUE(none.Has(LogLevel::Warning, "[MenuSettings] game.json has no \"menus\" section; using the defaults"));
     EXPECT_EQ(bare.title, "Lumigrid");
+}
+
+}  // namespace
+}  // namespace lg
+
+
+namespace lg {
+namespace {
+
+// Every section the scene builders read through a table takes the shipped content without a word:
+// nothing unknown, nothing of the wrong kind, nothing out of range.
+TEST(ShippedSettingsTest, EveryTableReadsTheShippedContentWithoutAWord) {
+    LogCapture log;
+    MenuSettings::Load(LUMIGRID_CONTENT_DIR);
+    GameScreenSettings::Load(LUMIGRID_CONTENT_DIR);
+    AdsSetup::Load(LUMIGRID_CONTENT_DIR);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace
