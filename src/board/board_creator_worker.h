@@ -73,14 +73,16 @@ public:
     };
     static SearchMode SearchModeOf(const BoardConfig& config);
 
-    /// One cell of the search state.
+    /// One cell of the search state. The two direction tables are read eight at a time as
+    /// 64-bit words when the starts are collected, hence their one-byte and two-byte entries.
     struct Cell {
         Position pos;
         Board::Letter letter = Board::BlankChar;
         std::array<bool, kDirections> canPlaceWord{};
-        std::array<int, kDirections> maxWordLength{};
+        std::array<std::int16_t, kDirections> maxWordLength{};
         std::array<LetterReqList, kDirections> letterReqs{};
     };
+    static_assert(sizeof(bool) == 1 && kMaxSide < (1 << 15));
 
     /// One recorded change, replayed by Undo.
     struct Undo {
@@ -130,6 +132,7 @@ public:
         void SetCanPlaceWord(int row, int col, int direction, bool canPlace);
         void SetMaxWordLength(int row, int col, int direction, int maxLen);
         void AddLetterReq(int row, int col, int direction, LetterReq letterReq) {
+            Touch();
             Record(row, col, direction, BoardCreatorWorker::Undo::Type::LetterReq, 0);
             LetterReqList& l = At(row, col).letterReqs[static_cast<std::size_t>(direction)];
             if (l.size == l.capacity) GrowLetterReqs(l);
@@ -148,7 +151,11 @@ public:
     private:
         friend class BoardCreatorWorker;
         void Reset();
-        void Layout();
+        /// The tables of an empty board of this size, lists packed (shared by the jobs of a size).
+        static std::shared_ptr<const std::vector<Cell>> FreshCells(int rows, int cols);
+        static void PackLists(std::vector<Cell>& cells);
+        static std::size_t PoolSize(const std::vector<Cell>& cells);
+        void Touch() { touched_ = true; }
         void Record(int row, int col, int direction, BoardCreatorWorker::Undo::Type type, int obj) {
             // Changes made while no group is open are permanent: nothing could roll them back.
             if (undoGroups_.empty()) return;
@@ -161,7 +168,9 @@ public:
         int cols_ = 0;
         std::vector<std::u32string> placeWords_;
         std::u32string alphabet_;
-        std::vector<Cell> initialCells_;  // a fresh attempt's cells, copied in by Reset
+        std::shared_ptr<const std::vector<Cell>> initialCells_;  // a fresh attempt's cells, copied in by Reset
+        bool longestFirst_ = false;
+        bool touched_ = false;           // cells changed since they were last copied from initialCells_
         std::vector<LetterReq> reqPool_;
         bool reqPoolGrew_ = false;
         std::vector<BoardCreatorWorker::Undo> undoRecords_;
