@@ -26,10 +26,6 @@ namespace {
 constexpr int kRowInc[BoardCreatorWorker::kDirections] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int kColInc[BoardCreatorWorker::kDirections] = {0, 1, 1, 1, 0, -1, -1, -1};
 
-// A list starts small and doubles when full; the capacities it reached are kept for the next
-// attempt, so after the first few attempts nothing grows any more.
-constexpr std::uint16_t kInitialReqCapacity = 6;
-
 // The C++ runtime has no trace of the throw site; the trace of the catching thread still tells
 // which job failed.
 std::string StackTrace() {
@@ -94,8 +90,6 @@ BoardCreatorWorker::WorkingBoard::WorkingBoard(BoardConfig& config, bool longest
     undoRecords_.reserve(static_cast<std::size_t>(rows_) * cols_ * 16);
 
     initialCells_ = FreshCells(rows_, cols_);
-    reqPool_.resize(PoolSize(*initialCells_));
-    reqPoolGrew_ = false;
     cells = *initialCells_;
 }
 
@@ -128,12 +122,9 @@ std::shared_ptr<const std::vector<BoardCreatorWorker::Cell>> BoardCreatorWorker:
                 const int len = InitialMaxLength(d, r, c, rows, cols);
                 cell.maxWordLength[d] = static_cast<std::int16_t>(len);
                 cell.canPlaceWord[d] = len >= 2;
-                cell.letterReqs[d].size = 0;
-                cell.letterReqs[d].capacity = static_cast<std::uint16_t>(std::min<int>(len - 1, kInitialReqCapacity));
             }
         }
     }
-    PackLists(*fresh);
     if (cached) {
         std::lock_guard<std::mutex> lock(cache->lock);
         if (cache->sizes.size() >= kCachedSizes) cache->sizes.erase(cache->sizes.begin());
@@ -142,39 +133,8 @@ std::shared_ptr<const std::vector<BoardCreatorWorker::Cell>> BoardCreatorWorker:
     return fresh;
 }
 
-void BoardCreatorWorker::WorkingBoard::PackLists(std::vector<Cell>& cells) {
-    std::uint32_t offset = 0;
-    for (auto& cell : cells) {
-        for (auto& list : cell.letterReqs) {
-            list.offset = offset;
-            list.size = 0;
-            offset += list.capacity;
-        }
-    }
-}
-
-std::size_t BoardCreatorWorker::WorkingBoard::PoolSize(const std::vector<Cell>& cells) {
-    if (cells.empty()) return 0;
-    const LetterReqList& last = cells.back().letterReqs.back();
-    return std::size_t{last.offset} + last.capacity;
-}
-
 void BoardCreatorWorker::WorkingBoard::Reset() {
-    if (reqPoolGrew_) {
-        // Keep what the lists grew to, packed again, so that later attempts need no growth.
-        auto grown = std::make_shared<std::vector<Cell>>(*initialCells_);
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            for (int d = 0; d < kDirections; ++d)
-                (*grown)[i].letterReqs[d].capacity =
-                    std::max((*grown)[i].letterReqs[d].capacity, cells[i].letterReqs[d].capacity);
-        PackLists(*grown);
-        initialCells_ = std::move(grown);
-        reqPool_.assign(PoolSize(*initialCells_), LetterReq{});
-        reqPoolGrew_ = false;
-        cells = *initialCells_;
-    } else if (touched_) {
-        cells = *initialCells_;
-    }
+    if (touched_) cells = *initialCells_;
     touched_ = false;
     placedWords.clear();
     undoRecords_.clear();
@@ -182,10 +142,20 @@ void BoardCreatorWorker::WorkingBoard::Reset() {
     startTop_ = 0;
 }
 
-std::span<const BoardCreatorWorker::LetterReq> BoardCreatorWorker::WorkingBoard::LetterReqs(const Cell& cell,
-                                                                                           int direction) const {
-    const LetterReqList& l = cell.letterReqs[static_cast<std::size_t>(direction)];
-    return {reqPool_.data() + l.offset, l.size};
+std::vector<BoardCreatorWorker::LetterReq> BoardCreatorWorker::WorkingBoard::LetterReqs(const Cell& cell,
+                                                                                      int direction) const {
+    std::vector<LetterReq> out;
+    if (direction < 0 || direction >= kDirections) return out;
+    // A letter whose cell may start no word back along this line lies on a word of this line:
+    // only placing one clears that entry, for a cell of this line that is not at its edge.
+    const int back = static_cast<int>(Opposite(static_cast<WordDirection>(direction)));
+    int r = cell.pos.row + kRowInc[direction], c = cell.pos.col + kColInc[direction];
+    for (int k = 1; Inside(r, c); ++k, r += kRowInc[direction], c += kColInc[direction]) {
+        const Cell& at = At(r, c);
+        if (at.letter != Board::BlankChar && at.canPlaceWord[static_cast<std::size_t>(back)])
+            out.push_back(LetterReq{static_cast<std::uint32_t>(at.letter), static_cast<std::uint32_t>(k)});
+    }
+    return out;
 }
 
 std::span<const BoardCreatorWorker::Undo> BoardCreatorWorker::WorkingBoard::UndoGroup(int index) const {
@@ -222,18 +192,6 @@ void BoardCreatorWorker::WorkingBoard::SetMaxWordLength(int row, int col, int di
     v = static_cast<std::int16_t>(maxLen);
 }
 
-void BoardCreatorWorker::WorkingBoard::GrowLetterReqs(LetterReqList& l) {
-    // Move the list to the end of the pool with twice the room; Reset packs it again.
-    const std::uint32_t capacity = std::max<std::uint32_t>(4u, 2u * l.capacity);
-    if (capacity > 0xFFFFu) throw std::length_error("Too many letter requirements in one cell");
-    const std::uint32_t offset = static_cast<std::uint32_t>(reqPool_.size());
-    reqPool_.resize(offset + capacity);
-    std::copy_n(reqPool_.begin() + l.offset, l.size, reqPool_.begin() + offset);
-    l.offset = offset;
-    l.capacity = static_cast<std::uint16_t>(capacity);
-    reqPoolGrew_ = true;
-}
-
 void BoardCreatorWorker::WorkingBoard::BeginUndo() {
     undoGroups_.push_back(static_cast<std::uint32_t>(undoRecords_.size()));
 }
@@ -255,9 +213,6 @@ void BoardCreatorWorker::WorkingBoard::Undo() {
                 break;
             case BoardCreatorWorker::Undo::Type::MaxWordLength:
                 cell.maxWordLength[u.direction] = static_cast<std::int16_t>(u.obj);
-                break;
-            case BoardCreatorWorker::Undo::Type::LetterReq:
-                --cell.letterReqs[u.direction].size;
                 break;
         }
     }
@@ -592,28 +547,33 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
     if (word.size() > static_cast<std::size_t>(kMaxSide)) return 0;
     const int length = static_cast<int>(word.size());
     const Board::Letter first = word[0];
-    const LetterReq* pool = workingBoard.reqPool_.data();
     const Cell* cells = workingBoard.cells.data();
     const unsigned allowed = workingBoard.config().allowedDirections & 0xFFu;
     const int cellCount = static_cast<int>(workingBoard.cells.size());
+    const int cols = workingBoard.cols();
     int count = 0;
     for (int i = 0; i < cellCount; ++i) {
         const Cell& cell = cells[i];
         if (cell.letter != Board::BlankChar && cell.letter != first) continue;
-        // The two table tests of all eight directions at once; the requirement lists only for
-        // the directions that pass them.
+        // The two table tests of all eight directions at once; the letters on the line only for
+        // the directions that pass them, which keeps the line inside the board and off every
+        // word along it.
         unsigned open = TrueDirections(cell.canPlaceWord) & LongEnoughDirections(cell.maxWordLength, length) & allowed;
         if (!open) continue;
         if (Stopping()) return count;
         while (open) {
             const int d = std::countr_zero(open);
             open &= open - 1;
-            const LetterReqList& list = cell.letterReqs[d];
-            const LetterReq* req = pool + list.offset;
-            const LetterReq* end = req + list.size;
-            for (; req != end; ++req)
-                if (req->index < length && word[req->index] != req->letter) break;
-            if (req == end) out[count++] = WordStart{i, static_cast<WordDirection>(d)};
+            const int step = kRowInc[d] * cols + kColInc[d];
+            // The same number of steps for every start and no branch on the letters, which the
+            // predictor could not learn.
+            bool fits = true;
+            for (int k = 1, at = i + step; k < length; ++k, at += step) {
+                const Board::Letter letter = cells[at].letter;
+                fits &= (letter == Board::BlankChar) | (letter == word[static_cast<std::size_t>(k)]);
+            }
+            out[count] = WordStart{i, static_cast<WordDirection>(d)};
+            count += fits;
         }
     }
     return count;
@@ -637,23 +597,11 @@ void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::u32string_vi
         // No other word may start on this word's cells along its own line.
         workingBoard.SetCanPlaceWord(r, c, dir, false);
         workingBoard.SetCanPlaceWord(r, c, opp, false);
-        for (int e = 0; e < kDirections; ++e)
-            if (e != dir && e != opp) SetLetterReqs(workingBoard, r, c, static_cast<WordDirection>(e), letter);
     }
     if (length == 0) return;
     SetNewMaxLengths(workingBoard, workingBoard.At(start.row, start.col), opposite, direction);
     const Cell& last = workingBoard.At(start.row + (length - 1) * dr, start.col + (length - 1) * dc);
     SetNewMaxLengths(workingBoard, last, direction, opposite);
-}
-
-void BoardCreatorWorker::SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction,
-                                       Board::Letter letter) {
-    int dr = 0, dc = 0;
-    WordDirectionToRowColInc(direction, dr, dc);
-    const int back = static_cast<int>(Opposite(direction));
-    int r = startRow + dr, c = startCol + dc;
-    for (int k = 1; workingBoard.Inside(r, c); ++k, r += dr, c += dc)
-        workingBoard.AddLetterReq(r, c, back, LetterReq{letter, static_cast<std::uint32_t>(k)});
 }
 
 void BoardCreatorWorker::SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell,
