@@ -116,6 +116,24 @@ TEST(BoardCreatorWorker, StartsComeCellByCellThenDirectionByDirection) {
     EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, U"ABC").empty());
 }
 
+// A word as long as the line fits at both of its ends and nowhere else, up to the longest side;
+// one letter more fits nowhere.
+class LineLength : public ::testing::TestWithParam<int> {};
+
+TEST_P(LineLength, AWordTheLengthOfTheLineFitsOnlyAtItsEnds) {
+    const int side = GetParam();
+    BoardCreatorWorker worker(Config(1, side, {}));
+    BoardCreatorWorker::WorkingBoard wb(worker.Config());
+    worker.InitWorkingBoard(wb);
+    const std::u32string word(static_cast<std::size_t>(side), U'Q');
+    const std::vector<WordStart> expected = {{0, WordDirection::Right}, {side - 1, WordDirection::Left}};
+    EXPECT_EQ(worker.GetAllPossibleWordStarts(wb, word), expected);
+    EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, word + U"Q").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LineLength, ::testing::Values(2, 255, 256, 1023, BoardCreatorWorker::kMaxSide),
+                         [](const auto& info) { return "Side" + std::to_string(info.param); });
+
 TEST(BoardCreatorWorker, PlacingAWordSetsLettersBlocksItsLineAndLimitsTheRest) {
     BoardCreatorWorker worker(Config(5, 5, {}));
     BoardCreatorWorker::WorkingBoard wb(worker.Config());
