@@ -550,7 +550,8 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
     const Cell* cells = workingBoard.cells.data();
     const unsigned allowed = workingBoard.config().allowedDirections & 0xFFu;
     const int cellCount = static_cast<int>(workingBoard.cells.size());
-    const int cols = workingBoard.cols();
+    int steps[kDirections];
+    for (int d = 0; d < kDirections; ++d) steps[d] = kRowInc[d] * workingBoard.cols() + kColInc[d];
     int count = 0;
     for (int i = 0; i < cellCount; ++i) {
         const Cell& cell = cells[i];
@@ -564,7 +565,7 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
         while (open) {
             const int d = std::countr_zero(open);
             open &= open - 1;
-            const int step = kRowInc[d] * cols + kColInc[d];
+            const int step = steps[d];
             // The same number of steps for every start and no branch on the letters, which the
             // predictor could not learn.
             bool fits = true;
