@@ -37,8 +37,8 @@ public:
     /// The start lists kept along the search path, in starts (8 bytes each, 32 MB): beyond it a
     /// level collects its list again after a failed branch, so the lists take at most 32 MB plus
     /// one level's worst case (16 MB at 512 x 512), whatever the number of words. What is left
-    /// grows with the cells and with the words placed (the undo log; bench_board_memory prints
-    /// the peaks at 256 x 256 and 512 x 512 with 1000 words).
+    /// grows with the cells and with the words placed (the undo log): about 70 MB at 256 x 256 and
+    /// 85 MB at 512 x 512 with 1000 words (bench_board_memory).
     static constexpr std::size_t kKeptStarts = std::size_t{4} << 20;
     /// With the fairness pass, the most arrangements of every word the search tries (within its
     /// budget) for one that the filler repair can make fair.
