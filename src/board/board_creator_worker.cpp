@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -502,10 +501,16 @@ void BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard, st
 
 namespace {
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kLittleEndian = true;
+#else
+constexpr bool kLittleEndian = false;
+#endif
+
 // The directions whose entry is true, one bit each: the eight one-byte entries read as one word
 // and their low bits gathered by a multiplication that makes no carries.
 unsigned TrueDirections(const std::array<bool, BoardCreatorWorker::kDirections>& entries) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (kLittleEndian) {
         std::uint64_t v = 0;
         std::memcpy(&v, entries.data(), sizeof v);
         return static_cast<unsigned>((v * 0x0102040810204080ull) >> 56);
@@ -520,7 +525,7 @@ unsigned TrueDirections(const std::array<bool, BoardCreatorWorker::kDirections>&
 // limits per word, each compared by a subtraction under its own top bit, which no borrow crosses
 // since a limit stays below 2^15.
 unsigned LongEnoughDirections(const std::array<std::int16_t, BoardCreatorWorker::kDirections>& limits, int length) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (kLittleEndian) {
         constexpr std::uint64_t kTop = 0x8000800080008000ull;
         constexpr std::uint64_t kGather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
         const std::uint64_t lengths = static_cast<std::uint64_t>(length) * 0x0001000100010001ull;
@@ -563,7 +568,7 @@ int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std:
         if (!open) continue;
         if (Stopping()) return count;
         while (open) {
-            const int d = std::countr_zero(open);
+            const int d = __builtin_ctz(open);
             open &= open - 1;
             const int step = steps[d];
             // The same number of steps for every start and no branch on the letters, which the
