@@ -481,6 +481,9 @@ private:
     double startupWaitEndsAt_ = -1;
     /// The start-up panel went before the server answered: plays offline, as a silent server does.
     void PlayOnWhileTheServerIsSilent();
+    /// The server the game should have is not there at all (its own could not start): played on
+    /// as while a server is silent, and the player hears once why (progress not kept, or no server).
+    void PlayOnWithoutTheServer();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;
