@@ -1,6 +1,6 @@
 #include "app/play_scene.h"
 #include "src/ui/popup.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "engine/ui/input_field.h"
 
 #include "app/code_launcher.h"
@@ -47,16 +47,16 @@
 #include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/playfield_layout.h"
-#include "src/ui/first_level_guide.h"
-#include "src/ui/game_screen.h"
+#include "src/screens/first_level_guide.h"
+#include "src/screens/game_screen.h"
 #include "src/ui/keyboard_focus.h"
-#include "src/ui/level_list_screen.h"
+#include "src/screens/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/settings_popup.h"
+#include "src/screens/top_bar.h"
 
 namespace lg {
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/audio/audio.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include "engine/audio/headless_audio.h"
 #include "engine/core/engine.h"

@@ -1,5 +1,5 @@
 #include "engine/platform/application.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 #include "engine/platform/http.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include <cctype>
 #include <utility>
@@ -17,6 +17,7 @@ namespace {
 struct HttpState {
     std::unique_ptr<HttpBackend> backend = std::make_unique<HeadlessHttp>();
     std::string baseUrl;
+    bool serverExpected = false;
     float timeout = Http::kDefaultTimeoutSeconds;
     // Transfers handed to the backend and not finished, with the frame time they were sent at.
     std::vector<std::pair<std::shared_ptr<HttpTransfer>, double>> waiting;
@@ -79,6 +80,10 @@ void Http::SetBaseUrl(std::string_view url) {
 }
 
 const std::string& Http::baseUrl() { return State().baseUrl; }
+
+void Http::SetServerExpected(bool expected) { State().serverExpected = expected; }
+
+bool Http::serverExpected() { return State().serverExpected; }
 
 bool Http::IsSafePath(std::string_view path) {
     if (path.size() < 2 || path[0] != '/' || path[1] == '/') return false;

@@ -1,5 +1,5 @@
 #include "engine/platform/picture_decoder.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "engine/platform/preferences.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "engine/platform/social.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include <utility>
 

@@ -87,6 +87,9 @@ private:
     void RetryServerConnection();
     /// The start-up panel went before the server answered: plays offline, as a silent server does.
     void PlayOnWhileTheServerIsSilent();
+    /// The server the game should have is not there at all (its own could not start): played on
+    /// as while a server is silent, and the player hears once why (progress not kept, or no server).
+    void PlayOnWithoutTheServer();
     /// Tells the player once per run that the server is silent and progress stays on the device.
     void TellServerNotAnswering();
 

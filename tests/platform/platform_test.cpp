@@ -7,7 +7,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/http.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace lg::test {
 namespace {

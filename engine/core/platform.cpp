@@ -1,4 +1,4 @@
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace lg {
 
