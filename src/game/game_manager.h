@@ -322,7 +322,7 @@ public:
     void OnLoginClick();
     void OnLoginComplete();
 
-    // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
+    // ---- Save record ("game_manager"), written and read by GameProgressRecord ----
     std::string SaveId() const override { return "game_manager"; }
     JsonNode Save() override;
     /// Reads this manager's record from the save manager and applies it; false without a record.
@@ -354,6 +354,7 @@ private:
 
     friend class ServerSync;
     friend class CodePlay;
+    friend class GameProgressRecord;
     CodePlay codes_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
