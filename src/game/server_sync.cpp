@@ -192,6 +192,8 @@ void ServerSync::Listen(CommonMgr& common) {
     // A reply that came before this manager was there (a scene loaded while the chain ran).
     if (common.reflash_cash) OnPlayerRecord(PlayerRecord{});
     if (common.check_version == 1) OnConnection(ConnectionState::Synchronised);
+    if (common.server_not_answering) OnConnection(ConnectionState::NotAnswering);
+    if (common.report_unanswered) OnConnection(ConnectionState::ReportUnanswered);
 }
 
 void ServerSync::OnConnection(ConnectionState state) {
