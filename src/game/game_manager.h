@@ -351,7 +351,7 @@ private:
     /// would set the count back to the last amount spent down to.
     void CreditsFromCoins();
 
-
+    // The manager's parts: each keeps its own state and works on the manager's.
     friend class ServerSync;
     friend class CodePlay;
     friend class GameProgressRecord;
@@ -360,10 +360,8 @@ private:
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
 
-
     /// The record brought back progress the server has not got; Start hands it to the counters.
     bool restoredUnreported_ = false;
-
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;
