@@ -597,6 +597,22 @@ TEST_F(PlaySceneOnlineTest, TheRankButtonWaitsBehindTheLoadingPanelAndOpensTheLe
     EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main");
 }
 
+TEST_F(PlaySceneOnlineTest, AfterTheSceneIsLoadedAgainTheNewGameManagerHearsTheServer) {
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    // The common manager lives on; the listeners of the game manager that goes must go with it.
+    engine->scenes().LoadScene(PlayScene::kName);
+    Step(2);
+    gm = GameManager::Instance();
+    ASSERT_TRUE(gm);
+    EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u) << "the run's record stands; nothing is asked again";
+    gm->ClickedRank();
+    Step(3);
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "rankscreen");
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
+}
+
 TEST_F(PlaySceneOnlineTest, ARankRequestThatFailsOrNeverAnswersEndsTheWaitWithAMessage) {
     Launch();
     Step(5);
