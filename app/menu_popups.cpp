@@ -16,6 +16,7 @@
 #include "src/ui/popup_manager.h"
 #include "engine/ui/input_field.h"
 #include "src/ui/settings_popup.h"
+#include "src/ui/text_size.h"
 #include "src/ui/toggle_slider.h"
 #include "src/ui/toggle_slider_handle.h"
 #include "src/ui/unlock_category_popup.h"
@@ -212,7 +213,8 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const s
 /// A label and an on/off switch in one row of the settings card.
 ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& label, float y, const MenuSettings& m) {
     GameObject& row = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
-    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 90});
+    // As wide as the switch leaves, so a larger text size has room before it gives way.
+    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 120});
     Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft);
     GameObject& track = Place(row, "switch", {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 96});
     Image& trackImage = Picture(track, "pill", kLight, true);
@@ -239,6 +241,29 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
     return slider;
 }
 
+/// The settings card's text size: its label, then the three sizes side by side.
+constexpr float kTextSizeRows = 230;
+void TextSizeRow(GameObject& card, float y, SettingsPopup& p, const MenuSettings& m) {
+    GameObject& label = Place(card, "text_size_label", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 100});
+    Words(label, m.font, 58, m.ink, "Text size", TextAnchor::MiddleLeft);
+    GameObject& row = Place(card, "text_size", {0.5f, 1}, {0.5f, 0.5f}, {0, y - 115}, {700, 110});
+    for (int i = 0; i < TextSize::kLevelCount; ++i) {
+        const char* text = TextSize::kLabels[i];
+        Button& b = PillButton(row, "text_size_button", text, {static_cast<float>(i - 1) * 240, 0}, {220, 104}, kLight,
+                               m.ink, m, 40);
+        // The chosen size wears the accent over the plain face.
+        GameObject& mark = b.gameObject().CreateChild("chosen");
+        Stretch(mark);
+        Picture(mark, "pill", m.accent);
+        GameObject& markText = mark.CreateChild("label");
+        Stretch(markText);
+        Words(markText, m.font, 40, Color::White(), text);
+        mark.SetActive(false);
+        p.textSizeButtons.push_back(&b);
+        p.textSizeMarks.push_back(&mark);
+    }
+}
+
 Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(GameManager::kBonusWordsPopupId);
     const Card c = PopupCard(root, "Bonus words", {860, 1000}, kBonusColor, m);
@@ -258,11 +283,11 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: six switches, the line said when there is no sound device, the two
+    // Sized to its rows: six switches, the text size, the line said when there is no sound device, the two
     // buttons that move progress between devices and two more; a platform that can switch to
     // fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
-    const float extra = fullscreen ? 180 : 0;
+    const float extra = (fullscreen ? 180 : 0) + kTextSizeRows;
     const float H = 1580 + extra;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
@@ -277,10 +302,11 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
     p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
     p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", "Outlined marks", -860, m);
+    TextSizeRow(*c.card, -970, p, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, H / 2 - 1020}, {600, 130}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 1020 - kTextSizeRows}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
     // Moving progress: the old device asks for a code, the new one takes it.

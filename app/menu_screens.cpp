@@ -371,6 +371,10 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     // Centred on the screen, narrow enough to stay clear of the wallet on the right.
     GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {0, midY + 26}, {520, 90});
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
+    // A long name shrinks before it runs into the buttons either side.
+    bar.categoryNameText->SetResizeTextForBestFit(true);
+    bar.categoryNameText->SetResizeTextMaxSize(m.categoryFontSize);
+    bar.categoryNameText->SetResizeTextMinSize(m.categoryFontSize / 2);
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
     // Under the level's line, clear of the wallet: small and quiet, a glance away.

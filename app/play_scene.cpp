@@ -56,6 +56,7 @@
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
 #include "src/ui/settings_popup.h"
+#include "src/ui/text_size.h"
 #include "src/ui/top_bar.h"
 
 namespace lg {
@@ -171,6 +172,8 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide,
                       const std::string& playCode) {
+    // The player's text size, before anything is measured.
+    TextSize::ApplySaved();
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);

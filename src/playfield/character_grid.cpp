@@ -35,6 +35,7 @@ constexpr float kLetterStartScale = 0.3f;
 constexpr float kFloatingTextRise = 75.0f;
 constexpr float kFloatingTextSeconds = 1.0f;
 constexpr const char* kCoverInvoke = "SetUp_WordBottomCover";
+constexpr float kMostLetterScale = 1.3f;
 
 Color WithAlpha(Color c, float a) {
     c.a = a;
@@ -50,6 +51,9 @@ Text& AddLetterLabel(GameObject& g, const std::string& font, int fontSize, Color
     text.SetAlignment(TextAnchor::MiddleCenter);
     text.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     text.SetRaycastTarget(false);
+    // Larger text grows the letters too, but a letter stays inside its cell with room around it.
+    text.SetFollowsTextSize(true);
+    text.SetTextSizeCap(kMostLetterScale);
     ContentSizeFitter& fit = g.AddComponent<ContentSizeFitter>();
     fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
