@@ -1,0 +1,97 @@
+// The text size as a player meets it: normal unless chosen, chosen on the settings popup and
+// applied at once to the board on screen (bigger letters, the word list in more rows), kept in
+// the preferences for the next start; a stored value the game does not know reads as normal.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "play_scene_fixture.h"
+#include "app/menu_popups.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/playfield/character_grid.h"
+#include "src/playfield/character_grid_item.h"
+#include "src/playfield/word_list.h"
+#include "src/playfield/word_list_item.h"
+#include "src/ui/popup_manager.h"
+#include "src/ui/screen_manager.h"
+#include "src/ui/settings_popup.h"
+#include "src/ui/text_size.h"
+
+namespace lg::test {
+namespace {
+
+class TextSizeTest : public PlaySceneFixture {
+protected:
+    void SetUp() override { MakeDataFolder("lg_text_size_"); }
+    void TearDown() override {
+        Quit();
+        Text::SetSizeScale(1);
+        RemoveDataFolder();
+    }
+    /// The rows the word list takes on screen.
+    std::size_t ListRows() const {
+        std::set<long> rows;
+        for (const auto& [word, item] : gm->wordList->wordListItems()) {
+            Vec2 c[4];
+            item->gameObject().rect().GetWorldCorners(c);
+            rows.insert(std::lround(c[0].y));
+        }
+        return rows.size();
+    }
+    float LetterHeight() const {
+        const Ref<CharacterGridItem>& item = gm->characterGrid->characterItems().at(0).at(0);
+        return item->characterText->gameObject().rect().rect().height;
+    }
+    void Choose(TextSize::Level level) {
+        PopupManager::Instance()->Show(MenuPopups::kSettingsId);
+        Step(40);
+        SettingsPopup* settings = engine->FindObjectOfType<SettingsPopup>(true);
+        ASSERT_TRUE(settings);
+        settings->textSizeButtons.at(static_cast<std::size_t>(level))->Press();
+        Step(2);
+        PopupManager::Instance()->CloseActivePopup();
+        Step(30);
+    }
+};
+
+TEST_F(TextSizeTest, ChosenOnTheSettingsItAppliesToTheBoardAtOnceAndIsKept) {
+    StartScene();
+    EXPECT_EQ(TextSize::Saved(), TextSize::Level::Normal);
+    EXPECT_FLOAT_EQ(Text::sizeScale(), 1);
+    // The board with the most words of the first category.
+    gm->StartLevel(gm->CategoryInfos().front(), static_cast<int>(gm->CategoryInfos().front().levelFiles.size()) - 1);
+    Step(90);
+    ASSERT_EQ(ScreenManager::Instance()->CurrentScreenId(), "game");
+    ASSERT_TRUE(gm->wordList && gm->characterGrid);
+    const std::size_t rows = ListRows();
+    const float letter = LetterHeight();
+
+    Choose(TextSize::Level::Largest);
+    EXPECT_FLOAT_EQ(Text::sizeScale(), TextSize::ScaleOf(TextSize::Level::Largest));
+    EXPECT_GT(ListRows(), rows) << "the word list wraps into more rows";
+    EXPECT_GT(LetterHeight(), letter * 1.2f) << "the letters grow";
+    Preferences::Reload();  // what the file holds
+    EXPECT_EQ(Preferences::GetInt(TextSize::kPreferenceKey, -1), 2);
+
+    Quit();
+    Text::SetSizeScale(1);
+    StartScene();
+    EXPECT_FLOAT_EQ(Text::sizeScale(), TextSize::ScaleOf(TextSize::Level::Largest)) << "kept for the next start";
+    Choose(TextSize::Level::Normal);
+    EXPECT_FLOAT_EQ(Text::sizeScale(), 1);
+}
+
+TEST_F(TextSizeTest, AStoredSizeTheGameDoesNotKnowReadsAsNormal) {
+    for (int stored : {-1, 3, 1000}) {
+        Preferences::SetInt(TextSize::kPreferenceKey, stored);
+        EXPECT_EQ(TextSize::Saved(), TextSize::Level::Normal) << stored;
+        TextSize::ApplySaved();
+        EXPECT_FLOAT_EQ(Text::sizeScale(), 1) << stored;
+    }
+}
+
+}  // namespace
+}  // namespace lg::test
