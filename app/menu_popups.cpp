@@ -47,7 +47,8 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
 
 Text& Line(GameObject& card, const char* name, float y, int size, Color color, const std::string& text, const MenuSettings& m,
            float width = 780) {
-    GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.4f});
+    // Tall enough for the line at the largest text size; centred, so a normal line sits as before.
+    GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.8f});
     return Words(g, m.font, size, color, text);
 }
 
