@@ -340,7 +340,7 @@ http {
                                o.y + o.h / 2 <= b.y + b.h;
     // Opens the settings and returns the text size button showing the mark of the chosen size.
     const openSettings = async () => {
-      await touch(page, await waitForStill(page, 'settings_button'));
+      await touch(page, await waitForStill(page, 'settings_button', ''));
       await waitForStill(page, 'text_size_button', 'Largest');
       const marks = (await objects(page, 'chosen')).filter((o) => o.w > 0);
       const buttons = (await objects(page, 'text_size_button')).filter((o) => o.w > 0);
@@ -361,7 +361,7 @@ http {
     chosen = (await objects(page, 'chosen')).filter((o) => o.w > 0);
     check('  a tap on "Largest" marks it', chosen.length === 1);
     await shot(page, 'phone-settings-largest-text');
-    await touch(page, await waitForStill(page, 'done_button'));
+    await touch(page, await waitForStill(page, 'done_button', 'Done'));
     const largest = await letterHeight();
     await shot(page, 'phone-level-largest-text');
     await openHome(page, server.url + '/');
@@ -369,7 +369,7 @@ http {
     check('  and the choice is kept over a reload', !!chosen && chosen.text.includes('Largest'), chosen ? chosen.text : 'no mark');
     await touch(page, (await objects(page, 'text_size_button')).find((b) => b.text.includes('Normal')));
     await page.waitForTimeout(300);
-    await touch(page, await waitForStill(page, 'done_button'));
+    await touch(page, await waitForStill(page, 'done_button', 'Done'));
     const normal = await letterHeight();
     check('  the largest text draws the grid\'s letters larger', largest > normal * 1.2, `${largest} px against ${normal}`);
     await context.close();
