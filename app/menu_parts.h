@@ -168,6 +168,10 @@ inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size
     GameObject& label = ribbon.CreateChild("ribbon_text");
     Stretch(label);
     c.ribbonText = &Words(label, m.font, 60, Color::White(), ribbonText);
+    // A long title (a category's name) shrinks before it runs off the ribbon.
+    c.ribbonText->SetResizeTextForBestFit(true);
+    c.ribbonText->SetResizeTextMaxSize(60);
+    c.ribbonText->SetResizeTextMinSize(30);
     return c;
 }
 

@@ -87,6 +87,10 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
         // Boxes with room above and below their line, so a larger text size has somewhere to go.
         GameObject& name = Place(face, "name", {0, 0.5f}, {0, 0.5f}, {textX, 28}, {textWidth, 100});
         item.nameText = &Words(name, m.font, m.rowNameFontSize, Color::White(), "", TextAnchor::MiddleLeft);
+        // A long name shrinks before it reaches the row's menu button.
+        item.nameText->SetResizeTextForBestFit(true);
+        item.nameText->SetResizeTextMaxSize(m.rowNameFontSize);
+        item.nameText->SetResizeTextMinSize(m.rowNameFontSize / 2);
 
         GameObject& progress = Place(face, "progress", {0, 0.5f}, {0, 0.5f}, {textX, -40}, {textWidth, 44});
         item.progressBarContainer = &progress;

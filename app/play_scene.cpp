@@ -111,6 +111,7 @@ void HintButton(GameObject& bar, const char* name, const std::string& label, flo
     Coin(chip, m, {0, 0.5f}, {42, 0}, 56);
     GameObject& amount = Place(chip, "price_text", {0, 0.5f}, {0, 0.5f}, {72, 0}, {72, 80});
     *price = &Words(amount, s.titleFont, 44, s.ink, "0");
+    (*price)->SetTextSizeCap(1.2f);  // the chip is small: the price grows less, clear of the coin
 }
 
 GameObject& BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {

@@ -15,10 +15,15 @@
 #include "src/playfield/character_grid_item.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
+#include "src/ui/category_list_item.h"
+#include "src/ui/category_menu_popup.h"
+#include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
+#include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
 #include "src/ui/settings_popup.h"
 #include "src/ui/text_size.h"
+#include "src/ui/top_bar.h"
 
 namespace lg::test {
 namespace {
@@ -92,6 +97,38 @@ TEST_F(TextSizeTest, AStoredSizeTheGameDoesNotKnowReadsAsNormal) {
         EXPECT_FLOAT_EQ(Text::sizeScale(), 1) << stored;
     }
 }
+
+class LongNameTest : public TextSizeTest, public ::testing::WithParamInterface<TextSize::Level> {};
+
+TEST_P(LongNameTest, ALongCategoryNameShrinksBeforeItOverflows) {
+    StartScene();
+    TextSize::Choose(GetParam());
+    auto* home = engine->FindObjectOfType<MainScreen>(true);
+    auto* bar = engine->FindObjectOfType<TopBar>(true);
+    ASSERT_TRUE(home && bar && bar->categoryNameText);
+    auto* row = dynamic_cast<CategoryListItem*>(home->categoryListHandler->BoundRow(0));
+    ASSERT_TRUE(row && row->nameText && row->menuButton);
+    row->menuButton->Press();
+    Step(30);
+    auto* menu = engine->FindObjectOfType<CategoryMenuPopup>(true);
+    ASSERT_TRUE(menu && menu->titleText);
+    const std::string kLong = "Fire Fighting and Rescue";  // longer than any shipped name
+    for (Text* name : {bar->categoryNameText.get(), row->nameText.get(), menu->titleText.get()}) {
+        const std::string where = name->gameObject().name();
+        const int before = name->effectiveFontSize();
+        name->SetText(kLong);
+        Step(2);
+        EXPECT_LT(name->effectiveFontSize(), before) << where;
+        ASSERT_EQ(name->lines().size(), 1u) << where;
+        EXPECT_LE(name->lines()[0].width, name->gameObject().rect().rect().width + 0.5f) << where << " overflows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEverySize, LongNameTest,
+                         ::testing::Values(TextSize::Level::Normal, TextSize::Level::Large, TextSize::Level::Largest),
+                         [](const ::testing::TestParamInfo<TextSize::Level>& info) {
+                             return std::string(TextSize::kLabels[static_cast<int>(info.param)]);
+                         });
 
 }  // namespace
 }  // namespace lg::test
