@@ -127,12 +127,18 @@ TEST_P(PlayfieldLayoutTest, ListStaysInItsPanelAndThePanelsOnTheScreen) {
         ASSERT_TRUE(item);
         EXPECT_TRUE(Inside(CornersOf(item->gameObject()), listPanel)) << word;
     }
+    if (GetParam().textSize == TextSize::Level::Normal) return;
+    // A larger text costs the grid nothing: back at the normal size it is no bigger.
+    TextSize::Choose(TextSize::Level::Normal);
+    Step(5);
+    EXPECT_LE(CornersOf(*grid).right - CornersOf(*grid).left, gridPanel.right - gridPanel.left + kSlack);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
     static const char* kNames[] = {"Easy", "Medium", "Hard", "Expert"};
+    const bool normal = info.param.textSize == TextSize::Level::Normal;
     return std::string(kNames[info.param.difficulty]) + "At" + info.param.screen.name +
-           (info.param.textSize == TextSize::Level::Normal ? "" : std::string("With") + TextSize::kLabels[static_cast<int>(info.param.textSize)] + "Text");
+           (normal ? "" : std::string("With") + TextSize::kLabels[static_cast<int>(info.param.textSize)] + "Text");
 }
 
 constexpr ScreenShape kSmall{"540x960", {540, 960}};
