@@ -3,8 +3,10 @@
 // the preferences for the next start; a stored value the game does not know reads as normal.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "play_scene_fixture.h"
 #include "app/menu_popups.h"
@@ -46,6 +48,12 @@ protected:
         }
         return rows.size();
     }
+    /// A word label's height on screen.
+    float LabelHeight() const {
+        Vec2 c[4];
+        gm->wordList->wordListItems().begin()->second->gameObject().rect().GetWorldCorners(c);
+        return c[1].y - c[0].y;
+    }
     float LetterHeight() const {
         const Ref<CharacterGridItem>& item = gm->characterGrid->characterItems().at(0).at(0);
         return item->characterText->gameObject().rect().rect().height;
@@ -66,17 +74,24 @@ TEST_F(TextSizeTest, ChosenOnTheSettingsItAppliesToTheBoardAtOnceAndIsKept) {
     StartScene();
     EXPECT_EQ(TextSize::Saved(), TextSize::Level::Normal);
     EXPECT_FLOAT_EQ(Text::sizeScale(), 1);
-    // The board with the most words of the first category.
-    gm->StartLevel(gm->CategoryInfos().front(), static_cast<int>(gm->CategoryInfos().front().levelFiles.size()) - 1);
-    Step(90);
-    ASSERT_EQ(ScreenManager::Instance()->CurrentScreenId(), "game");
+    // Words that take two rows at the normal size.
+    auto board = std::make_shared<Board>();
+    board->rows = board->cols = 10;
+    board->boardCharacters.assign(10, std::vector<Board::Letter>(10, U'A'));
+    board->words = {"ELEPHANT", "KANGAROO", "CROCODILE", "FLAMINGO", "PORCUPINE", "ARMADILLO"};
+    ScreenManager::Instance()->Show("game");
+    gm->SetupGame(board);
+    Step(40);
     ASSERT_TRUE(gm->wordList && gm->characterGrid);
     const std::size_t rows = ListRows();
+    ASSERT_EQ(rows, 2u);
     const float letter = LetterHeight();
+    const float label = LabelHeight();
 
     Choose(TextSize::Level::Largest);
     EXPECT_FLOAT_EQ(Text::sizeScale(), TextSize::ScaleOf(TextSize::Level::Largest));
     EXPECT_GT(ListRows(), rows) << "the word list wraps into more rows";
+    EXPECT_GT(LabelHeight(), label * 1.2f) << "of larger labels";
     EXPECT_GT(LetterHeight(), letter * 1.2f) << "the letters grow";
     Preferences::Reload();  // what the file holds
     EXPECT_EQ(Preferences::GetInt(TextSize::kPreferenceKey, -1), 2);
