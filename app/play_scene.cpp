@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/ads_setup.h"
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/game_content.h"
 #include "app/ambient_setup.h"
 #include "app/theme_setup.h"
@@ -263,19 +263,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     CodeMenus::BuildMakePuzzle(canvas, popups, menus);
 
     GameObject& managerObject = scene.CreateRoot("game_manager");
-    GameManager& manager = managerObject.AddComponent<GameManager>();
+    GameManager& manager = GameScene::AddGameManager(managerObject, field);
     GameContent::LoadGameManager(contentDir, manager);
-    manager.characterGrid = field.characterGrid;
-    manager.wordList = field.wordList;
-    manager.m_ImageWordBottomCover = field.wordBottomCover;
-    // The cover's colours follow the theme (a dark theme gives deep tints, not bright ones).
-    {
-        auto& follower = managerObject.AddComponent<theme_setup::ThemeFollower>();
-        Ref<GameManager> gm(&manager);
-        follower.apply = [gm] {
-            if (gm) gm->SetWordBottomCoverColors(theme_setup::PaletteOf("wordCover"));
-        };
-    }
     manager.loadingIndicator = &loading;
     {
         Ref<Celebration> party(&celebration);

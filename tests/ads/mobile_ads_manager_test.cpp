@@ -4,6 +4,7 @@
 
 #include "ads/ads_fixture.h"
 #include "src/ads/first_network_handler.h"
+#include "case_names.h"
 
 namespace lg::test {
 namespace {
@@ -111,7 +112,10 @@ TEST_P(ConsentSettingTest, SettingsOtherThanEeaOnlyNeverCheckTheRegion) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConsentSettingTest,
                          ::testing::Values(MobileAdsSettings::ConsentSetting::NotRequired,
-                                           MobileAdsSettings::ConsentSetting::RequireAll));
+                                           MobileAdsSettings::ConsentSetting::RequireAll),
+                         [](const ::testing::TestParamInfo<MobileAdsSettings::ConsentSetting>& info) {
+                             return info.param == MobileAdsSettings::ConsentSetting::RequireAll ? "RequireAll" : "NotRequired";
+                         });
 
 TEST(MobileAdsConsentRule, AnUnknownLocationCountsAsInTheEea) {
     using S = MobileAdsSettings::ConsentSetting;
@@ -197,7 +201,8 @@ TEST_P(DamagedRecordTest, ReadsAsUnknownConsentAndTheQuestionComesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedRecordTest,
                          ::testing::Values(R"({"consent_status":7})", R"({"consent_status":"x"})", R"([1])", R"({})",
-                                           R"({"consent_status":-1})"));
+                                           R"({"consent_status":-1})"),
+                         case_names::ByPrintedValue());
 
 // ---- One instance ----
 

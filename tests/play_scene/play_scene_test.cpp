@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/menu_popups.h"
 #include "app/play_scene.h"
 #include "engine/audio/audio.h"

@@ -1,4 +1,4 @@
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 
 #include <algorithm>
 #include <cstdlib>
