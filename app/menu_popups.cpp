@@ -1,6 +1,7 @@
 #include "app/menu_popups.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
@@ -242,23 +243,31 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
     return slider;
 }
 
-/// The settings card's text size: its label, then the three sizes side by side.
-constexpr float kTextSizeRows = 230;
+/// The settings card's text size: a row like a switch's, its label and three round buttons, each
+/// an "A" drawn at its size, smallest first.
+constexpr float kTextSizeRows = 130;
 void TextSizeRow(GameObject& card, float y, SettingsPopup& p, const MenuSettings& m) {
-    GameObject& label = Place(card, "text_size_label", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 100});
+    constexpr float kButton = 104;
+    constexpr float kPitch = 124;
+    GameObject& row = Place(card, "text_size", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
+    GameObject& label = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {700 - TextSize::kLevelCount * kPitch, 120});
     Words(label, m.font, 58, m.ink, "Text size", TextAnchor::MiddleLeft);
-    GameObject& row = Place(card, "text_size", {0.5f, 1}, {0.5f, 0.5f}, {0, y - 115}, {700, 110});
     for (int i = 0; i < TextSize::kLevelCount; ++i) {
-        const char* text = TextSize::kLabels[i];
-        Button& b = PillButton(row, "text_size_button", text, {static_cast<float>(i - 1) * 240, 0}, {220, 104}, kLight,
-                               m.ink, m, 40);
+        const float x = -kButton / 2 - static_cast<float>(TextSize::kLevelCount - 1 - i) * kPitch;
+        Button& b = RoundButton(row, "text_size_button", {1, 0.5f}, {x, 0}, kButton, kLight, m);
+        // Each shows the size it gives, whatever size is chosen.
+        const int letter = static_cast<int>(std::lround(44 * TextSize::ScaleOf(static_cast<TextSize::Level>(i))));
+        auto glyph = [&](GameObject& parent, Color ink) {
+            GameObject& g = parent.CreateChild("label");
+            Stretch(g);
+            Words(g, m.font, letter, ink, "A").SetFollowsTextSize(false);
+        };
+        glyph(FaceOf(b), m.ink);
         // The chosen size wears the accent over the plain face.
         GameObject& mark = b.gameObject().CreateChild("chosen");
         Stretch(mark);
-        Picture(mark, "pill", m.accent);
-        GameObject& markText = mark.CreateChild("label");
-        Stretch(markText);
-        Words(markText, m.font, 40, Color::White(), text);
+        Picture(mark, "circle", m.accent);
+        glyph(mark, Color::White());
         mark.SetActive(false);
         p.textSizeButtons.push_back(&b);
         p.textSizeMarks.push_back(&mark);
@@ -303,7 +312,7 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
     p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
     p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", "Outlined marks", -860, m);
-    TextSizeRow(*c.card, -970, p, m);
+    TextSizeRow(*c.card, -990, p, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,

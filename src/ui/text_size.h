@@ -11,8 +11,8 @@ public:
     static constexpr int kLevelCount = 3;
     /// The preference (0, 1 or 2) holding the level; missing means normal, today's look.
     static constexpr const char* kPreferenceKey = "text_size";
-    /// The labels of the three choices, smallest first.
-    static constexpr const char* kLabels[kLevelCount] = {"Normal", "Large", "Largest"};
+    /// The three sizes' names, smallest first (for logs and tests; the settings draw an "A" at each size).
+    static constexpr const char* kNames[kLevelCount] = {"Normal", "Large", "Largest"};
 
     static float ScaleOf(Level level);
     /// The stored level; a value out of range reads as normal.

@@ -138,7 +138,7 @@ std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
     static const char* kNames[] = {"Easy", "Medium", "Hard", "Expert"};
     const bool normal = info.param.textSize == TextSize::Level::Normal;
     return std::string(kNames[info.param.difficulty]) + "At" + info.param.screen.name +
-           (normal ? "" : std::string("With") + TextSize::kLabels[static_cast<int>(info.param.textSize)] + "Text");
+           (normal ? "" : std::string("With") + TextSize::kNames[static_cast<int>(info.param.textSize)] + "Text");
 }
 
 constexpr ScreenShape kSmall{"540x960", {540, 960}};

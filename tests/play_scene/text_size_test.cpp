@@ -142,7 +142,7 @@ TEST_P(LongNameTest, ALongCategoryNameShrinksBeforeItOverflows) {
 INSTANTIATE_TEST_SUITE_P(AtEverySize, LongNameTest,
                          ::testing::Values(TextSize::Level::Normal, TextSize::Level::Large, TextSize::Level::Largest),
                          [](const ::testing::TestParamInfo<TextSize::Level>& info) {
-                             return std::string(TextSize::kLabels[static_cast<int>(info.param)]);
+                             return std::string(TextSize::kNames[static_cast<int>(info.param)]);
                          });
 
 }  // namespace

@@ -338,13 +338,17 @@ http {
     watchConsole(page, consoleLog);
     const centreIn = (o, b) => o.x + o.w / 2 >= b.x && o.x + o.w / 2 <= b.x + b.w && o.y + o.h / 2 >= b.y &&
                                o.y + o.h / 2 <= b.y + b.h;
-    // Opens the settings and returns the text size button showing the mark of the chosen size.
+    // The three text size buttons, smallest first (each an "A" at its size), and the one marked.
+    const sizeButtons = async () => (await objects(page, 'text_size_button')).filter((o) => o.w > 0)
+      .sort((a, b) => a.x - b.x);
+    const markedSize = async () => {
+      const marks = (await objects(page, 'chosen')).filter((o) => o.w > 0);
+      return marks.length === 1 ? (await sizeButtons()).findIndex((b) => centreIn(marks[0], b)) : -1;
+    };
     const openSettings = async () => {
       await touch(page, await waitForStill(page, 'settings_button', ''));
-      await waitForStill(page, 'text_size_button', 'Largest');
-      const marks = (await objects(page, 'chosen')).filter((o) => o.w > 0);
-      const buttons = (await objects(page, 'text_size_button')).filter((o) => o.w > 0);
-      return marks.length === 1 ? buttons.find((b) => centreIn(marks[0], b)) : null;
+      await waitForStill(page, 'text_size_button', 'A');
+      return markedSize();
     };
     const letterHeight = async () => {
       await touch(page, await waitForStill(page, 'category_row', 'Animals'));
@@ -355,19 +359,18 @@ http {
     };
     await openHome(page, server.url + '/');
     let chosen = await openSettings();
-    check('the text size starts at normal', !!chosen && chosen.text.includes('Normal'), chosen ? chosen.text : 'no mark');
-    await touch(page, (await objects(page, 'text_size_button')).find((b) => b.text.includes('Largest')));
+    check('the text size starts at normal', chosen === 0, `button ${chosen}`);
+    await touch(page, (await sizeButtons())[2]);
     await page.waitForTimeout(300);
-    chosen = (await objects(page, 'chosen')).filter((o) => o.w > 0);
-    check('  a tap on "Largest" marks it', chosen.length === 1);
+    check('  a tap on the largest "A" marks it', (await markedSize()) === 2);
     await shot(page, 'phone-settings-largest-text');
     await touch(page, await waitForStill(page, 'done_button', 'Done'));
     const largest = await letterHeight();
     await shot(page, 'phone-level-largest-text');
     await openHome(page, server.url + '/');
     chosen = await openSettings();
-    check('  and the choice is kept over a reload', !!chosen && chosen.text.includes('Largest'), chosen ? chosen.text : 'no mark');
-    await touch(page, (await objects(page, 'text_size_button')).find((b) => b.text.includes('Normal')));
+    check('  and the choice is kept over a reload', chosen === 2, `button ${chosen}`);
+    await touch(page, (await sizeButtons())[0]);
     await page.waitForTimeout(300);
     await touch(page, await waitForStill(page, 'done_button', 'Done'));
     const normal = await letterHeight();
