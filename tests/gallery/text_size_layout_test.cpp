@@ -1,7 +1,8 @@
-// Every screen and popup of the game scene laid out at each text size, on a phone and a tall phone,
-// measured with the real fonts: at every stop of the screen tour no label is wider or taller than
-// its box and no box leaves the screen (a label in a scrolled list: its list's viewport). The text
-// size is switched through the settings popup once the scene runs, as a player does.
+// Every screen and popup of the game scene laid out at each text size, on a phone, a tall phone and
+// a phone on its side, measured with the real fonts: at every stop of the screen tour no label is
+// wider or taller than its box and no box leaves the screen (a label in a scrolled list: its list's
+// viewport). The text size is switched through the settings popup once the scene runs, as a player
+// does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,9 +192,11 @@ const SizeCase kCases[] = {
     {"NormalAt1080x2340", {1080, 2340}, TextSize::Level::Normal},
     {"LargeAt1080x2340", {1080, 2340}, TextSize::Level::Large},
     {"LargestAt1080x2340", {1080, 2340}, TextSize::Level::Largest},
+    {"NormalAt844x390", {844, 390}, TextSize::Level::Normal},
+    {"LargestAt844x390", {844, 390}, TextSize::Level::Largest},
 };
 
-INSTANTIATE_TEST_SUITE_P(EverySizeOnBothPhones, TextSizeLayoutTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(EverySizeOnEveryPhone, TextSizeLayoutTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
