@@ -1,6 +1,6 @@
 #include "app/play_scene.h"
 #include "src/ui/popup.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "engine/ui/input_field.h"
 
 #include "app/code_launcher.h"
@@ -47,17 +47,17 @@
 #include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/playfield_layout.h"
-#include "src/ui/first_level_guide.h"
-#include "src/ui/game_screen.h"
+#include "src/screens/first_level_guide.h"
+#include "src/screens/game_screen.h"
 #include "src/ui/keyboard_focus.h"
-#include "src/ui/level_list_screen.h"
+#include "src/screens/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
+#include "src/screens/top_bar.h"
 #include "src/ui/text_size.h"
-#include "src/ui/top_bar.h"
 
 namespace lg {
 namespace {
@@ -290,13 +290,13 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     Ref<GameManager> gm(&manager);
     // A link the desktop could not open is said, not only logged.
     Application::SetLinkNotOpenedHandler([gm](const std::string&) {
-        if (gm) gm->ShowLinkNotOpened();
+        if (gm) gm->Notices().ShowLinkNotOpened();
     });
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });
     // The notice lies over the popups, so it takes the back key first.
-    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
+    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->Notices().BackKey(); });
     // Escape first drops a selection made with the keys, before it leaves the board.
     {
         Ref<CharacterGrid> grid = field.characterGrid;
@@ -316,7 +316,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // Moving progress between devices, from the settings popup.
     if (built.settings && built.settings->moveProgressButton) {
         built.settings->moveProgressButton->onClick().AddListener([gm] {
-            if (gm) gm->MoveProgressToAnotherDevice();
+            if (gm) gm->Sync().MoveProgressToAnotherDevice();
         });
     }
     if (built.settings && built.settings->haveCodeButton) {
@@ -332,7 +332,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         built.transferCodeOk->onClick().AddListener([gm, field, entry] {
             const std::string code = field ? field->text() : std::string();
             if (entry) entry->Hide(true);
-            if (gm && !code.empty()) gm->TakeOverWithCode(code);
+            if (gm && !code.empty()) gm->Sync().TakeOverWithCode(code);
         });
     }
 

@@ -19,8 +19,8 @@
 #include "src/game/level_completed_popup.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/playfield/character_grid.h"
-#include "src/ui/level_list_screen.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/level_list_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg {
@@ -86,7 +86,7 @@ Routine AutoPlayer::HandleServerPopups() {
     GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr;
     if (!gm || !gm->m_WebNoticePanel || !gm->m_WebNoticePanel->activeInHierarchy()) co_return;
     CommonMgr* common = CommonMgr::Instance();
-    if (common && GameManager::ServerVersionIsNewer(*common)) {
+    if (common && WebNotice::ServerVersionIsNewer(*common)) {
         blockedByUpdate_ = true;
         Log::Warning("[AutoPlayer] The server asks for an update; nothing can be played until it is installed");
         co_return;

@@ -1,5 +1,9 @@
 #include "src/online/vesk_popup_mgr.h"
 
+#include <string>
+
+#include "src/common/common_mgr.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -67,12 +71,28 @@ void VeskPopupMgr::RotateLoadingMark() { LoadingMark::Rotate(m_ImageLoadingMark.
 void VeskPopupMgr::BindButtons() {
     for (const Ref<Button>* b : {&m_btnCenterOk, &m_btnCenterError, &m_btnOk, &m_btnCancel}) {
         if (!*b) continue;
-        Ref<VeskPopupMgr> self(this);
         Ref<GameObject> pressed(&(*b)->gameObject());
-        (*b)->onClick().AddListener([self, pressed] {
-            if (self && pressed) self->ClickButton(*pressed);
+        (*b)->onClick().AddListener(*this, [this, pressed] {
+            if (pressed) ClickButton(*pressed);
         });
     }
+}
+
+// The common manager names this routine; it lives with the popup it opens, since the common
+// settings sit below the online folder.
+Routine CommonMgr::ShowVeskPopup(std::string contents, std::string title) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) co_return;
+    co_await engine->scenes().LoadAdditiveAsync(VeskPopupMgr::kSceneName);
+    // Finds active objects only: a copy already showing a message has its manager object
+    // switched off, so each message takes the copy its own load made.
+    GameObject* managerObject = GameObject::Find(VeskPopupMgr::kManagerObjectName);
+    if (!managerObject) {
+        Log::Warning(std::string("[CommonMgr] No message popup to show: ") + contents);
+        co_return;
+    }
+    managerObject->SetActive(false);
+    if (VeskPopupMgr* popup = managerObject->GetComponent<VeskPopupMgr>()) popup->ShowPopup(contents, title);
 }
 
 }  // namespace lg

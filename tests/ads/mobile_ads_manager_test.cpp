@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "src/support/settings_table.h"
+
 #include <string>
 
 #include "ads/ads_fixture.h"
@@ -298,9 +300,19 @@ TEST(MobileAdsSettingsTest, TheSectionIsReadLenientlyWithNamesOrNumbers) {
     EXPECT_TRUE(s.secondNetworkConfig.enableTestAds);
     EXPECT_EQ(s.regionCheckHost, "https://r.example");
     // Unknown names and numbers out of range keep the default.
-    auto odd = JsonNode::Parse(R"({"consentSetting": "Sometimes", "firstNetworkConfig": {"android": {"bannerPosition": 9}}})");
+    auto odd = JsonNode::Parse(R"({"consentSetting": "Sometimes", "firstNetworkConfig": {"android": {"bannerPosition": 9}},
+        "adsEnabeld": true})");
     ASSERT_TRUE(odd.ok());
-    const MobileAdsSettings d = MobileAdsSettings::FromJson(*odd);
+    SettingsReport report("game.json");
+    const MobileAdsSettings d = MobileAdsSettings::FromJson(*odd, &report);
+    // And each is told with its key path.
+    EXPECT_EQ(report.problems(),
+              (std::vector<std::string>{
+                  "game.json: ads.MobileAdsSettings.adsEnabeld: is not a setting this game reads (did you mean \"adsEnabled\"?)",
+                  "game.json: ads.MobileAdsSettings.consentSetting: should be one of NotRequired, RequireOnlyInEEA, "
+                  "RequireAll or its number from 0, not \"Sometimes\"",
+                  "game.json: ads.MobileAdsSettings.firstNetworkConfig.android.bannerPosition: should be one of Top, "
+                  "TopLeft, TopRight, Bottom, BottomLeft, BottomRight or its number from 0, not 9"}));
     EXPECT_EQ(d.consentSetting, MobileAdsSettings::ConsentSetting::RequireOnlyInEEA);
     EXPECT_EQ(d.firstNetworkConfig.android.bannerPosition, MobileAdsSettings::BannerPosition::Bottom);
     EXPECT_FALSE(d.adsEnabled);

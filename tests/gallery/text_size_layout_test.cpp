@@ -29,9 +29,9 @@
 #include "play_scene/screen_tour.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
 #include "src/ui/text_size.h"
 
 namespace lg {

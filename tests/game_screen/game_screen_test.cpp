@@ -6,6 +6,7 @@
 #include "app/autoplay/auto_player.h"
 #include "app/game_scene.h"
 #include "app/game_screen_settings.h"
+#include "app/json_fields.h"
 #include "app/level_preview.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -134,11 +135,21 @@ TEST(GameScreenSettingsTest, MissingSectionKeepsTheDefaultsAndSaysSo) {
     EXPECT_FALSE(s.highlightColors.empty());
     const GameScreenSettings bad = GameScreenSettings::FromJson(
         *JsonNode::Parse(R"({"game_screen": {"grid": {"letterColor": "green", "maxCellSize": 90}}})"));
-    EXPECT_TRUE(log.Has(LogLevel::Warning, "[GameScreenSettings] Bad colour for letterColor: green"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning,
+                        "[GameScreenSettings] game.json: game_screen.grid.letterColor: should be a colour, not \"green\""));
     EXPECT_EQ(bad.letterColor, GameScreenSettings().letterColor);
     EXPECT_FLOAT_EQ(bad.maxCellSize, 90);
     EXPECT_EQ(GameScreenSettings::ResolveSprite("none"), nullptr);
     EXPECT_EQ(GameScreenSettings::ResolveSprite("pill"), GameScreenSettings::ResolveSprite("pill"));
+}
+
+// Every key of the shipped section is one the screen reads, of its kind and in its range.
+TEST(GameScreenSettingsTest, TheShippedSectionReadsWithoutAWord) {
+    Result<JsonNode> root = json_fields::ReadGameJson(LUMIGRID_CONTENT_DIR);
+    ASSERT_TRUE(root.ok()) << root.error();
+    SettingsReport report("game.json");
+    CheckSettings((*root)["game_screen"], "game_screen", GameScreenSettings::Table(), report);
+    EXPECT_EQ(report.problems(), std::vector<std::string>{});
 }
 
 TEST_F(GameScreenTest, AutoplayFindsEveryWordAndTheBoardShowsComplete) {

@@ -26,7 +26,7 @@
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/online/vesk_popup_mgr.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
 
@@ -153,7 +153,7 @@ TEST_P(NoticeChoiceTest, TheSyncOpensAtMostOneNoticeWithItsCaptionAndPicture) {
     const std::string pictures[4] = {std::string(protocol::kImageUpdatePath), std::string(protocol::kImageNoticePath),
                                      std::string(protocol::kImageBonusPath), std::string(protocol::kImageMoreGamePath)};
     ASSERT_TRUE(PanelShown());
-    EXPECT_EQ(gm->m_TextWebNoticeGo->text(), GameManager::kNoticeCaptions[static_cast<std::size_t>(c.expectedType)]);
+    EXPECT_EQ(gm->m_TextWebNoticeGo->text(), WebNotice::kNoticeCaptions[static_cast<std::size_t>(c.expectedType)]);
     EXPECT_EQ(PicturesAsked(), (std::vector<std::string>{pictures[c.expectedType]}));
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the loading panel is gone under the notice";
 }
@@ -413,7 +413,7 @@ TEST_F(NoticeSceneTest, ANoticeFromALateSyncWaitsForTheHomeScreen) {
     Step(2);
 
     // The player goes on into a level; back in the foreground the retry reaches the server.
-    gm->m_screenMain->continueButton->Press();
+    static_cast<MainScreen*>(gm->m_screenMain.get())->continueButton->Press();
     Step(30);
     ASSERT_EQ(CurrentScreen(), "game");
     http->hold = false;

@@ -17,15 +17,15 @@
 #include "src/playfield/character_grid_item.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
-#include "src/ui/category_list_item.h"
-#include "src/ui/category_menu_popup.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/category_list_item.h"
+#include "src/screens/category_menu_popup.h"
+#include "src/screens/main_screen.h"
+#include "src/screens/settings_popup.h"
+#include "src/screens/top_bar.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
 #include "src/ui/text_size.h"
-#include "src/ui/top_bar.h"
 
 namespace lg::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
@@ -48,18 +48,11 @@ void SettingsPopup::Start() {
         };
     }
     for (std::size_t i = 0; i < textSizeButtons.size(); ++i)
-        if (textSizeButtons[i]) textSizeButtons[i]->onClick().AddListener([self, i] {
-            if (self) self->OnTextSizeChosen(static_cast<int>(i));
-        });
-    if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
-        if (self) self->OpenURL();
-    });
-    if (fullscreenButton) fullscreenButton->onClick().AddListener([self] {
-        if (self) self->ToggleFullscreen();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+        if (textSizeButtons[i])
+            textSizeButtons[i]->onClick().AddListener(*this, [this, i] { OnTextSizeChosen(static_cast<int>(i)); });
+    if (moreGamesButton) moreGamesButton->onClick().AddListener(*this, [this] { OpenURL(); });
+    if (fullscreenButton) fullscreenButton->onClick().AddListener(*this, [this] { ToggleFullscreen(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void SettingsPopup::SyncToggles() {

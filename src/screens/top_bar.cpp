@@ -1,4 +1,4 @@
-#include "src/ui/top_bar.h"
+#include "src/screens/top_bar.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "src/game/game_manager.h"
 #include "engine/platform/preferences.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/ui_animation.h"
 
 namespace lg {
@@ -55,10 +55,9 @@ void TopBar::Start() {
     }
     if (levelNumberText) levelNumberText->gameObject().SetActive(false);
     // Added, not assigned: the screens' own back buttons listen to the same switches.
-    Ref<TopBar> self(this);
     if (ScreenManager* screens = ScreenManager::Instance())
-        listener_ = screens->OnSwitchingScreens.AddListener([self](const std::string& from, const std::string& to) {
-            if (self) self->OnSwitchingScreens(from, to);
+        listener_ = screens->OnSwitchingScreens.AddListener(*this, [this](const std::string& from, const std::string& to) {
+            OnSwitchingScreens(from, to);
         });
 }
 
