@@ -262,11 +262,12 @@ void EventSystem::Release(int pointerId, Vec2 screen, bool cancelled) {
         Execute<IEndDragHandler>(e.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
 }
 
-void EventSystem::Scroll(Vec2 windowPosition, Vec2 delta) {
+void EventSystem::Scroll(Vec2 windowPosition, Vec2 delta, bool ctrl) {
     PointerEventData e;
     e.pointerId = 0;
     e.position = WindowToScreen(windowPosition);
     e.scrollDelta = delta;
+    e.scrollWithCtrl = ctrl;
     GameObject* hit = Raycast(e.position);
     e.pointerCurrentRaycast = Ref<GameObject>(hit);
     GameObject* target = GetEventHandler<IScrollHandler>(hit);

@@ -22,6 +22,7 @@
 #include "src/board/board.h"
 #include "src/playfield/character_grid_item.h"
 #include "src/playfield/grid_geometry.h"
+#include "src/playfield/grid_zoom.h"
 #include "src/playfield/selected_word.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/support/object_pool.h"
@@ -81,6 +82,9 @@ void CharacterGrid::Initialize() {
         gridUnderlayContainer_ = &under;
     }
     highlighLetterContainer_ = &CreateContainer("highligh_letter_container");
+    // The zoom of big boards moves every layer as one.
+    zoom_ = &self.AddComponent<GridZoom>();
+    zoom_->SetLayers({gridContainer_, gridOverlayContainer_, gridUnderlayContainer_, highlighLetterContainer_});
 
     GameObject& cellTemplate = CreateCharacterGridItem(self);
     cellTemplate.SetName("template_character_grid_item");
@@ -192,6 +196,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
         }
     }
     currentBoard_ = board;
+    FitZoom();
 
     // One cover fade per board shown, even when boards follow each other quickly.
     CancelInvoke(kCoverInvoke);
@@ -218,6 +223,10 @@ void CharacterGrid::Clear() {
     CancelKeyboardSelection();
     cursor_ = Position(0, 0);
     if (cursorObject_) cursorObject_->SetActive(false);
+    if (zoom_) {
+        zoom_->Reset();
+        zoom_->Fit({0, 0}, 0);
+    }
     if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(0);
 }
 
@@ -232,6 +241,7 @@ void CharacterGrid::Relayout() {
     currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
     currentCellSize_ = s;
     laidOutArea_ = area;
+    FitZoom();
     // Letters still in their wave read the new scale themselves; the others are set here.
     for (const auto& row : characterItems_)
         for (const Ref<CharacterGridItem>& item : row) {
@@ -302,6 +312,8 @@ Vec2 CharacterGrid::CellCenter(Position cell) const {
 
 CharacterGridItem* CharacterGrid::GetCharacterItemAtPosition(Vec2 screenPoint) const {
     if (!gridContainer_ || characterItems_.empty()) return nullptr;
+    // Cells pushed beyond a zoomed grid's edge are out of sight, and out of reach.
+    if (zoom_ && zoom_->zoomed() && !zoom_->InView(screenPoint)) return nullptr;
     const RectTransform& container = gridContainer_->rect();
     Vec2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, screenPoint, &local)) return nullptr;
@@ -519,6 +531,17 @@ void CharacterGrid::PlaySound(const std::string& id) const {
 }
 
 void CharacterGrid::OnPointerDown(PointerEventData& eventData) {
+    if (zoom_) {
+        // A second finger pinches a big board; the first finger's selection gives way while it
+        // has not left its first cell (after that, a second finger changes nothing).
+        const bool fingerSelecting = selectingPointerId_ != -1 && selectingPointerId_ != kKeyboardPointerId;
+        const bool mayStart = selectingPointerId_ == -1 ||
+                              (fingerSelecting && startCharacter_ && startCharacter_.get() == lastEndCharacter_.get());
+        if (zoom_->PointerDown(eventData.pointerId, eventData.position, mayStart)) {
+            if (fingerSelecting) DropSelection();
+            return;
+        }
+    }
     if (selectingPointerId_ != -1) return;  // another finger is selecting
     if (!BoardIsActive()) return;
     CharacterGridItem* hit = GetCharacterItemAtPosition(eventData.position);
@@ -546,6 +569,7 @@ void CharacterGrid::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 void CharacterGrid::OnDrag(PointerEventData& eventData) {
+    if (zoom_ && zoom_->PointerMove(eventData.pointerId, eventData.position)) return;
     if (eventData.pointerId != selectingPointerId_) return;
     if (!BoardIsActive()) return;
     UpdateSelectingHighlight(eventData.position);
@@ -585,8 +609,36 @@ void CharacterGrid::UpdateSelectedWord() {
 }
 
 void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
+    if (zoom_ && zoom_->PointerUp(eventData.pointerId)) return;
     if (eventData.pointerId != selectingPointerId_) return;
     EndSelection();
+}
+
+void CharacterGrid::OnScroll(PointerEventData& eventData) {
+    if (zoom_) zoom_->Scroll(eventData.position, eventData.scrollDelta, eventData.scrollWithCtrl);
+}
+
+void CharacterGrid::FitZoom() {
+    if (!zoom_ || characterItems_.empty()) return;
+    const float rows = static_cast<float>(characterItems_.size());
+    const float cols = static_cast<float>(characterItems_.front().size());
+    zoom_->Fit({cols * currentCellSize_, rows * currentCellSize_}, currentCellSize_);
+}
+
+void CharacterGrid::Update() {
+    if (!zoom_ || !zoom_->zoomed() || !isSelecting_ || selectingPointerId_ == -1 ||
+        selectingPointerId_ == kKeyboardPointerId)
+        return;
+    const EventSystem* events = EventSystem::current();
+    const PointerEventData* pointer = events ? events->GetPointer(selectingPointerId_) : nullptr;
+    if (!pointer) return;
+    const Vec2 push = zoom_->EdgePush(pointer->position);
+    if (push.x == 0 && push.y == 0) return;
+    // The board beyond the edge comes into view under the resting finger, which selects on.
+    zoom_->PanBy(push * (edgePanCellsPerSecond * currentCellSize_ * zoom_->zoom() * Time::deltaTime()));
+    UpdateSelectingHighlight(pointer->position);
+    UpdateSelectedWord();
+    Engine::Current().RequestFrame();
 }
 
 void CharacterGrid::EndSelection() {
@@ -641,10 +693,20 @@ void CharacterGrid::ShowCursor() {
     const float side = currentCellSize_ * 0.92f;
     cursorObject_->rect().SetSizeDelta({side, side});
     cursorObject_->rect().SetAnchoredPosition(CellCenter(cursor_));
+    if (zoom_) {
+        // The cursor keeps in view on a zoomed grid (in the zoom's frame, centred on the grid).
+        const Vec2 area = gridContainer_->rect().size();
+        zoom_->Reveal(CellCenter(cursor_) + Vec2{-area.x / 2, area.y / 2}, currentCellSize_ / 2);
+    }
 }
 
 bool CharacterGrid::CancelKeyboardSelection() {
     if (!isSelecting_ || selectingPointerId_ != kKeyboardPointerId) return false;
+    DropSelection();
+    return true;
+}
+
+void CharacterGrid::DropSelection() {
     if (startCharacter_ && lastEndCharacter_)
         SetTextColor(startCharacter_->GetPosition(), lastEndCharacter_->GetPosition(), letterColor, false);
     isSelecting_ = false;
@@ -653,7 +715,6 @@ bool CharacterGrid::CancelKeyboardSelection() {
     lastEndCharacter_.reset();
     if (selectingHighlight_) selectingHighlight_->gameObject().SetActive(false);
     if (selectedWord) selectedWord->Clear();
-    return true;
 }
 
 bool CharacterGrid::OnKeyboardKey(UIKey key, char32_t letter) {

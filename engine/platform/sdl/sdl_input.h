@@ -23,6 +23,8 @@ struct PointerEvent {
     Vec2 position;
     /// Scroll: wheel steps, y up.
     Vec2 delta;
+    /// Scroll: Ctrl was held (a zoom rather than a scroll).
+    bool ctrl = false;
 };
 
 /// Editing keys that reach a focused text field.
