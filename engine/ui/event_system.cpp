@@ -330,6 +330,8 @@ void EventSystem::TextInput(std::string_view utf8) {
     std::u32string letters;
     if (!utf8::Decode(utf8, &letters)) return;
     for (char32_t c : letters) {
+        // A browser types Return as a carriage return too, after the key itself: no letter.
+        if (c < U' ' || c == 0x7f) continue;
         if (c == U' ') SendToKeyboardHandlers(UIKey::Space, 0);
         else SendToKeyboardHandlers(UIKey::Letter, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
     }

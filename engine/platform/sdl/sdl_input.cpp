@@ -163,6 +163,12 @@ void SdlInput::QueueReplaceText(std::string text) {
     queue_.push_back(std::move(q));
 }
 
+void SdlInput::QueueScroll(Vec2 position, Vec2 steps, bool ctrl) {
+    Queued q;
+    q.pointer = {PointerEvent::Kind::Scroll, 0, position, steps, ctrl};
+    queue_.push_back(std::move(q));
+}
+
 void SdlInput::QueueEditKey(EditKey key) {
     Queued q;
     q.type = Queued::Type::Key;
