@@ -626,6 +626,8 @@ void CharacterGrid::FitZoom() {
 }
 
 void CharacterGrid::Update() {
+    // The zoom's scroll bars are drawn in the letters' colour, which follows the theme.
+    if (zoom_) zoom_->scrollBarColor = WithAlpha(letterColor, 0.45f);
     if (!zoom_ || !zoom_->zoomed() || !isSelecting_ || selectingPointerId_ == -1 ||
         selectingPointerId_ == kKeyboardPointerId)
         return;

@@ -227,6 +227,8 @@ void GridZoom::LateUpdate() {
     if (cellUnits_ <= 0) return;
     const float now = gameObject().rect().canvasScaleFactor() / Application::pixelsPerPoint();
     if (std::abs(now - fitPixelsPerPoint_) > 0.001f * std::max(now, fitPixelsPerPoint_)) Fit(content_, cellUnits_);
+    for (Image* bar : {barX_.get(), barY_.get()})
+        if (bar && !(bar->color() == scrollBarColor)) bar->SetColor(scrollBarColor);
 }
 
 void GridZoom::Apply() {

@@ -37,8 +37,9 @@ public:
     float wheelZoomStep = 1.25f;
     /// Cells panned by one wheel step.
     float wheelPanCells = 1;
-    /// The thin bars along the bottom and right edges that show where the view is.
-    Color scrollBarColor = Color::FromBytes(46, 49, 99, 110);
+    /// The thin bars along the bottom and right edges that show where the view is (the grid
+    /// keeps them in its letters' colour).
+    Color scrollBarColor = Color::FromBytes(46, 49, 99, 115);
 
     /// The layers moved by the zoom (made by the grid, stretched over it).
     void SetLayers(std::vector<Ref<GameObject>> layers);
