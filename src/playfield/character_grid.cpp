@@ -504,7 +504,16 @@ Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Ve
 
 void CharacterGrid::ShowWordHint(const std::string& word) {
     Position start, end;
-    if (LocateWord(word, &start, &end)) ShowWord(start, end, word, false);
+    if (!LocateWord(word, &start, &end)) return;
+    ShowWord(start, end, word, false);
+    if (zoom_ && zoom_->zoomed()) {
+        // The word paid for comes into view on a zoomed grid: its end, then its start, so that
+        // a word longer than the view shows where it begins.
+        const Vec2 area = gridContainer_->rect().size();
+        const Vec2 toZoomFrame{-area.x / 2, area.y / 2};
+        zoom_->Reveal(CellCenter(end) + toZoomFrame, currentCellSize_ / 2);
+        zoom_->Reveal(CellCenter(start) + toZoomFrame, currentCellSize_ / 2);
+    }
 }
 
 void CharacterGrid::ShowLetterHint(Board::Letter letterToShow) {

@@ -337,6 +337,15 @@ TEST_F(GridZoomTest, TheKeyboardCursorPansAZoomedGridToStayInView) {
     EXPECT_NEAR(drawn.y, Screen(Content(Position(19, 19))).y, 0.01f);
 }
 
+TEST_F(GridZoomTest, AWordHintBringsItsWordIntoAZoomedView) {
+    ShowBig();
+    ZoomTo(10, {1, -1});  // the top-left corner in view; CAT lies in the top-right one
+    ASSERT_FALSE(ShownInView(Content(Position(0, 19))));
+    grid->ShowWordHint("CAT");
+    engine.Step(kDt);
+    for (int col = 17; col <= 19; ++col) EXPECT_TRUE(ShownInView(Content(Position(0, col)))) << col;
+}
+
 TEST_F(GridZoomTest, AFingerSelectingNearTheEdgeOfAZoomedGridPansOnAndSelectsFurther) {
     ShowBig();
     ZoomTo(1.5f, {0, 0});
