@@ -509,10 +509,8 @@ void CharacterGrid::ShowWordHint(const std::string& word) {
     if (zoom_ && zoom_->zoomed()) {
         // The word paid for comes into view on a zoomed grid: its end, then its start, so that
         // a word longer than the view shows where it begins.
-        const Vec2 area = gridContainer_->rect().size();
-        const Vec2 toZoomFrame{-area.x / 2, area.y / 2};
-        zoom_->Reveal(CellCenter(end) + toZoomFrame, currentCellSize_ / 2);
-        zoom_->Reveal(CellCenter(start) + toZoomFrame, currentCellSize_ / 2);
+        zoom_->Reveal(CellInZoomFrame(end), currentCellSize_ / 2);
+        zoom_->Reveal(CellInZoomFrame(start), currentCellSize_ / 2);
     }
 }
 
@@ -627,6 +625,11 @@ void CharacterGrid::OnScroll(PointerEventData& eventData) {
     if (zoom_) zoom_->Scroll(eventData.position, eventData.scrollDelta, eventData.scrollWithCtrl);
 }
 
+Vec2 CharacterGrid::CellInZoomFrame(Position cell) const {
+    const Vec2 area = gridContainer_->rect().size();
+    return CellCenter(cell) + Vec2{-area.x / 2, area.y / 2};
+}
+
 void CharacterGrid::FitZoom() {
     if (!zoom_ || characterItems_.empty()) return;
     const float rows = static_cast<float>(characterItems_.size());
@@ -704,11 +707,7 @@ void CharacterGrid::ShowCursor() {
     const float side = currentCellSize_ * 0.92f;
     cursorObject_->rect().SetSizeDelta({side, side});
     cursorObject_->rect().SetAnchoredPosition(CellCenter(cursor_));
-    if (zoom_) {
-        // The cursor keeps in view on a zoomed grid (in the zoom's frame, centred on the grid).
-        const Vec2 area = gridContainer_->rect().size();
-        zoom_->Reveal(CellCenter(cursor_) + Vec2{-area.x / 2, area.y / 2}, currentCellSize_ / 2);
-    }
+    if (zoom_) zoom_->Reveal(CellInZoomFrame(cursor_), currentCellSize_ / 2);  // kept in view
 }
 
 bool CharacterGrid::CancelKeyboardSelection() {

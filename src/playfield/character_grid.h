@@ -224,6 +224,8 @@ private:
     void DropSelection();
     /// Tells the zoom the board's block and cell size as laid out now.
     void FitZoom();
+    /// A cell's centre in the zoom's frame (the grid's centre as origin, unzoomed).
+    Vec2 CellInZoomFrame(Position cell) const;
     Ref<GridZoom> zoom_;
     void ExtendSelection(CharacterGridItem& end);
     void EndSelection();
