@@ -640,19 +640,23 @@ void CharacterGrid::FitZoom() {
 void CharacterGrid::Update() {
     // The zoom's scroll bars are drawn in the letters' colour, which follows the theme.
     if (zoom_) zoom_->scrollBarColor = WithAlpha(letterColor, 0.45f);
-    if (!zoom_ || !zoom_->zoomed() || !isSelecting_ || selectingPointerId_ == -1 ||
-        selectingPointerId_ == kKeyboardPointerId)
-        return;
     const EventSystem* events = EventSystem::current();
-    const PointerEventData* pointer = events ? events->GetPointer(selectingPointerId_) : nullptr;
-    if (!pointer) return;
-    const Vec2 push = zoom_->EdgePush(pointer->position);
-    if (push.x == 0 && push.y == 0) return;
+    const PointerEventData* pointer =
+        events && zoom_ && zoom_->zoomed() && isSelecting_ && selectingPointerId_ != -1 && selectingPointerId_ != kKeyboardPointerId
+            ? events->GetPointer(selectingPointerId_)
+            : nullptr;
+    const Vec2 push = pointer ? zoom_->EdgePush(pointer->position) : Vec2{0, 0};
+    if (push.x == 0 && push.y == 0) {
+        edgeRest_ = 0;
+        return;
+    }
+    Engine::Current().RequestFrame();  // the rest is timed while nothing else moves
+    edgeRest_ += Time::deltaTime();
+    if (edgeRest_ < edgePanDelay) return;
     // The board beyond the edge comes into view under the resting finger, which selects on.
     zoom_->PanBy(push * (edgePanCellsPerSecond * currentCellSize_ * zoom_->zoom() * Time::deltaTime()));
     UpdateSelectingHighlight(pointer->position);
     UpdateSelectedWord();
-    Engine::Current().RequestFrame();
 }
 
 void CharacterGrid::EndSelection() {

@@ -152,8 +152,11 @@ public:
 
     /// The zoom of big boards (pinch, Ctrl+wheel); made by Initialize.
     GridZoom* zoom() const { return zoom_.get(); }
-    /// Cells panned per second while a selection's finger rests near an edge of a zoomed grid.
+    /// Cells panned per second while a selection's finger rests near an edge of a zoomed grid,
+    /// once it has rested there edgePanDelay seconds (a word ending in the last cell shown is
+    /// let go before the view moves on).
     float edgePanCellsPerSecond = 6;
+    float edgePanDelay = 0.35f;
 
     // ---- State ----
     const std::shared_ptr<Board>& currentBoard() const { return currentBoard_; }
@@ -227,6 +230,7 @@ private:
     /// A cell's centre in the zoom's frame (the grid's centre as origin, unzoomed).
     Vec2 CellInZoomFrame(Position cell) const;
     Ref<GridZoom> zoom_;
+    float edgeRest_ = 0;  ///< seconds the selecting finger has rested near an edge
     void ExtendSelection(CharacterGridItem& end);
     void EndSelection();
     bool outlinedBars_ = false;

@@ -19,7 +19,8 @@ constexpr float kBarThickness = 8;
 constexpr float kBarInset = 3;
 /// Fingers closer than this (pixels) give no usable pinch distance.
 constexpr float kMinPinchPixels = 8;
-/// The share of the view, at each edge, where a selection's finger pushes the view on.
+/// The band along each edge where a selection's finger pushes the view on: half a cell as shown,
+/// and never more than this share of the view.
 constexpr float kEdgeShare = 0.12f;
 
 float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
@@ -110,7 +111,8 @@ Vec2 GridZoom::EdgePush(Vec2 screenPoint) const {
     if (!zoomed()) return {0, 0};
     const Vec2 view = ViewSize();
     const Vec2 p = ViewPoint(screenPoint);
-    const Vec2 edge = view * (0.5f - kEdgeShare);
+    const float band = std::min(cellUnits_ * zoom_ / 2, std::min(view.x, view.y) * kEdgeShare);
+    const Vec2 edge = view / 2 - Vec2{band, band};
     const float spanX = std::max(0.0f, (content_.x * zoom_ - view.x) / 2);
     const float spanY = std::max(0.0f, (content_.y * zoom_ - view.y) / 2);
     Vec2 push{0, 0};

@@ -71,7 +71,7 @@ public:
     /// True when the screen point lies on the grid's rectangle.
     bool InView(Vec2 screenPoint) const;
     /// Where a selection dragged to this screen point pushes the view: each axis -1, 0 or +1
-    /// (the finger is near that edge of a zoomed grid with more board beyond).
+    /// (the finger is within half a cell of that edge of a zoomed grid with more board beyond).
     Vec2 EdgePush(Vec2 screenPoint) const;
 
     // ---- Fingers, passed on by the grid for every pointer pressed on it ----

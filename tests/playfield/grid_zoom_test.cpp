@@ -358,7 +358,11 @@ TEST_F(GridZoomTest, AFingerSelectingNearTheEdgeOfAZoomedGridPansOnAndSelectsFur
     Finger(1, hold, 'm');
     const int endBefore = grid->lastEndCharacter()->Col;
     const float panBefore = zoom->pan().x;
-    Run(0.5f);
+    // A finger that only passes the edge (or ends a word there) moves nothing.
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(zoom->pan().x, panBefore);
+    EXPECT_EQ(grid->lastEndCharacter()->Col, endBefore);
+    Run(0.2f);
     EXPECT_LT(zoom->pan().x, panBefore);
     EXPECT_GT(grid->lastEndCharacter()->Col, endBefore);
     EXPECT_EQ(grid->lastEndCharacter()->Row, start.row);
