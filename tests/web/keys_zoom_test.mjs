@@ -188,10 +188,12 @@ async function openExpert(page, tapAt) {
 
 const cellWidth = async (page) => (await objects(page, 'character_grid_item'))[0].w;
 
-/// The words of the list whose whole run lies inside the grid's rectangle now.
+/// The words of the list whose whole run lies inside the grid's rectangle now, a cell clear of its
+/// edges (where a resting finger would pan the view on).
 async function wordsInView(page, g, found) {
   const grid = await readGrid(page);
-  const inside = (p) => p.x > g.x + 4 && p.x < g.x + g.w - 4 && p.y > g.y + 4 && p.y < g.y + g.h - 4;
+  const m = await cellWidth(page);
+  const inside = (p) => p.x > g.x + m && p.x < g.x + g.w - m && p.y > g.y + m && p.y < g.y + g.h - m;
   const out = [];
   for (const w of (await objects(page, 'word_text')).map((o) => o.text)) {
     if (found.has(w)) continue;
@@ -239,9 +241,11 @@ async function phoneZoom(browser) {
   // One finger still selects, exactly, through the zoom.
   const found = new Set();
   let visible = await wordsInView(page, g, found);
-  if (!visible.length) {  // pan with the wheel-free way: two fingers back the other way
+  // None in view: two fingers take the view round the board until one is.
+  for (const [dx, dy] of [[80, 80], [-160, 0], [0, -160], [160, 0], [80, 80], [-80, -80]]) {
+    if (visible.length) break;
     await touch('touchStart', [{ x: c.x - 40, y: c.y }, { x: c.x + 40, y: c.y }]);
-    await touch('touchMove', [{ x: c.x + 40, y: c.y + 80 }, { x: c.x + 120, y: c.y + 80 }]);
+    await touch('touchMove', [{ x: c.x - 40 + dx, y: c.y + dy }, { x: c.x + 40 + dx, y: c.y + dy }]);
     await touch('touchEnd', []);
     await frame(page);
     visible = await wordsInView(page, g, found);
