@@ -86,8 +86,9 @@ public:
     /// The analytics service's keys for this app, one per mobile platform (content settings).
     std::string analyticsApiKeyAndroid;
     std::string analyticsApiKeyIos;
-    /// The home screen, refreshed after progress changes.
-    Ref<MainScreen> m_screenMain;
+    /// The home screen, refreshed after progress changes. Held as a plain screen: the home screen
+    /// reads the game manager, so the game side only asks it to redraw.
+    Ref<Screen> m_screenMain;
     /// The tinted cover under the word list.
     Ref<Image> m_ImageWordBottomCover;
     /// Shown over everything while the start-up connection waits for the game server.

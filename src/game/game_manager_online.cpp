@@ -30,8 +30,8 @@
 #include "src/online/vesk_rank_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/support/checked_number.h"
+#include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/main_screen.h"
 
 namespace lg {
 

@@ -12,6 +12,7 @@
 #include "src/board/board_checker.h"
 #include "src/board/word_directions.h"
 #include "board/board_fixture.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -402,7 +403,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchModeRule,
                                            SearchModeCase{0, 1, Mode::Attempts},
                                            SearchModeCase{2000, 0, Mode::Attempts},
                                            SearchModeCase{-5, 3, Mode::Attempts},
-                                           SearchModeCase{5, -1, Mode::Attempts}));
+                                           SearchModeCase{5, -1, Mode::Attempts}),
+                         [](const ::testing::TestParamInfo<SearchModeCase>& info) {
+                             return "Timeout" + case_names::FromNumber(info.param.timeout) + "Samples" +
+                                    case_names::FromNumber(info.param.samples);
+                         });
 
 TEST(BoardCreatorWorker, NegativeBudgetOrCountMakesOneAttemptThatNeverFails) {
     for (auto [timeout, samples] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-5, -5}}) {

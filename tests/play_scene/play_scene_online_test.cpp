@@ -15,7 +15,7 @@
 
 #include "app/play_scene.h"
 #include "engine/ui/input_field.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "app/menu_popups.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -44,8 +44,8 @@
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/main_screen.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/main_screen.h"
+#include "src/screens/top_bar.h"
 #include "persistence/data_folder.h"
 
 namespace lg {
