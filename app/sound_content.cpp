@@ -11,7 +11,7 @@ namespace lg {
 
 namespace {
 
-constexpr const char* kTag = "[SoundContent] ";
+constexpr const char* kTag = "SoundContent";
 
 
 }  // namespace
@@ -19,7 +19,7 @@ constexpr const char* kTag = "[SoundContent] ";
 bool SoundContent::LoadSoundManager(const std::string& contentDir, SoundManager& sounds) {
     Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
     if (!root.ok()) {
-        Log::Error(std::string(kTag) + root.error());
+        Log::Error(kTag, root.error());
         return false;
     }
     return ApplySoundManager(*root, contentDir, sounds);
@@ -28,7 +28,7 @@ bool SoundContent::LoadSoundManager(const std::string& contentDir, SoundManager&
 bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& contentDir, SoundManager& sounds) {
     const JsonNode section = root["sound_manager"];
     if (!section.IsObject()) {
-        Log::Error(std::string(kTag) + "game.json has no \"sound_manager\" section; the game is silent");
+        Log::Error(kTag, "game.json has no \"sound_manager\" section; the game is silent");
         return false;
     }
     const JsonNode entries = section["soundInfos"];
@@ -38,7 +38,7 @@ bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& co
         info.id = entry["id"].AsString();
         const std::string where = "sound " + std::to_string(i) + " (" + info.id + ")";
         if (info.id.empty()) {
-            Log::Error(std::string(kTag) + where + " has no \"id\"; skipped");
+            Log::Error(kTag, where + " has no \"id\"; skipped");
             continue;
         }
         const std::string type = entry["type"].AsString("SoundEffect");
@@ -47,24 +47,24 @@ bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& co
         } else if (type == "Music") {
             info.type = SoundManager::SoundType::Music;
         } else {
-            Log::Error(std::string(kTag) + where + ": \"type\" must be SoundEffect or Music, not " + type + "; skipped");
+            Log::Error(kTag, where + ": \"type\" must be SoundEffect or Music, not " + type + "; skipped");
             continue;
         }
         info.playAndLoopOnStart = entry["playAndLoopOnStart"].AsBool(false);
         info.clipVolume = entry["clipVolume"].AsFloat(1.0f);
         if (info.clipVolume < 0 || info.clipVolume > 1) {
-            Log::Error(std::string(kTag) + where + ": \"clipVolume\" must lie in 0..1; 1 is used");
+            Log::Error(kTag, where + ": \"clipVolume\" must lie in 0..1; 1 is used");
             info.clipVolume = 1.0f;
         }
         const std::string file = entry["file"].AsString();
         if (file.empty()) {
-            Log::Error(std::string(kTag) + where + " has no \"file\"; it stays silent");
+            Log::Error(kTag, where + " has no \"file\"; it stays silent");
         } else {
             auto clip = AudioClip::Load(json_fields::ContentPath(contentDir, file));
             if (clip.ok())
                 info.audioClip = *clip;
             else
-                Log::Error(std::string(kTag) + where + " stays silent: " + clip.error());
+                Log::Error(kTag, where + " stays silent: " + clip.error());
         }
         sounds.soundInfos.push_back(std::move(info));
     }

@@ -122,7 +122,7 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
         ThemeManager::ItemId id{ids[i]["id"].AsString(), ThemeManager::Type::Color};
         if (type == "Image") id.type = ThemeManager::Type::Image;
         else if (type == "Template") id.type = ThemeManager::Type::Template;
-        else if (type != "Color") Log::Warning("[ThemeSetup] Unknown theme slot type " + type);
+        else if (type != "Color") Log::Warning("ThemeSetup", "Unknown theme slot type " + type);
         m.ids.push_back(id);
     }
     const JsonNode list = root["list"];
@@ -149,7 +149,7 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
                     fault = "an unknown template \"" + name + "\"";
             }
             if (!fault.empty()) {
-                Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has " + fault + " for \"" + id.id + "\"; it is left out");
+                Log::Warning("ThemeSetup", "Theme \"" + theme.name + "\" has " + fault + " for \"" + id.id + "\"; it is left out");
                 complete = false;
             }
             theme.themeItems.push_back(item);
@@ -162,7 +162,7 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
             for (int i = 0; i < list.Count(); ++i) {
                 Color c;
                 if (Color::Parse(list[i].AsString(), &c)) colours.push_back(c);
-                else Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has a palette \"" + name + "\" entry that is no colour; it is skipped");
+                else Log::Warning("ThemeSetup", "Theme \"" + theme.name + "\" has a palette \"" + name + "\" entry that is no colour; it is skipped");
             }
             if (!colours.empty()) theme.palettes[name] = std::move(colours);
         }

@@ -41,7 +41,7 @@ void LocalAnalyticsProvider::LogEvent(const std::string& name, const AnalyticsPa
         line += JsonQuote(parameters[i].first) + ":" + JsonQuote(parameters[i].second);
     }
     line += "}}\n";
-    if (logEnabled_) Log::Info("[Analytics] " + line.substr(0, line.size() - 1));
+    if (logEnabled_) Log::Info("Analytics", line.substr(0, line.size() - 1));
 
     // One write of a whole line to an append-only file: lines never interleave or tear midway.
     const std::string path = FilePath();
@@ -56,7 +56,7 @@ void LocalAnalyticsProvider::LogEvent(const std::string& name, const AnalyticsPa
         err = errno;
     }
     if (written == static_cast<ssize_t>(line.size())) return;
-    if (!failureLogged_) Log::Error("[Analytics] Cannot append to " + path + ": " + std::strerror(err));
+    if (!failureLogged_) Log::Error("Analytics", "Cannot append to " + path + ": " + std::strerror(err));
     failureLogged_ = true;
 }
 

@@ -126,7 +126,7 @@ Status GameManager::PlayCode(std::string_view text, bool daily) {
     activeDailyDifficulty_ = daily ? code->difficulty : -1;
     activeDailyDay_ = daily ? Today() : 0;
     activePuzzleTitle_ = code->kind == BoardCode::Kind::Custom ? code->title : std::string();
-    Log::Info("[GameManager] Playing the board of code " + codeText);
+    Log::Info("GameManager", "Playing the board of code " + codeText);
 
     // The board of the same code still in progress is played on.
     const std::string key = ActiveSaveKey();
@@ -176,7 +176,7 @@ Status GameManager::PlayCode(std::string_view text, bool daily) {
 
 void GameManager::OnCodeBoardDelivered(std::uint64_t request, std::shared_ptr<Board> board) {
     if (request != casualRequest_ || activeGameMode_ != GameMode::Code || !pendingRecipe_) {
-        Log::Info("[GameManager] A code's board arrived for a game that is no longer played; it is dropped");
+        Log::Info("GameManager", "A code's board arrived for a game that is no longer played; it is dropped");
         return;
     }
     const CodeBoards::Recipe recipe = *pendingRecipe_;
@@ -184,7 +184,7 @@ void GameManager::OnCodeBoardDelivered(std::uint64_t request, std::shared_ptr<Bo
     Status accepted = board ? CodeBoards::Accept(*board, recipe, CodeContentOf())
                             : Status::Fail("No board could be made for this code.");
     if (!accepted) {
-        Log::Error("[GameManager] The board of code " + recipe.code.Encode() + " is refused: " + accepted.error());
+        Log::Error("GameManager", "The board of code " + recipe.code.Encode() + " is refused: " + accepted.error());
         OnCasualBoardCreated(nullptr);  // tells the player and goes back
         return;
     }
@@ -228,7 +228,7 @@ void GameManager::CodeBoardCompleted(int seconds, int bestBefore, bool newBest) 
                 }));
         }
     }
-    Log::Info("[GameManager] The board of code " + code + " is complete in " + std::to_string(seconds) + " s");
+    Log::Info("GameManager", "The board of code " + code + " is complete in " + std::to_string(seconds) + " s");
     LevelCompletedPopupData::In in;
     in.seconds = seconds;
     in.bestSeconds = newBest ? seconds : bestBefore;

@@ -127,7 +127,7 @@ void GameManager::OnMouseEnter() {
     if (!common || name == common->USER_NAME) return;  // closed without a change
     if (m_TextName) m_TextName->SetText(name);
     common->USER_NAME = name;
-    Log::Info("[GameManager] Nickname set");
+    Log::Info("GameManager", "Nickname set");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Name());
 }
 
@@ -153,7 +153,7 @@ void GameManager::RedrawUI() {
         button->gameObject().SetActive(false);
     }
     ShowComponent(m_InputFieldName, false);
-    Log::Info("[GameManager] Showing the social profile");
+    Log::Info("GameManager", "Showing the social profile");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Name());
 }
 

@@ -40,10 +40,10 @@ void GameManager::StartServerConnection() {
     if (!common || common->internet_connect) return;
     // A build or a test run with no server address plays on its local save from the start.
     if (Http::baseUrl().empty()) {
-        Log::Info("[GameManager] No game server set; playing offline");
+        Log::Info("GameManager", "No game server set; playing offline");
         ReleaseNameRow();
     } else {
-        Log::Info("[GameManager] Connecting to the game server");
+        Log::Info("GameManager", "Connecting to the game server");
         StartLoadingMark();
         if (Application::internetReachability() != NetworkReachability::NotReachable) {
             InternetConnectSuccess();
@@ -64,7 +64,7 @@ void GameManager::StartAnalyticsSession() {
 
 void GameManager::InternetConnectSuccess() {
     if (!DataMgr::instance) {
-        Log::Warning("[GameManager] No server client; playing offline");
+        Log::Warning("GameManager", "No server client; playing offline");
         return;
     }
     if (startupWaitSeconds > 0) startupWaitEndsAt_ = Time::time() + startupWaitSeconds;
@@ -89,7 +89,7 @@ void GameManager::PlayOnWhileTheServerIsSilent() {
 
 void GameManager::InternetConnectFail() {
     StopLoadingMark();
-    Log::Warning("[GameManager] No network reachable");
+    Log::Warning("GameManager", "No network reachable");
     StartRoutine(CommonMgr::ShowVeskPopup("Internet connection failed.\nPlease, check internet and try again.",
                                           VeskPopupMgr::kErrorTitle));
 }
@@ -124,10 +124,10 @@ void GameManager::RetryServerConnection() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common || !DataMgr::instance) return;
     if (!common->internet_connect) {
-        Log::Info("[GameManager] Trying the game server again");
+        Log::Info("GameManager", "Trying the game server again");
         StartRoutine(DataMgr::instance->MakeDeviceId());
     } else if (common->unsent_progress) {
-        Log::Info("[GameManager] Sending the progress the server has not got");
+        Log::Info("GameManager", "Sending the progress the server has not got");
         StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
     }
 }
@@ -136,13 +136,13 @@ void GameManager::MoveProgressToAnotherDevice() {
     if (!DataMgr::instance) return;
     std::string unlocked;
     for (const std::string& saveId : unlockedCategories_) unlocked += (unlocked.empty() ? "" : ",") + saveId;
-    Log::Info("[GameManager] Asking for a transfer code");
+    Log::Info("GameManager", "Asking for a transfer code");
     StartRoutine(DataMgr::instance->MakeTransferCode(keys_, unlocked));
 }
 
 void GameManager::TakeOverWithCode(const std::string& code) {
     if (!DataMgr::instance) return;
-    Log::Info("[GameManager] Handing in a transfer code");
+    Log::Info("GameManager", "Handing in a transfer code");
     StartRoutine(DataMgr::instance->UseTransferCode(code));
 }
 
@@ -160,7 +160,7 @@ void GameManager::MergeOfflineProgress(CommonMgr& common) {
     const std::int64_t merged = std::clamp<std::int64_t>(
         common.Credits() + (static_cast<std::int64_t>(coins_) - base), 0, std::numeric_limits<int>::max());
     common.SetCredits(merged);
-    Log::Info("[GameManager] Progress made offline kept and reported");
+    Log::Info("GameManager", "Progress made offline kept and reported");
     if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(merged));
 }
 
@@ -181,7 +181,7 @@ void GameManager::PollServerFlags() {
     if (startupWaitEndsAt_ >= 0 && common->check_version < 2 && Time::time() >= startupWaitEndsAt_) {
         // The server is slow to answer: the player plays now, the chain goes on behind.
         startupWaitEndsAt_ = -1;
-        Log::Info("[GameManager] The game server has not answered yet; playing on while the start-up goes on");
+        Log::Info("GameManager", "The game server has not answered yet; playing on while the start-up goes on");
         PlayOnWhileTheServerIsSilent();
     }
     if (common->report_unanswered) {
@@ -222,8 +222,8 @@ void GameManager::PollServerFlags() {
         UpdateThemeAndLevelByServer();
         if (m_screenMain) m_screenMain->UpdateUI();
         StopLoadingMark();
-        Log::Info("[GameManager] Synchronised with the game server");
-        Log::Info("[GameManager] Coins from the server: " + std::to_string(coins_));
+        Log::Info("GameManager", "Synchronised with the game server");
+        Log::Info("GameManager", "Coins from the server: " + std::to_string(coins_));
         if (const int notice = ChooseNotice(*common); notice >= 0) StartRoutine(StartWebUpdateOrNotice(notice));
     }
     if (common->transfer_code_ready) {
@@ -254,7 +254,7 @@ void GameManager::PollServerFlags() {
         UpdateThemeAndLevelByServer();
         ShowPlayerName();
         if (m_screenMain) m_screenMain->UpdateUI();
-        Log::Info("[GameManager] Progress moved to this device");
+        Log::Info("GameManager", "Progress moved to this device");
         StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
     }
     if (waitingNotice_ >= 0 && NoticeMayOpen()) OpenWaitingNotice();
@@ -287,7 +287,7 @@ bool GameManager::EndRankWait() {
 
 void GameManager::ClickedRank() {
     if (!DataMgr::instance) return;
-    Log::Info("[GameManager] Asking for the leaderboard");
+    Log::Info("GameManager", "Asking for the leaderboard");
     // The loading panel takes every touch until the reply (or the request's time-out) ends the wait.
     if (!waitingForRank_) StartLoadingMark();
     waitingForRank_ = true;

@@ -119,7 +119,7 @@ bool GameManager::LoadSave() {
         playingOffline_ = true;
         offlineCoinsBase_ = CheckedCount(unreported["coins_base"].AsInt64(coins_), "[GameManager]", "saved coins base");
         restoredUnreported_ = true;
-        Log::Info("[GameManager] Progress the game server has not got yet is kept from the last launch");
+        Log::Info("GameManager", "Progress the game server has not got yet is kept from the last launch");
     }
     return true;
 }

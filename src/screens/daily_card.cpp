@@ -32,7 +32,7 @@ void DailyCard::Start() {
         difficultyButtons[i]->onClick().AddListener([self, i] {
             if (!self || !GameManager::Exists()) return;
             if (Status s = GameManager::Instance()->PlayDaily(static_cast<int>(i)); !s)
-                Log::Error("[DailyCard] Today's puzzle cannot be played: " + s.error());
+                Log::Error("DailyCard", "Today's puzzle cannot be played: " + s.error());
         });
     }
     Refresh();
