@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include "server/daily_results_sql.h"
+#include "server/idle_pool.h"
 #include "server/schema_migrations.h"
 
 namespace lg::server {
@@ -276,10 +277,8 @@ struct SqlitePlayerStore::Impl {
     std::atomic<std::int64_t> commits{0};
     StoreMetrics metrics;
 
-    std::mutex readerMutex;
-    std::condition_variable readerFree;
     std::vector<std::unique_ptr<Reader>> readers;
-    std::vector<Reader*> idleReaders;
+    IdlePool<Reader> idleReaders{metrics.poolIdle};
 
     ~Impl() {
         {
@@ -466,27 +465,7 @@ struct SqlitePlayerStore::Impl {
     /// Borrows an idle reading connection for the length of fn.
     template <class Fn>
     auto WithReader(Fn&& fn) {
-        Reader* reader = nullptr;
-        {
-            std::unique_lock lock(readerMutex);
-            readerFree.wait(lock, [&] { return !idleReaders.empty(); });
-            reader = idleReaders.back();
-            idleReaders.pop_back();
-            metrics.poolIdle.store(static_cast<int>(idleReaders.size()), std::memory_order_relaxed);
-        }
-        struct Return {
-            Impl& impl;
-            Reader* reader;
-            ~Return() {
-                {
-                    std::lock_guard lock(impl.readerMutex);
-                    impl.idleReaders.push_back(reader);
-                    impl.metrics.poolIdle.store(static_cast<int>(impl.idleReaders.size()), std::memory_order_relaxed);
-                }
-                impl.readerFree.notify_one();
-            }
-        } giveBack{*this, reader};
-        return fn(*reader);
+        return idleReaders.With(std::forward<Fn>(fn));
     }
 };
 
@@ -553,11 +532,10 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const
             !reader->byId.Prepare(reader->db, select + " WHERE id = ?1")) {
             return R::Fail(SqliteError(reader->db, "cannot prepare"));
         }
-        impl->idleReaders.push_back(reader.get());
+        impl->idleReaders.Add(reader.get());
         impl->readers.push_back(std::move(reader));
     }
     impl->metrics.poolSize = impl->options.readers;
-    impl->metrics.poolIdle = impl->options.readers;
     impl->writerThread = std::thread([raw = impl.get()] { raw->WriterLoop(); });
     return std::unique_ptr<SqlitePlayerStore>(new SqlitePlayerStore(std::move(impl)));
 }
