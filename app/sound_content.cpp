@@ -6,6 +6,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "src/audio/sound_manager.h"
+#include "src/support/settings_table.h"
 
 namespace lg {
 
@@ -13,6 +14,25 @@ namespace {
 
 constexpr const char* kTag = "SoundContent";
 
+using Info = SoundManager::SoundInfo;
+
+// The section holds its list; each entry of it its own keys (the type and the file are read by
+// the loader, which skips or silences an entry that gets them wrong).
+const SettingsTable<SoundManager>& SectionTable() {
+    static const SettingsTable<SoundManager> table = {{"soundInfos", SettingField<SoundManager>::ReadElsewhere{}}};
+    return table;
+}
+
+const SettingsTable<Info>& EntryTable() {
+    static const SettingsTable<Info> table = {
+        {"id", &Info::id},
+        {"type", SettingField<Info>::ReadElsewhere{}},
+        {"playAndLoopOnStart", &Info::playAndLoopOnStart},
+        {"clipVolume", &Info::clipVolume},
+        {"file", SettingField<Info>::ReadElsewhere{}},
+    };
+    return table;
+}
 
 }  // namespace
 
@@ -31,11 +51,13 @@ bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& co
         Log::Error(kTag, "game.json has no \"sound_manager\" section; the game is silent");
         return false;
     }
+    SettingsReport report(json_fields::ContentPath(contentDir, "game.json"));
+    ReadSettings<SoundManager>(section, "sound_manager", SectionTable(), nullptr, report);
     const JsonNode entries = section["soundInfos"];
     for (int i = 0; i < entries.Count(); ++i) {
         const JsonNode entry = entries[i];
         SoundManager::SoundInfo info;
-        info.id = entry["id"].AsString();
+        ReadSettings(entry, "sound_manager.soundInfos[" + std::to_string(i) + "]", EntryTable(), &info, report);
         const std::string where = "sound " + std::to_string(i) + " (" + info.id + ")";
         if (info.id.empty()) {
             Log::Error(kTag, where + " has no \"id\"; skipped");
@@ -50,8 +72,6 @@ bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& co
             Log::Error(kTag, where + ": \"type\" must be SoundEffect or Music, not " + type + "; skipped");
             continue;
         }
-        info.playAndLoopOnStart = entry["playAndLoopOnStart"].AsBool(false);
-        info.clipVolume = entry["clipVolume"].AsFloat(1.0f);
         if (info.clipVolume < 0 || info.clipVolume > 1) {
             Log::Error(kTag, where + ": \"clipVolume\" must lie in 0..1; 1 is used");
             info.clipVolume = 1.0f;
@@ -68,6 +88,7 @@ bool SoundContent::ApplySoundManager(const JsonNode& root, const std::string& co
         }
         sounds.soundInfos.push_back(std::move(info));
     }
+    report.LogAll(kTag, LogLevel::Error);
     return true;
 }
 
