@@ -195,15 +195,6 @@ EventRow RowOf(AdKind kind, Event event) {
     return {"", AdState::None, nullptr};
 }
 
-const char* TitleOf(AdKind kind) {
-    switch (kind) {
-        case AdKind::Banner: return "Banner";
-        case AdKind::Interstitial: return "Interstitial";
-        case AdKind::Reward: break;
-    }
-    return "Reward";
-}
-
 }  // namespace
 
 AdState* AdNetworkHandler::StateSlot(AdKind kind) {
@@ -218,7 +209,7 @@ AdState* AdNetworkHandler::StateSlot(AdKind kind) {
 void AdNetworkHandler::Notify(AdKind kind, Event event, const std::string& error) {
     if (kind == AdKind::Banner && event == Event::Showing) return;
     const EventRow row = RowOf(kind, event);
-    const std::string line = std::string(TitleOf(kind)) + " Ad " + row.words;
+    const std::string line = std::string(AdKindTitle(kind)) + " Ad " + row.words;
     AdState* state = StateSlot(kind);
     AdKindEvents& events = EventsOf(kind);
     if (event == Event::FailedToLoad) {
