@@ -41,10 +41,13 @@
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/server_sync.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
 #include "src/ui/screen_manager.h"
 #include "src/screens/main_screen.h"
+#include "src/screens/top_bar.h"
+#include "persistence/data_folder.h"
 
 namespace lg {
 namespace {
@@ -163,13 +166,13 @@ TEST_F(PlaySceneOnlineTest, TheFirstFrameRegistersAndEachReplyLeadsToTheNextRequ
     EXPECT_EQ(Sent(protocol::kGetPointPath), 0u);
     Step();  // device id reply: the record is asked for
     EXPECT_EQ(Sent(protocol::kGetPointPath), 1u);
-    Step();  // record reply: flags up
+    const int refreshes = mainScreen->updateCount();
+    Step();  // record reply: the system info is asked for at once
     EXPECT_TRUE(CommonMgr::Instance()->internet_connect);
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the coins wait for the system info";
-    Step();  // the poll asks for the system info
     EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u);
-    const int refreshes = mainScreen->updateCount();
-    Step(2);  // its reply, then the poll applies the record
+    EXPECT_EQ(mainScreen->updateCount(), refreshes);
+    Step();  // its reply applies the record
     EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
     EXPECT_EQ(gm->Coins(), 120);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
@@ -270,7 +273,7 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the start-up wait ends after its 3 s, before the time-out";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "a close button, not quit";
     EXPECT_FALSE(message->m_btnCenterError->gameObject().activeInHierarchy());
     message->m_btnCenterOk->Press();
@@ -318,7 +321,7 @@ TEST_F(PlaySceneOnlineTest, ASlowServerLetsThePlayerInAfterTheStartUpWaitAndSync
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the player plays after the 3 s wait";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     message->m_btnCenterOk->Press();
     Step(2);
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the device's coins until the server answers";
@@ -514,7 +517,7 @@ TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWit
     Step(10);
     message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kTransferDoneText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kTransferDoneText);
     EXPECT_EQ(gm->Coins(), 700);
     EXPECT_EQ(gm->Keys(), 7);
     EXPECT_TRUE(gm->UnlockedCategories().count("art"));
@@ -538,7 +541,7 @@ TEST_F(PlaySceneOnlineTest, AReportWithNoReplyIsToldOnceAndSentSoonAfterTheServe
     Step(2);
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message) << "the player hears the server is not answering";
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     EXPECT_FALSE(log->Has(LogLevel::Error, "Error : Not Found"));
     message->m_btnCenterOk->Press();
     Step(2);
@@ -608,7 +611,7 @@ TEST_F(PlaySceneOnlineTest, ARankRequestThatFailsOrNeverAnswersEndsTheWaitWithAM
     EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main") << "nothing to open";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kRankFailedText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kRankFailedText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "it closes, it does not quit";
     message->m_btnCenterOk->Press();
     Step(2);
@@ -757,9 +760,83 @@ TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {
         c.APP_NOICE_DB = k.notice;
         c.APP_BONUS_DB = k.bonus;
         c.APP_MOREAPP_DB = k.moreGame;
-        EXPECT_EQ(GameManager::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
+        EXPECT_EQ(WebNotice::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
     }
 }
+
+// The program meant to start a server of its own and could not (a data folder that takes no
+// writes, most often): the player sees the coins the device last saved, not the 0 of a build with
+// no server, and hears once why nothing is kept or synced.
+struct ServerThatCouldNotStartCase {
+    const char* name;
+    bool readOnlyFolder;
+    const char* told;
+};
+
+class ServerThatCouldNotStart : public test::PlaySceneFixture,
+                                public ::testing::WithParamInterface<ServerThatCouldNotStartCase> {
+protected:
+    void SetUp() override {
+        MakeDataFolder("lumigrid_no_server_");
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+        ASSERT_TRUE(WriteFileAtomic((dataDir / "save.json").string(),
+                                    R"({"game_manager":{"saved_boards":[],"coins":50,"keys":2}})", 0644)
+                        .ok());
+        Http::SetBaseUrl("");
+        Http::SetServerExpected(true);
+    }
+    void TearDown() override {
+        Http::SetServerExpected(false);
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
+        RemoveDataFolder();
+    }
+};
+
+TEST_P(ServerThatCouldNotStart, ShowsTheCoinsLastSavedAndTellsThePlayerOnce) {
+    const ServerThatCouldNotStartCase& c = GetParam();
+    // In a child, so that the dropped privileges stay there (root writes into any folder).
+    const int rc = test::RunInChild([&] {
+        if (c.readOnlyFolder) {
+            if (::chmod(dataDir.c_str(), 0555) != 0) return 10;
+            if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+                return 10;
+        }
+        StartScene();
+        Step(30);
+        auto* topBar = engine->FindObjectOfType<TopBar>(true);
+        if (!gm || !topBar) return 11;
+        if (topBar->coinAmountText->text() != "50" || gm->Coins() != 50) return 12;
+        VeskPopupMgr* message = OpenMessage(*engine);
+        if (!message || message->m_ContentsText->text() != c.told) return 13;
+        message->m_btnCenterOk->Press();
+        Step(2);
+        // Saves are tried again every 30 s meanwhile; the player is not told again.
+        Step(60 * 65);
+        if (OpenMessage(*engine)) return 14;
+        if (!log->Has(LogLevel::Warning,
+                      "[GameManager] The game server could not be started; playing on what this device saved"))
+            return 15;
+        Quit();
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    if (c.readOnlyFolder) return;
+    // Kept as progress the server has not got, for the first sync of a later launch.
+    auto text = ReadTextFile((dataDir / "save.json").string());
+    ASSERT_TRUE(text.ok()) << text.error();
+    auto save = JsonNode::Parse(*text);
+    ASSERT_TRUE(save.ok());
+    EXPECT_EQ((*save)["game_manager"]["coins"].AsInt64(), 50);
+    EXPECT_EQ((*save)["game_manager"]["unreported_progress"]["coins_base"].AsInt64(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ServerThatCouldNotStart,
+    ::testing::Values(ServerThatCouldNotStartCase{"ReadOnlyFolder", true,
+                                                  "Progress cannot be saved:\nthe data folder is read-only."},
+                      ServerThatCouldNotStartCase{"WritableFolder", false, ServerSync::kServerNotAnsweringText}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lg
