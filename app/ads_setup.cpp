@@ -85,7 +85,7 @@ AdsContent AdsSetup::Load(const std::string& contentDir) {
         ReadSettings(ads, "ads", ContentTable(), &c, report);
         report.LogAll("AdsSetup");
     } else {
-        Log::Warning("[AdsSetup] " + root.error() + "; ads stay off");
+        Log::Warning("AdsSetup", root.error() + "; ads stay off");
     }
     const AdsLaunch& launch = Launch();
     if (!launch.regionHost.empty()) settings.regionCheckHost = launch.regionHost;
@@ -198,7 +198,7 @@ void AdsSetup::BuildLocalNetwork(Scene& scene, GameObject& canvas, const AdsCont
     network.rewardAmount = content.coinsToReward;
     network.card = &card;
     network.countdownText = &countdownText;
-    Log::Info("[AdsSetup] The local ad network serves the reward ads");
+    Log::Info("AdsSetup", "The local ad network serves the reward ads");
 }
 
 }  // namespace lg

@@ -235,12 +235,12 @@ inline AmbientChoice ReadChoice(const JsonNode& gameJson) {
     for (const std::string& saveId : chosen.Keys()) {
         const std::string kind = chosen[saveId].AsString();
         if (!FindKind(kind)) {
-            Log::Error("[AmbientSetup] Category \"" + saveId + "\" names the decoration kind \"" + kind +
+            Log::Error("AmbientSetup", "Category \"" + saveId + "\" names the decoration kind \"" + kind +
                        "\", which does not exist (known kinds: " + KnownKindNames() + "); it shows none");
             continue;
         }
         if (!saveIds.empty() && std::find(saveIds.begin(), saveIds.end(), saveId) == saveIds.end()) {
-            Log::Error("[AmbientSetup] The decoration table names \"" + saveId + "\", which is not a category");
+            Log::Error("AmbientSetup", "The decoration table names \"" + saveId + "\", which is not a category");
             continue;
         }
         choice.categoryKinds[saveId] = kind;
@@ -248,7 +248,7 @@ inline AmbientChoice ReadChoice(const JsonNode& gameJson) {
     const JsonNode kinds = section["kinds"];
     for (const std::string& name : kinds.Keys()) {
         if (!FindKind(name)) {
-            Log::Error("[AmbientSetup] Settings for the decoration kind \"" + name +
+            Log::Error("AmbientSetup", "Settings for the decoration kind \"" + name +
                        "\", which does not exist (known kinds: " + KnownKindNames() + ")");
             continue;
         }

@@ -15,7 +15,7 @@ void CodeLauncher::Update() {
     done_ = true;
     const Status played = gameManager->Codes().PlayCode(code);
     if (played) return;
-    Log::Error("[CodeLauncher] The board code is refused: " + played.error());
+    Log::Error("CodeLauncher", "The board code is refused: " + played.error());
     StartRoutine(CommonMgr::ShowVeskPopup(played.error(), "NOTICE"));
 }
 

@@ -16,7 +16,7 @@ namespace {
 std::int64_t StartingCoins(const std::string& contentDir) {
     const std::string path = contentDir + "/game.json";
     const auto warn = [&](const std::string& why) {
-        Log::Warning("[EmbeddedServer] " + why + "; new players start with 0 coins");
+        Log::Warning("EmbeddedServer", why + "; new players start with 0 coins");
     };
     auto text = ReadTextFile(path);
     if (!text.ok()) {
@@ -65,11 +65,11 @@ bool EmbeddedServer::Start(const std::string& dataDir, const std::string& conten
     server_ = std::make_unique<server::GameServer>();
     std::string error;
     if (!server_->Start(settings, &error)) {
-        Log::Error("[EmbeddedServer] Could not start the local game server: " + error);
+        Log::Error("EmbeddedServer", "Could not start the local game server: " + error);
         server_.reset();
         return false;
     }
-    Log::Info("[EmbeddedServer] Local game server at " + server_->BaseUrl());
+    Log::Info("EmbeddedServer", "Local game server at " + server_->BaseUrl());
     return true;
 }
 

@@ -7,13 +7,10 @@ namespace lg {
 
 Result<std::vector<std::pair<std::string, std::string>>> FontTable::Load(const std::string& gameJsonPath,
                                                                          const std::string& contentDir) {
-    using R = Result<std::vector<std::pair<std::string, std::string>>>;
-    auto text = ReadTextFile(gameJsonPath);
-    if (!text.ok()) return R::Fail(text.error());
-    auto doc = JsonNode::Parse(*text);
-    if (!doc.ok()) return R::Fail(gameJsonPath + ": " + doc.error());
+    LG_TRY_ASSIGN(const std::string text, ReadTextFile(gameJsonPath));
+    LG_TRY_ASSIGN(const JsonNode doc, JsonNode::Parse(text), gameJsonPath + ": ");
     std::vector<std::pair<std::string, std::string>> out;
-    const JsonNode fonts = (*doc)["fonts"];
+    const JsonNode fonts = doc["fonts"];
     for (const std::string& name : fonts.Keys()) {
         std::string path = fonts[name].AsString();
         if (path.empty()) continue;

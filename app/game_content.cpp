@@ -23,13 +23,13 @@ namespace lg {
 
 namespace {
 
-constexpr const char* kTag = "[GameContent] ";
+constexpr const char* kTag = "GameContent";
 
 CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& contentDir, SettingsReport& report) {
     CategoryInfo c;
     ReadSettings(entry, "game_manager.categoryInfos[" + std::to_string(index) + "]", CategorySettingsTable(), &c, report);
     const std::string where = "category " + std::to_string(index) + " (" + c.saveId + ")";
-    if (c.saveId.empty()) Log::Error(std::string(kTag) + where + " has no \"saveId\"");
+    if (c.saveId.empty()) Log::Error(kTag, where + " has no \"saveId\"");
 
     const std::string wordFile = entry["wordFile"].AsString();
     if (!wordFile.empty()) c.wordFile = TextAsset::FromFile(json_fields::ContentPath(contentDir, wordFile));
@@ -37,7 +37,7 @@ CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& c
     if (!levelFolder.empty()) {
         const std::string folder = json_fields::ContentPath(contentDir, levelFolder);
         for (const std::string& path : ListFiles(folder, ".json")) c.levelFiles.push_back(TextAsset::FromFile(path));
-        if (c.levelFiles.empty()) Log::Error(std::string(kTag) + where + " has no level files in " + folder);
+        if (c.levelFiles.empty()) Log::Error(kTag, where + " has no level files in " + folder);
     }
     return c;
 }
@@ -48,7 +48,7 @@ DifficultyInfo ReadDifficulty(const JsonNode& entry, int index, SettingsReport& 
     std::string wrongDirections;
     DifficultyInfo d = ReadDifficultyInfo(entry, &wrongDirections);
     if (!wrongDirections.empty())
-        Log::Error(std::string(kTag) + "difficulty \"" + d.name + "\": " + wrongDirections + "; all eight are allowed");
+        Log::Error(kTag, "difficulty \"" + d.name + "\": " + wrongDirections + "; all eight are allowed");
     return d;
 }
 
@@ -59,13 +59,13 @@ void ReadEntries(const JsonNode& section, const char* key, const char* entryName
     if (!section.Has(key)) return;
     const JsonNode list = section[key];
     if (!list.IsArray()) {
-        Log::Error(std::string(kTag) + "\"" + key + "\" is not a list");
+        Log::Error(kTag, "\"" + std::string(key) + "\" is not a list");
         return;
     }
     out->clear();
     for (int i = 0; i < list.Count(); ++i) {
         if (!list[i].IsObject()) {
-            Log::Error(std::string(kTag) + entryName + " " + std::to_string(i) + " is not an object");
+            Log::Error(kTag, std::string(entryName) + " " + std::to_string(i) + " is not an object");
             continue;
         }
         out->push_back(read(list[i], i));
@@ -77,7 +77,7 @@ void ReadEntries(const JsonNode& section, const char* key, const char* entryName
 bool GameContent::LoadGameManager(const std::string& contentDir, GameManager& gameManager) {
     Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
     if (!root.ok()) {
-        Log::Error(std::string(kTag) + root.error());
+        Log::Error(kTag, root.error());
         return false;
     }
     return ApplyGameManager(*root, contentDir, gameManager);
@@ -86,7 +86,7 @@ bool GameContent::LoadGameManager(const std::string& contentDir, GameManager& ga
 bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& contentDir, GameManager& gm) {
     const JsonNode section = root["game_manager"];
     if (!section.IsObject()) {
-        Log::Error(std::string(kTag) + "game.json has no \"game_manager\" section");
+        Log::Error(kTag, "game.json has no \"game_manager\" section");
         return false;
     }
     if (section.Has("blocklist")) {
@@ -97,7 +97,7 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         if (words.ok())
             gm.blocklist = std::move(*words);
         else
-            Log::Error(std::string(kTag) + "Could not read the blocklist " + path + ": " + words.error());
+            Log::Error(kTag, "Could not read the blocklist " + path + ": " + words.error());
     }
     if (section.Has("bonusDictionary")) {
         // Read once per run; without it the game plays on with no bonus words.
@@ -107,7 +107,7 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         if (dictionary.ok())
             gm.bonusDictionary = std::make_shared<const WordDictionary>(std::move(*dictionary));
         else
-            Log::Error(std::string(kTag) + "Could not read the bonus-word dictionary " + path + ": " + dictionary.error());
+            Log::Error(kTag, "Could not read the bonus-word dictionary " + path + ": " + dictionary.error());
     }
     SettingsReport report(json_fields::ContentPath(contentDir, "game.json"));
     ReadSettings(section, "game_manager", GameManagerSettingsTable(), &gm, report);
@@ -118,14 +118,14 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
                                     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
                                 });
         if (!wellFormed)
-            Log::Warning(std::string(kTag) + "\"" + key + "\" is not 20 upper-case letters and digits: \"" + *field + "\"");
+            Log::Warning(kTag, "\"" + std::string(key) + "\" is not 20 upper-case letters and digits: \"" + *field + "\"");
     }
 
     ReadEntries(section, "categoryInfos", "category", &gm.categoryInfos,
                 [&](const JsonNode& entry, int i) { return ReadCategory(entry, i, contentDir, report); });
     ReadEntries(section, "difficultyInfos", "difficulty", &gm.difficultyInfos,
                 [&](const JsonNode& entry, int i) { return ReadDifficulty(entry, i, report); });
-    report.LogAll("GameContent", LogLevel::Error);
+    report.LogAll(kTag, LogLevel::Error);
     return true;
 }
 

@@ -16,7 +16,7 @@
 namespace lg {
 namespace {
 
-constexpr const char* kTag = "[GameScreenSettings] ";
+constexpr const char* kTag = "GameScreenSettings";
 
 using S = GameScreenSettings;
 using F = SettingField<GameScreenSettings>;
@@ -143,19 +143,19 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson, const 
                          Color::FromBytes(60, 120, 135)};
     const JsonNode root = gameJson["game_screen"];
     if (!root.IsObject()) {
-        Log::Warning(std::string(kTag) + "game.json has no \"game_screen\" section; using the defaults");
+        Log::Warning(kTag, "game.json has no \"game_screen\" section; using the defaults");
         return s;
     }
     SettingsReport report(file);
     ReadSettings(root, "game_screen", Table(), &s, report);
-    report.LogAll("GameScreenSettings");
+    report.LogAll(kTag);
     return s;
 }
 
 GameScreenSettings GameScreenSettings::Load(const std::string& contentDir) {
     Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
     if (!root.ok()) {
-        Log::Warning(std::string(kTag) + root.error());
+        Log::Warning(kTag, root.error());
         return FromJson(JsonNode());
     }
     return FromJson(*root, json_fields::ContentPath(contentDir, "game.json"));
@@ -194,7 +194,7 @@ SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {
     else if (name == "fade") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::VerticalFade(64), name);
     else if (name == "shade") sprite = ProceduralSprites::MakeSprite(ProceduralSprites::VerticalShade(256, 0.6f), name);
     else {
-        Log::Warning(std::string(kTag) + "Unknown sprite: " + name);
+        Log::Warning(kTag, "Unknown sprite: " + name);
         return nullptr;
     }
     made[name] = sprite;

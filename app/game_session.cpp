@@ -18,7 +18,7 @@ std::unique_ptr<Engine> InstallFontsThenMakeEngine(SdlPlatform& platform, const 
     if (auto fonts = FontTable::Load(contentDir + "/game.json", contentDir); fonts.ok()) {
         for (const auto& [name, path] : *fonts) renderer.fonts().SetFontPath(name, path);
     } else {
-        Log::Warning("[Lumigrid] No font table: " + fonts.error());
+        Log::Warning("Lumigrid", "No font table: " + fonts.error());
     }
     FontMetrics::Install(std::make_shared<SdlFontMetrics>(renderer.fonts()));
     Canvas::SetScreenSize(platform.size());

@@ -14,19 +14,19 @@ void LevelPreview::Start() {
     // A board record is small: a device or a pipe given as the level is refused, never read on.
     auto text = ReadTextFile(levelFile, BoardChecker::kMaxRecordBytes);
     if (!text.ok()) {
-        Log::Error("[LevelPreview] Cannot read level file " + levelFile + ": " + text.error());
+        Log::Error("LevelPreview", "Cannot read level file " + levelFile + ": " + text.error());
         if (title) title->SetText("Cannot read the level file");
         return;
     }
     auto board = Board::FromText(*text);
     if (!board.ok()) {
-        Log::Error("[LevelPreview] " + levelFile + " is not a valid board: " + board.error());
+        Log::Error("LevelPreview", levelFile + " is not a valid board: " + board.error());
         if (title) title->SetText("Not a valid board");
         return;
     }
     board_ = std::make_shared<Board>(std::move(*board));
     if (gameManager) gameManager->SetupGame(board_);
-    Log::Info("[LevelPreview] Showing " + levelFile + " (" + std::to_string(board_->rows) + " x " +
+    Log::Info("LevelPreview", "Showing " + levelFile + " (" + std::to_string(board_->rows) + " x " +
               std::to_string(board_->cols) + ", " + std::to_string(board_->words.size()) + " words)");
 }
 
@@ -41,7 +41,7 @@ void LevelPreview::Update() {
         complete_ = true;
         if (completeBanner) completeBanner->SetActive(true);
         if (SoundManager::Exists()) SoundManager::Instance()->Play("level-complete");
-        Log::Info("[LevelPreview] Board complete: " + levelFile);
+        Log::Info("LevelPreview", "Board complete: " + levelFile);
     }
 }
 

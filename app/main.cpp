@@ -34,7 +34,7 @@ Result<std::unique_ptr<SdlPlatform>> OpenPlatform(const Options& o) {
                                                           "--offscreen or --screenshot FILE.png draw without one");
     auto p = SdlPlatform::Create(c);
     if (!p.ok() && capture && !c.offscreen) {
-        Log::Warning("[Lumigrid] " + p.error() + "; drawing offscreen");
+        Log::Warning("Lumigrid", p.error() + "; drawing offscreen");
         c.offscreen = true;
         p = SdlPlatform::Create(c);
     }
@@ -67,7 +67,7 @@ int RunGame(const Options& o) {
             Http::SetServerExpected(true);
         }
     }
-    if (!serverUrl.empty()) Log::Info("[Lumigrid] Game server " + serverUrl + " over " + transport);
+    if (!serverUrl.empty()) Log::Info("Lumigrid", "Game server " + serverUrl + " over " + transport);
     RestrictToOwner(Application::persistentDataPath());  // the embedded server's store is the player's too
     platform->application().SetServerUrl(serverUrl);
     // Real transfers, all to that one server. A silent server fails a request after the engine's

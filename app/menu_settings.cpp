@@ -13,7 +13,7 @@
 namespace lg {
 namespace {
 
-constexpr const char* kTag = "[MenuSettings] ";
+constexpr const char* kTag = "MenuSettings";
 
 using S = MenuSettings;
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
@@ -130,7 +130,7 @@ MenuSettings MenuSettings::FromJson(const JsonNode& gameJson, const std::string&
     s.popupAnimCurve = AnimationCurve({{0, 0, 0, 3.2f}, {0.7f, 1.06f, 0, 0}, {1, 1, 0, 0}});
     const JsonNode root = gameJson["menus"];
     if (!root.IsObject()) {
-        Log::Warning(std::string(kTag) + "game.json has no \"menus\" section; using the defaults");
+        Log::Warning(kTag, "game.json has no \"menus\" section; using the defaults");
         return s;
     }
     SettingsReport report(file);
@@ -147,14 +147,14 @@ MenuSettings MenuSettings::FromJson(const JsonNode& gameJson, const std::string&
         ReadSettings(screens[id]["hide"], path + ".hide", TransitionTable(), &t.hide, report);
         s.transitions[id] = t;
     }
-    report.LogAll("MenuSettings");
+    report.LogAll(kTag);
     return s;
 }
 
 MenuSettings MenuSettings::Load(const std::string& contentDir) {
     Result<JsonNode> root = json_fields::ReadGameJson(contentDir);
     if (!root.ok()) {
-        Log::Warning(std::string(kTag) + root.error());
+        Log::Warning(kTag, root.error());
         return FromJson(JsonNode());
     }
     return FromJson(*root, json_fields::ContentPath(contentDir, "game.json"));

@@ -23,6 +23,7 @@
 #include "src/theme/theme_color_behaviour.h"
 #include "src/theme/theme_image_behaviour.h"
 #include "src/theme/theme_template_behaviour.h"
+#include "src/support/settings_table.h"
 #include "src/theme/theme_manager.h"
 
 namespace lg::theme_setup {
@@ -107,30 +108,65 @@ inline int IndexOf(const ThemeManager& m, const std::string& name) {
     return -1;
 }
 
+/// The section's own keys; its slot list and its themes have tables below.
+inline const SettingsTable<ThemeManager>& ThemeSectionTable() {
+    using F = SettingField<ThemeManager>;
+    static const SettingsTable<ThemeManager> table = {
+        {"enabled", &ThemeManager::themesEnabled},
+        {"ids", F::ReadElsewhere{}},
+        {"list", F::ReadElsewhere{}},
+        // Read by the contrast test of the shipped content, not by the game.
+        {"contrast", F::ReadElsewhere{}},
+    };
+    return table;
+}
+
+/// A declared slot: its id and its type (Color, Image or Template), read below.
+inline const SettingsTable<ThemeManager::ItemId>& ThemeSlotTable() {
+    using F = SettingField<ThemeManager::ItemId>;
+    static const SettingsTable<ThemeManager::ItemId> table = {{"id", F::ReadElsewhere{}}, {"type", F::ReadElsewhere{}}};
+    return table;
+}
+
+/// One theme: its name and lock as fields; its slot values and palettes, keyed by slot, read below.
+inline const SettingsTable<Theme>& ThemeEntryTable() {
+    using F = SettingField<Theme>;
+    static const SettingsTable<Theme> table = {
+        {"name", &Theme::name},
+        {"isLocked", &Theme::isLocked},
+        {"colors", F::ReadElsewhere{}},
+        {"images", F::ReadElsewhere{}},
+        {"templates", F::ReadElsewhere{}},
+        {"palettes", F::ReadElsewhere{}},
+    };
+    return table;
+}
+
 /// Reads the "themes" section into the manager. Each theme gives its colour slots in "colors"
 /// ("#RRGGBBAA"), its picture slots in "images" (a sprite name, "none" for a plain rectangle) and
 /// its template slots in "templates" (a template name, "none" for nothing). A theme missing a
 /// slot's value, or naming a picture or template there is none of, is logged and dropped, so
 /// every theme kept has a value for every slot.
-inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
+inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m, const std::string& file = "game.json") {
     const JsonNode root = gameJson["themes"];
     if (!root.IsObject()) return;
-    json_fields::ReadBool(root, "enabled", &m.themesEnabled);
+    SettingsReport report(file);
+    ReadSettings(root, "themes", ThemeSectionTable(), &m, report);
     const JsonNode ids = root["ids"];
     for (int i = 0; i < ids.Count(); ++i) {
+        ReadSettings<ThemeManager::ItemId>(ids[i], "themes.ids[" + std::to_string(i) + "]", ThemeSlotTable(), nullptr, report);
         const std::string type = ids[i]["type"].AsString("Color");
         ThemeManager::ItemId id{ids[i]["id"].AsString(), ThemeManager::Type::Color};
         if (type == "Image") id.type = ThemeManager::Type::Image;
         else if (type == "Template") id.type = ThemeManager::Type::Template;
-        else if (type != "Color") Log::Warning("[ThemeSetup] Unknown theme slot type " + type);
+        else if (type != "Color") Log::Warning("ThemeSetup", "Unknown theme slot type " + type);
         m.ids.push_back(id);
     }
     const JsonNode list = root["list"];
     for (int t = 0; t < list.Count(); ++t) {
         const JsonNode n = list[t];
         Theme theme;
-        theme.name = n["name"].AsString();
-        theme.isLocked = n["isLocked"].AsBool(false);
+        ReadSettings(n, "themes.list[" + std::to_string(t) + "]", ThemeEntryTable(), &theme, report);
         bool complete = true;
         for (const ThemeManager::ItemId& id : m.ids) {
             ThemeItem item;
@@ -149,7 +185,7 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
                     fault = "an unknown template \"" + name + "\"";
             }
             if (!fault.empty()) {
-                Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has " + fault + " for \"" + id.id + "\"; it is left out");
+                Log::Warning("ThemeSetup", "Theme \"" + theme.name + "\" has " + fault + " for \"" + id.id + "\"; it is left out");
                 complete = false;
             }
             theme.themeItems.push_back(item);
@@ -162,12 +198,13 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
             for (int i = 0; i < list.Count(); ++i) {
                 Color c;
                 if (Color::Parse(list[i].AsString(), &c)) colours.push_back(c);
-                else Log::Warning("[ThemeSetup] Theme \"" + theme.name + "\" has a palette \"" + name + "\" entry that is no colour; it is skipped");
+                else Log::Warning("ThemeSetup", "Theme \"" + theme.name + "\" has a palette \"" + name + "\" entry that is no colour; it is skipped");
             }
             if (!colours.empty()) theme.palettes[name] = std::move(colours);
         }
         if (complete) m.themes.push_back(std::move(theme));
     }
+    report.LogAll("ThemeSetup");
 }
 
 /// Makes the theme manager (after the save manager), reads the themes, restores the player's last
@@ -175,7 +212,7 @@ inline void ReadThemes(const JsonNode& gameJson, ThemeManager& m) {
 inline ThemeManager& AddThemeManager(Scene& scene, const std::string& contentDir) {
     ThemeManager& m = scene.CreateRoot("theme_manager").AddComponent<ThemeManager>();
     if (auto text = ReadTextFile(contentDir + "/game.json"); text.ok())
-        if (auto json = JsonNode::Parse(*text); json.ok()) ReadThemes(*json, m);
+        if (auto json = JsonNode::Parse(*text); json.ok()) ReadThemes(*json, m, contentDir + "/game.json");
     if (m.Themes().empty()) m.themesEnabled = false;
     // The player's choice sticks from one launch to the next.
     m.restoreSavedTheme = true;

@@ -1023,7 +1023,7 @@ struct GameServer::Impl {
         };
         replies->Get(Str(kRankKey), build, [this, path = req.path, reply](const Result<ReplyCache::Bytes>& bytes) {
             if (!bytes) {
-                if (bytes.error() == kBusy) return reply(Busy(path));
+                if (bytes.kind() == ErrorKind::Busy) return reply(Busy(path));
                 return reply(Fail(path, bytes.error(), {}));
             }
             OutgoingReply out;
@@ -1183,7 +1183,7 @@ struct GameServer::Impl {
         replies->Get(DailyKey(day, level), build,
                      [this, path = req.path, reply, device, day, level](const Result<ReplyCache::Bytes>& top) mutable {
                          if (!top) {
-                             if (top.error() == kBusy) return reply(Busy(path));
+                             if (top.kind() == ErrorKind::Busy) return reply(Busy(path));
                              return reply(Fail(path, top.error(), device));
                          }
                          ReplyCache::Bytes list = *top;

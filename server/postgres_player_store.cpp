@@ -15,6 +15,7 @@
 #include <libpq-fe.h>
 
 #include "server/daily_results_sql.h"
+#include "server/idle_pool.h"
 #include "server/schema_migrations.h"
 
 namespace lg::server {
@@ -322,11 +323,9 @@ struct PostgresPlayerStore::Impl {
     PostgresStoreOptions options;
     std::string masked;  ///< The URL as logs may show it.
 
-    std::mutex poolMutex;
-    std::condition_variable poolFree;
     std::vector<std::unique_ptr<Connection>> connections;
-    std::vector<Connection*> idle;
     StoreMetrics metrics;
+    IdlePool<Connection> idle{metrics.poolIdle};
 
     // Folds rank_deltas into the counts every so often; one server at a time (an advisory lock).
     std::thread folder;
@@ -442,27 +441,7 @@ struct PostgresPlayerStore::Impl {
     /// Borrows an idle connection for the length of fn.
     template <class Fn>
     auto WithConnection(Fn&& fn) {
-        Connection* c = nullptr;
-        {
-            std::unique_lock lock(poolMutex);
-            poolFree.wait(lock, [&] { return !idle.empty(); });
-            c = idle.back();
-            idle.pop_back();
-            metrics.poolIdle.store(static_cast<int>(idle.size()), std::memory_order_relaxed);
-        }
-        struct Return {
-            Impl& impl;
-            Connection* c;
-            ~Return() {
-                {
-                    std::lock_guard lock(impl.poolMutex);
-                    impl.idle.push_back(c);
-                    impl.metrics.poolIdle.store(static_cast<int>(impl.idle.size()), std::memory_order_relaxed);
-                }
-                impl.poolFree.notify_one();
-            }
-        } giveBack{*this, c};
-        return fn(*c);
+        return idle.With(std::forward<Fn>(fn));
     }
 
     /// Runs a prepared statement with text parameters (null pointers are SQL NULL). A session the
@@ -697,16 +676,15 @@ Result<std::unique_ptr<PostgresPlayerStore>> PostgresPlayerStore::Open(const Pos
     if (auto s = impl->OpenSession(*first); !s) return R::Fail(s.error());
     if (auto s = impl->CreateSchema(*first); !s) return R::Fail(s.error());
     if (auto s = impl->Setup(*first); !s) return R::Fail(s.error());
-    impl->idle.push_back(first.get());
+    impl->idle.Add(first.get());
     impl->connections.push_back(std::move(first));
     for (int i = 1; i < impl->options.connections; ++i) {
         auto c = std::make_unique<Connection>();
         if (auto s = impl->Connect(*c); !s) return R::Fail(s.error());
-        impl->idle.push_back(c.get());
+        impl->idle.Add(c.get());
         impl->connections.push_back(std::move(c));
     }
     impl->metrics.poolSize = static_cast<int>(impl->connections.size());
-    impl->metrics.poolIdle = static_cast<int>(impl->idle.size());
     Impl* raw = impl.get();
     // Few runners make big batches: under load the database answers a handful of queries, each
     // for many callers, instead of one query per caller.

@@ -42,7 +42,7 @@ void ReplyCache::StartBuild(const std::string& key, Entry& entry, const Build& b
     const bool started = build([this, key, generation, build, busyError](Result<Bytes> result) {
         Finish(key, generation, result, build, busyError);
     });
-    if (!started) Finish(key, generation, Result<Bytes>::Fail(busyError), build, busyError);
+    if (!started) Finish(key, generation, Result<Bytes>::Fail(busyError, ErrorKind::Busy), build, busyError);
 }
 
 void ReplyCache::Finish(const std::string& key, std::uint64_t generation, const Result<Bytes>& result,

@@ -161,7 +161,7 @@ Status MigrateSchema(int from, SqlDialect dialect,
         if (step.version <= from) continue;
         if (auto s = run(step, step.sql(dialect)); !s) {
             return Status::Fail("schema step " + std::to_string(step.version) + " (" + std::string(step.what) +
-                                ") failed: " + s.error());
+                                ") failed: " + s.error(), s.kind());
         }
     }
     return Status::Ok();

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include "server/daily_results_sql.h"
+#include "server/idle_pool.h"
 #include "server/schema_migrations.h"
 
 namespace lg::server {
@@ -53,6 +54,12 @@ const std::string& PlayerColumns() {
 
 std::string SqliteError(sqlite3* db, std::string_view what) {
     return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+/// Another connection holds the file (busy) or a table of it (locked): the step may pass soon.
+ErrorKind SqliteKind(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? ErrorKind::Locked : ErrorKind::Failed;
 }
 
 /// A prepared statement, reset after each use.
@@ -113,10 +120,10 @@ PlayerRecord ReadPlayer(sqlite3_stmt* stmt) {
 
 Status Exec(sqlite3* db, const std::string& sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message); rc != SQLITE_OK) {
         std::string error = std::string("SQL failed: ") + (message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
-        return Status::Fail(error);
+        return Status::Fail(error, SqliteKind(rc));
     }
     return Status::Ok();
 }
@@ -127,7 +134,7 @@ Status WhileLocked(int timeoutMs, Step step) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         Status s = step();
-        if (s || s.error().find("locked") == std::string::npos || std::chrono::steady_clock::now() >= until) return s;
+        if (s || s.kind() != ErrorKind::Locked || std::chrono::steady_clock::now() >= until) return s;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -149,8 +156,10 @@ Result<sqlite3*> OpenConnection(const std::string& path, bool readOnly, int busy
 Result<std::int64_t> QueryInt(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW) {
+        const ErrorKind kind = SqliteKind(sqlite3_extended_errcode(db));
+        std::string error = SqliteError(db, "query failed");
         sqlite3_finalize(stmt);
-        return Result<std::int64_t>::Fail(SqliteError(db, "query failed"));
+        return Result<std::int64_t>::Fail(std::move(error), kind);
     }
     const std::int64_t value = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
@@ -183,21 +192,23 @@ Status CheckRankCounts(sqlite3* db) {
 
 Status Migrate(sqlite3* db, const std::string& path) {
     if (auto s = Exec(db, "BEGIN IMMEDIATE"); !s) return s;
-    const auto fail = [&](const std::string& error) {
+    // Keeps the kind, so a step that met another writer is tried again.
+    const auto fail = [&](const std::string& error, ErrorKind kind) {
         Exec(db, "ROLLBACK");
-        return Status::Fail(error);
+        return Status::Fail(error, kind);
     };
     const auto version = QueryInt(db, "PRAGMA user_version");
-    if (!version) return fail("cannot read database " + path + ": " + version.error());
-    if (*version > LatestSchemaVersion()) return fail(NewerSchemaError(path, static_cast<int>(*version)));
+    if (!version) return fail("cannot read database " + path + ": " + version.error(), version.kind());
+    if (*version > LatestSchemaVersion())
+        return fail(NewerSchemaError(path, static_cast<int>(*version)), ErrorKind::Failed);
     if (auto s = Exec(db, "CREATE TABLE IF NOT EXISTS lumigrid_schema (version INTEGER NOT NULL)"); !s) {
-        return fail(s.error());
+        return fail(s.error(), s.kind());
     }
     const auto listed = QueryInt(db, "SELECT count(*) FROM lumigrid_schema");
-    if (!listed) return fail(listed.error());
+    if (!listed) return fail(listed.error(), listed.kind());
     if (*listed == 0 && *version > 0) {
         if (auto s = Exec(db, "INSERT INTO lumigrid_schema VALUES (" + std::to_string(*version) + ")"); !s) {
-            return fail(s.error());
+            return fail(s.error(), s.kind());
         }
     }
     const Status migrated = MigrateSchema(
@@ -206,8 +217,8 @@ Status Migrate(sqlite3* db, const std::string& path) {
             return Exec(db, "INSERT INTO lumigrid_schema VALUES (" + std::to_string(step.version) +
                                 ");PRAGMA user_version=" + std::to_string(step.version));
         });
-    if (!migrated) return fail(migrated.error());
-    if (auto s = Exec(db, "COMMIT"); !s) return fail(s.error());
+    if (!migrated) return fail(migrated.error(), migrated.kind());
+    if (auto s = Exec(db, "COMMIT"); !s) return fail(s.error(), s.kind());
     return Status::Ok();
 }
 
@@ -266,10 +277,8 @@ struct SqlitePlayerStore::Impl {
     std::atomic<std::int64_t> commits{0};
     StoreMetrics metrics;
 
-    std::mutex readerMutex;
-    std::condition_variable readerFree;
     std::vector<std::unique_ptr<Reader>> readers;
-    std::vector<Reader*> idleReaders;
+    IdlePool<Reader> idleReaders{metrics.poolIdle};
 
     ~Impl() {
         {
@@ -456,27 +465,7 @@ struct SqlitePlayerStore::Impl {
     /// Borrows an idle reading connection for the length of fn.
     template <class Fn>
     auto WithReader(Fn&& fn) {
-        Reader* reader = nullptr;
-        {
-            std::unique_lock lock(readerMutex);
-            readerFree.wait(lock, [&] { return !idleReaders.empty(); });
-            reader = idleReaders.back();
-            idleReaders.pop_back();
-            metrics.poolIdle.store(static_cast<int>(idleReaders.size()), std::memory_order_relaxed);
-        }
-        struct Return {
-            Impl& impl;
-            Reader* reader;
-            ~Return() {
-                {
-                    std::lock_guard lock(impl.readerMutex);
-                    impl.idleReaders.push_back(reader);
-                    impl.metrics.poolIdle.store(static_cast<int>(impl.idleReaders.size()), std::memory_order_relaxed);
-                }
-                impl.readerFree.notify_one();
-            }
-        } giveBack{*this, reader};
-        return fn(*reader);
+        return idleReaders.With(std::forward<Fn>(fn));
     }
 };
 
@@ -543,11 +532,10 @@ Result<std::unique_ptr<SqlitePlayerStore>> SqlitePlayerStore::OpenExisting(const
             !reader->byId.Prepare(reader->db, select + " WHERE id = ?1")) {
             return R::Fail(SqliteError(reader->db, "cannot prepare"));
         }
-        impl->idleReaders.push_back(reader.get());
+        impl->idleReaders.Add(reader.get());
         impl->readers.push_back(std::move(reader));
     }
     impl->metrics.poolSize = impl->options.readers;
-    impl->metrics.poolIdle = impl->options.readers;
     impl->writerThread = std::thread([raw = impl.get()] { raw->WriterLoop(); });
     return std::unique_ptr<SqlitePlayerStore>(new SqlitePlayerStore(std::move(impl)));
 }

@@ -88,12 +88,12 @@ Routine AutoPlayer::HandleServerPopups() {
     CommonMgr* common = CommonMgr::Instance();
     if (common && WebNotice::ServerVersionIsNewer(*common)) {
         blockedByUpdate_ = true;
-        Log::Warning("[AutoPlayer] The server asks for an update; nothing can be played until it is installed");
+        Log::Warning("AutoPlayer", "The server asks for an update; nothing can be played until it is installed");
         co_return;
     }
     co_await WaitSeconds(panelDelay);
     if (ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr) screens->OnBackKey();
-    Log::Info("[AutoPlayer] Closed the server's notice");
+    Log::Info("AutoPlayer", "Closed the server's notice");
     co_await WaitSeconds(screenDelay);
 }
 
@@ -131,7 +131,7 @@ Routine AutoPlayer::PlayGame() {
     if (!gm || !mainScreen) co_return;
     const CategoryInfo* first = mainScreen->ContinueCategory();
     if (!first) {
-        Log::Warning("[AutoPlayer] No open category to play");
+        Log::Warning("AutoPlayer", "No open category to play");
         co_return;
     }
     // Into the category from its row on the home screen.
@@ -149,10 +149,10 @@ Routine AutoPlayer::PlayGame() {
         if (!gm || !gm->ActiveCategoryInfo() || !levelListScreen || !levelListScreen->levelListHandler) co_return;
         const int level = gm->NextLevelToPlay(*gm->ActiveCategoryInfo());
         if (level < 0) {
-            Log::Info("[AutoPlayer] Every level of " + gm->ActiveCategoryInfo()->saveId + " is done");
+            Log::Info("AutoPlayer", "Every level of " + gm->ActiveCategoryInfo()->saveId + " is done");
             co_return;
         }
-        Log::Info("[AutoPlayer] Playing " + gm->ActiveCategoryInfo()->saveId + " level " + std::to_string(level + 1));
+        Log::Info("AutoPlayer", "Playing " + gm->ActiveCategoryInfo()->saveId + " level " + std::to_string(level + 1));
         GameObject* tile = levelListScreen->levelListHandler->Placeholder(level);
         if (!tile) co_return;
         co_await ScrollIntoView(levelListScreen->levelListScrollRect, Ref<RectTransform>(&tile->rect()));
@@ -236,7 +236,7 @@ Routine AutoPlayer::PlayBoard() {
         co_await WaitSeconds(0.12f);
         events.PointerUp(pointerId, b);
         ++wordsDragged_;
-        if (!board->foundWords.count(word)) Log::Warning("[AutoPlayer] The drag over " + word + " found nothing");
+        if (!board->foundWords.count(word)) Log::Warning("AutoPlayer", "The drag over " + word + " found nothing");
         co_await WaitSeconds(pause);
     }
 }
@@ -276,7 +276,7 @@ Routine AutoPlayer::Tap(const Ref<RectTransform>& target) {
     co_await WaitSeconds(0.08f);
     events.PointerUp(pointerId, at);
     ++buttonsPressed_;
-    Log::Info("[AutoPlayer] Tapped " + name);
+    Log::Info("AutoPlayer", "Tapped " + name);
 }
 
 }  // namespace lg

@@ -13,13 +13,11 @@ AudioClipRef AudioClip::Silent(std::string name, float lengthSeconds) {
 }
 
 Result<AudioClipRef> AudioClip::Load(const std::string& path) {
-    auto bytes = ReadTextFile(path);
-    if (!bytes.ok()) return Result<AudioClipRef>::Fail(bytes.error());
+    LG_TRY_ASSIGN(const std::string bytes, ReadTextFile(path));
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    auto clip = Audio::backend().DecodeClip(std::move(name), *bytes);
-    if (!clip.ok()) return Result<AudioClipRef>::Fail(path + ": " + clip.error());
+    LG_TRY_ASSIGN(AudioClipRef clip, Audio::backend().DecodeClip(std::move(name), bytes), path + ": ");
     return clip;
 }
 

@@ -6,9 +6,8 @@
 namespace lg {
 
 Result<AudioClipRef> HeadlessAudio::DecodeClip(std::string name, const std::string& bytes) {
-    auto info = AudioFileInfo::Probe(bytes);
-    if (!info.ok()) return Result<AudioClipRef>::Fail(info.error());
-    return AudioClip::Silent(std::move(name), static_cast<float>(info->lengthSeconds));
+    LG_TRY_ASSIGN(const auto info, AudioFileInfo::Probe(bytes));
+    return AudioClip::Silent(std::move(name), static_cast<float>(info.lengthSeconds));
 }
 
 VoiceId HeadlessAudio::StartVoice(const AudioClipRef& clip, bool loop, float volume, float delaySeconds) {

@@ -29,7 +29,7 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
-        Log::Error("[Routine] Cannot start a routine on " + (gameObject_ ? gameObject_->name() : std::string("?")) +
+        Log::Error("Routine", "Cannot start a routine on " + (gameObject_ ? gameObject_->name() : std::string("?")) +
                    ": the component is not active and enabled");
         return 0;
     }

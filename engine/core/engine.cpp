@@ -40,9 +40,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(std::string("[Routine] A routine failed: ") + e.what());
+        Log::Error("Routine", std::string("A routine failed: ") + e.what());
     } catch (...) {
-        Log::Error("[Routine] A routine failed with an unknown error");
+        Log::Error("Routine", "A routine failed with an unknown error");
     }
 }
 

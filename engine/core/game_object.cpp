@@ -60,7 +60,7 @@ std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() const {
 void GameObject::SetParent(GameObject* newParent, int index) {
     if (newParent == this) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Log::Error("[GameObject] Cannot parent " + name_ + " under its own child " + newParent->name_);
+        Log::Error("GameObject", "Cannot parent " + name_ + " under its own child " + newParent->name_);
         return;
     }
     auto& from = SiblingList();
@@ -186,7 +186,7 @@ void GameObject::Destroy(GameObject* object) {
 void GameObject::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     if (component == component->gameObject().transform_) {
-        Log::Error("[GameObject] A RectTransform cannot be removed from its object");
+        Log::Error("GameObject", "A RectTransform cannot be removed from its object");
         return;
     }
     if (Engine* e = Engine::CurrentOrNull()) e->QueueDestroy(component);
@@ -196,7 +196,7 @@ void GameObject::DontDestroyOnLoad(GameObject& object) {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return;
     if (object.parent_) {
-        Log::Warning("[GameObject] DontDestroyOnLoad only works for root objects: " + object.name_);
+        Log::Warning("GameObject", "DontDestroyOnLoad only works for root objects: " + object.name_);
         return;
     }
     Scene& p = e->scenes().PersistentScene();

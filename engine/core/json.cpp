@@ -97,7 +97,7 @@ Shape ShapeOf(std::string_view text, int maxDepth, std::size_t maxValues) {
 Result<JsonNode> JsonNode::Parse(std::string_view text, std::size_t maxValues) {
     const Shape shape = ShapeOf(text, kMaxDepth, maxValues);
     if (shape.depth > kMaxDepth) return Result<JsonNode>::Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    if (shape.values > maxValues) return Result<JsonNode>::Fail("more than " + std::to_string(maxValues) + " values");
+    if (shape.values > maxValues) return Result<JsonNode>::Fail("more than " + std::to_string(maxValues) + " values", ErrorKind::TooLarge);
     auto r = std::make_shared<ojson>();
     try {
         *r = ojson::parse(text.begin(), text.end());

@@ -78,6 +78,20 @@ void Log::InfoLines(std::string_view text) {
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+void Log::Info(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }
+void Log::Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
+void Log::Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+void Log::Debug(std::string_view tag, std::string_view message) { Write(LogLevel::Debug, tag, message); }
+
+void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
+    std::string line;
+    line.reserve(tag.size() + message.size() + 3);
+    line += '[';
+    line += tag;
+    line += "] ";
+    line += message;
+    Write(level, line);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();

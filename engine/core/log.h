@@ -20,6 +20,12 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Debug(std::string_view message);
+    /// The same, as "[tag] message": the tag names the class or subsystem that speaks.
+    static void Info(std::string_view tag, std::string_view message);
+    static void Warning(std::string_view tag, std::string_view message);
+    static void Error(std::string_view tag, std::string_view message);
+    static void Debug(std::string_view tag, std::string_view message);
+    static void Write(LogLevel level, std::string_view tag, std::string_view message);
     /// Writes one line: control characters and bytes that are not UTF-8 are escaped ("\x1b",
     /// "\n"), so text from outside can neither steer the terminal nor break or cut the line.
     static void Write(LogLevel level, std::string_view message);

@@ -39,7 +39,7 @@ bool SceneManager::IsRegistered(std::string_view name) const { return builders_.
 Scene* SceneManager::Build(std::string_view name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        Log::Error("[SceneManager] No scene registered under the name " + std::string(name));
+        Log::Error("SceneManager", "No scene registered under the name " + std::string(name));
         return nullptr;
     }
     scenes_.push_back(std::make_unique<Scene>(std::string(name)));
@@ -51,7 +51,7 @@ Scene* SceneManager::Build(std::string_view name) {
 
 Scene* SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
-        Log::Error("[SceneManager] No scene registered under the name " + std::string(name));
+        Log::Error("SceneManager", "No scene registered under the name " + std::string(name));
         return nullptr;
     }
     std::vector<std::string> names;

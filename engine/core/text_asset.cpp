@@ -30,7 +30,7 @@ const std::string& TextAsset::text() const {
             text_ = std::move(*r);
         } else {
             ok_ = false;
-            Log::Error("[TextAsset] " + r.error());
+            Log::Error("TextAsset", r.error());
         }
     }
     return text_;

@@ -44,7 +44,7 @@ void LocalAnalyticsProvider::LogEvent(const std::string& name, const AnalyticsPa
         line += JsonQuote(parameters[i].first) + ":" + JsonQuote(parameters[i].second);
     }
     line += "}}\n";
-    if (logEnabled_) Log::Info("[Analytics] " + line.substr(0, line.size() - 1));
+    if (logEnabled_) Log::Info("Analytics", line.substr(0, line.size() - 1));
 
     // One write of a whole line to an append-only file: lines never interleave.
     const std::string path = FilePath();
@@ -68,14 +68,14 @@ void LocalAnalyticsProvider::LogEvent(const std::string& name, const AnalyticsPa
             // A full disk leaves neither an empty file nor a torn last line behind.
             if (created || (sized && before.st_size == 0)) ::unlink(path.c_str());
             else if (sized && written > 0 && ::ftruncate(fd, before.st_size) != 0)
-                Log::Warning("[Analytics] Cannot cut a torn line off " + path + ": " + std::strerror(errno));
+                Log::Warning("Analytics", "Cannot cut a torn line off " + path + ": " + std::strerror(errno));
         }
         ::close(fd);
     } else {
         err = errno;
     }
     if (written == static_cast<ssize_t>(line.size())) return;
-    if (!failureLogged_) Log::Error("[Analytics] Cannot append to " + path + ": " + std::strerror(err));
+    if (!failureLogged_) Log::Error("Analytics", "Cannot append to " + path + ": " + std::strerror(err));
     failureLogged_ = true;
 }
 

@@ -119,10 +119,10 @@ std::string Application::deviceUniqueIdentifier() {
     bool mayWrite = true;
     if (!problem.empty()) {
         if (auto moved = KeepCorruptFileAside(file); moved.ok()) {
-            Log::Warning("[Application] The device id cannot be used (" + problem + "); kept it as " + *moved +
+            Log::Warning("Application", "The device id cannot be used (" + problem + "); kept it as " + *moved +
                          " and made a new one");
         } else {
-            Log::Error("[Application] The device id cannot be used (" + problem + ") nor moved aside (" +
+            Log::Error("Application", "The device id cannot be used (" + problem + ") nor moved aside (" +
                        moved.error() + "); using a new one for this run only");
             mayWrite = false;
         }
@@ -130,7 +130,7 @@ std::string Application::deviceUniqueIdentifier() {
     // A guessable id would let anyone act as this player; the system's CSPRNG makes it.
     unsigned char bytes[16];
     if (!FillSecureRandom(bytes, sizeof bytes)) {
-        Log::Error("[Application] The system gave no randomness for the device id");
+        Log::Error("Application", "The system gave no randomness for the device id");
         return {};
     }
     static const char* kHex = "0123456789abcdef";
@@ -140,7 +140,7 @@ std::string Application::deviceUniqueIdentifier() {
         id.push_back(kHex[b & 15]);
     }
     if (mayWrite)
-        if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("[Application] " + st.error());
+        if (auto st = WriteFileAtomic(file, id + "\n", 0600); !st.ok()) Log::Error("Application", st.error());
     return s.deviceId = id;
 }
 
@@ -160,7 +160,7 @@ std::string Application::deviceSecret() {
 bool Application::SetDeviceSecret(const std::string& secret) {
     AppState& s = State();
     if (auto st = WriteFileAtomic(SecretFile(), secret + "\n", 0600); !st.ok()) {
-        Log::Error("[Application] " + st.error());
+        Log::Error("Application", st.error());
         return false;
     }
     s.deviceSecret = secret;
@@ -191,7 +191,7 @@ void Application::Poll() { backend().Poll(); }
 bool Application::OpenURL(const std::string& url) {
     // Addresses often come from server replies: whatever the backend, only web pages open.
     if (!UrlRule::IsWebAddress(url)) {
-        Log::Warning("[Application] Refused to open a non-web address: " + url);
+        Log::Warning("Application", "Refused to open a non-web address: " + url);
         return false;
     }
     return backend().OpenURL(url);

@@ -72,7 +72,7 @@ void Http::SetBaseUrl(std::string_view url) {
     const bool http = url.starts_with("http://") || url.starts_with("https://");
     if (url.empty()) return;
     if (!http || HasControlOrSpace(url)) {
-        Log::Warning("[Http] Not a server address: " + std::string(url));
+        Log::Warning("Http", "Not a server address: " + std::string(url));
         return;
     }
     while (url.ends_with('/')) url.remove_suffix(1);

@@ -128,18 +128,17 @@ Result<RgbaPixels> PictureDecoder::Decode(std::string_view bytes, const PictureL
     if (bytes.size() > limits.maxBytes)
         return R::Fail("picture of " + std::to_string(bytes.size()) + " bytes is over the limit of " +
                        std::to_string(limits.maxBytes) + " bytes");
-    auto info = ReadInfo(bytes);
-    if (!info.ok()) return R::Fail(info.error());
-    const std::string size = std::to_string(info->width) + "x" + std::to_string(info->height);
-    if (info->width <= 0 || info->height <= 0) return R::Fail("picture of " + size + " pixels has nothing to show");
-    if (info->width > limits.maxWidth || info->height > limits.maxHeight)
+    LG_TRY_ASSIGN(const auto info, ReadInfo(bytes));
+    const std::string size = std::to_string(info.width) + "x" + std::to_string(info.height);
+    if (info.width <= 0 || info.height <= 0) return R::Fail("picture of " + size + " pixels has nothing to show");
+    if (info.width > limits.maxWidth || info.height > limits.maxHeight)
         return R::Fail("picture of " + size + " pixels is over the limit of " + std::to_string(limits.maxWidth) + "x" +
                        std::to_string(limits.maxHeight));
-    if (!IsComplete(bytes, info->format)) return R::Fail("picture of " + size + " pixels is cut off");
-    auto pixels = backend().Decode(bytes, *info);
+    if (!IsComplete(bytes, info.format)) return R::Fail("picture of " + size + " pixels is cut off");
+    auto pixels = backend().Decode(bytes, info);
     if (!pixels.ok()) return pixels;
-    if (pixels->width != info->width || pixels->height != info->height ||
-        pixels->pixels.size() != static_cast<std::size_t>(info->width) * static_cast<std::size_t>(info->height) * 4)
+    if (pixels->width != info.width || pixels->height != info.height ||
+        pixels->pixels.size() != static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) * 4)
         return R::Fail("picture decoded to " + std::to_string(pixels->width) + "x" + std::to_string(pixels->height) +
                        " pixels, its header says " + size);
     return pixels;
@@ -147,9 +146,8 @@ Result<RgbaPixels> PictureDecoder::Decode(std::string_view bytes, const PictureL
 
 Result<SpriteRef> PictureDecoder::DecodeSprite(std::string name, std::string_view bytes, const PictureLimits& limits,
                                                Vec2 pivot) {
-    auto pixels = Decode(bytes, limits);
-    if (!pixels.ok()) return Result<SpriteRef>::Fail(pixels.error());
-    return MakeSprite(std::move(name), std::move(*pixels), pivot);
+    LG_TRY_ASSIGN(auto pixels, Decode(bytes, limits));
+    return MakeSprite(std::move(name), std::move(pixels), pivot);
 }
 
 SpriteRef PictureDecoder::MakeSprite(std::string name, RgbaPixels pixels, Vec2 pivot) {

@@ -39,7 +39,7 @@ Store& Current() {
     auto text = ReadTextFile(path, Preferences::kMaxFileBytes, &why);
     if (why == ReadFailure::Missing) return s;
     if (!text.ok() && why == ReadFailure::Unreadable) {
-        Log::Error("[Preferences] " + text.error());
+        Log::Error("Preferences", text.error());
         return s;
     }
     auto parsed = text.ok() ? JsonNode::Parse(*text, 1u << 16) : Result<JsonNode>::Fail(text.error());
@@ -47,11 +47,11 @@ Store& Current() {
         s.entries = *parsed;
         return s;
     }
-    Log::Error("[Preferences] Cannot parse " + path + (parsed.ok() ? ": not an object" : ": " + parsed.error()));
+    Log::Error("Preferences", "Cannot parse " + path + (parsed.ok() ? ": not an object" : ": " + parsed.error()));
     if (auto moved = KeepCorruptFileAside(path); moved.ok())
-        Log::Error("[Preferences] Kept the unreadable file as " + *moved);
+        Log::Error("Preferences", "Kept the unreadable file as " + *moved);
     else
-        Log::Error("[Preferences] " + moved.error());
+        Log::Error("Preferences", moved.error());
     return s;
 }
 
@@ -100,11 +100,11 @@ Status Preferences::Save() {
     if (text.size() > kMaxFileBytes) {
         Status st = Status::Fail("the settings would take " + std::to_string(text.size()) + " bytes, more than " +
                                  std::to_string(kMaxFileBytes));
-        Log::Error("[Preferences] Cannot save: " + st.error());
+        Log::Error("Preferences", "Cannot save: " + st.error());
         return st;
     }
     Status st = WriteFileAtomic(s.path, text, 0600);
-    if (!st.ok()) Log::Error("[Preferences] Cannot save: " + st.error());
+    if (!st.ok()) Log::Error("Preferences", "Cannot save: " + st.error());
     return st;
 }
 

@@ -90,7 +90,7 @@ EventSystem& EventSystem::Get() {
 
 void EventSystem::OnEnable() {
     if (g_current && g_current != this) {
-        Log::Warning("[EventSystem] More than one event system; the newest one takes input");
+        Log::Warning("EventSystem", "More than one event system; the newest one takes input");
     }
     g_current = this;
 }
@@ -171,7 +171,7 @@ bool EventSystem::wantsTextInput() const {
 
 void EventSystem::PointerDown(int pointerId, Vec2 windowPosition) {
     if (pointerId < 0) {
-        Log::Error("[EventSystem] Pointer ids start at 0; ignoring pointer " + std::to_string(pointerId));
+        Log::Error("EventSystem", "Pointer ids start at 0; ignoring pointer " + std::to_string(pointerId));
         return;
     }
     const Vec2 screen = WindowToScreen(windowPosition);

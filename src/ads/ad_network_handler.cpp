@@ -169,73 +169,85 @@ bool AdNetworkHandler::ShowRewardAd() { return Show(AdKind::Reward); }
 bool AdNetworkHandler::PreLoadInterstitialAd() { return preLoadInterstitialAds && Load(AdKind::Interstitial); }
 bool AdNetworkHandler::PreLoadRewardAd() { return preLoadRewardAds && Load(AdKind::Reward); }
 
-// ---- Notifications ----
+// ---- Notifications: one table of kind x event ----
 
-void AdNetworkHandler::Notified(const char* line, AdState* state, AdState next, UIEvent<>& event) {
+namespace {
+
+using Event = AdKindEvents::Event;
+
+/// One event of the table: the words after "<Kind> Ad", the state it leaves a full-screen kind in
+/// and the event raised (the failure raises failedToLoad with the error instead).
+struct EventRow {
+    const char* words;
+    AdState next;
+    UIEvent<> AdKindEvents::*raised;
+};
+
+EventRow RowOf(AdKind kind, Event event) {
+    switch (event) {
+        case Event::Loading: return {"loading", AdState::Loading, &AdKindEvents::loading};
+        case Event::Loaded: return {"loaded", AdState::Loaded, &AdKindEvents::loaded};
+        case Event::FailedToLoad: return {"failed to load", AdState::None, nullptr};
+        case Event::Showing: return {"showing", AdState::Showing, &AdKindEvents::showing};
+        case Event::Shown: return {"shown", AdState::Shown, &AdKindEvents::shown};
+        case Event::Closed: return {kind == AdKind::Banner ? "hidden" : "closed", AdState::None, &AdKindEvents::closed};
+    }
+    return {"", AdState::None, nullptr};
+}
+
+}  // namespace
+
+AdState* AdNetworkHandler::StateSlot(AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: return nullptr;
+        case AdKind::Interstitial: return &InterstitialAdState;
+        case AdKind::Reward: break;
+    }
+    return &RewardAdState;
+}
+
+void AdNetworkHandler::Notify(AdKind kind, Event event, const std::string& error) {
+    if (kind == AdKind::Banner && event == Event::Showing) return;
+    const EventRow row = RowOf(kind, event);
+    const std::string line = std::string(AdKindTitle(kind)) + " Ad " + row.words;
+    AdState* state = StateSlot(kind);
+    AdKindEvents& events = EventsOf(kind);
+    if (event == Event::FailedToLoad) {
+        Log().LogError(WithError(line, error));
+        if (state) *state = AdState::None;
+        events.failedToLoad.Invoke(error);
+        return;
+    }
     Log().Log(line);
-    if (state) *state = next;
-    event.Invoke();
-}
-void AdNetworkHandler::NotifiedFailure(const char* line, AdState* state, AdKindEvents& events,
-                                       const std::string& error) {
-    Log().LogError(WithError(line, error));
-    if (state) *state = AdState::None;
-    events.failedToLoad.Invoke(error);
+    if (state) *state = row.next;
+    (events.*row.raised).Invoke();
 }
 
-void AdNetworkHandler::NotifyBannerAdLoading() {
-    Notified("Banner Ad loading", nullptr, AdState::None, OnBannerAd.loading);
-}
-void AdNetworkHandler::NotifyBannerAdLoaded() {
-    Notified("Banner Ad loaded", nullptr, AdState::None, OnBannerAd.loaded);
-}
+void AdNetworkHandler::NotifyBannerAdLoading() { Notify(AdKind::Banner, Event::Loading); }
+void AdNetworkHandler::NotifyBannerAdLoaded() { Notify(AdKind::Banner, Event::Loaded); }
 void AdNetworkHandler::NotifyBannerAdFailedToLoad(const std::string& error) {
-    NotifiedFailure("Banner Ad failed to load", nullptr, OnBannerAd, error);
+    Notify(AdKind::Banner, Event::FailedToLoad, error);
 }
-void AdNetworkHandler::NotifyBannerAdShown() {
-    Notified("Banner Ad shown", nullptr, AdState::None, OnBannerAd.shown);
-}
-void AdNetworkHandler::NotifyBannerAdHidden() {
-    Notified("Banner Ad hidden", nullptr, AdState::None, OnBannerAd.closed);
-}
+void AdNetworkHandler::NotifyBannerAdShown() { Notify(AdKind::Banner, Event::Shown); }
+void AdNetworkHandler::NotifyBannerAdHidden() { Notify(AdKind::Banner, Event::Closed); }
 
-void AdNetworkHandler::NotifyInterstitialAdLoading() {
-    Notified("Interstitial Ad loading", &InterstitialAdState, AdState::Loading, OnInterstitialAd.loading);
-}
-void AdNetworkHandler::NotifyInterstitialAdLoaded() {
-    Notified("Interstitial Ad loaded", &InterstitialAdState, AdState::Loaded, OnInterstitialAd.loaded);
-}
+void AdNetworkHandler::NotifyInterstitialAdLoading() { Notify(AdKind::Interstitial, Event::Loading); }
+void AdNetworkHandler::NotifyInterstitialAdLoaded() { Notify(AdKind::Interstitial, Event::Loaded); }
 void AdNetworkHandler::NotifyInterstitialAdFailedToLoad(const std::string& error) {
-    NotifiedFailure("Interstitial Ad failed to load", &InterstitialAdState, OnInterstitialAd, error);
+    Notify(AdKind::Interstitial, Event::FailedToLoad, error);
 }
-void AdNetworkHandler::NotifyInterstitialAdShowing() {
-    Notified("Interstitial Ad showing", &InterstitialAdState, AdState::Showing, OnInterstitialAd.showing);
-}
-void AdNetworkHandler::NotifyInterstitialAdShown() {
-    Notified("Interstitial Ad shown", &InterstitialAdState, AdState::Shown, OnInterstitialAd.shown);
-}
-void AdNetworkHandler::NotifyInterstitialAdClosed() {
-    Notified("Interstitial Ad closed", &InterstitialAdState, AdState::None, OnInterstitialAd.closed);
-}
+void AdNetworkHandler::NotifyInterstitialAdShowing() { Notify(AdKind::Interstitial, Event::Showing); }
+void AdNetworkHandler::NotifyInterstitialAdShown() { Notify(AdKind::Interstitial, Event::Shown); }
+void AdNetworkHandler::NotifyInterstitialAdClosed() { Notify(AdKind::Interstitial, Event::Closed); }
 
-void AdNetworkHandler::NotifyRewardAdLoading() {
-    Notified("Reward Ad loading", &RewardAdState, AdState::Loading, OnRewardAd.loading);
-}
-void AdNetworkHandler::NotifyRewardAdLoaded() {
-    Notified("Reward Ad loaded", &RewardAdState, AdState::Loaded, OnRewardAd.loaded);
-}
+void AdNetworkHandler::NotifyRewardAdLoading() { Notify(AdKind::Reward, Event::Loading); }
+void AdNetworkHandler::NotifyRewardAdLoaded() { Notify(AdKind::Reward, Event::Loaded); }
 void AdNetworkHandler::NotifyRewardAdFailedToLoad(const std::string& error) {
-    NotifiedFailure("Reward Ad failed to load", &RewardAdState, OnRewardAd, error);
+    Notify(AdKind::Reward, Event::FailedToLoad, error);
 }
-void AdNetworkHandler::NotifyRewardAdShowing() {
-    Notified("Reward Ad showing", &RewardAdState, AdState::Showing, OnRewardAd.showing);
-}
-void AdNetworkHandler::NotifyRewardAdShown() {
-    Notified("Reward Ad shown", &RewardAdState, AdState::Shown, OnRewardAd.shown);
-}
-void AdNetworkHandler::NotifyRewardAdClosed() {
-    Notified("Reward Ad closed", &RewardAdState, AdState::None, OnRewardAd.closed);
-}
+void AdNetworkHandler::NotifyRewardAdShowing() { Notify(AdKind::Reward, Event::Showing); }
+void AdNetworkHandler::NotifyRewardAdShown() { Notify(AdKind::Reward, Event::Shown); }
+void AdNetworkHandler::NotifyRewardAdClosed() { Notify(AdKind::Reward, Event::Closed); }
 void AdNetworkHandler::NotifyRewardAdGranted(const std::string& rewardId, double rewardAmount) {
     std::string amount = std::to_string(rewardAmount);
     // "25.000000" reads as 25: the amount is shown as the network gave it, without trailing zeros.
@@ -263,43 +275,23 @@ bool AdNetworkHandler::StartBoundSdk(const std::string& networkId, const std::st
     l.initialized = [live, self](bool ready, const std::string& error) {
         if (live()) self->OnSdkReady(ready, error);
     };
-    l.loading = [live, self](AdKind kind) {
-        if (!live()) return;
-        if (kind == AdKind::Banner) self->NotifyBannerAdLoading();
-        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdLoading();
-        else self->NotifyRewardAdLoading();
+    // A banner has no showing; Notify leaves it out.
+    auto forward = [live, self](AdKindEvents::Event event) {
+        return [live, self, event](AdKind kind) {
+            if (live()) self->Notify(kind, event);
+        };
     };
-    l.loaded = [live, self](AdKind kind) {
-        if (!live()) return;
-        if (kind == AdKind::Banner) self->NotifyBannerAdLoaded();
-        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdLoaded();
-        else self->NotifyRewardAdLoaded();
-    };
+    l.loading = forward(Event::Loading);
+    l.loaded = forward(Event::Loaded);
     l.failedToLoad = [live, self](AdKind kind, const std::string& error) {
-        if (!live()) return;
-        if (kind == AdKind::Banner) self->NotifyBannerAdFailedToLoad(error);
-        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdFailedToLoad(error);
-        else self->NotifyRewardAdFailedToLoad(error);
+        if (live()) self->Notify(kind, Event::FailedToLoad, error);
     };
-    l.showing = [live, self](AdKind kind) {
-        if (!live()) return;
-        if (kind == AdKind::Interstitial) self->NotifyInterstitialAdShowing();
-        else if (kind == AdKind::Reward) self->NotifyRewardAdShowing();
-    };
-    l.shown = [live, self](AdKind kind) {
-        if (!live()) return;
-        if (kind == AdKind::Banner) self->NotifyBannerAdShown();
-        else if (kind == AdKind::Interstitial) self->NotifyInterstitialAdShown();
-        else self->NotifyRewardAdShown();
-    };
+    l.showing = forward(Event::Showing);
+    l.shown = forward(Event::Shown);
     l.closed = [live, self](AdKind kind) {
         if (!live()) return;
-        if (kind == AdKind::Banner) {
-            self->NotifyBannerAdHidden();
-            return;
-        }
-        if (kind == AdKind::Interstitial) self->NotifyInterstitialAdClosed();
-        else self->NotifyRewardAdClosed();
+        self->Notify(kind, Event::Closed);
+        if (kind == AdKind::Banner) return;
         // The next ad of the kind is made ready while the player plays on.
         if (live() && self->isInitialized) {
             if (kind == AdKind::Interstitial) self->PreLoadInterstitialAd();

@@ -16,6 +16,9 @@ namespace lg {
 
 /// The events of one kind of ad (a banner raises no showing; its closed is "hidden").
 struct AdKindEvents {
+    /// What a network says of an ad of one kind.
+    enum class Event { Loading, Loaded, FailedToLoad, Showing, Shown, Closed };
+
     UIEvent<> loading;
     UIEvent<> loaded;
     UIEvent<const std::string&> failedToLoad;
@@ -94,6 +97,9 @@ public:
     void NotifyRewardAdShown();
     void NotifyRewardAdClosed();
     void NotifyRewardAdGranted(const std::string& rewardId, double rewardAmount);
+    /// Every Notify... above but the reward's grant: the kind's log line ("Reward Ad shown"), its new
+    /// state (a banner keeps none) and its event. A banner has no showing; that one does nothing.
+    void Notify(AdKind kind, AdKindEvents::Event event, const std::string& error = {});
 
 protected:
     virtual void DoInitialize() = 0;
@@ -120,9 +126,7 @@ private:
     bool Load(AdKind kind);
     bool Show(AdKind kind);
     void OnSdkReady(bool ready, const std::string& error);
-    // One notification: its log line, the kind's new state (none for banners) and its event.
-    void Notified(const char* line, AdState* state, AdState next, UIEvent<>& event);
-    void NotifiedFailure(const char* line, AdState* state, AdKindEvents& events, const std::string& error);
+    AdState* StateSlot(AdKind kind);
 
     std::string sdkNetworkId_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

@@ -11,6 +11,15 @@ const char* AdKindName(AdKind kind) {
     return "unknown";
 }
 
+const char* AdKindTitle(AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: return "Banner";
+        case AdKind::Interstitial: return "Interstitial";
+        case AdKind::Reward: break;
+    }
+    return "Reward";
+}
+
 const char* AdStateName(AdState state) {
     switch (state) {
         case AdState::None: return "None";

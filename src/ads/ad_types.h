@@ -18,6 +18,8 @@ enum class ConsentType { Unknown = 0, Personalized = 1, NonPersonalized = 2 };
 enum class UserLocation { Unknown = 0, InEEA = 1, NotInEEA = 2 };
 
 const char* AdKindName(AdKind kind);
+/// The kind as a log line starts with it: "Banner", "Interstitial", "Reward".
+const char* AdKindTitle(AdKind kind);
 const char* AdStateName(AdState state);
 const char* ConsentTypeName(ConsentType consent);
 const char* UserLocationName(UserLocation location);

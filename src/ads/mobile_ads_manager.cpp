@@ -14,15 +14,6 @@ namespace {
 
 std::size_t Index(AdKind kind) { return static_cast<std::size_t>(kind); }
 
-const char* TitleOf(AdKind kind) {
-    switch (kind) {
-        case AdKind::Banner: return "Banner";
-        case AdKind::Interstitial: return "Interstitial";
-        case AdKind::Reward: break;
-    }
-    return "Reward";
-}
-
 }  // namespace
 
 // ---- Creation ----
@@ -243,7 +234,7 @@ void MobileAdsManager::Load(AdKind kind) {
     if (!IsInitialized()) return;
     AdNetworkHandler* h = HandlerFor(kind);
     if (!h) {
-        log_.LogWarning(std::string(TitleOf(kind)) + " ads are not enabled");
+        log_.LogWarning(std::string(AdKindTitle(kind)) + " ads are not enabled");
         return;
     }
     CancelRetry(kind);

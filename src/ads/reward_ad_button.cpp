@@ -25,7 +25,7 @@ void RewardAdButton::OnClick() {
     MobileAdsManager* ads = MobileAdsManager::Instance();
     if (!ads || ads->RewardAdState() != AdState::Loaded) {
         SetShown(false);
-        Log::Warning("[RewardAdButton] The reward button was clicked but there is no ad loaded to show.");
+        Log::Warning("RewardAdButton", "The reward button was clicked but there is no ad loaded to show.");
         return;
     }
     Ref<RewardAdButton> self(this);
@@ -45,7 +45,7 @@ void RewardAdButton::OnAdClosed() { SetShown(false); }
 void RewardAdButton::OnRewardGranted() {
     // A network may report a grant twice for one ad; only the first of each watched ad pays.
     if (!awaitingReward_) {
-        Log::Warning("[RewardAdButton] A reward was granted again for the same ad; no coins are given");
+        Log::Warning("RewardAdButton", "A reward was granted again for the same ad; no coins are given");
         return;
     }
     awaitingReward_ = false;

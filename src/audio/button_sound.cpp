@@ -10,7 +10,7 @@ namespace lg {
 void ButtonSound::Awake() {
     Button* button = gameObject().GetComponent<Button>();
     if (!button) {
-        Log::Warning("[ButtonSound] " + gameObject().name() + " has no button to sound");
+        Log::Warning("ButtonSound", gameObject().name() + " has no button to sound");
         return;
     }
     button->onClick().AddListener(*this, [this] {

@@ -53,11 +53,11 @@ const SoundManager::SoundInfo* SoundManager::Find(const std::string& id) const {
 void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
     const SoundInfo* info = Find(id);
     if (!info) {
-        Log::Error("[SoundManager] There is no Sound Info with the given id: " + id);
+        Log::Error("SoundManager", "There is no Sound Info with the given id: " + id);
         return;
     }
     if (info->type == SoundType::SoundEffect ? !isSoundEffectsOn_ : !isMusicOn_) return;
-    Log::Debug("[SoundManager] Playing " + id);
+    Log::Debug("SoundManager", "Playing " + id);
 
     GameObject& holder = gameObject().CreateChild("sound_" + id);
     AudioSource& source = holder.AddComponent<AudioSource>();

@@ -246,7 +246,7 @@ Result<JsonNode> BoardChecker::ParseRecord(std::string_view text) {
                                       " bytes, more than a level file can be (" + std::to_string(kMaxRecordBytes) + ")");
     auto json = JsonNode::Parse(text, kMaxRecordValues);
     if (json) return json;
-    if (json.error().rfind("more than ", 0) == 0)
+    if (json.kind() == ErrorKind::TooLarge)
         return Result<JsonNode>::Fail("the record has " + json.error() + ", more than any board has");
     return Result<JsonNode>::Fail("not valid JSON: " + json.error());
 }

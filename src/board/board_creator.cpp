@@ -42,7 +42,7 @@ void BoardCreator::CreateBoard(BoardConfig boardConfig, Callback callback) {
         GameObject& object = engine->CreateObject("board_creator_behaviour");
         s.boardCreatorBehaviour = Ref<BoardCreatorBehaviour>(&object.AddComponent<BoardCreatorBehaviour>());
     } else {
-        Log::Error("[BoardCreator] No engine is running; the board will not be delivered");
+        Log::Error("BoardCreator", "No engine is running; the board will not be delivered");
     }
     s.boardCreatorWorker->StartWorker();
 }
@@ -74,7 +74,7 @@ void BoardCreator::OnBoardWorkerFinished() {
     if (!error.empty()) Log::Error(error);
     // A board that could not be mended is still a playable board: better than none.
     if (board && !s.boardCreatorWorker->FairnessProblem().empty())
-        Log::Info("[BoardCreator] Could not make the board fair; delivering it as it is: " +
+        Log::Info("BoardCreator", "Could not make the board fair; delivering it as it is: " +
                   s.boardCreatorWorker->FairnessProblem());
     Stop();
     // A copy: the callback may well start the next request, which replaces the stored one.

@@ -116,7 +116,7 @@ void Worker::StartWorker() {
     std::string error;
     if (!Threads().Add(self, &error)) {
         // The owner still sees the job end, with nothing done.
-        Log::Error("[Worker] Could not start a thread: " + error);
+        Log::Error("Worker", "Could not start a thread: " + error);
         SetStopped();
     }
 }

@@ -214,7 +214,7 @@ void CommonMgr::OnApplicationPause(bool paused) {
     if (systemInfoRequest) {
         StartRoutine(systemInfoRequest());
     } else {
-        Log::Warning("[CommonMgr] No server client to ask for the system info");
+        Log::Warning("CommonMgr", "No server client to ask for the system info");
     }
 }
 

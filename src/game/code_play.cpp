@@ -96,7 +96,7 @@ Status CodePlay::PlayCode(std::string_view text, bool daily) {
     activeDailyDifficulty_ = daily ? code->difficulty : -1;
     activeDailyDay_ = daily ? Today() : 0;
     activePuzzleTitle_ = code->kind == BoardCode::Kind::Custom ? code->title : std::string();
-    Log::Info("[GameManager] Playing the board of code " + codeText);
+    Log::Info("GameManager", "Playing the board of code " + codeText);
 
     // The board of the same code still in progress is played on.
     const std::string key = owner_.ActiveSaveKey();
@@ -146,7 +146,7 @@ Status CodePlay::PlayCode(std::string_view text, bool daily) {
 
 void CodePlay::OnBoardDelivered(std::uint64_t request, std::shared_ptr<Board> board) {
     if (request != owner_.casualRequest_ || owner_.activeGameMode_ != GameManager::GameMode::Code || !pendingRecipe_) {
-        Log::Info("[GameManager] A code's board arrived for a game that is no longer played; it is dropped");
+        Log::Info("GameManager", "A code's board arrived for a game that is no longer played; it is dropped");
         return;
     }
     const CodeBoards::Recipe recipe = *pendingRecipe_;
@@ -154,7 +154,7 @@ void CodePlay::OnBoardDelivered(std::uint64_t request, std::shared_ptr<Board> bo
     Status accepted = board ? CodeBoards::Accept(*board, recipe, CodeContentOf())
                             : Status::Fail("No board could be made for this code.");
     if (!accepted) {
-        Log::Error("[GameManager] The board of code " + recipe.code.Encode() + " is refused: " + accepted.error());
+        Log::Error("GameManager", "The board of code " + recipe.code.Encode() + " is refused: " + accepted.error());
         owner_.OnCasualBoardCreated(nullptr);  // tells the player and goes back
         return;
     }
@@ -202,7 +202,7 @@ void CodePlay::Completed(int seconds, int bestBefore, bool newBest) {
                 }));
         }
     }
-    Log::Info("[GameManager] The board of code " + code + " is complete in " + std::to_string(seconds) + " s");
+    Log::Info("GameManager", "The board of code " + code + " is complete in " + std::to_string(seconds) + " s");
     LevelCompletedPopupData::In in;
     in.seconds = seconds;
     in.bestSeconds = newBest ? seconds : bestBefore;

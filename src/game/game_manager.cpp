@@ -110,7 +110,7 @@ void GameManager::Update() {
 void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     const int levelCount = static_cast<int>(category.levelFiles.size());
     if (levelIndex < 0 || levelIndex >= levelCount) {
-        Log::Error("[GameManager] StartLevel: level index " + std::to_string(levelIndex) + " is outside the " +
+        Log::Error("GameManager", "StartLevel: level index " + std::to_string(levelIndex) + " is outside the " +
                    std::to_string(levelCount) + " level files of category " + category.saveId);
         return;
     }
@@ -154,7 +154,7 @@ void GameManager::StartNextLevel(const CategoryInfo& category) {
 void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex) {
     const int difficultyCount = static_cast<int>(difficultyInfos.size());
     if (difficultyIndex < 0 || difficultyIndex >= difficultyCount) {
-        Log::Error("[GameManager] StartCasual: difficulty index " + std::to_string(difficultyIndex) +
+        Log::Error("GameManager", "StartCasual: difficulty index " + std::to_string(difficultyIndex) +
                    " is outside the " + std::to_string(difficultyCount) + " difficulties");
         return;
     }
@@ -176,7 +176,7 @@ void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex)
 void GameManager::ContinueCasual(const CategoryInfo& category) {
     std::shared_ptr<Board> board = GetSavedBoard(category, -1);
     if (!board) {
-        Log::Error("[GameManager] ContinueCasual: There is no saved casual board for category " + category.saveId);
+        Log::Error("GameManager", "ContinueCasual: There is no saved casual board for category " + category.saveId);
         return;
     }
     KeepElapsed();
@@ -220,7 +220,7 @@ void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
         // The search can fail; do not leave the player behind a spinner that never goes away,
         // tell them, and take them back to the menu they asked from.
         if (loadingIndicator) loadingIndicator->SetActive(false);
-        Log::Error("[GameManager] No casual board could be generated for category " +
+        Log::Error("GameManager", "No casual board could be generated for category " +
                    SaveIdOf(ActiveCategoryInfo()));
         PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
         if (popups && popups->GetPopupById(kBoardFailedPopupId)) {
@@ -250,7 +250,7 @@ void GameManager::OnCasualRequestDelivered(std::uint64_t request, const std::str
     // this category's words would become the other's casual board.
     if (!latest || SaveIdOf(ActiveCategoryInfo()) != category) {
         if (latest && loadingIndicator) loadingIndicator->SetActive(false);
-        Log::Info("[GameManager] A casual board arrived for a game that is no longer played; it is dropped");
+        Log::Info("GameManager", "A casual board arrived for a game that is no longer played; it is dropped");
         return;
     }
     OnCasualBoardCreated(std::move(board));
@@ -319,7 +319,7 @@ std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, 
     // is refused, and then the player hears of it and the record is kept aside, not lost.
     Result<Board> parsed = Board::FromSavedRecord(record);
     if (!parsed.ok()) {
-        Log::Error("[GameManager] The saved board " + key + " is not a valid board: " + parsed.error());
+        Log::Error("GameManager", "The saved board " + key + " is not a valid board: " + parsed.error());
         JsonNode aside = JsonNode::Object();
         aside.Set("key", key);
         aside.Set("reason", parsed.error());
@@ -335,13 +335,13 @@ std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, 
 
 std::shared_ptr<Board> GameManager::LoadLevelFile(const TextAssetRef& levelFile) {
     if (!levelFile) {
-        Log::Error("[GameManager] LoadLevelFile: the level file is missing");
+        Log::Error("GameManager", "LoadLevelFile: the level file is missing");
         return nullptr;
     }
     Result<Board> parsed = Board::FromText(levelFile->text());
     if (!parsed.ok()) {
         const std::string& where = levelFile->path().empty() ? levelFile->name() : levelFile->path();
-        Log::Error("[GameManager] The level file " + where + " is not a valid board: " + parsed.error());
+        Log::Error("GameManager", "The level file " + where + " is not a valid board: " + parsed.error());
         return nullptr;
     }
     return std::make_shared<Board>(std::move(*parsed));
@@ -436,7 +436,7 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
         if (self) self->OnCasualRequestDelivered(request, category, std::move(board));
     };
     if (!boardRequester_) {
-        Log::Error("[GameManager] GenerateRandomBoard: there is no board creator to ask");
+        Log::Error("GameManager", "GenerateRandomBoard: there is no board creator to ask");
         delivered(nullptr);
         return;
     }
@@ -521,7 +521,7 @@ std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, in
     auto entries = WordFile::Entries(category.wordFile->text(), maxLength);
     if (!entries) {
         const TextAsset& file = *category.wordFile;
-        Log::Error("[GameManager] The word file " + (file.path().empty() ? file.name() : file.path()) + " of category " +
+        Log::Error("GameManager", "The word file " + (file.path().empty() ? file.name() : file.path()) + " of category " +
                    category.saveId + " is not used: " + entries.error());
         return {};
     }
@@ -575,7 +575,7 @@ bool GameManager::BuyCategory(const CategoryInfo& category) {
         }
     progress_.Unlocked().insert(category.saveId);
     const int price = category.unlockAmount < 0 ? 0 : category.unlockAmount;
-    Log::Info("[GameManager] Unlocked category " + category.saveId + " for " + std::to_string(price) +
+    Log::Info("GameManager", "Unlocked category " + category.saveId + " for " + std::to_string(price) +
               (category.lockType == CategoryInfo::LockType::Coins ? " coins" : " keys"));
     return true;
 }

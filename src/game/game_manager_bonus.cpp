@@ -17,7 +17,7 @@ bool GameManager::OnBonusWordSelected(const std::string& selectedWord) {
     if (bonusWordsPerCoin > 0 && activeGameMode_ != GameMode::Code && ++bonusWordsTowardCoin_ >= bonusWordsPerCoin) {
         bonusWordsTowardCoin_ = 0;
         GiveCoins(1);
-        Log::Info("[GameManager] " + std::to_string(bonusWordsPerCoin) + " bonus words pay a coin");
+        Log::Info("GameManager", std::to_string(bonusWordsPerCoin) + " bonus words pay a coin");
     }
     return true;
 }

@@ -54,12 +54,12 @@ void GameManager::HintHighlightLetter() {
 void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const HighlightLetterPopupData::Out* outData) {
     if (cancelled) return;
     if (!outData) {
-        Log::Error("[GameManager] The letter picker closed without a letter; nothing is highlighted");
+        Log::Error("GameManager", "The letter picker closed without a letter; nothing is highlighted");
         return;
     }
     // Without a board there is nothing to mark, and the player would pay for nothing.
     if (!activeBoard_) {
-        Log::Error("[GameManager] The letter picker closed with no board in play; nothing is highlighted");
+        Log::Error("GameManager", "The letter picker closed with no board in play; nothing is highlighted");
         return;
     }
     activeBoard_->letterHintsUsed.insert(outData->letter);
@@ -86,7 +86,7 @@ void GameManager::PayForHint(int price) {
     if (DataMgr::instance)
         StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
     else
-        Log::Warning("[GameManager] No server client; the credits are not reported");
+        Log::Warning("GameManager", "No server client; the credits are not reported");
 }
 
 }  // namespace lg

@@ -104,7 +104,7 @@ void GameProgressRecord::Read(GameManager& gm, const JsonNode& record) {
         gm.sync_.RestoreUnreported(
             CheckedCount(unreported["coins_base"].AsInt64(gm.wallet_.Coins()), "[GameManager]", "saved coins base"));
         gm.restoredUnreported_ = true;
-        Log::Info("[GameManager] Progress the game server has not got yet is kept from the last launch");
+        Log::Info("GameManager", "Progress the game server has not got yet is kept from the last launch");
     }
 }
 

@@ -67,7 +67,7 @@ void HighlightLetterPopup::OnShowingIn(const In& in) {
         const int rows = n == 0 ? leastRows : std::clamp((n + columns - 1) / columns, 1, designedRows);
         cardFitter->SetHeight(cardFitter->designedHeight() - static_cast<float>(designedRows - rows) * rowHeight);
     }
-    Log::Info("[HighlightLetterPopup] Offering " + std::to_string(letters.size()) + " letters");
+    Log::Info("HighlightLetterPopup", "Offering " + std::to_string(letters.size()) + " letters");
 }
 
 std::u32string HighlightLetterPopup::shownLetters() const {

@@ -120,7 +120,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
                                         : !in.title.empty() ? "\u201C" + in.title + "\u201D complete!"
                                                             : std::string("Board complete!"));
         if (captionText) captionText->SetText(in.daily ? "come back tomorrow for the next one" : "");
-        Log::Info("[LevelCompletedPopup] A code's board is complete in " + std::to_string(in.seconds) + " s");
+        Log::Info("LevelCompletedPopup", "A code's board is complete in " + std::to_string(in.seconds) + " s");
         return;
     }
     if (gm) RaiseCategoryCounter(*gm, in.levelIndex);
@@ -161,7 +161,7 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
     if (captionText && gm) captionText->SetText(CoinsCaption(*gm, in.coinsAwarded));
     const std::string what = in.progressMode && in.levelIndex >= 0 ? "Level " + std::to_string(in.levelIndex + 1)
                                                                     : std::string("Casual board");
-    Log::Info("[LevelCompletedPopup] " + what + " complete, " + std::to_string(in.coinsAwarded) + " coins and " +
+    Log::Info("LevelCompletedPopup", what + " complete, " + std::to_string(in.coinsAwarded) + " coins and " +
               std::to_string(in.keysAwarded) + " keys awarded");
 }
 
@@ -188,7 +188,7 @@ void LevelCompletedPopup::ReportProgress() {
     // The credits and every counter, the one just raised included; a failure is only logged and
     // the counter goes again with the next report.
     if (!DataMgr::instance) {
-        Log::Warning("[LevelCompletedPopup] No server client; the progress is not reported");
+        Log::Warning("LevelCompletedPopup", "No server client; the progress is not reported");
         return;
     }
     CommonMgr* common = CommonMgr::Instance();

@@ -128,7 +128,7 @@ void PlayerNameRow::OnMouseEnter() {
     if (!common || name == common->USER_NAME) return;  // closed without a change
     if (owner_.m_TextName) owner_.m_TextName->SetText(name);
     common->USER_NAME = name;
-    Log::Info("[GameManager] Nickname set");
+    Log::Info("GameManager", "Nickname set");
     if (DataMgr::instance) owner_.StartRoutine(DataMgr::instance->Save_QZ_Name());
 }
 
@@ -154,7 +154,7 @@ void PlayerNameRow::RedrawUI() {
         button->gameObject().SetActive(false);
     }
     ShowComponent(owner_.m_InputFieldName, false);
-    Log::Info("[GameManager] Showing the social profile");
+    Log::Info("GameManager", "Showing the social profile");
     if (DataMgr::instance) owner_.StartRoutine(DataMgr::instance->Save_QZ_Name());
 }
 

@@ -44,10 +44,10 @@ void ServerSync::StartServerConnection() {
     if (Http::baseUrl().empty() && Http::serverExpected()) {
         PlayOnWithoutTheServer();
     } else if (Http::baseUrl().empty()) {
-        Log::Info("[GameManager] No game server set; playing offline");
+        Log::Info("GameManager", "No game server set; playing offline");
         owner_.nameRow_.Release();
     } else {
-        Log::Info("[GameManager] Connecting to the game server");
+        Log::Info("GameManager", "Connecting to the game server");
         StartLoadingMark();
         if (Application::internetReachability() != NetworkReachability::NotReachable) {
             InternetConnectSuccess();
@@ -68,7 +68,7 @@ void ServerSync::StartAnalyticsSession() {
 
 void ServerSync::InternetConnectSuccess() {
     if (!DataMgr::instance) {
-        Log::Warning("[GameManager] No server client; playing offline");
+        Log::Warning("GameManager", "No server client; playing offline");
         return;
     }
     if (owner_.startupWaitSeconds > 0) startupWaitEndsAt_ = Time::time() + owner_.startupWaitSeconds;
@@ -89,7 +89,7 @@ void ServerSync::PlayOnWhileTheServerIsSilent() {
 }
 
 void ServerSync::PlayOnWithoutTheServer() {
-    Log::Warning("[GameManager] The game server could not be started; playing on what this device saved");
+    Log::Warning("GameManager", "The game server could not be started; playing on what this device saved");
     // A data folder that takes no writes is the usual reason; then that is what the player must
     // know (the save manager tells it, once), not that a server is missing.
     SaveManager* saves = SaveManager::Instance();
@@ -111,7 +111,7 @@ std::optional<std::int64_t> ServerSync::UnreportedCoinsBase() const {
 
 void ServerSync::InternetConnectFail() {
     StopLoadingMark();
-    Log::Warning("[GameManager] No network reachable");
+    Log::Warning("GameManager", "No network reachable");
     owner_.StartRoutine(CommonMgr::ShowVeskPopup("Internet connection failed.\nPlease, check internet and try again.",
                                           VeskPopupMgr::kErrorTitle));
 }
@@ -144,23 +144,23 @@ void ServerSync::RetryServerConnection() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common || !DataMgr::instance) return;
     if (!common->internet_connect) {
-        Log::Info("[GameManager] Trying the game server again");
+        Log::Info("GameManager", "Trying the game server again");
         owner_.StartRoutine(DataMgr::instance->MakeDeviceId());
     } else if (common->unsent_progress) {
-        Log::Info("[GameManager] Sending the progress the server has not got");
+        Log::Info("GameManager", "Sending the progress the server has not got");
         owner_.StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
     }
 }
 
 void ServerSync::MoveProgressToAnotherDevice() {
     if (!DataMgr::instance) return;
-    Log::Info("[GameManager] Asking for a transfer code");
+    Log::Info("GameManager", "Asking for a transfer code");
     owner_.StartRoutine(DataMgr::instance->MakeTransferCode(owner_.wallet_.Keys(), owner_.progress_.UnlockedList()));
 }
 
 void ServerSync::TakeOverWithCode(const std::string& code) {
     if (!DataMgr::instance) return;
-    Log::Info("[GameManager] Handing in a transfer code");
+    Log::Info("GameManager", "Handing in a transfer code");
     owner_.StartRoutine(DataMgr::instance->UseTransferCode(code));
 }
 
@@ -174,7 +174,7 @@ void ServerSync::MergeOfflineProgress(CommonMgr& common) {
     common.unconfirmed_reports.clear();
     const std::int64_t merged = Wallet::MergedCredits(common.Credits(), owner_.wallet_.Coins(), base);
     common.SetCredits(merged);
-    Log::Info("[GameManager] Progress made offline kept and reported");
+    Log::Info("GameManager", "Progress made offline kept and reported");
     if (DataMgr::instance) owner_.StartRoutine(DataMgr::instance->Save_QZ_Point(merged));
 }
 
@@ -247,8 +247,8 @@ void ServerSync::Synchronise(CommonMgr& common) {
     owner_.UpdateThemeAndLevelByServer();
     if (owner_.m_screenMain) owner_.m_screenMain->UpdateUI();
     StopLoadingMark();
-    Log::Info("[GameManager] Synchronised with the game server");
-    Log::Info("[GameManager] Coins from the server: " + std::to_string(owner_.wallet_.Coins()));
+    Log::Info("GameManager", "Synchronised with the game server");
+    Log::Info("GameManager", "Coins from the server: " + std::to_string(owner_.wallet_.Coins()));
     if (const int notice = WebNotice::ChooseNotice(common); notice >= 0)
         owner_.StartRoutine(owner_.StartWebUpdateOrNotice(notice));
 }
@@ -279,7 +279,7 @@ void ServerSync::OnTransfer(const TransferResult& result) {
     owner_.UpdateThemeAndLevelByServer();
     owner_.nameRow_.ShowPlayerName();
     if (owner_.m_screenMain) owner_.m_screenMain->UpdateUI();
-    Log::Info("[GameManager] Progress moved to this device");
+    Log::Info("GameManager", "Progress moved to this device");
     owner_.StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
 }
 
@@ -311,7 +311,7 @@ void ServerSync::Update() {
     if (startupWaitEndsAt_ >= 0 && common->check_version < 2 && Time::time() >= startupWaitEndsAt_) {
         // The server is slow to answer: the player plays now, the chain goes on behind.
         startupWaitEndsAt_ = -1;
-        Log::Info("[GameManager] The game server has not answered yet; playing on while the start-up goes on");
+        Log::Info("GameManager", "The game server has not answered yet; playing on while the start-up goes on");
         PlayOnWhileTheServerIsSilent();
     }
     if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0) ScheduleRetry();
@@ -334,7 +334,7 @@ bool ServerSync::EndRankWait() {
 
 void ServerSync::ClickedRank() {
     if (!DataMgr::instance) return;
-    Log::Info("[GameManager] Asking for the leaderboard");
+    Log::Info("GameManager", "Asking for the leaderboard");
     // The loading panel takes every touch until the reply (or the request's time-out) ends the wait.
     if (!waitingForRank_) StartLoadingMark();
     waitingForRank_ = true;

@@ -73,7 +73,7 @@ bool WebNotice::ServerVersionIsNewer(const CommonMgr& common) {
 
 Routine WebNotice::StartWebUpdateOrNotice(int type) {
     if (type < 0 || type >= static_cast<int>(kNoticeCaptions.size())) {
-        Log::Warning("[GameManager] There is no notice of type " + std::to_string(type));
+        Log::Warning("GameManager", "There is no notice of type " + std::to_string(type));
         return NoRoutine();
     }
     return NoticeRoutine(Ref<GameManager>(&owner_), type);
@@ -82,19 +82,19 @@ Routine WebNotice::StartWebUpdateOrNotice(int type) {
 void WebNotice::ShowWebNotice(int type, const std::string& error, const std::string& pictureBytes) {
     SpriteRef picture;
     if (!error.empty()) {
-        Log::Warning("[GameManager] The notice picture did not download: " + error);
+        Log::Warning("GameManager", "The notice picture did not download: " + error);
     } else if (auto decoded = PictureDecoder::DecodeSprite("notice_" + std::to_string(type), pictureBytes,
                                                            kNoticePictureLimits, kNoticePicturePivot);
                decoded.ok()) {
         picture = std::move(*decoded);
     } else {
-        Log::Warning("[GameManager] The notice picture is not shown: " + decoded.error());
+        Log::Warning("GameManager", "The notice picture is not shown: " + decoded.error());
     }
     // Whatever became of the picture, the notice itself is shown.
     if (owner_.m_ImageWebNotice) owner_.m_ImageWebNotice->SetOverrideSprite(std::move(picture));
     waiting_ = type;
     if (MayOpen()) OpenWaiting();
-    else Log::Info("[GameManager] Notice " + std::to_string(type) + " waits for the home screen");
+    else Log::Info("GameManager", "Notice " + std::to_string(type) + " waits for the home screen");
 }
 
 bool WebNotice::MayOpen() const {
@@ -109,7 +109,7 @@ void WebNotice::OpenWaiting() {
     waiting_ = -1;
     if (type < 0) return;
     if (owner_.m_WebNoticePanel) owner_.m_WebNoticePanel->SetActive(true);
-    Log::Info("[GameManager] Notice " + std::to_string(type) + " shown");
+    Log::Info("GameManager", "Notice " + std::to_string(type) + " shown");
 }
 
 bool WebNotice::BackKey() {
@@ -117,7 +117,7 @@ bool WebNotice::BackKey() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return true;
     if (ServerVersionIsNewer(*common)) {
-        Log::Info("[GameManager] The update notice stays: the back key does nothing while it shows");
+        Log::Info("GameManager", "The update notice stays: the back key does nothing while it shows");
         return true;
     }
     if (common->APP_NOICE_DB != 0 || common->APP_BONUS_DB != 0) {
@@ -139,7 +139,7 @@ void WebNotice::WebNoticeGOButton() {
     };
     if (ServerVersionIsNewer(*common)) {
         // An update is due: the panel stays until the player has the new version.
-        if (owner_.storeUrl.empty()) Log::Warning("[GameManager] No store page is set for the update notice");
+        if (owner_.storeUrl.empty()) Log::Warning("GameManager", "No store page is set for the update notice");
         else Application::OpenURL(owner_.storeUrl);
         return;
     }
@@ -157,7 +157,7 @@ void WebNotice::WebNoticeGOButton() {
         hidePanel();
         // The link comes from the server: Application::OpenURL opens web pages only.
         if (common->APP_MOREAPP_DB == 1) {
-            if (common->APP_MOREURL_DB.empty()) Log::Warning("[GameManager] The server gave no more-games link");
+            if (common->APP_MOREURL_DB.empty()) Log::Warning("GameManager", "The server gave no more-games link");
             else Application::OpenURL(common->APP_MOREURL_DB);
         }
     }

@@ -53,7 +53,7 @@ std::optional<std::string> ScalarTextOf(const JsonNode& record, std::string_view
     JsonNode v = record[key];
     if (v.IsNull()) return std::nullopt;
     if (!v.IsString() && !v.IsNumber()) {
-        Log::Warning(std::string("[DataMgr] ") + handler + ": \"" + std::string(key) + "\" is not a text");
+        Log::Warning("DataMgr", std::string("") + handler + ": \"" + std::string(key) + "\" is not a text");
         return std::nullopt;
     }
     return v.AsString();
@@ -68,11 +68,11 @@ int IntOf(const JsonNode& record, std::string_view key) {
 std::optional<JsonNode> Records(const std::string& text, const char* handler) {
     auto parsed = JsonNode::Parse(text);
     if (!parsed.ok()) {
-        Log::Warning(std::string("[DataMgr] ") + handler + ": reply is not JSON: " + parsed.error());
+        Log::Warning("DataMgr", std::string("") + handler + ": reply is not JSON: " + parsed.error());
         return std::nullopt;
     }
     if (!parsed->IsArray()) {
-        Log::Warning(std::string("[DataMgr] ") + handler + ": reply is not an array of records");
+        Log::Warning("DataMgr", std::string("") + handler + ": reply is not an array of records");
         return std::nullopt;
     }
     return *parsed;
@@ -84,7 +84,7 @@ std::optional<JsonNode> FirstRecord(const std::string& text, const char* handler
     if (!records) return std::nullopt;
     JsonNode first = (*records)[0];
     if (!first.IsObject()) {
-        Log::Warning(std::string("[DataMgr] ") + handler + ": reply holds no record");
+        Log::Warning("DataMgr", std::string("") + handler + ": reply holds no record");
         return std::nullopt;
     }
     return first;
@@ -99,7 +99,7 @@ bool Succeeded(const HttpRequest& request) {
 
 /// Tells the game manager that the start-up chain stopped at a request.
 void ChainStopped(const char* where) {
-    Log::Warning(std::string("[DataMgr] The start-up chain stopped at ") + where);
+    Log::Warning("DataMgr", std::string("The start-up chain stopped at ") + where);
     CommonMgr* cm = CommonMgr::Instance();
     cm->server_not_answering = true;
     cm->sync.connection.Invoke(ConnectionState::NotAnswering);
@@ -133,7 +133,7 @@ void KeepSecret(const std::string& replyText) {
     if (secret.empty()) return;
     CommonMgr::Instance()->DEVICE_SECRET = secret;
     if (!Application::SetDeviceSecret(secret)) {
-        Log::Error("[DataMgr] The device secret could not be kept; writes from the next launch will be refused");
+        Log::Error("DataMgr", "The device secret could not be kept; writes from the next launch will be refused");
     }
 }
 
@@ -149,7 +149,7 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
         form.insert(form.begin(), {S(protocol::kFieldPlatformType), "0"});
         request = co_await Http::PostForm(protocol::kMakeDeviceIdPath, std::move(form));
         if (request.status() != kHttpBadRequest || name == CommonMgr::kDefaultName) break;
-        Log::Warning("[DataMgr] The server refused the name \"" + name + "\"; registering as " +
+        Log::Warning("DataMgr", "The server refused the name \"" + name + "\"; registering as " +
                      CommonMgr::kDefaultName);
         name = CommonMgr::kDefaultName;
     }
@@ -160,7 +160,7 @@ Routine MakeDeviceIdRoutine(Ref<DataMgr> self) {
     KeepSecret(request.text());
     // The reply only acknowledges; the player's record comes with the next request.
     if (!self) {
-        Log::Warning("[DataMgr] Server client gone before the player's record was asked for");
+        Log::Warning("DataMgr", "Server client gone before the player's record was asked for");
         co_return;
     }
     self->StartRoutine(self->Get_QZ_Point());
@@ -173,7 +173,7 @@ std::optional<std::string> LevelSumOf(const JsonNode& row) {
     if (!text) return std::nullopt;
     auto value = ParseDecimal<std::int64_t>(*text);
     if (!value) {
-        Log::Warning("[DataMgr] DispGetQZRankNoWeb: \"level_sum\" is not a whole number");
+        Log::Warning("DataMgr", "DispGetQZRankNoWeb: \"level_sum\" is not a whole number");
         return std::string();
     }
     return std::to_string(
@@ -189,7 +189,7 @@ void LogReply(std::string_view request, const std::string& text) {
     std::string shown = text.size() > kMax ? text.substr(0, kMax) + "..." : text;
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    Log::Info("[DataMgr] " + std::string(request) + " reply: " + shown);
+    Log::Info("DataMgr", std::string(request) + " reply: " + shown);
 }
 
 /// Sends one request and handles its reply as the kind says. The player's record and the first
@@ -217,7 +217,7 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
         default: break;
     }
     if (!self) {
-        Log::Warning("[DataMgr] Server client gone; reply dropped");
+        Log::Warning("DataMgr", "Server client gone; reply dropped");
         co_return;
     }
     if (reply == Reply::Point) {
@@ -252,11 +252,11 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
     while (self && self->PointReportInFlight()) co_await NextFrame();
     if (CommonMgr::Instance()->hold_point_reports) {
         CommonMgr::Instance()->unsent_progress = true;
-        Log::Info("[DataMgr] Point report kept on the device until the next sync");
+        Log::Info("DataMgr", "Point report kept on the device until the next sync");
         co_return;
     }
     if (self && ticket < self->LatestPointTicket()) {
-        Log::Info("[DataMgr] A newer point report replaces the one of " + std::to_string(point));
+        Log::Info("DataMgr", "A newer point report replaces the one of " + std::to_string(point));
         co_return;
     }
     // Cleared however the routine ends, an abandoned one too, so the queue never sticks.
@@ -331,7 +331,7 @@ void TransferFailed(const HttpRequest& request, const char* what) {
     } else {
         cm->transfer_message = "The game server could not be reached.\nPlease try again later.";
     }
-    Log::Warning(std::string("[DataMgr] ") + what + " failed: " +
+    Log::Warning("DataMgr", std::string("") + what + " failed: " +
                  (request.error().empty() ? std::to_string(request.status()) : request.error()));
     cm->sync.transfer.Invoke(TransferResult{TransferResult::Kind::Failed, cm->transfer_message, 0, {}});
 }
@@ -420,7 +420,7 @@ Routine ReportDailyRoutine(Ref<DataMgr> self, std::vector<HttpField> form, std::
     if (!self || !Succeeded(request)) co_return;
     auto reply = JsonNode::Parse(request.text());
     if (!reply || !reply->IsArray() || reply->Count() < 1) {
-        Log::Warning("[DataMgr] The daily report's reply is not readable");
+        Log::Warning("DataMgr", "The daily report's reply is not readable");
         co_return;
     }
     const JsonNode record = (*reply)[0];
@@ -465,7 +465,7 @@ void DataMgr::DispGetQZPoint(const std::string& text) {
     auto pointText = TextOf(*record, protocol::kKeyPoint);
     std::optional<std::int64_t> point = pointText ? ParseDecimal<std::int64_t>(*pointText) : std::nullopt;
     if (!point) {
-        Log::Warning("[DataMgr] DispGetQZPoint: reply has no integer \"point\"");
+        Log::Warning("DataMgr", "DispGetQZPoint: reply has no integer \"point\"");
         return;
     }
     // Coins are counted in an int on the device and are never negative.
@@ -526,7 +526,7 @@ void DataMgr::DispGetQZMyRank(const std::string& text) {
     const auto rank = ParseDecimal<std::int64_t>(TextOf(*record, protocol::kKeyMyRank).value_or(""));
     const auto players = ParseDecimal<std::int64_t>(TextOf(*record, protocol::kKeyPlayers).value_or(""));
     if (!rank || !players || *rank < 1 || *players < *rank) {
-        Log::Warning("[DataMgr] DispGetQZMyRank: reply has no place among the players");
+        Log::Warning("DataMgr", "DispGetQZMyRank: reply has no place among the players");
         return;
     }
     CommonMgr* cm = CommonMgr::Instance();

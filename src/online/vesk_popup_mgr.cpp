@@ -88,7 +88,7 @@ Routine CommonMgr::ShowVeskPopup(std::string contents, std::string title) {
     // switched off, so each message takes the copy its own load made.
     GameObject* managerObject = GameObject::Find(VeskPopupMgr::kManagerObjectName);
     if (!managerObject) {
-        Log::Warning(std::string("[CommonMgr] No message popup to show: ") + contents);
+        Log::Warning("CommonMgr", std::string("No message popup to show: ") + contents);
         co_return;
     }
     managerObject->SetActive(false);

@@ -55,7 +55,7 @@ void VeskRankMgr::SetOwnStanding() {
 
 void VeskRankMgr::SetRank() {
     if (!LeaderboardContent) {
-        Log::Warning("[VeskRankMgr] No leaderboard content to fill");
+        Log::Warning("VeskRankMgr", "No leaderboard content to fill");
         return;
     }
     const CommonMgr* cm = CommonMgr::Instance();
@@ -100,7 +100,7 @@ void VeskRankMgr::SetRank() {
     if (listScrollRect) listScrollRect->ScrollToTop();
     SetOwnStanding();
     filled_ = true;
-    Log::Info("[VeskRankMgr] " + std::to_string(rowsShown_) + " rows; the player's own at rank " +
+    Log::Info("VeskRankMgr", std::to_string(rowsShown_) + " rows; the player's own at rank " +
               std::to_string(ownRank_) + (shown.empty() ? std::string() : ": " + shown));
 }
 

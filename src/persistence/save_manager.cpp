@@ -35,7 +35,7 @@ void SaveManager::ReadFileOnce() {
     if (why == ReadFailure::Missing) return;
     fileHandled_ = true;
     if (!text.ok() && why == ReadFailure::Unreadable) {
-        Log::Error("[SaveManager] " + text.error());
+        Log::Error("SaveManager", text.error());
         return;
     }
     // Too large, or not a file at all (a pipe, a device): damaged like unreadable JSON.
@@ -45,12 +45,12 @@ void SaveManager::ReadFileOnce() {
         return;
     }
     // Starting from defaults is the only way on, but the next save must not overwrite the only copy.
-    Log::Error("[SaveManager] Save file is damaged, starting without it: " +
+    Log::Error("SaveManager", "Save file is damaged, starting without it: " +
                (parsed.ok() ? std::string("not a JSON object") : parsed.error()));
     if (auto moved = KeepCorruptFileAside(path); moved.ok())
-        Log::Error("[SaveManager] Damaged save file kept as " + *moved);
+        Log::Error("SaveManager", "Damaged save file kept as " + *moved);
     else
-        Log::Error("[SaveManager] " + moved.error());
+        Log::Error("SaveManager", moved.error());
 }
 
 std::optional<JsonNode> SaveManager::LoadSave(const ISaveable& saveable) { return LoadSave(saveable.SaveId()); }
@@ -72,7 +72,7 @@ Status SaveManager::Save() {
         const std::string id = e.saveable->SaveId();
         if (!ids.insert(id).second) {
             Status st = Status::Fail("Duplicate save id " + id + ", nothing saved");
-            Log::Error("[SaveManager] " + st.error());
+            Log::Error("SaveManager", st.error());
             return st;
         }
         if (!first) text.push_back(',');
@@ -85,12 +85,12 @@ Status SaveManager::Save() {
     int errorCode = 0;
     Status st = WriteFileAtomic(SaveFilePath(), text, 0600, &errorCode);
     if (!st.ok()) {
-        Log::Error("[SaveManager] Cannot write the save file: " + st.error());
+        Log::Error("SaveManager", "Cannot write the save file: " + st.error());
         SaveFailed(errorCode);
     } else if (failing_) {
         failing_ = false;
         CancelInvoke("RetrySave");
-        Log::Info("[SaveManager] The save file is written again");
+        Log::Info("SaveManager", "The save file is written again");
     }
     return st;
 }
@@ -99,7 +99,7 @@ Status SaveManager::CheckWritable() {
     int errorCode = 0;
     Status st = CheckFolderWritable(Application::persistentDataPath(), &errorCode);
     if (!st.ok()) {
-        Log::Error("[SaveManager] The save file cannot be written: " + st.error());
+        Log::Error("SaveManager", "The save file cannot be written: " + st.error());
         SaveFailed(errorCode);
     }
     return st;

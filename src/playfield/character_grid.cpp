@@ -291,7 +291,7 @@ Routine CharacterGrid::FadeOutCR(Ref<Text> letter, float delay) {
     letter->SetColor(WithAlpha(letter->color(), 1));
     letter->rectTransform().SetLocalScale({currentScale_, currentScale_, 1});
     // Screen tours take their pictures of a board once this is said.
-    if (lettersAppearing_ > 0 && --lettersAppearing_ == 0) Log::Info("[CharacterGrid] The letters are in");
+    if (lettersAppearing_ > 0 && --lettersAppearing_ == 0) Log::Info("CharacterGrid", "The letters are in");
 }
 
 void CharacterGrid::SetUp_WordBottomCover() {
@@ -387,7 +387,7 @@ Image& CharacterGrid::CreateNewHighlight() {
 
 void CharacterGrid::AssignHighlighColor(Image& highlight) {
     if (highlightColors.empty()) {
-        Log::Error("[CharacterGrid] Highlight Colors is empty.");
+        Log::Error("CharacterGrid", "Highlight Colors is empty.");
         highlight.SetColor(Color::White());
         return;
     }

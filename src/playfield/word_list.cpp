@@ -37,7 +37,7 @@ void WordList::Setup(const std::shared_ptr<Board>& board) {
 
 WordListItem* WordList::CreateWordListItem(const std::string& word, ObjectPool& itemPool) {
     if (wordListItems_.count(word)) {
-        Log::Warning("[WordList] Board contains duplicate words. Word: " + word);
+        Log::Warning("WordList", "Board contains duplicate words. Word: " + word);
         return nullptr;
     }
     // The pool hands out its copies in creation order and leaves them where they are, so the labels
@@ -45,7 +45,7 @@ WordListItem* WordList::CreateWordListItem(const std::string& word, ObjectPool& 
     GameObject* g = itemPool.GetObject();
     WordListItem* item = g ? g->GetComponent<WordListItem>() : nullptr;
     if (!item) {
-        Log::Error("[WordList] The word list item template has no WordListItem");
+        Log::Error("WordList", "The word list item template has no WordListItem");
         return nullptr;
     }
     item->Setup(word);
@@ -56,7 +56,7 @@ WordListItem* WordList::CreateWordListItem(const std::string& word, ObjectPool& 
 void WordList::SetWordFound(const std::string& word) {
     auto it = wordListItems_.find(word);
     if (it == wordListItems_.end() || !it->second) {
-        Log::Error("[WordList] Word does not exist in the word list: " + word);
+        Log::Error("WordList", "Word does not exist in the word list: " + word);
         return;
     }
     it->second->SetWordFound();

@@ -33,7 +33,7 @@ void PlayCodePopup::ClickedPlay() {
     const Status played = GameManager::Instance()->Codes().PlayCode(text);
     if (!played) {
         if (messageText) messageText->SetText(played.error());
-        Log::Info("[PlayCodePopup] A code was refused: " + played.error());
+        Log::Info("PlayCodePopup", "A code was refused: " + played.error());
         return;
     }
     Hide(false);
@@ -105,7 +105,7 @@ bool MakePuzzlePopup::ClickedPreview() {
         previewText->SetFontSize(std::clamp(520 / std::max(made->rows, made->cols), 22, 60));
         previewText->SetText(grid);
     }
-    Log::Info("[MakePuzzlePopup] Made the puzzle " + code_);
+    Log::Info("MakePuzzlePopup", "Made the puzzle " + code_);
     return true;
 }
 

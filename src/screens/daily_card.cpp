@@ -31,7 +31,7 @@ void DailyCard::Start() {
         difficultyButtons[i]->onClick().AddListener(*this, [i] {
             if (!GameManager::Exists()) return;
             if (Status s = GameManager::Instance()->Codes().PlayDaily(static_cast<int>(i)); !s)
-                Log::Error("[DailyCard] Today's puzzle cannot be played: " + s.error());
+                Log::Error("DailyCard", "Today's puzzle cannot be played: " + s.error());
         });
     }
     Refresh();

@@ -86,7 +86,7 @@ void MainScreen::ClickedContinue() {
     const CategoryInfo* category = ContinueCategory();
     if (!gm || !category) return;
     const CategoryInfo chosen = *category;
-    Log::Info("[MainScreen] Continue " + chosen.saveId);
+    Log::Info("MainScreen", "Continue " + chosen.saveId);
     gm->StartNextLevel(chosen);
 }
 
@@ -148,7 +148,7 @@ void MainScreen::OnCategoryMenuClosed(const CategoryInfo& category, bool cancell
         gm->SetActiveCategory(category);
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("levels");
     } else {
-        Log::Warning("[MainScreen] Unknown category menu action " + action);
+        Log::Warning("MainScreen", "Unknown category menu action " + action);
     }
 }
 

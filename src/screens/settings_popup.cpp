@@ -124,7 +124,7 @@ void SettingsPopup::OnDarkThemeValueChanged(bool isOn) {
             if (themes->Themes()[i].name == kDarkThemeName && !themes->IsThemeLocked(static_cast<int>(i)))
                 target = static_cast<int>(i);
         if (target < 0) {
-            Log::Warning(std::string("[SettingsPopup] There is no theme named ") + kDarkThemeName);
+            Log::Warning("SettingsPopup", std::string("There is no theme named ") + kDarkThemeName);
             return;
         }
     }
@@ -163,7 +163,7 @@ void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {
 
 void SettingsPopup::OpenURL() {
     if (developerPageUrl.empty()) {
-        Log::Warning("[SettingsPopup] No developer page address is set");
+        Log::Warning("SettingsPopup", "No developer page address is set");
         return;
     }
     Application::OpenURL(developerPageUrl);

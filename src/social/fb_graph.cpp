@@ -19,7 +19,7 @@ void Notify(const std::function<void()>& hook) {
 void FBGraph::GetPlayerInfo(Listener listener) {
     SocialProvider* provider = Social::provider();
     if (!provider) {
-        Log::Warning("[FBGraph] No social network is set up");
+        Log::Warning("FBGraph", "No social network is set up");
         return;
     }
     provider->Query(kPlayerInfoQuery, [listener = std::move(listener)](const SocialGraphResult& result) {
@@ -39,7 +39,7 @@ void FBGraph::GetPlayerInfoCallback(const SocialGraphResult& result, const Liste
     if (user.IsObject() && user.Has("name") && user["name"].IsString()) GameStateManager::Username = user["name"].AsString();
     const std::optional<std::string> url = GraphUtil::DeserializePictureURL(user);
     if (!url) {
-        Log::Info("[FBGraph] The profile has no picture");
+        Log::Info("FBGraph", "The profile has no picture");
         Notify(listener.unavailable);
         return;
     }

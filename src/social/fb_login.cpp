@@ -10,7 +10,7 @@ namespace lg {
 void FBLogin::PromptForLogin(std::function<void()> callback) {
     SocialProvider* provider = Social::provider();
     if (!provider) {
-        Log::Warning("[FBLogin] No social network is set up");
+        Log::Warning("FBLogin", "No social network is set up");
         return;
     }
     provider->LogInWithReadPermissions(readPermissions, [callback = std::move(callback)](const SocialLoginResult& r) {
@@ -22,7 +22,7 @@ void FBLogin::PromptForLogin(std::function<void()> callback) {
             Log::Info("Granted Permissions: " + granted);
         } else {
             Log::Info("Not Logged In");
-            if (!r.error.empty()) Log::Warning("[FBLogin] " + r.error);
+            if (!r.error.empty()) Log::Warning("FBLogin", r.error);
         }
         if (callback) callback();
     });

@@ -27,9 +27,9 @@ private:
         HttpRequest request = co_await Http::GetAddress(url);
         SpriteRef picture;
         if (!request.error().empty()) {
-            Log::Error("[GraphUtil] " + request.error());
+            Log::Error("GraphUtil", request.error());
         } else if (auto decoded = PictureDecoder::DecodeSprite("profile picture", request.text()); !decoded.ok()) {
-            Log::Warning("[GraphUtil] Profile picture dropped: " + decoded.error());
+            Log::Warning("GraphUtil", "Profile picture dropped: " + decoded.error());
         } else {
             picture = *decoded;
         }

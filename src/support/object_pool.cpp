@@ -25,7 +25,7 @@ GameObject& ObjectPool::CreatePoolContainer(GameObject& parent, std::string name
 
 PoolObject* ObjectPool::CreateCopy() {
     if (!parent_ || !template_) {
-        Log::Error("[ObjectPool] The pool has no parent or template to copy");
+        Log::Error("ObjectPool", "The pool has no parent or template to copy");
         return nullptr;
     }
     GameObject& copy = template_(*parent_);
@@ -92,7 +92,7 @@ GameObject* ObjectPool::GetObject(GameObject& parent, bool* instantiated) {
 void ObjectPool::ReturnObjectToPool(GameObject& object) {
     PoolObject* po = object.GetComponent<PoolObject>();
     if (!po || !po->pool) {
-        Log::Warning("[ObjectPool] Object " + object.name() + " does not belong to any pool.");
+        Log::Warning("ObjectPool", "Object " + object.name() + " does not belong to any pool.");
         return;
     }
     po->pool->Park(*po);

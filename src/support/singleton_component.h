@@ -97,7 +97,7 @@ class SingletonComponent<T, InstanceRule::FirstInstanceWins> : public detail::Sl
 public:
     SingletonComponent() {
         if (Base::Slot().Live()) {
-            Log::Warning("[SingletonComponent] Instance already set for type " + TypeName<T>());
+            Log::Warning("SingletonComponent", "Instance already set for type " + TypeName<T>());
             return;
         }
         Base::Slot().Set(this);
@@ -107,7 +107,7 @@ public:
     static T* Instance() {
         if (Base::Slot().Live()) return Base::Slot().get();
         if (T* found = Base::AdoptFromScenes()) return found;
-        Log::Warning("[SingletonComponent] Returning null instance for component of type " + TypeName<T>() + ".");
+        Log::Warning("SingletonComponent", "Returning null instance for component of type " + TypeName<T>() + ".");
         return nullptr;
     }
 };

@@ -19,11 +19,11 @@ void ThemeBehaviour::Apply() {
     std::optional<ThemeItem> item;
     std::optional<ThemeManager::ItemId> itemId;
     if (!manager->GetThemeItem(id, item, itemId)) {
-        Log::Error("[ThemeBehaviour] Could not find the theme id \"" + id + "\" for the object " + gameObject().name());
+        Log::Error("ThemeBehaviour", "Could not find the theme id \"" + id + "\" for the object " + gameObject().name());
         return;
     }
     if (itemId->type != ItemType()) {
-        Log::Error(std::string("[ThemeBehaviour] The theme id \"") + id + "\" is set to type \"" +
+        Log::Error("ThemeBehaviour", std::string("The theme id \"") + id + "\" is set to type \"" +
                    ThemeManager::TypeName(itemId->type) + "\" but we were expecting it to be \"" +
                    ThemeManager::TypeName(ItemType()) + "\"");
         return;

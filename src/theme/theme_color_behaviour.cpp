@@ -6,7 +6,7 @@ namespace lg {
 
 void ThemeColorBehaviour::Awake() {
     graphic = GetComponent<Graphic>();
-    if (!graphic) Log::Error("[ThemeColorBehaviour] There is no graphic on the object " + gameObject().name());
+    if (!graphic) Log::Error("ThemeColorBehaviour", "There is no graphic on the object " + gameObject().name());
 }
 
 // A colour slot recolours its graphic: that is what lets one scene carry a light and a dark look.

@@ -6,7 +6,7 @@ namespace lg {
 
 void ThemeImageBehaviour::Awake() {
     image = GetComponent<Image>();
-    if (!image) Log::Error("[ThemeImageBehaviour] There is no image on the object " + gameObject().name());
+    if (!image) Log::Error("ThemeImageBehaviour", "There is no image on the object " + gameObject().name());
 }
 
 void ThemeImageBehaviour::SetTheme(const ThemeItem& item) {

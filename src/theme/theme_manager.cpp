@@ -37,7 +37,7 @@ void ThemeManager::Register(IThemeBehaviour& behaviour) {
 
 void ThemeManager::SetActiveTheme(int themeIndex) {
     if (themeIndex < 0 || themeIndex >= static_cast<int>(themes.size())) {
-        Log::Error("[ThemeManager] There is no theme at index " + std::to_string(themeIndex));
+        Log::Error("ThemeManager", "There is no theme at index " + std::to_string(themeIndex));
         return;
     }
     activeThemeIndex_ = themeIndex;
@@ -59,7 +59,7 @@ void ThemeManager::SetActiveTheme(const Theme& theme) {
             SetActiveTheme(static_cast<int>(i));
             return;
         }
-    Log::Error("[ThemeManager] There is no theme named \"" + theme.name + "\"");
+    Log::Error("ThemeManager", "There is no theme named \"" + theme.name + "\"");
 }
 
 bool ThemeManager::GetThemeItem(const std::string& id, std::optional<ThemeItem>& item,
@@ -71,7 +71,7 @@ bool ThemeManager::GetThemeItem(const std::string& id, std::optional<ThemeItem>&
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i].id != id) continue;
         if (i >= active.themeItems.size()) {
-            Log::Error("[ThemeManager] Theme \"" + active.name + "\" has no value for \"" + id + "\"");
+            Log::Error("ThemeManager", "Theme \"" + active.name + "\" has no value for \"" + id + "\"");
             return false;
         }
         itemId = ids[i];

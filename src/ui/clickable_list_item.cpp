@@ -18,7 +18,7 @@ Button* ClickableListItem::ButtonComponent() {
 void ClickableListItem::Start() {
     Button* button = ButtonComponent();
     if (!button) {
-        Log::Error("[ClickableListItem] There is no Button component on object " + name());
+        Log::Error("ClickableListItem", "There is no Button component on object " + name());
         return;
     }
     clickListener_ = button->onClick().AddListener(*this, [this] { OnClicked(); });
@@ -31,7 +31,7 @@ void ClickableListItem::OnDestroy() {
 
 void ClickableListItem::OnClicked() {
     if (!OnListItemClicked) {
-        Log::Warning("[ClickableListItem] OnListItemClicked has not been set on object " + name());
+        Log::Warning("ClickableListItem", "OnListItemClicked has not been set on object " + name());
         return;
     }
     // The listener may rebind this row (a tap that refills the list), which replaces the callback

@@ -9,7 +9,7 @@ namespace lg {
 void OpenLinkButton::Start() {
     Button* button = GetComponent<Button>();
     if (!button) {
-        Log::Error("[OpenLinkButton] There is no Button component on object " + name());
+        Log::Error("OpenLinkButton", "There is no Button component on object " + name());
         return;
     }
     button_ = Ref<Button>(button);
@@ -23,11 +23,11 @@ void OpenLinkButton::OnDestroy() {
 
 bool OpenLinkButton::OpenLink() {
     if (url.empty()) {
-        Log::Warning("[OpenLinkButton] No address is set on object " + name());
+        Log::Warning("OpenLinkButton", "No address is set on object " + name());
         return false;
     }
     if (!Application::OpenURL(url)) {
-        Log::Warning("[OpenLinkButton] Could not open " + url);
+        Log::Warning("OpenLinkButton", "Could not open " + url);
         return false;
     }
     return true;

@@ -29,7 +29,7 @@ bool Popup::Show(PopupData inData, PopupClosed callback) {
         if (!self || self->state_ != State::Showing) return;
         self->state_ = State::Shown;
         // Screen tours take their pictures once this is said, however slowly the frames come.
-        Log::Info("[PopupController] Popup " + self->popupId + " is open");
+        Log::Info("PopupController", "Popup " + self->popupId + " is open");
     };
     if (entryDelay > 0) cg.SetAlpha(0);
     if (animType == AnimType::Fade) {

@@ -27,10 +27,10 @@ Popup* PopupManager::GetPopupById(const std::string& id) const {
 void PopupManager::Show(const std::string& id, PopupData inData, PopupClosed popupClosed) {
     Popup* popup = GetPopupById(id);
     if (!popup) {
-        Log::Error("[PopupController] Popup with id " + id + " does not exist");
+        Log::Error("PopupController", "Popup with id " + id + " does not exist");
         return;
     }
-    Log::Info("[PopupController] Showing popup " + id);
+    Log::Info("PopupController", "Showing popup " + id);
     popup->popupId = id;  // the list may also have been filled directly
     if (popup->Show(std::move(inData), std::move(popupClosed))) activePopups_.push_back(Ref<Popup>(popup));
 }

@@ -189,7 +189,7 @@ bool RecyclableListHandlerBase::Bind(int index) {
     r.SetSizeDelta({0, 0});
     if (!row || !BindRow(*row, index, first)) {
         if (!reportedBadTemplate_) {
-            Log::Error("[RecyclableListHandler] The list item template " + copy->name() +
+            Log::Error("RecyclableListHandler", "The list item template " + copy->name() +
                        " has no list item component for this list's data");
             reportedBadTemplate_ = true;
         }

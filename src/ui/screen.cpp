@@ -29,7 +29,7 @@ void Screen::SetVisibility(bool visible) {
 namespace {
 
 // Screen tours take their pictures once this is said, however slowly the frames come.
-void LogInPlace(const std::string& id) { Log::Info("[ScreenController] Screen " + id + " is in place"); }
+void LogInPlace(const std::string& id) { Log::Info("ScreenController", "Screen " + id + " is in place"); }
 
 }  // namespace
 

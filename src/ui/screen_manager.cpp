@@ -36,7 +36,7 @@ void ScreenManager::OnBackKey() {
     PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
     if (popups && popups->CloseActivePopup()) return;
     if (CurrentScreenId() == homeScreenId) {
-        Log::Info("[ScreenController] Back at the home screen: quitting");
+        Log::Info("ScreenController", "Back at the home screen: quitting");
         Application::Quit();
         return;
     }
@@ -48,7 +48,7 @@ const std::string& ScreenManager::CurrentScreenId() const { return currentScreen
 Screen* ScreenManager::GetScreenById(const std::string& id) const {
     for (const Ref<Screen>& screen : screens)
         if (screen && screen->id == id) return screen.get();
-    Log::Error("[ScreenTransitionController] No Screen exists with the id " + id);
+    Log::Error("ScreenTransitionController", "No Screen exists with the id " + id);
     return nullptr;
 }
 
@@ -58,10 +58,10 @@ void ScreenManager::Show(const std::string& screenId) {
 }
 
 void ScreenManager::Show(const std::string& screenId, bool back, bool immediate) {
-    Log::Info("[ScreenController] Showing screen " + screenId);
+    Log::Info("ScreenController", "Showing screen " + screenId);
     Screen* screen = GetScreenById(screenId);
     if (!screen) {
-        Log::Error("[ScreenController] Could not find screen with the given screenId: " + screenId);
+        Log::Error("ScreenController", "Could not find screen with the given screenId: " + screenId);
         return;
     }
     if (Screen* current = currentScreen_.get()) {
@@ -78,7 +78,7 @@ void ScreenManager::Show(const std::string& screenId, bool back, bool immediate)
 
 void ScreenManager::Back() {
     if (backStack_.empty()) {
-        Log::Warning("[ScreenController] There is no screen on the back stack to go back to.");
+        Log::Warning("ScreenController", "There is no screen on the back stack to go back to.");
         return;
     }
     const std::string id = backStack_.back();

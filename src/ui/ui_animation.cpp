@@ -126,14 +126,14 @@ bool UIAnimation::FindTargets() {
     if (type == Type::Color) {
         graphic_ = Ref<Graphic>(GetComponent<Graphic>());
         if (!graphic_) {
-            Log::Error(std::string("[UIAnimation] Cannot play the ") + TypeName(type) + " animation on \"" +
+            Log::Error("UIAnimation", std::string("Cannot play the ") + TypeName(type) + " animation on \"" +
                        gameObject().name() + "\": it has no graphic");
             return false;
         }
     } else if (type == Type::Alpha) {
         group_ = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
         if (!group_) {
-            Log::Error(std::string("[UIAnimation] Cannot play the ") + TypeName(type) + " animation on \"" +
+            Log::Error("UIAnimation", std::string("Cannot play the ") + TypeName(type) + " animation on \"" +
                        gameObject().name() + "\": it has no opacity group");
             return false;
         }

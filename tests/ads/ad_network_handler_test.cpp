@@ -177,6 +177,77 @@ TEST(HandlerNotifyTest, NotificationsMoveTheStateAndRaiseTheirEvents) {
     EXPECT_TRUE(log.Has(LogLevel::Info, "[Test] Banner Ad hidden"));
 }
 
+struct NotifyCase {
+    const char* name;
+    AdKind kind;
+    AdKindEvents::Event event;
+    /// The log line ("" none) and the kind's state after (a banner's stays None).
+    const char* line;
+    AdState after;
+    /// The event raised on the kind's events ("" none).
+    const char* raised;
+};
+
+class HandlerNotifyMatrixTest : public ::testing::TestWithParam<NotifyCase> {};
+
+// Every kind x event: one line, one state, one event of that kind, and nothing of the others.
+TEST_P(HandlerNotifyMatrixTest, EachNotificationLogsMovesAndRaisesOnlyItsOwnKind) {
+    const NotifyCase& c = GetParam();
+    LogCapture log;
+    CountingHandler h;
+    h.InterstitialAdState = h.RewardAdState = AdState::Wait;
+    std::vector<std::string> raised;
+    for (auto [kind, events] : {std::pair{AdKind::Banner, &h.OnBannerAd}, std::pair{AdKind::Interstitial, &h.OnInterstitialAd},
+                                std::pair{AdKind::Reward, &h.OnRewardAd}}) {
+        const std::string k = kind == AdKind::Banner ? "banner " : kind == AdKind::Interstitial ? "interstitial " : "reward ";
+        events->loading.AddListener([&raised, k] { raised.push_back(k + "loading"); });
+        events->loaded.AddListener([&raised, k] { raised.push_back(k + "loaded"); });
+        events->failedToLoad.AddListener([&raised, k](const std::string& e) { raised.push_back(k + "failedToLoad " + e); });
+        events->showing.AddListener([&raised, k] { raised.push_back(k + "showing"); });
+        events->shown.AddListener([&raised, k] { raised.push_back(k + "shown"); });
+        events->closed.AddListener([&raised, k] { raised.push_back(k + "closed"); });
+    }
+    h.Notify(c.kind, c.event, "no fill");
+    EXPECT_EQ(raised, *c.raised ? std::vector<std::string>{c.raised} : std::vector<std::string>{});
+    if (*c.line) EXPECT_TRUE(log.Contains(std::string("[Test] ") + c.line)) << c.line;
+    else EXPECT_EQ(log.Count(LogLevel::Info) + log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(h.BannerAdState, AdState::None);
+    EXPECT_EQ(h.InterstitialAdState, c.kind == AdKind::Interstitial ? c.after : AdState::Wait);
+    EXPECT_EQ(h.RewardAdState, c.kind == AdKind::Reward ? c.after : AdState::Wait);
+}
+
+using E = AdKindEvents::Event;
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, HandlerNotifyMatrixTest,
+    ::testing::Values(
+        NotifyCase{"BannerLoading", AdKind::Banner, E::Loading, "Banner Ad loading", AdState::None, "banner loading"},
+        NotifyCase{"BannerLoaded", AdKind::Banner, E::Loaded, "Banner Ad loaded", AdState::None, "banner loaded"},
+        NotifyCase{"BannerFailedToLoad", AdKind::Banner, E::FailedToLoad, "Banner Ad failed to load, error: no fill",
+                   AdState::None, "banner failedToLoad no fill"},
+        NotifyCase{"BannerShowingIsNoEvent", AdKind::Banner, E::Showing, "", AdState::None, ""},
+        NotifyCase{"BannerShown", AdKind::Banner, E::Shown, "Banner Ad shown", AdState::None, "banner shown"},
+        NotifyCase{"BannerClosedIsHidden", AdKind::Banner, E::Closed, "Banner Ad hidden", AdState::None, "banner closed"},
+        NotifyCase{"InterstitialLoading", AdKind::Interstitial, E::Loading, "Interstitial Ad loading", AdState::Loading,
+                   "interstitial loading"},
+        NotifyCase{"InterstitialLoaded", AdKind::Interstitial, E::Loaded, "Interstitial Ad loaded", AdState::Loaded,
+                   "interstitial loaded"},
+        NotifyCase{"InterstitialFailedToLoad", AdKind::Interstitial, E::FailedToLoad,
+                   "Interstitial Ad failed to load, error: no fill", AdState::None, "interstitial failedToLoad no fill"},
+        NotifyCase{"InterstitialShowing", AdKind::Interstitial, E::Showing, "Interstitial Ad showing", AdState::Showing,
+                   "interstitial showing"},
+        NotifyCase{"InterstitialShown", AdKind::Interstitial, E::Shown, "Interstitial Ad shown", AdState::Shown,
+                   "interstitial shown"},
+        NotifyCase{"InterstitialClosed", AdKind::Interstitial, E::Closed, "Interstitial Ad closed", AdState::None,
+                   "interstitial closed"},
+        NotifyCase{"RewardLoading", AdKind::Reward, E::Loading, "Reward Ad loading", AdState::Loading, "reward loading"},
+        NotifyCase{"RewardLoaded", AdKind::Reward, E::Loaded, "Reward Ad loaded", AdState::Loaded, "reward loaded"},
+        NotifyCase{"RewardFailedToLoad", AdKind::Reward, E::FailedToLoad, "Reward Ad failed to load, error: no fill",
+                   AdState::None, "reward failedToLoad no fill"},
+        NotifyCase{"RewardShowing", AdKind::Reward, E::Showing, "Reward Ad showing", AdState::Showing, "reward showing"},
+        NotifyCase{"RewardShown", AdKind::Reward, E::Shown, "Reward Ad shown", AdState::Shown, "reward shown"},
+        NotifyCase{"RewardClosed", AdKind::Reward, E::Closed, "Reward Ad closed", AdState::None, "reward closed"}),
+    [](const ::testing::TestParamInfo<NotifyCase>& info) { return std::string(info.param.name); });
+
 TEST(HandlerInitTest, InitialisationRunsOnceAndNotWhenAlreadyInitialised) {
     CountingHandler h;
     h.Initialize();

@@ -68,6 +68,20 @@ TEST_F(SoundContentTest, BadEntriesAreLoggedAndSkippedOrKeptSilent) {
     EXPECT_FALSE(log.Contains("There is no Sound Info"));
 }
 
+// A key the loader does not read and a volume that is not a number are told with the key path;
+// the volume stays full instead of reading as silence.
+TEST_F(SoundContentTest, ATypoAndAVolumeOfTheWrongKindAreTold) {
+    ASSERT_TRUE(Apply(R"({"sound_manager":{"soundInfos":[
+        {"id":"hum","file":"sounds/button.wav","clipVolume":"quiet","playAndLoopOnStar":true}]}})"));
+    const std::string at = "[SoundContent] " + std::string(LUMIGRID_CONTENT_DIR) + "/game.json: sound_manager.soundInfos[0].";
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "clipVolume: should be a number, not \"quiet\""));
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "playAndLoopOnStar: is not a setting this game reads (did you mean "
+                                              "\"playAndLoopOnStart\"?)"));
+    ASSERT_EQ(sounds->soundInfos.size(), 1u);
+    EXPECT_FLOAT_EQ(sounds->soundInfos[0].clipVolume, 1.0f);
+    EXPECT_FALSE(sounds->soundInfos[0].playAndLoopOnStart);
+}
+
 TEST_F(SoundContentTest, WithoutTheSectionTheGameIsSilent) {
     EXPECT_FALSE(Apply(R"({"game_manager":{}})"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[SoundContent] game.json has no \"sound_manager\" section; the game is silent"));

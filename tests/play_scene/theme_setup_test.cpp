@@ -7,6 +7,7 @@
 
 #include "app/theme_setup.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -47,6 +48,20 @@ protected:
     Scene* scene = nullptr;
     LogCapture log;
 };
+
+// The shipped themes read without a word, and a typo in a theme's keys is told with its path.
+TEST_F(ThemeSetupTest, TheShippedThemesReadWithoutAWordAndATypoIsTold) {
+    Result<std::string> text = ReadTextFile(std::string(LUMIGRID_CONTENT_DIR) + "/game.json");
+    ASSERT_TRUE(text.ok());
+    ThemeManager& shipped = ReadInto(*text);
+    EXPECT_FALSE(shipped.Themes().empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    ReadInto(R"({"themes": {"enabeld": false, "ids": [], "list": [{"name": "night", "isLockd": true}]}})");
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[ThemeSetup] game.json: themes.enabeld: is not a setting this game reads "
+                                           "(did you mean \"enabled\"?)"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[ThemeSetup] game.json: themes.list[0].isLockd: is not a setting this game "
+                                           "reads (did you mean \"isLocked\"?)"));
+}
 
 TEST_F(ThemeSetupTest, PalettesAreReadByNameSkippingWhatIsNoColour) {
     std::string json = Section("circle", "night_sky");

@@ -3,6 +3,7 @@
 #include "server/server_tools.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -242,6 +243,32 @@ TEST(PostgresCluster, ADumpUnderAStreamOfSavesRestoresEverySaveAcknowledgedBefor
     EXPECT_TRUE(copy->CheckIntegrity().ok()) << copy->CheckIntegrity().error();
     // The address with its password is refused: it would show in the process list.
     EXPECT_NE(std::system(("sh " + script + " dump " + live.ConnectionString() + " " + dir.File("x") + " 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace lg::server
+
+namespace lg::server {
+namespace {
+
+// A store opened while another program holds the file's write lock waits for it and is told it
+// was locked; once the lock is let go the same file opens (the wait goes by the lock's kind, not
+// by the wording of SQLite's message).
+TEST(SqlitePlayerStore, AFileLockedByAnotherWriterIsWaitedForThenOpens) {
+    test::ScratchDir dir;
+    SqliteStoreOptions options;
+    options.path = dir.File("held.sqlite");
+    options.busyTimeoutMs = 20;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(options.path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto held = SqlitePlayerStore::Open(options);
+    ASSERT_FALSE(held.ok());
+    EXPECT_NE(held.error().find("locked"), std::string::npos) << held.error();
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    auto freed = SqlitePlayerStore::Open(options);
+    EXPECT_TRUE(freed.ok()) << freed.error();
 }
 
 }  // namespace

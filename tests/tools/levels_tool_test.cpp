@@ -193,6 +193,27 @@ TEST_F(LevelsTool, FairCheckFindsTheBlocklistInTheContentFolder) {
     EXPECT_NE(missing.err.find((dir_ / "nowhere" / "blocklist.txt").string()), std::string::npos) << missing.err;
 }
 
+// The content folder's game.json is checked with the boards: a typo in a key of the game manager's
+// section is told with the file and the key path, and fails the check like a bad board.
+TEST_F(LevelsTool, CheckTellsATypoInTheGameManagersSettings) {
+    const fs::path level = dir_ / "pets.json";
+    WriteFile(level, ReadFile(fs::path(LUMIGRID_CONTENT_DIR) / "levels/samples/pets_5x5.json"));
+    const fs::path content = dir_ / "typo";
+    WriteFile(content / "game.json", R"({"game_manager": {"awardCoinsEvryLevel": true, "coinsToAward": -1}})");
+    const ToolRun r = Tool({"check", "--content-dir", content.string(), level.string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string file = (content / "game.json").string();
+    EXPECT_NE(r.out.find(file + ": game_manager.awardCoinsEvryLevel: is not a setting this game reads (did you mean "
+                                "\"awardCoinsEveryLevel\"?)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(file + ": game_manager.coinsToAward: -1 is outside the range from 0\n"), std::string::npos) << r.out;
+
+    // The shipped content passes.
+    const ToolRun shipped = Tool({"check", "--content-dir", LUMIGRID_CONTENT_DIR, level.string()});
+    EXPECT_EQ(shipped.status, 0) << shipped.out;
+}
+
 TEST_F(LevelsTool, GenerateRefusesAGridOfMoreCellsThanABoardCanHave) {
     const ToolRun r = Tool({"generate", "--words", Pool(), "--rows", "1024", "--cols", "300", "--words-per-board", "5",
                             "--count", "1", "--seed", "1", "--out", (dir_ / "big").string()});

@@ -13,7 +13,7 @@ std::vector<std::string> FairnessCheck::CheckText(std::string_view text, const s
 
 Result<std::vector<std::string>> FairnessCheck::LoadBlocklist(const std::string& path) {
     auto text = LevelFiles::Read(path);
-    if (!text) return Result<std::vector<std::string>>::Fail("cannot read the blocklist " + path + (text.error() == "cannot read the file" ? std::string() : ": " + text.error()));
+    if (!text) return Result<std::vector<std::string>>::Fail("cannot read the blocklist " + path + (text.kind() == ErrorKind::Unreadable ? std::string() : ": " + text.error()));
     auto words = ParseBlocklist(*text);
     if (!words) return Result<std::vector<std::string>>::Fail("the blocklist " + path + ": " + words.error());
     return words;

@@ -19,8 +19,8 @@ Result<std::string> LevelFiles::Read(const std::string& path) {
     switch (why) {
         case ReadFailure::NotRegularFile: return Result<std::string>::Fail("not a regular file");
         case ReadFailure::TooLarge:
-            return Result<std::string>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        default: return Result<std::string>::Fail("cannot read the file");
+            return Result<std::string>::Fail("larger than " + std::to_string(kMaxFileBytes) + " bytes", ErrorKind::TooLarge);
+        default: return Result<std::string>::Fail("cannot read the file", ErrorKind::Unreadable);
     }
 }
 

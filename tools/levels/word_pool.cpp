@@ -7,7 +7,7 @@ namespace lg {
 
 Result<std::vector<std::string>> WordPool::Load(const std::string& path, int maxLength) {
     auto text = LevelFiles::Read(path);
-    if (!text) return Result<std::vector<std::string>>::Fail("cannot read word file " + path + (text.error() == "cannot read the file" ? std::string() : ": " + text.error()));
+    if (!text) return Result<std::vector<std::string>>::Fail("cannot read word file " + path + (text.kind() == ErrorKind::Unreadable ? std::string() : ": " + text.error()));
     auto entries = WordFile::Entries(*text, maxLength);
     if (!entries) return Result<std::vector<std::string>>::Fail("word file " + path + ": " + entries.error());
     return entries;

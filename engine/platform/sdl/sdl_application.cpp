@@ -14,7 +14,7 @@ SdlApplication::SdlApplication(SDL_Window* window, Vec2 offscreenSize) : window_
 
 bool SdlApplication::OpenURL(const std::string& url) {
     if (!UrlRule::IsWebAddress(url)) {
-        Log::Warning("[Application] Refused to open a non-web address: " + url);
+        Log::Warning("Application", "Refused to open a non-web address: " + url);
         return false;
     }
     opened_.push_back(url);
@@ -23,7 +23,7 @@ bool SdlApplication::OpenURL(const std::string& url) {
     // known when it ends, so it is watched.
     auto status = UrlOpener::OpenWatched(url, openerCommand_);
     if (!status.ok()) {
-        Log::Warning("[Application] No browser opened " + url + ": " + status.error());
+        Log::Warning("Application", "No browser opened " + url + ": " + status.error());
         Application::ReportLinkNotOpened(url);
         return false;
     }
@@ -41,7 +41,7 @@ void SdlApplication::Poll() {
             continue;
         }
         if (code != 0) {
-            Log::Warning("[Application] No browser opened " + it->url + ": the opener ended with status " +
+            Log::Warning("Application", "No browser opened " + it->url + ": the opener ended with status " +
                          std::to_string(code));
             failed.push_back(it->url);
         }
@@ -88,7 +88,7 @@ NetworkReachability SdlApplication::internetReachability() const {
 bool SdlApplication::SetClipboardText(const std::string& text) {
     clipboard_ = text;
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        Log::Warning(std::string("[Application] The clipboard is not available: ") + SDL_GetError());
+        Log::Warning("Application", std::string("The clipboard is not available: ") + SDL_GetError());
         return false;
     }
     return true;

@@ -81,7 +81,7 @@ bool SdlAudio::Begin(VoiceId id, Voice& v) {
     const int ch = Mix_PlayChannel(-1, data->chunk, v.loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
         if (ch >= 0) Mix_HaltChannel(ch);
-        Log::Warning("[SdlAudio] No free channel for " + v.clip->name());
+        Log::Warning("SdlAudio", "No free channel for " + v.clip->name());
         v.state = State::Ended;
         return false;
     }

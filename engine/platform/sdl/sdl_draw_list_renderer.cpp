@@ -295,7 +295,7 @@ SDL_Texture* SdlDrawListRenderer::TextureOf(const Sprite& sprite, int* width, in
         auto px = SdlImageLoader::LoadFile(path);
         if (!px.ok() && !reportedMissing_[sprite.textureKey()]) {
             reportedMissing_[sprite.textureKey()] = true;
-            Log::Warning("[SdlRenderer] Cannot load sprite '" + sprite.name() + "': " + px.error());
+            Log::Warning("SdlRenderer", "Cannot load sprite '" + sprite.name() + "': " + px.error());
         }
         return px;
     });

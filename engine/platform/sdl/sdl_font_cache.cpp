@@ -93,7 +93,7 @@ TTF_Font* SdlFontCache::Open(const std::string& path, const std::string& name, i
         if (!fallback.empty() && fallback != path) f = TTF_OpenFont(fallback.c_str(), pixelSize);
         if (!reportedMissing_[path]) {
             reportedMissing_[path] = true;
-            Log::Warning("[SdlFontCache] Cannot open font '" + path + "' for '" + name + "'" +
+            Log::Warning("SdlFontCache", "Cannot open font '" + path + "' for '" + name + "'" +
                          (f ? ", using " + fallback : ""));
         }
     }

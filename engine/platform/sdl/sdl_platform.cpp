@@ -135,7 +135,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
     }
     if (!p->sdlRenderer_) return R::Fail(std::string("cannot make a renderer: ") + SDL_GetError());
     if (SDL_RendererInfo info; !config.offscreen && SDL_GetRendererInfo(p->sdlRenderer_, &info) == 0 && info.name)
-        Log::Info(std::string("[SdlPlatform] Drawing with the ") + info.name + " renderer");
+        Log::Info("SdlPlatform", std::string("Drawing with the ") + info.name + " renderer");
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_);
     p->hostTextInput_ = config.hostTextInput;
     p->largestArea_ = static_cast<long long>(w) * h;
@@ -156,7 +156,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(const SdlPlatformConfig
             Audio::SetBackend(std::move(*audio));
             p->ownsAudio_ = true;
         } else {
-            Log::Warning("[SdlPlatform] " + audio.error() + "; sound is off");
+            Log::Warning("SdlPlatform", audio.error() + "; sound is off");
         }
     }
     return p;
@@ -291,7 +291,7 @@ void SdlPlatform::Resized(int width, int height) {
     // Not every window manager keeps to the maximum size.
     const int cap = Application::kMaxWindowSide;
     if (window_ && (width > cap || height > cap)) {
-        Log::Info("[SdlPlatform] Window resized to " + std::to_string(width) + "x" + std::to_string(height) +
+        Log::Info("SdlPlatform", "Window resized to " + std::to_string(width) + "x" + std::to_string(height) +
                   ", kept at " + std::to_string(std::min(width, cap)) + "x" + std::to_string(std::min(height, cap)));
         width = std::min(width, cap);
         height = std::min(height, cap);
@@ -301,7 +301,7 @@ void SdlPlatform::Resized(int width, int height) {
     // What was made for a much larger window is let go at once rather than when it next idles out.
     if (area * 4 < largestArea_) {
         renderer_->ReleaseSizedResources();
-        Log::Info("[SdlPlatform] Window shrank to " + std::to_string(width) + "x" + std::to_string(height) +
+        Log::Info("SdlPlatform", "Window shrank to " + std::to_string(width) + "x" + std::to_string(height) +
                   "; the pictures made for the larger size are let go");
         largestArea_ = area;
     }

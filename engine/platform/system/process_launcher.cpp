@@ -54,17 +54,15 @@ Result<int> ProcessLauncher::Spawn(const std::vector<std::string>& argv) {
 }
 
 Result<ProcessLauncher::ExitStatus> ProcessLauncher::SpawnWatched(const std::vector<std::string>& argv) {
-    auto pid = SpawnChild(argv, true);
-    if (!pid.ok()) return Result<ExitStatus>::Fail(pid.error());
+    LG_TRY_ASSIGN(const int pid, SpawnChild(argv, true));
     auto status = std::make_shared<std::atomic<int>>(kRunning);
-    std::thread([p = static_cast<pid_t>(*pid), status] { status->store(WaitFor(p)); }).detach();
+    std::thread([p = static_cast<pid_t>(pid), status] { status->store(WaitFor(p)); }).detach();
     return status;
 }
 
 Result<int> ProcessLauncher::Run(const std::vector<std::string>& argv) {
-    auto pid = SpawnChild(argv);
-    if (!pid.ok()) return pid;
-    return WaitFor(static_cast<pid_t>(*pid));
+    LG_TRY_ASSIGN(const int pid, SpawnChild(argv));
+    return WaitFor(static_cast<pid_t>(pid));
 }
 
 }  // namespace lg

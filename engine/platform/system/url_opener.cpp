@@ -13,8 +13,7 @@ std::vector<std::string> UrlOpener::CommandFor(const std::string& url) { return 
 
 Status UrlOpener::Open(const std::string& url) {
     if (!IsAllowed(url)) return Status::Fail("refused to open a non-web address: " + url);
-    auto pid = ProcessLauncher::Spawn(CommandFor(url));
-    if (!pid.ok()) return Status::Fail(pid.error());
+    LG_TRY(ProcessLauncher::Spawn(CommandFor(url)));
     return Status::Ok();
 }
 

@@ -51,7 +51,7 @@ std::string Take(char* text) {
 
 bool WebApplication::OpenURL(const std::string& url) {
     if (!UrlRule::IsWebAddress(url)) {
-        Log::Warning("[Application] Refused to open a non-web address: " + url);
+        Log::Warning("Application", "Refused to open a non-web address: " + url);
         return false;
     }
     const int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") ? 1 : 0; }, url.c_str());
