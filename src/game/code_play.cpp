@@ -78,7 +78,7 @@ Status CodePlay::PlayCode(std::string_view text, bool daily) {
     if (!recipe) return Status::Fail(recipe.error());
 
     owner_.KeepElapsed();
-    owner_.AbandonCasualRequest();
+    owner_.casual_.Abandon();
     const std::string codeText = code->Encode();
     CategoryInfo shown;
     if (recipe->category) {
@@ -131,21 +131,17 @@ Status CodePlay::PlayCode(std::string_view text, bool daily) {
     pendingRecipe_ = *recipe;
     pendingRecipe_->category = nullptr;  // it pointed into this call's copy of the content
     Ref<GameManager> self(&owner_);
-    const std::uint64_t request = ++owner_.casualRequest_;
+    const std::uint64_t request = owner_.casual_.NextRequest();
     BoardCreator::Callback delivered = [self, request](std::shared_ptr<Board> board) {
         if (self) self->Codes().OnBoardDelivered(request, std::move(board));
     };
     owner_.ShowGameScreen();
-    if (!owner_.boardRequester_) {
-        delivered(nullptr);
-        return Status::Ok();
-    }
-    owner_.boardRequester_(recipe->config, std::move(delivered));
+    if (!owner_.casual_.Send(recipe->config, delivered)) delivered(nullptr);
     return Status::Ok();
 }
 
 void CodePlay::OnBoardDelivered(std::uint64_t request, std::shared_ptr<Board> board) {
-    if (request != owner_.casualRequest_ || owner_.activeGameMode_ != GameManager::GameMode::Code || !pendingRecipe_) {
+    if (!owner_.casual_.IsLatest(request) || owner_.activeGameMode_ != GameManager::GameMode::Code || !pendingRecipe_) {
         Log::Info("GameManager", "A code's board arrived for a game that is no longer played; it is dropped");
         return;
     }

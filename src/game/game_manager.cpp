@@ -119,7 +119,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     if (!board) return;  // LoadLevelFile said why; the previous game stays as it was
 
     KeepElapsed();
-    AbandonCasualRequest();
+    casual_.Abandon();
     CategoryInfo active = category;  // category may be the active category itself
     activeCategoryInfo_ = std::move(active);
     activeDifficultyIndex_ = -1;
@@ -151,45 +151,8 @@ void GameManager::StartNextLevel(const CategoryInfo& category) {
     if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("levels");
 }
 
-void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex) {
-    const int difficultyCount = static_cast<int>(difficultyInfos.size());
-    if (difficultyIndex < 0 || difficultyIndex >= difficultyCount) {
-        Log::Error("GameManager", "StartCasual: difficulty index " + std::to_string(difficultyIndex) +
-                   " is outside the " + std::to_string(difficultyCount) + " difficulties");
-        return;
-    }
-    KeepElapsed();
-    CategoryInfo active = category;
-    activeCategoryInfo_ = std::move(active);
-    activeDifficultyIndex_ = difficultyIndex;
-    activeLevelIndex_ = -1;
-    activeGameMode_ = GameMode::Casual;
-    codes_.Leave();
-
-    if (characterGrid) characterGrid->Clear();
-    if (wordList) wordList->Clear();
-    GenerateRandomBoard(difficultyInfos[static_cast<std::size_t>(difficultyIndex)]);
-    // The screen comes up at once, empty, with the loading indicator; the board arrives later.
-    ShowGameScreen();
-}
-
-void GameManager::ContinueCasual(const CategoryInfo& category) {
-    std::shared_ptr<Board> board = GetSavedBoard(category, -1);
-    if (!board) {
-        Log::Error("GameManager", "ContinueCasual: There is no saved casual board for category " + category.saveId);
-        return;
-    }
-    KeepElapsed();
-    AbandonCasualRequest();
-    CategoryInfo active = category;
-    activeCategoryInfo_ = std::move(active);
-    activeDifficultyIndex_ = board->difficultyIndex;
-    activeLevelIndex_ = -1;
-    activeGameMode_ = GameMode::Casual;
-    codes_.Leave();
-    SetupGame(board);
-    ShowGameScreen();
-}
+void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex) { casual_.Start(category, difficultyIndex); }
+void GameManager::ContinueCasual(const CategoryInfo& category) { casual_.Continue(category); }
 
 bool GameManager::HasSavedCasualBoard(const CategoryInfo& category) { return GetSavedBoard(category, -1) != nullptr; }
 
@@ -215,54 +178,7 @@ std::optional<std::string> GameManager::OnWordSelected(const std::string& select
     return found;
 }
 
-void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
-    if (!board) {
-        // The search can fail; do not leave the player behind a spinner that never goes away,
-        // tell them, and take them back to the menu they asked from.
-        if (loadingIndicator) loadingIndicator->SetActive(false);
-        Log::Error("GameManager", "No casual board could be generated for category " +
-                   SaveIdOf(ActiveCategoryInfo()));
-        PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
-        if (popups && popups->GetPopupById(kBoardFailedPopupId)) {
-            popups->Show(kBoardFailedPopupId, [](bool, const PopupData&) {
-                ScreenManager* screens = ScreenManager::Instance();
-                if (screens && screens->CurrentScreenId() == kGameScreenId) screens->Back();
-            });
-        } else if (ScreenManager* screens = ScreenManager::Instance();
-                   screens && screens->CurrentScreenId() == kGameScreenId) {
-            screens->Back();
-        }
-        return;
-    }
-    board->difficultyIndex = activeDifficultyIndex_;
-    if (board->code.empty()) board->code = pendingCasualCode_;
-    CodeBoards::RestoreWordText(*board, pendingCasualWords_);
-    playRecord_.BoardSeconds().erase(ActiveSaveKey());
-    SetupGame(board);
-    if (activeCategoryInfo_) SetBoardInProgress(board, *activeCategoryInfo_, -1);
-    if (loadingIndicator) loadingIndicator->SetActive(false);
-}
-
-void GameManager::OnCasualRequestDelivered(std::uint64_t request, const std::string& category,
-                                           std::shared_ptr<Board> board) {
-    const bool latest = request == casualRequest_;
-    // The player may have gone back and picked another category meanwhile: filed under that one,
-    // this category's words would become the other's casual board.
-    if (!latest || SaveIdOf(ActiveCategoryInfo()) != category) {
-        if (latest && loadingIndicator) loadingIndicator->SetActive(false);
-        Log::Info("GameManager", "A casual board arrived for a game that is no longer played; it is dropped");
-        return;
-    }
-    OnCasualBoardCreated(std::move(board));
-}
-
-void GameManager::AbandonCasualRequest() {
-    if (activeGameState_ != GameState::GeneratingBoard) return;
-    // Without this the late board would replace the level now on the play field.
-    ++casualRequest_;
-    BoardCreator::Stop();
-    if (loadingIndicator) loadingIndicator->SetActive(false);
-}
+void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) { casual_.Created(std::move(board)); }
 
 void GameManager::OnLevelCompletedPopupClosed(bool cancelled, const LevelCompletedPopupData::Out* outData) {
     if (cancelled) {
@@ -405,43 +321,7 @@ void GameManager::ShowGameScreen() {
     if (ScreenManager* screens = ScreenManager::Instance()) screens->Show(kGameScreenId);
 }
 
-void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
-    // Every casual board is the board of a code (a fresh seed), so it can be shared: the code's
-    // seed draws the words and every choice of the search, the same way on every build. The pick
-    // passes over a line that could never share the board fairly with those already picked (it
-    // hides in one, one hides in it, a palindrome, a blocked word), so the board does not come up
-    // short.
-    CodeContent content = codes_.CodeContentOf();
-    content.difficulties = {difficulty};
-    BoardCreator::BoardConfig config;
-    pendingCasualCode_.clear();
-    pendingCasualWords_.clear();
-    if (activeCategoryInfo_) {
-        const auto seed = static_cast<std::uint32_t>(Random::Source().NextU64());
-        BoardCode code = CodeBoards::ForDifficulty(content, *activeCategoryInfo_, 0, seed);
-        auto recipe = CodeBoards::PrepareFor(code, content, *activeCategoryInfo_);
-        if (recipe) config = std::move(recipe->config);
-        pendingCasualWords_ = config.words;
-        // The shareable code names the difficulty by its place among the game's.
-        code.difficulty = activeDifficultyIndex_;
-        if (recipe && CodeBoards::Prepare(code, codes_.CodeContentOf())) pendingCasualCode_ = code.Encode();
-    }
-
-    activeGameState_ = GameState::GeneratingBoard;
-    if (loadingIndicator) loadingIndicator->SetActive(true);
-    Ref<GameManager> self(this);
-    const std::uint64_t request = ++casualRequest_;
-    BoardCreator::Callback delivered = [self, request, category = SaveIdOf(ActiveCategoryInfo())](
-                                           std::shared_ptr<Board> board) {
-        if (self) self->OnCasualRequestDelivered(request, category, std::move(board));
-    };
-    if (!boardRequester_) {
-        Log::Error("GameManager", "GenerateRandomBoard: there is no board creator to ask");
-        delivered(nullptr);
-        return;
-    }
-    boardRequester_(std::move(config), std::move(delivered));
-}
+void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) { casual_.Generate(difficulty); }
 
 void GameManager::BoardCompleted() {
     if (!activeCategoryInfo_) return;

@@ -19,8 +19,8 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/text_asset.h"
-#include "src/board/board_creator.h"
 #include "src/board/fwd.h"
+#include "src/game/casual_play.h"
 #include "src/game/code_boards.h"
 #include "src/game/code_play.h"
 #include "src/common/fwd.h"
@@ -266,9 +266,8 @@ public:
     void SetWordBottomCoverColors(std::vector<Color> colors);
     const std::vector<Color>& WordBottomCoverColors() const { return wordBottomCoverColors_; }
 
-    /// Sends a casual board request; BoardCreator::CreateBoard by default. Tests put a fake here.
-    using BoardRequester = std::function<void(BoardCreator::BoardConfig, BoardCreator::Callback)>;
-    void SetBoardRequester(BoardRequester requester) { boardRequester_ = std::move(requester); }
+    /// Sends a board request (casual or a code's); BoardCreator::CreateBoard by default. Tests put a fake here.
+    void SetBoardRequester(CasualPlay::BoardRequester requester) { casual_.SetRequester(std::move(requester)); }
 
     // ---- Boards from codes, the daily puzzle, made puzzles (CodePlay); the board clock ----
     CodePlay& Codes() { return codes_; }
@@ -338,9 +337,6 @@ private:
     void ResetWordBottomCover();
     /// Hands the grid what a selection means here: when it may start, the word check, the cover.
     void WireCharacterGrid(CharacterGrid& grid);
-    /// Drops a casual board still being generated when another game starts instead.
-    void AbandonCasualRequest();
-    void OnCasualRequestDelivered(std::uint64_t request, const std::string& category, std::shared_ptr<Board> board);
     static std::string SaveIdOf(const CategoryInfo* category);
     /// Level files of the active category (0 without one).
     int ActiveLevelCount() const;
@@ -353,9 +349,11 @@ private:
 
     // The manager's parts: each keeps its own state and works on the manager's.
     friend class ServerSync;
+    friend class CasualPlay;
     friend class CodePlay;
     friend class GameProgressRecord;
     CodePlay codes_{*this};
+    CasualPlay casual_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
@@ -382,13 +380,8 @@ private:
     LevelProgress progress_;
     Wallet wallet_;
     int numLevelsTillAd_ = 0;
-    BoardRequester boardRequester_ = &BoardCreator::CreateBoard;
     std::vector<Color> wordBottomCoverColors_;
     int wordBottomCoverIndex_ = -1;  ///< The drawn colour's place; -1 while no cover shows.
-    std::uint64_t casualRequest_ = 0;  // the request whose board is still wanted
-
-    std::string pendingCasualCode_;
-    std::vector<std::string> pendingCasualWords_;
     /// Keeps the elapsed time of the board left (when it is still in progress).
     void KeepElapsed();
     std::string ActiveSaveKey() const;
