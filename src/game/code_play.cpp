@@ -164,7 +164,7 @@ void CodePlay::OnBoardDelivered(std::uint64_t request, std::shared_ptr<Board> bo
 
 void CodePlay::StartBoard(const std::shared_ptr<Board>& board) {
     owner_.SetupGame(board);
-    owner_.ResetWordBottomCover();
+    owner_.cover_.Reset();
 }
 
 bool CodePlay::PlayingDaily() const {

@@ -9,16 +9,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/utf8.h"
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/board/bonus_words.h"
-#include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_progress_record.h"
 #include "src/game/word_check.h"
@@ -27,10 +23,8 @@
 #include "src/online/vesk_popup_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
-#include "src/playfield/word_bottom_cover.h"
 #include "src/playfield/word_list.h"
 #include "src/support/checked_number.h"
-#include "src/support/partial_shuffle.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
@@ -40,7 +34,6 @@ namespace lg {
 namespace {
 
 constexpr const char* kGameScreenId = "game";
-constexpr const char* kCoverInvokeName = "DrawWordBottomCover";
 
 }  // namespace
 
@@ -132,7 +125,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     // A progress board is played from its level file every time: it never stays in progress.
     SetBoardInProgress(board, *activeCategoryInfo_, levelIndex);
     boardsInProgress_.erase(GetSaveKey(*activeCategoryInfo_, levelIndex));
-    ResetWordBottomCover();
+    cover_.Reset();
     ShowGameScreen();
 }
 
@@ -480,59 +473,6 @@ int GameManager::CoinsAwardedFor(int levelIndex) const { return Wallet::CoinsAwa
 
 int GameManager::KeysAwardedFor(int levelIndex) const {
     return Wallet::KeysAwardedFor(AwardRules(), levelIndex, ActiveLevelCount());
-}
-
-// ---------------------------------------------------------------- word list cover
-
-namespace {
-
-Color CoverColorAt(const std::vector<Color>& themed, int index) {
-    if (themed.empty()) return WordBottomCover::ColorAt(index);
-    const Color c = themed[static_cast<std::size_t>(index) % themed.size()];
-    return Color(c.r, c.g, c.b, 0);
-}
-
-}  // namespace
-
-void GameManager::ShowWordBottomCover() {
-    const int count = wordBottomCoverColors_.empty() ? WordBottomCover::kColorCount
-                                                     : static_cast<int>(wordBottomCoverColors_.size());
-    wordBottomCoverIndex_ = Random::Range(0, count);
-    const Color drawn = CoverColorAt(wordBottomCoverColors_, wordBottomCoverIndex_);
-    if (m_ImageWordBottomCover) m_ImageWordBottomCover->SetColor(drawn);
-    m_nWordBottomCoverAlpha = 0;
-    CancelInvoke(kCoverInvokeName);
-    DrawWordBottomCover();
-    Ref<GameManager> self(this);
-    InvokeRepeating(kCoverInvokeName, WordBottomCover::kStepInterval, WordBottomCover::kStepInterval, [self] {
-        if (self) self->DrawWordBottomCover();
-    });
-}
-
-void GameManager::DrawWordBottomCover() {
-    bool finished = false;
-    m_nWordBottomCoverAlpha = WordBottomCover::NextAlpha(m_nWordBottomCoverAlpha, &finished);
-    if (m_ImageWordBottomCover) {
-        Color c = m_ImageWordBottomCover->color();
-        c.a = static_cast<float>(m_nWordBottomCoverAlpha) / 255.0f;
-        m_ImageWordBottomCover->SetColor(c);
-    }
-    if (finished) CancelInvoke(kCoverInvokeName);
-}
-
-void GameManager::SetWordBottomCoverColors(std::vector<Color> colors) {
-    wordBottomCoverColors_ = std::move(colors);
-    // A theme switched while a board shows: the cover changes colour where it stands in its fade.
-    if (wordBottomCoverIndex_ < 0 || !m_ImageWordBottomCover) return;
-    Color c = CoverColorAt(wordBottomCoverColors_, wordBottomCoverIndex_);
-    c.a = m_ImageWordBottomCover->color().a;
-    m_ImageWordBottomCover->SetColor(c);
-}
-
-void GameManager::ResetWordBottomCover() {
-    wordBottomCoverIndex_ = -1;
-    if (m_ImageWordBottomCover) m_ImageWordBottomCover->SetColor(Color::FromBytes(255, 255, 255, 0));
-    CancelInvoke(kCoverInvokeName);
 }
 
 // ---------------------------------------------------------------- server progress

@@ -33,6 +33,7 @@
 #include "src/game/player_name_row.h"
 #include "src/game/server_sync.h"
 #include "src/game/web_notice.h"
+#include "src/game/word_list_cover.h"
 #include "src/game/play_record.h"
 #include "src/game/wallet.h"
 #include "src/persistence/i_saveable.h"
@@ -255,16 +256,16 @@ public:
     /// The award settings above, as the wallet reads them.
     Wallet::AwardRules AwardRules() const;
 
-    // ---- Word list cover ----
+    // ---- Word list cover (WordListCover) ----
     /// Starts the cover's fade-in with a newly drawn colour.
-    void ShowWordBottomCover();
+    void ShowWordBottomCover() { cover_.Show(); }
     /// One step of the cover's fade-in.
-    void DrawWordBottomCover();
+    void DrawWordBottomCover() { cover_.Step(); }
     int m_nWordBottomCoverAlpha = 0;
     /// The theme's cover colours (their alpha is ignored); the built-in table while empty. A
     /// cover already drawn takes the new list's colour at its place and keeps its fade.
-    void SetWordBottomCoverColors(std::vector<Color> colors);
-    const std::vector<Color>& WordBottomCoverColors() const { return wordBottomCoverColors_; }
+    void SetWordBottomCoverColors(std::vector<Color> colors) { cover_.SetColors(std::move(colors)); }
+    const std::vector<Color>& WordBottomCoverColors() const { return cover_.Colors(); }
 
     /// Sends a board request (casual or a code's); BoardCreator::CreateBoard by default. Tests put a fake here.
     void SetBoardRequester(CasualPlay::BoardRequester requester) { casual_.SetRequester(std::move(requester)); }
@@ -334,7 +335,6 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    void ResetWordBottomCover();
     /// Hands the grid what a selection means here: when it may start, the word check, the cover.
     void WireCharacterGrid(CharacterGrid& grid);
     static std::string SaveIdOf(const CategoryInfo* category);
@@ -354,6 +354,7 @@ private:
     friend class GameProgressRecord;
     CodePlay codes_{*this};
     CasualPlay casual_{*this};
+    WordListCover cover_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
@@ -380,8 +381,6 @@ private:
     LevelProgress progress_;
     Wallet wallet_;
     int numLevelsTillAd_ = 0;
-    std::vector<Color> wordBottomCoverColors_;
-    int wordBottomCoverIndex_ = -1;  ///< The drawn colour's place; -1 while no cover shows.
     /// Keeps the elapsed time of the board left (when it is still in progress).
     void KeepElapsed();
     std::string ActiveSaveKey() const;
