@@ -461,6 +461,21 @@ std::string GameManager::SaveIdOf(const CategoryInfo* category) { return categor
 
 // ---------------------------------------------------------------- coins and keys
 
+void GameManager::HintHighlightWord() { hints_.HighlightWord(); }
+void GameManager::HintHighlightLetter() { hints_.HighlightLetter(); }
+void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const HighlightLetterPopupData::Out* outData) {
+    hints_.LetterPicked(cancelled, outData);
+}
+
+void GameManager::GiveCoins(int amount) {
+    wallet_.AddCoins(amount);
+    CreditsFromCoins();
+}
+
+void GameManager::CreditsFromCoins() {
+    if (CommonMgr* common = CommonMgr::Instance()) common->SetCredits(wallet_.Coins());
+}
+
 Wallet::AwardRules GameManager::AwardRules() const {
     return {numLevelsToAwardCoins, coinsToAward, awardCoinsEveryLevel, awardKeyEveryLevel};
 }

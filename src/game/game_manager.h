@@ -28,6 +28,7 @@
 #include "src/game/category_table.h"
 #include "src/game/difficulty_info.h"
 #include "src/game/highlight_letter_popup.h"
+#include "src/game/hint_play.h"
 #include "src/game/level_completed_popup.h"
 #include "src/game/level_progress.h"
 #include "src/game/player_name_row.h"
@@ -233,7 +234,7 @@ public:
     /// Row of the active category in the category table; 0 when it is not there.
     int GetCurrentCategoryIndex() const;
 
-    // ---- Coins and hints; the hints live in game_manager_hints.cpp ----
+    // ---- Coins and hints (HintPlay) ----
     static constexpr const char* kNotEnoughCoinsPopupId = "not_enough_coins";
     /// Told when a casual board could not be made.
     static constexpr const char* kBoardFailedPopupId = "board_failed";
@@ -340,8 +341,6 @@ private:
     static std::string SaveIdOf(const CategoryInfo* category);
     /// Level files of the active category (0 without one).
     int ActiveLevelCount() const;
-    /// Takes a hint's price, hands the new balance to the server's credits and reports it.
-    void PayForHint(int price);
     /// Copies the coin count into the credits the server keeps, so that the next report (the level
     /// completed popup's, a hint's) carries earned coins too; otherwise the next launch's sync
     /// would set the count back to the last amount spent down to.
@@ -351,10 +350,12 @@ private:
     friend class ServerSync;
     friend class CasualPlay;
     friend class CodePlay;
+    friend class HintPlay;
     friend class GameProgressRecord;
     CodePlay codes_{*this};
     CasualPlay casual_{*this};
     WordListCover cover_{*this};
+    HintPlay hints_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};

@@ -1,6 +1,7 @@
-// GameManager's two hints, bought with coins on the game screen: the word hint reveals a word still
-// to be found, the letter hint marks every cell holding a letter the player picks in a popup.
-// Every paid hint hands the new balance to the server's credits and reports it.
+#include "src/game/hint_play.h"
+
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,74 +18,65 @@
 
 namespace lg {
 
-void GameManager::HintHighlightWord() {
-    if (HintsBlocked()) return;
+void HintPlay::HighlightWord() {
+    if (owner_.HintsBlocked()) return;
     // Keep the board alive even if completing it starts another one.
-    std::shared_ptr<Board> board = activeBoard_;
+    std::shared_ptr<Board> board = owner_.ActiveBoard();
     if (!board) return;
     const std::vector<std::string> unfound = WordCheck::Unfound(board->words, board->foundWords);
     if (unfound.empty()) return;
-    if (!wallet_.CanPay(coinCostWordHint)) {
-        if (PopupManager* popups = PopupManager::Instance()) popups->Show(kNotEnoughCoinsPopupId);
+    if (!owner_.wallet_.CanPay(owner_.coinCostWordHint)) {
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show(GameManager::kNotEnoughCoinsPopupId);
         return;
     }
     const std::string word = unfound[static_cast<std::size_t>(Random::Range(0, static_cast<int>(unfound.size())))];
     // The check compares letters without spaces, so a word such as "ICE CREAM" is handed over as
     // its letters; otherwise it would be revealed and paid for but never counted as found.
     // Completing the board here (the last word) awards before the price is taken.
-    const std::optional<std::string> found = OnWordSelected(WordCheck::AsSelection(word));
-    if (characterGrid) characterGrid->ShowWordHint(found ? *found : word);
-    PayForHint(coinCostWordHint);
+    const std::optional<std::string> found = owner_.OnWordSelected(WordCheck::AsSelection(word));
+    if (owner_.characterGrid) owner_.characterGrid->ShowWordHint(found ? *found : word);
+    Pay(owner_.coinCostWordHint);
 }
 
-void GameManager::HintHighlightLetter() {
-    if (HintsBlocked()) return;
-    if (!wallet_.CanPay(coinCostLetterHint)) {
-        if (PopupManager* popups = PopupManager::Instance()) popups->Show(kNotEnoughCoinsPopupId);
+void HintPlay::HighlightLetter() {
+    if (owner_.HintsBlocked()) return;
+    if (!owner_.wallet_.CanPay(owner_.coinCostLetterHint)) {
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show(GameManager::kNotEnoughCoinsPopupId);
         return;
     }
-    Ref<GameManager> self(this);
+    Ref<GameManager> self(&owner_);
     if (PopupManager* popups = PopupManager::Instance())
         popups->Show<HighlightLetterPopupData>(
-            {activeBoard_}, [self](bool cancelled, const HighlightLetterPopupData::Out* outData) {
+            {owner_.ActiveBoard()}, [self](bool cancelled, const HighlightLetterPopupData::Out* outData) {
                 if (self) self->OnChooseHighlightLetterPopupClosed(cancelled, outData);
             });
 }
 
-void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const HighlightLetterPopupData::Out* outData) {
+void HintPlay::LetterPicked(bool cancelled, const HighlightLetterPopupData::Out* outData) {
     if (cancelled) return;
     if (!outData) {
         Log::Error("GameManager", "The letter picker closed without a letter; nothing is highlighted");
         return;
     }
     // Without a board there is nothing to mark, and the player would pay for nothing.
-    if (!activeBoard_) {
+    if (!owner_.ActiveBoard()) {
         Log::Error("GameManager", "The letter picker closed with no board in play; nothing is highlighted");
         return;
     }
-    activeBoard_->letterHintsUsed.insert(outData->letter);
-    if (characterGrid) characterGrid->ShowLetterHint(outData->letter);
-    PayForHint(coinCostLetterHint);
+    owner_.ActiveBoard()->letterHintsUsed.insert(outData->letter);
+    if (owner_.characterGrid) owner_.characterGrid->ShowLetterHint(outData->letter);
+    Pay(owner_.coinCostLetterHint);
 }
 
-void GameManager::GiveCoins(int amount) {
-    wallet_.AddCoins(amount);
-    CreditsFromCoins();
-}
-
-void GameManager::CreditsFromCoins() {
-    if (CommonMgr* common = CommonMgr::Instance()) common->SetCredits(wallet_.Coins());
-}
-
-void GameManager::PayForHint(int price) {
-    wallet_.Pay(price);
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->Play(kHintUsedSoundId);
+void HintPlay::Pay(int price) {
+    owner_.wallet_.Pay(price);
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->Play(GameManager::kHintUsedSoundId);
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
-    common->SetCredits(wallet_.Coins());
+    common->SetCredits(owner_.wallet_.Coins());
     // Not awaited: a failure is logged by the server client and the local count stands.
     if (DataMgr::instance)
-        StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
+        owner_.StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
     else
         Log::Warning("GameManager", "No server client; the credits are not reported");
 }
