@@ -14,7 +14,6 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
-#include "src/board/bonus_words.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_progress_record.h"
 #include "src/game/word_check.h"
@@ -259,8 +258,7 @@ std::shared_ptr<Board> GameManager::LoadLevelFile(const TextAssetRef& levelFile)
 void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     if (!board) return;
     activeBoard_ = board;
-    // Once per board: a drag then asks a set, not the dictionary.
-    activeBonusWords_ = bonusDictionary ? BonusWords::Find(*board, *bonusDictionary) : std::set<std::string>{};
+    bonus_.Setup(*board);
     const auto kept = playRecord_.BoardSeconds().find(ActiveSaveKey());
     elapsed_ = kept != playRecord_.BoardSeconds().end() ? kept->second : 0;
     if (characterGrid) {

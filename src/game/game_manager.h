@@ -20,6 +20,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/text_asset.h"
 #include "src/board/fwd.h"
+#include "src/game/bonus_word_play.h"
 #include "src/game/casual_play.h"
 #include "src/game/code_boards.h"
 #include "src/game/code_play.h"
@@ -191,13 +192,13 @@ public:
     /// A selection that spelled no list word: true, once per board and word, when it reads a
     /// bonus word of the board (either direction). The word is kept with the board, the counter
     /// goes up, and every bonusWordsPerCoin-th one pays a coin (never on a board from a code).
-    bool OnBonusWordSelected(const std::string& selectedWord);
+    bool OnBonusWordSelected(const std::string& selectedWord) { return bonus_.Selected(selectedWord); }
     /// The bonus words the active board holds, found when it was set up.
-    const std::set<std::string>& ActiveBonusWords() const { return activeBonusWords_; }
+    const std::set<std::string>& ActiveBonusWords() const { return bonus_.Words(); }
     /// Bonus words found on the active board.
-    int ActiveBonusWordsFound() const;
+    int ActiveBonusWordsFound() const { return bonus_.FoundOnBoard(); }
     /// Bonus words found since the last coin they paid.
-    int BonusWordsTowardCoin() const { return bonusWordsTowardCoin_; }
+    int BonusWordsTowardCoin() const { return bonus_.TowardCoin(); }
     static constexpr const char* kBonusWordSoundId = "bonus-word";
     static constexpr const char* kBonusWordsPopupId = "bonus_words";
     /// The board creator's delivery; a null board means generation failed.
@@ -356,6 +357,7 @@ private:
     CasualPlay casual_{*this};
     WordListCover cover_{*this};
     HintPlay hints_{*this};
+    BonusWordPlay bonus_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
@@ -369,8 +371,6 @@ private:
     GameMode activeGameMode_ = GameMode::Casual;
     GameState activeGameState_ = GameState::None;
     std::shared_ptr<Board> activeBoard_;
-    std::set<std::string> activeBonusWords_;
-    int bonusWordsTowardCoin_ = 0;
     std::map<std::string, std::shared_ptr<Board>> boardsInProgress_;
     std::map<std::string, JsonNode> savedBoards_;
     /// Saved board records that could not be restored, each {"key", "reason", "board"}: kept in

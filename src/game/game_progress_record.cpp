@@ -51,7 +51,7 @@ JsonNode GameProgressRecord::Write(GameManager& gm) {
     record.Set("keys", gm.wallet_.Keys());
     record.Set("num_levels_till_ad", gm.numLevelsTillAd_);
     if (gm.setAsideBoards_.Count() > 0) record.Set("set_aside_boards", gm.setAsideBoards_);
-    if (gm.bonusWordsTowardCoin_ > 0) record.Set("bonus_words_toward_coin", gm.bonusWordsTowardCoin_);
+    if (gm.bonus_.TowardCoin() > 0) record.Set("bonus_words_toward_coin", gm.bonus_.TowardCoin());
     // Best times, the time on boards in progress and the days of daily puzzles completed; only
     // once there is something, so that a record without them stays as it always was.
     if (!gm.playRecord_.Empty()) record.Set("play_record", gm.playRecord_.ToJson());
@@ -85,8 +85,8 @@ void GameProgressRecord::Read(GameManager& gm, const JsonNode& record) {
         if (!saveId.empty()) gm.progress_.Unlocked().insert(saveId);
     }
     gm.wallet_.SetKeys(CheckedCount(record["keys"].AsInt64(), "[GameManager]", "saved keys"));
-    gm.bonusWordsTowardCoin_ =
-        CheckedCount(record["bonus_words_toward_coin"].AsInt64(), "[GameManager]", "saved bonus words toward a coin");
+    gm.bonus_.SetTowardCoin(
+        CheckedCount(record["bonus_words_toward_coin"].AsInt64(), "[GameManager]", "saved bonus words toward a coin"));
     gm.playRecord_.FromJson(record["play_record"]);
     gm.numLevelsTillAd_ = CheckedCount(record["num_levels_till_ad"].AsInt64(), "[GameManager]", "saved ad countdown");
     // Level progress and coins come from the server, unless the device holds some it never got:
