@@ -131,7 +131,7 @@ void CasualPlay::Created(std::shared_ptr<Board> board) {
     board->difficultyIndex = owner_.activeDifficultyIndex_;
     if (board->code.empty()) board->code = pendingCode_;
     CodeBoards::RestoreWordText(*board, pendingWords_);
-    owner_.playRecord_.BoardSeconds().erase(owner_.ActiveSaveKey());
+    owner_.Record().BoardSeconds().erase(owner_.ActiveSaveKey());
     owner_.SetupGame(board);
     if (owner_.activeCategoryInfo_) owner_.SetBoardInProgress(board, *owner_.activeCategoryInfo_, -1);
     if (owner_.loadingIndicator) owner_.loadingIndicator->SetActive(false);

@@ -114,7 +114,7 @@ Status CodePlay::PlayCode(std::string_view text, bool daily) {
         owner_.ShowGameScreen();
         return Status::Ok();
     }
-    owner_.playRecord_.BoardSeconds().erase(key);
+    owner_.Record().BoardSeconds().erase(key);
 
     if (recipe->ready) {
         auto board = std::make_shared<Board>(*recipe->ready);
@@ -183,7 +183,7 @@ void CodePlay::Completed(int seconds, int bestBefore, bool newBest) {
     owner_.boardsInProgress_.erase(owner_.ActiveSaveKey());
     const bool daily = PlayingDaily();
     if (daily) {
-        owner_.playRecord_.RecordDaily(activeDailyDay_, activeDailyDifficulty_, seconds);
+        owner_.Record().RecordDaily(activeDailyDay_, activeDailyDifficulty_, seconds);
         if (onDailyCompleted) onDailyCompleted(activeDailyDay_, activeDailyDifficulty_, seconds);
         // Online, the day's list gets the result and the popup the player's place.
         if (DataMgr::instance && CommonMgr::Exists()) {

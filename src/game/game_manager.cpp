@@ -94,7 +94,7 @@ void GameManager::Update() {
     if (activeGameState_ == GameState::BoardActive && activeBoard_ &&
         activeBoard_->foundWords.size() < activeBoard_->words.size() && screens &&
         screens->CurrentScreenId() == kGameScreenId)
-        elapsed_ += Time::deltaTime();
+        clock_.Tick(Time::deltaTime());
 }
 
 // ---------------------------------------------------------------- level flow
@@ -118,7 +118,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     activeLevelIndex_ = levelIndex;
     activeGameMode_ = GameMode::Progress;
     codes_.Leave();
-    playRecord_.BoardSeconds().erase(ActiveSaveKey());
+    clock_.Record().BoardSeconds().erase(ActiveSaveKey());
 
     SetupGame(board);
     // A progress board is played from its level file every time: it never stays in progress.
@@ -259,8 +259,7 @@ void GameManager::SetupGame(const std::shared_ptr<Board>& board) {
     if (!board) return;
     activeBoard_ = board;
     bonus_.Setup(*board);
-    const auto kept = playRecord_.BoardSeconds().find(ActiveSaveKey());
-    elapsed_ = kept != playRecord_.BoardSeconds().end() ? kept->second : 0;
+    clock_.Resume();
     if (characterGrid) {
         WireCharacterGrid(*characterGrid);
         characterGrid->Setup(board);
@@ -316,11 +315,11 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) { casual
 
 void GameManager::BoardCompleted() {
     if (!activeCategoryInfo_) return;
-    const int seconds = static_cast<int>(elapsed_);
+    const int seconds = ElapsedSeconds();
     const std::string timeKey = BestTimeKey();
-    const int bestBefore = playRecord_.BestSeconds(timeKey);
-    const bool newBest = playRecord_.RecordBest(timeKey, seconds);
-    playRecord_.BoardSeconds().erase(ActiveSaveKey());
+    const int bestBefore = clock_.Record().BestSeconds(timeKey);
+    const bool newBest = clock_.Record().RecordBest(timeKey, seconds);
+    clock_.Record().BoardSeconds().erase(ActiveSaveKey());
     if (activeGameMode_ == GameMode::Code) {
         codes_.Completed(seconds, bestBefore, newBest);
         return;
@@ -350,39 +349,6 @@ void GameManager::BoardCompleted() {
     // Written at once: a crash, a kill or a system that ends the game without pausing it must not
     // take a completed level and its award with it.
     if (SaveManager* saves = SaveManager::Instance()) saves->Save();
-}
-
-// ---------------------------------------------------------------- the board clock
-
-std::string GameManager::ActiveSaveKey() const {
-    switch (activeGameMode_) {
-        case GameMode::Code:
-            return codes_.ActiveDailyDifficulty() >= 0 ? "daily_" + std::to_string(codes_.ActiveDailyDifficulty()) : CodePlay::kCodeBoardKey;
-        case GameMode::Progress:
-            return activeCategoryInfo_ ? GetSaveKey(*activeCategoryInfo_, activeLevelIndex_) : std::string();
-        case GameMode::Casual: break;
-    }
-    return activeCategoryInfo_ ? GetSaveKey(*activeCategoryInfo_, -1) : std::string();
-}
-
-std::string GameManager::BestTimeKey() const {
-    switch (activeGameMode_) {
-        case GameMode::Code:
-            if (codes_.ActiveDailyDifficulty() >= 0)
-                return "daily_" + std::to_string(codes_.ActiveDailyDay()) + "_" +
-                       std::to_string(codes_.ActiveDailyDifficulty());
-            return "code_" + codes_.ActiveBoardCode();
-        case GameMode::Progress: return "level_" + ActiveSaveKey();
-        case GameMode::Casual: break;
-    }
-    return "casual_" + SaveIdOf(ActiveCategoryInfo()) + "_" + std::to_string(activeDifficultyIndex_);
-}
-
-void GameManager::KeepElapsed() {
-    if (!activeBoard_ || activeBoard_->foundWords.size() >= activeBoard_->words.size()) return;
-    if (activeGameState_ != GameState::BoardActive) return;
-    const std::string key = ActiveSaveKey();
-    if (!key.empty()) playRecord_.BoardSeconds()[key] = static_cast<int>(elapsed_);
 }
 
 // ---------------------------------------------------------------- categories and levels

@@ -20,6 +20,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/text_asset.h"
 #include "src/board/fwd.h"
+#include "src/game/board_clock.h"
 #include "src/game/bonus_word_play.h"
 #include "src/game/casual_play.h"
 #include "src/game/code_boards.h"
@@ -276,13 +277,13 @@ public:
     CodePlay& Codes() { return codes_; }
     const CodePlay& Codes() const { return codes_; }
     /// Seconds on the active board (counted while it is played, kept with boards in progress).
-    int ElapsedSeconds() const { return static_cast<int>(elapsed_); }
-    double ElapsedTime() const { return elapsed_; }
+    int ElapsedSeconds() const { return static_cast<int>(clock_.Elapsed()); }
+    double ElapsedTime() const { return clock_.Elapsed(); }
     /// The best-time key of the board on the play field: per level, per casual difficulty of a
     /// category, per code.
-    std::string BestTimeKey() const;
-    PlayRecord& Record() { return playRecord_; }
-    const PlayRecord& Record() const { return playRecord_; }
+    std::string BestTimeKey() const { return clock_.BestTimeKey(); }
+    PlayRecord& Record() { return clock_.Record(); }
+    const PlayRecord& Record() const { return clock_.Record(); }
 
     // ---- Server progress ----
     /// Rebuilds LastCompletedLevels from the server's per-category counters.
@@ -358,6 +359,7 @@ private:
     WordListCover cover_{*this};
     HintPlay hints_{*this};
     BonusWordPlay bonus_{*this};
+    BoardClock clock_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
@@ -383,10 +385,8 @@ private:
     Wallet wallet_;
     int numLevelsTillAd_ = 0;
     /// Keeps the elapsed time of the board left (when it is still in progress).
-    void KeepElapsed();
-    std::string ActiveSaveKey() const;
-    double elapsed_ = 0;
-    PlayRecord playRecord_;
+    void KeepElapsed() { clock_.Keep(); }
+    std::string ActiveSaveKey() const { return clock_.SaveKey(); }
 };
 
 }  // namespace lg

@@ -54,7 +54,7 @@ JsonNode GameProgressRecord::Write(GameManager& gm) {
     if (gm.bonus_.TowardCoin() > 0) record.Set("bonus_words_toward_coin", gm.bonus_.TowardCoin());
     // Best times, the time on boards in progress and the days of daily puzzles completed; only
     // once there is something, so that a record without them stays as it always was.
-    if (!gm.playRecord_.Empty()) record.Set("play_record", gm.playRecord_.ToJson());
+    if (!gm.Record().Empty()) record.Set("play_record", gm.Record().ToJson());
     // Progress the server has not got yet (played offline, or a report that failed) must not be
     // lost to the next launch's sync, which would otherwise replace it with the server's record.
     if (const std::optional<std::int64_t> base = gm.sync_.UnreportedCoinsBase()) {
@@ -87,7 +87,7 @@ void GameProgressRecord::Read(GameManager& gm, const JsonNode& record) {
     gm.wallet_.SetKeys(CheckedCount(record["keys"].AsInt64(), "[GameManager]", "saved keys"));
     gm.bonus_.SetTowardCoin(
         CheckedCount(record["bonus_words_toward_coin"].AsInt64(), "[GameManager]", "saved bonus words toward a coin"));
-    gm.playRecord_.FromJson(record["play_record"]);
+    gm.Record().FromJson(record["play_record"]);
     gm.numLevelsTillAd_ = CheckedCount(record["num_levels_till_ad"].AsInt64(), "[GameManager]", "saved ad countdown");
     // Level progress and coins come from the server, unless the device holds some it never got:
     // then the device's count is played on and merged into the server's at the next sync.
