@@ -456,21 +456,7 @@ int GameManager::KeysAwardedFor(int levelIndex) const {
 
 // ---------------------------------------------------------------- server progress
 
-void GameManager::UpdateThemeAndLevelByServer() {
-    // A server counter is the number of levels completed in order, so counter - 1 is the last
-    // completed level index (-1 when none is).
-    CommonMgr* common = CommonMgr::Instance();
-    if (!common) return;
-    for (int i = 0; i < CategoryTable::kCount; ++i) {
-        const std::string& saveId = ThemeName[static_cast<std::size_t>(i)];
-        // A counter past the category's levels (or below none) is capped here, and the capped
-        // value is what the next report sends.
-        const int index = CheckedCompletedIndex(saveId, static_cast<std::int64_t>(common->Category(i + 1)) - 1,
-                                                "server counter");
-        common->Category(i + 1) = index + 1;
-        progress_.LastCompleted()[saveId] = index;
-    }
-}
+void GameManager::UpdateThemeAndLevelByServer() { sync_.ProgressFromServer(); }
 
 int GameManager::CheckedCompletedIndex(const std::string& saveId, std::int64_t index, std::string_view what) const {
     std::int64_t levels = std::numeric_limits<int>::max();

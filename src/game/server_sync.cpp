@@ -342,4 +342,20 @@ void ServerSync::ClickedRank() {
     owner_.StartRoutine(DataMgr::instance->Get_QZ_MyRank());
 }
 
+void ServerSync::ProgressFromServer() {
+    // A server counter is the number of levels completed in order, so counter - 1 is the last
+    // completed level index (-1 when none is).
+    CommonMgr* common = CommonMgr::Instance();
+    if (!common) return;
+    for (int i = 0; i < CategoryTable::kCount; ++i) {
+        const std::string& saveId = owner_.ThemeName[static_cast<std::size_t>(i)];
+        // A counter past the category's levels (or below none) is capped here, and the capped
+        // value is what the next report sends.
+        const int index = owner_.CheckedCompletedIndex(
+            saveId, static_cast<std::int64_t>(common->Category(i + 1)) - 1, "server counter");
+        common->Category(i + 1) = index + 1;
+        owner_.progress_.LastCompleted()[saveId] = index;
+    }
+}
+
 }  // namespace lg

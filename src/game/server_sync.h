@@ -54,6 +54,9 @@ public:
     void Update();
     /// Back in the foreground: a connection that failed is tried again at once.
     void OnForeground();
+    /// Rebuilds the last completed levels from the server's per-category counters, capping a
+    /// counter outside its category's levels (the capped value is what the next report sends).
+    void ProgressFromServer();
 
     /// The saved record held progress the server has not got: the game plays on offline from it.
     void RestoreUnreported(int coinsBase) {
