@@ -101,7 +101,7 @@ inline GameObject& Chevron(GameObject& parent, Vec2 anchor, Vec2 position, float
 
 /// A pill button with a soft shadow and a centred label. The shadow and the face are children of
 /// the button's object, so hiding the button hides its shadow too.
-inline Button& PillButton(GameObject& parent, const char* name, const std::string& label, Vec2 position, Vec2 size,
+inline Button& PillButton(GameObject& parent, const char* name, const Label& label, Vec2 position, Vec2 size,
                           Color fill, Color ink, const MenuSettings& m, int fontSize = 56, Text** labelOut = nullptr) {
     GameObject& b = Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     ShadowUnder(b, "button", {0.5f, 0.5f}, {0, 0}, size, m.shadow);
@@ -147,7 +147,7 @@ inline void FitOnScreen(GameObject& root, GameObject& panel) {
     fit.margin = 70;
 }
 
-inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size, Color ribbonColor, const MenuSettings& m) {
+inline Card PopupCard(GameObject& root, const Label& ribbonText, Vec2 size, Color ribbonColor, const MenuSettings& m) {
     Stretch(root);
     Picture(root, "none", m.backdrop, true);
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);

@@ -69,7 +69,7 @@ GameObject& BuildLoadingIndicator(GameObject& screen, const GameScreenSettings& 
     Picture(indicator, "pill", s.ink);
     GameObject& text = indicator.CreateChild("loading_text");
     Stretch(text);
-    Words(text, s.titleFont, 56, Color::White(), "LOADING.");
+    Words(text, s.titleFont, 56, Color::White(), TextTable::Get(texts::kLoading) + ".");
     text.AddComponent<LoadingTextAnimation>();
     indicator.SetActive(false);
     return indicator;
@@ -93,7 +93,7 @@ GameScreenSettings WithRoomForHints(GameScreenSettings s) {
 }
 
 /// A wide pill with the hint's name on the left and a chip with a coin and the price on the right.
-void HintButton(GameObject& bar, const char* name, const std::string& label, float x, float width, Color fill,
+void HintButton(GameObject& bar, const char* name, const Label& label, float x, float width, Color fill,
                 const GameScreenSettings& s, const MenuSettings& m, Ref<Button>* button, Ref<Text>* price,
                 Ref<CanvasGroup>* group) {
     ShadowUnder(bar, name, {0.5f, 0}, {x, kHintBarHeight / 2}, {width, kHintBarHeight}, m.shadow, 12, 36)
@@ -117,9 +117,9 @@ GameObject& BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenS
     const float gap = 30;
     const float width = (s.wordListWidth - gap) / 2;
     const float offset = (width + gap) / 2;
-    HintButton(bar, "word_hint_button", "Word hint", -offset, width, kWordHintColor, s, m, &game.wordHintButton,
+    HintButton(bar, "word_hint_button", texts::kWordHint, -offset, width, kWordHintColor, s, m, &game.wordHintButton,
                &game.wordHintCostText, &game.wordHintGroup);
-    HintButton(bar, "letter_hint_button", "Letter hint", offset, width, kLetterHintColor, s, m, &game.letterHintButton,
+    HintButton(bar, "letter_hint_button", texts::kLetterHint, offset, width, kLetterHintColor, s, m, &game.letterHintButton,
                &game.letterHintCostText, &game.letterHintGroup);
     return bar;
 }
@@ -141,7 +141,7 @@ void BuildBonusCounter(GameObject& screen, GameScreen& game, const GameScreenSet
     Picture(b, "pill", kBonusColor, true);
     game.bonusButton = &SoundingButton(b);
     GameObject& text = Place(b, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {210, 64});
-    game.bonusCountText = &Words(text, s.titleFont, 38, Color::White(), "Bonus 0");
+    game.bonusCountText = &Words(text, s.titleFont, 38, Color::White(), TextTable::Format(texts::kBonusCount, {"0"}));
     (void)m;
 }
 
@@ -287,7 +287,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     manager.m_TextWebNoticeGo = notice.caption;
     NameRow::Build(mainScreen.gameObject(), menus.topBarHeight + 10, menus, manager);
     // Last on the canvas: it covers the screens, the top bar and the popups while it shows.
-    const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, "CONNECTING");
+    const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, texts::kConnecting);
     manager.m_LoadingPanel = loadingPanel.panel;
     manager.m_ImageLoadingMark = loadingPanel.mark;
     AdsSetup::BuildLocalNetwork(scene, canvas, ads, menus);

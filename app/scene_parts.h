@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/support/texts.h"
+#include "src/support/translated_text.h"
 
 namespace lg::scene_parts {
 
@@ -56,7 +58,7 @@ inline Image& Picture(GameObject& g, const std::string& sprite, Color color, boo
 }
 
 /// A one-line label.
-inline Text& Words(GameObject& g, const std::string& font, int size, Color color, const std::string& text = "",
+inline Text& Words(GameObject& g, const std::string& font, int size, Color color, const Label& text = Label(),
                    TextAnchor align = TextAnchor::MiddleCenter) {
     Text& t = g.AddComponent<Text>();
     t.SetFont(font);
@@ -65,7 +67,7 @@ inline Text& Words(GameObject& g, const std::string& font, int size, Color color
     t.SetAlignment(align);
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     t.SetRaycastTarget(false);
-    t.SetText(text);
+    ShowLabel(t, text);
     theme_setup::Tag(t, color);
     return t;
 }

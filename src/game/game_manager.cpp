@@ -31,6 +31,7 @@
 #include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -336,7 +337,7 @@ std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, 
         aside.Set("reason", parsed.error());
         aside.Set("board", record);
         setAsideBoards_.Append(aside);
-        StartRoutine(CommonMgr::ShowVeskPopup(kSavedBoardSetAsideText, "NOTICE"));
+        StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kBoardPutAside), "NOTICE"));
         return nullptr;
     }
     auto board = std::make_shared<Board>(std::move(*parsed));

@@ -33,6 +33,7 @@
 #include "src/playfield/fwd.h"
 #include "src/support/singleton_component.h"
 #include "src/ui/fwd.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -332,27 +333,26 @@ public:
     /// "I have a code": hands in a code typed on this device; its reply replaces coins, keys,
     /// progress and unlocked categories with the moved record's and says so.
     void TakeOverWithCode(const std::string& code);
-    static constexpr const char* kTransferCodeText =
-        "Your transfer code:\n{0}\nOn the new device open Settings, choose \"I have a code\" and type it within 24 hours. "
-        "This device then stops saving to this record.";
-    static constexpr const char* kTransferDoneText = "Your progress has moved to this device.";
+    // The English wording of the messages (the player reads them in the game's language).
+    static constexpr const char* kTransferCodeText = texts::kTransferCodeText.english;
+    static constexpr const char* kTransferDoneText = texts::kTransferDone.english;
     /// Seconds after a failed request before the server is tried again: soon at first, so held
     /// reports go out as soon as it answers again, then less often, up to a minute, while it
     /// stays silent. The browser's online event tries at once.
     static constexpr float kFirstRetrySeconds = 5.0f;
     static constexpr float kLongestRetrySeconds = 60.0f;
-    static constexpr const char* kSavedBoardSetAsideText =
-        "A saved board could not be restored and was put aside.\nA new board starts instead.";
-    static constexpr const char* kRankFailedText =
-        "The leaderboard could not be loaded.\nPlease try again later.";
-    static constexpr const char* kServerNotAnsweringText =
-        "The game server is not answering.\nYour progress is kept on this device.";
+    static constexpr const char* kSavedBoardSetAsideText = texts::kBoardPutAside.english;
+    static constexpr const char* kRankFailedText = texts::kRankFailed.english;
+    static constexpr const char* kServerNotAnsweringText = texts::kServerSilent.english;
     /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
     static int ChooseNotice(const CommonMgr& common);
 
     // ---- The notice panel; in game_manager_notice.cpp ----
     /// The button caption of each notice type.
-    static constexpr std::array<const char*, 4> kNoticeCaptions = {"UPDATE", "Okay", "GET NOW", "GO"};
+    static constexpr std::array<const char*, 4> kNoticeCaptions = {texts::kNoticeUpdate.english, texts::kOkay.english,
+                                                                   texts::kNoticeGetNow.english, texts::kNoticeGo.english};
+    static constexpr std::array<TextId, 4> kNoticeCaptionTexts = {texts::kNoticeUpdate, texts::kOkay, texts::kNoticeGetNow,
+                                                                  texts::kNoticeGo};
     /// A routine that sets the caption, downloads the type's picture and opens the panel with it;
     /// a picture that fails to download or decode leaves the panel's own placeholder.
     Routine StartWebUpdateOrNotice(int type);
@@ -374,10 +374,10 @@ public:
     /// True when the server's version, as a decimal integer, is above this build's.
     static bool ServerVersionIsNewer(const CommonMgr& common);
     // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
-    static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
-    static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
+    static constexpr const char* kNicknameEmptyText = texts::kNicknameEmpty.english;
+    static constexpr const char* kNicknameTooLongText = texts::kNicknameTooLong.english;
     /// Said when a link (more games, an update, the maker's page) could not be opened.
-    static constexpr const char* kLinkNotOpenedText = "No browser could open the page.";
+    static constexpr const char* kLinkNotOpenedText = texts::kLinkNotOpened.english;
     /// Tells the player a link could not be opened (the platform's link-not-opened handler).
     void ShowLinkNotOpened();
     /// Longest nickname, in UTF-16 code units as the entry counts them.

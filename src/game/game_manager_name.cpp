@@ -19,6 +19,7 @@
 #include "src/social/fb_graph.h"
 #include "src/social/fb_login.h"
 #include "src/social/game_state_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -111,7 +112,9 @@ void GameManager::OnMouseEnter() {
     const std::string typed = m_InputFieldName->text();
     if (const char* problem = NicknameProblem(typed)) {
         // The entry stays open with what was typed, so that the player can mend it.
-        StartRoutine(CommonMgr::ShowVeskPopup(problem, "NOTICE"));
+        StartRoutine(CommonMgr::ShowVeskPopup(
+            TextTable::Get(std::string_view(problem) == kNicknameEmptyText ? texts::kNicknameEmpty : texts::kNicknameTooLong),
+            "NOTICE"));
         return;
     }
     m_InputFieldName->gameObject().SetActive(false);

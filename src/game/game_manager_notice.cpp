@@ -21,6 +21,7 @@
 #include "src/online/data_mgr.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 namespace {
@@ -45,7 +46,7 @@ const std::string& DefaultPicturePath(int type) {
 
 Routine NoticeRoutine(Ref<GameManager> self, int type) {
     if (!self) co_return;
-    if (self->m_TextWebNoticeGo) self->m_TextWebNoticeGo->SetText(GameManager::kNoticeCaptions[static_cast<std::size_t>(type)]);
+    if (self->m_TextWebNoticeGo) self->m_TextWebNoticeGo->SetText(TextTable::Get(GameManager::kNoticeCaptionTexts[static_cast<std::size_t>(type)]));
     const std::string path = DataMgr::instance ? DataMgr::instance->NoticePicturePath(type) : DefaultPicturePath(type);
     HttpRequest request = co_await Http::Get(path);
     if (!self) co_return;
@@ -120,7 +121,7 @@ bool GameManager::NoticeBackKey() {
     return true;
 }
 
-void GameManager::ShowLinkNotOpened() { StartRoutine(CommonMgr::ShowVeskPopup(kLinkNotOpenedText, "NOTICE")); }
+void GameManager::ShowLinkNotOpened() { StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kLinkNotOpened), "NOTICE")); }
 
 void GameManager::WebNoticeGOButton() {
     CommonMgr* common = CommonMgr::Instance();

@@ -31,6 +31,7 @@
 #include "src/support/checked_number.h"
 #include "src/ui/screen_manager.h"
 #include "src/ui/main_screen.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -83,14 +84,14 @@ void GameManager::PlayOnWhileTheServerIsSilent() {
     if (common) common->hold_point_reports = true;
     if (!serverNoticeShown_) {
         serverNoticeShown_ = true;
-        StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+        StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kServerSilent), "NOTICE"));
     }
 }
 
 void GameManager::InternetConnectFail() {
     StopLoadingMark();
     Log::Warning("[GameManager] No network reachable");
-    StartRoutine(CommonMgr::ShowVeskPopup("Internet connection failed.\nPlease, check internet and try again.",
+    StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kConnectionFailed),
                                           VeskPopupMgr::kErrorTitle));
 }
 
@@ -188,7 +189,7 @@ void GameManager::PollServerFlags() {
         common->report_unanswered = false;
         if (!serverNoticeShown_) {
             serverNoticeShown_ = true;
-            StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+            StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kServerSilent), "NOTICE"));
         }
     }
     if (common->unsent_progress && common->internet_connect && retryChainAt_ < 0) ScheduleRetry();
@@ -228,8 +229,7 @@ void GameManager::PollServerFlags() {
     }
     if (common->transfer_code_ready) {
         common->transfer_code_ready = false;
-        std::string text = kTransferCodeText;
-        text.replace(text.find("{0}"), 3, common->TRANSFER_CODE);
+        const std::string text = TextTable::Format(texts::kTransferCodeText, {common->TRANSFER_CODE});
         StartRoutine(CommonMgr::ShowVeskPopup(text, "NOTICE"));
     }
     if (common->transfer_failed) {
@@ -255,7 +255,7 @@ void GameManager::PollServerFlags() {
         ShowPlayerName();
         if (m_screenMain) m_screenMain->UpdateUI();
         Log::Info("[GameManager] Progress moved to this device");
-        StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
+        StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kTransferDone), "NOTICE"));
     }
     if (waitingNotice_ >= 0 && NoticeMayOpen()) OpenWaitingNotice();
     if (common->reflash_rankdb) {
@@ -274,7 +274,7 @@ void GameManager::PollServerFlags() {
     if (common->rank_request_failed) {
         common->rank_request_failed = false;
         // Without a reply nothing opens; the player is not left behind a turning mark.
-        if (EndRankWait()) StartRoutine(CommonMgr::ShowVeskPopup(kRankFailedText, "NOTICE"));
+        if (EndRankWait()) StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kRankFailed), "NOTICE"));
     }
 }
 

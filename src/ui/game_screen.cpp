@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
 #include "src/ui/popup_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -39,9 +40,10 @@ void GameScreen::LateUpdate() {
         letterHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
     // Only on a change: a text set every frame would redraw a still screen.
     const int bonus = gm.ActiveBonusWordsFound();
-    if (bonusCountText && bonus != shownBonusCount_) {
+    if (bonusCountText && (bonus != shownBonusCount_ || TextTable::Generation() != shownGeneration_)) {
+        shownGeneration_ = TextTable::Generation();
         shownBonusCount_ = bonus;
-        bonusCountText->SetText("Bonus " + std::to_string(bonus));
+        bonusCountText->SetText(TextTable::Format(texts::kBonusCount, {std::to_string(bonus)}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "src/ui/category_list_item.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -80,8 +81,9 @@ void MainScreen::UpdateContinue() {
     if (continueButton) continueButton->gameObject().SetActive(category != nullptr);
     if (!category || !continueText) return;
     const int level = gm->NextLevelToPlay(*category);
-    continueText->SetText(category->displayName + (level >= 0 ? " \xC2\xB7 Level " + std::to_string(level + 1)
-                                                              : std::string(" \xC2\xB7 All done")));
+    const std::string name = texts::CategoryName(category->saveId, category->displayName);
+    continueText->SetText(level >= 0 ? TextTable::Format(texts::kContinueLevel, {name, std::to_string(level + 1)})
+                                     : TextTable::Format(texts::kContinueAllDone, {name}));
 }
 
 void MainScreen::ClickedContinue() {
@@ -113,12 +115,12 @@ void MainScreen::OnCategoryMenuClicked(const CategoryInfo& category) {
         return;
     }
     CategoryMenuPopupData::In in;
-    in.categoryName = category.displayName;
+    in.categoryName = texts::CategoryName(category.saveId, category.displayName);
     in.categoryColor = category.categoryColor;
     in.nextLevel = gm->NextLevelToPlay(category);
     in.levelCount = static_cast<int>(category.levelFiles.size());
     in.hasSavedCasualBoard = gm->HasSavedCasualBoard(category);
-    for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(d.name);
+    for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(texts::DifficultyName(d.name));
     in.shareCode = gm->ShareCodeOf(category);
     Ref<MainScreen> self(this);
     popups->Show<CategoryMenuPopupData>(std::move(in), [self, category](bool cancelled, const CategoryMenuPopupData::Out* out) {
@@ -160,7 +162,7 @@ void MainScreen::ShowUnlockOffer(const CategoryInfo& category) {
     PopupManager* popups = PopupManager::Instance();
     if (!gm || !popups) return;
     UnlockCategoryPopupData::In in;
-    in.categoryName = category.displayName;
+    in.categoryName = texts::CategoryName(category.saveId, category.displayName);
     in.categoryColor = category.categoryColor;
     in.lockType = category.lockType;
     in.price = category.unlockAmount;

@@ -13,6 +13,8 @@
 #include "src/persistence/save_manager.h"
 #include "src/theme/theme_manager.h"
 #include "src/ui/toggle_slider.h"
+#include "src/support/texts.h"
+#include "src/support/translated_text.h"
 
 namespace lg {
 
@@ -97,7 +99,7 @@ void SettingsPopup::SyncFullscreenLabel() {
     const int on = Application::IsFullscreen() ? 1 : 0;
     if (on == shownFullscreen_) return;
     shownFullscreen_ = on;
-    fullscreenText->SetText(on ? kLeaveFullscreenLabel : kEnterFullscreenLabel);
+    TranslatedText::Bind(*fullscreenText, on ? texts::kExitFullscreen : texts::kFullscreen);
 }
 
 void SettingsPopup::ToggleFullscreen() {

@@ -57,6 +57,7 @@ private:
     bool onGameScreen_ = false;
     std::string shownTimer_;
     int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
+    unsigned shownGeneration_ = 0;  // the language the texts were set in
     std::string shownCategory_;
     bool showingTitle_ = false;
 };
