@@ -43,6 +43,8 @@ const std::vector<Language>& Languages() {
     static const std::vector<Language> languages = {
         {"de", "de_DE", "hunspell-de-de", U"abcdefghijklmnopqrstuvwxyzäöüß", U"ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜẞ",
          "Größe"},
+        {"es", "es_ES", "hunspell-es", U"abcdefghijklmnopqrstuvwxyzáéíóúüñ", U"ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÜÑ",
+         "niño"},
     };
     return languages;
 }
