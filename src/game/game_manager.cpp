@@ -498,7 +498,7 @@ void GameManager::BoardCompleted() {
 
 std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, int maxLength) const {
     if (!category.wordFile) return {};
-    auto entries = WordFile::Entries(category.wordFile->text(), maxLength);
+    auto entries = WordFile::GridEntries(category.wordFile->text(), maxLength, category.language);
     if (!entries) {
         const TextAsset& file = *category.wordFile;
         Log::Error("[GameManager] The word file " + (file.path().empty() ? file.name() : file.path()) + " of category " +
