@@ -38,7 +38,7 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
 Text& Line(GameObject& card, const char* name, float y, int size, Color color, const Label& text, const MenuSettings& m,
            float width = 760, float height = 0) {
     GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, height > 0 ? height : size * 1.4f});
-    return Words(g, m.font, size, color, text);
+    return Shrinking(Words(g, m.font, size, color, text));
 }
 
 Text& Paragraph(GameObject& card, const char* name, float y, float height, const Label& text, const MenuSettings& m) {

@@ -61,10 +61,12 @@ DailyCard& CodeMenus::BuildDailyCard(GameObject& screen, float top, const MenuSe
     GameObject& card = Place(screen, "daily_card", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {m.listWidth, kDailyHeight});
     Picture(card, "round", kDailyColor, true);
     DailyCard& daily = card.AddComponent<DailyCard>();
-    GameObject& date = Place(card, "daily_date", {0, 1}, {0, 0.5f}, {44, -52}, {560, 70});
-    daily.dateText = &Words(date, m.font, 52, Color::White(), texts::kDaily, TextAnchor::MiddleLeft);
-    GameObject& streak = Place(card, "daily_streak", {1, 1}, {1, 0.5f}, {-44, -52}, {400, 60});
-    daily.streakText = &Words(streak, m.font, 38, Color::White(), "", TextAnchor::MiddleRight);
+    // The date and the streak share the card's top line, each in its own part of it.
+    const float dateWidth = (m.listWidth - 88) * 0.56f;
+    GameObject& date = Place(card, "daily_date", {0, 1}, {0, 0.5f}, {44, -52}, {dateWidth, 70});
+    daily.dateText = &Shrinking(Words(date, m.font, 52, Color::White(), texts::kDaily, TextAnchor::MiddleLeft));
+    GameObject& streak = Place(card, "daily_streak", {1, 1}, {1, 0.5f}, {-44, -52}, {m.listWidth - 88 - dateWidth - 20, 60});
+    daily.streakText = &Shrinking(Words(streak, m.font, 38, Color::White(), "", TextAnchor::MiddleRight));
 
     // The calendar: the last 30 days as dots, today last.
     const float dot = 22, gap = 8.5f;

@@ -111,7 +111,7 @@ inline Button& PillButton(GameObject& parent, const char* name, const Label& lab
     Button& button = SoundingButton(b);
     GameObject& text = face.CreateChild("label");
     Stretch(text);
-    Text& t = Words(text, m.font, fontSize, ink, label);
+    Text& t = Shrinking(Words(text, m.font, fontSize, ink, label));
     if (labelOut) *labelOut = &t;
     return button;
 }
@@ -163,7 +163,7 @@ inline Card PopupCard(GameObject& root, const Label& ribbonText, Vec2 size, Colo
     ribbon.AddComponent<Shadow>().SetEffectDistance({0, -8});
     GameObject& label = ribbon.CreateChild("ribbon_text");
     Stretch(label);
-    c.ribbonText = &Words(label, m.font, 60, Color::White(), ribbonText);
+    c.ribbonText = &Shrinking(Words(label, m.font, 60, Color::White(), ribbonText));
     return c;
 }
 

@@ -47,7 +47,7 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
 Text& Line(GameObject& card, const char* name, float y, int size, Color color, const Label& text, const MenuSettings& m,
            float width = 780) {
     GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.4f});
-    return Words(g, m.font, size, color, text);
+    return Shrinking(Words(g, m.font, size, color, text));
 }
 
 /// A reward chip: an icon and "+25".
@@ -212,19 +212,20 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const L
 /// A label and an on/off switch in one row of the settings card.
 ToggleSlider& SwitchRow(GameObject& card, const char* name, const Label& label, float y, const MenuSettings& m) {
     GameObject& row = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
-    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 90});
-    Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft);
+    // The label takes the row up to the switch; a longer one shrinks to fit.
+    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 90});
+    Shrinking(Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft));
     GameObject& track = Place(row, "switch", {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 96});
     Image& trackImage = Picture(track, "pill", kLight, true);
     (void)trackImage;
     ToggleSlider& slider = track.AddComponent<ToggleSlider>();
     GameObject& area = Place(track, "slide_area", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200 - 96, 10});
     GameObject& on = Place(track, "on", {0, 0.5f}, {0, 0.5f}, {22, 0}, {70, 60});
-    Text& onText = Words(on, m.font, 34, m.good, texts::kSwitchOn, TextAnchor::MiddleLeft);
+    Text& onText = Shrinking(Words(on, m.font, 34, m.good, texts::kSwitchOn, TextAnchor::MiddleLeft));
     // The fill green is too dark to read on the dark theme's track: the label has a slot of its own.
     theme_setup::Themed(onText, "positive", false);
     GameObject& off = Place(track, "off", {1, 0.5f}, {1, 0.5f}, {-18, 0}, {76, 60});
-    Text& offText = Words(off, m.font, 34, Soft(m.ink, 0.5f), texts::kSwitchOff, TextAnchor::MiddleRight);
+    Text& offText = Shrinking(Words(off, m.font, 34, Soft(m.ink, 0.5f), texts::kSwitchOff, TextAnchor::MiddleRight));
     GameObject& handle = Place(track, "handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
     Image& handleImage = Picture(handle, "circle", m.good, true);
     handle.AddComponent<ToggleSliderHandle>();
@@ -262,7 +263,9 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     // buttons that move progress between devices and two more; a platform that can switch to
     // fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
-    const float extra = fullscreen ? 180 : 0;
+    // The language row sits under the switches and pushes the buttons down.
+    constexpr float kLanguageRow = 130;
+    const float extra = (fullscreen ? 180 : 0) + kLanguageRow;
     const float H = 1580 + extra;
     const Card c = PopupCard(root, texts::kSettings, {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
@@ -277,10 +280,20 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", texts::kReduceMotion, -600, m);
     p.showTimerToggle = &SwitchRow(*c.card, "show_timer", texts::kShowTime, -730, m);
     p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", texts::kOutlinedMarks, -860, m);
+    {
+        GameObject& row = Place(*c.card, "language", {0.5f, 1}, {0.5f, 0.5f}, {0, -990}, {700, 120});
+        GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 90});
+        Words(text, m.font, 58, m.ink, texts::kLanguage, TextAnchor::MiddleLeft);
+        Text* name = nullptr;
+        p.languageButton = &PillButton(row, "language_button", TextTable::Current().name, {190, 0}, {320, 104}, kLight,
+                                       m.ink, m, 46, &name);
+        p.languageButton->gameObject().rect().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        p.languageText = name;
+    }
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", texts::kFullscreen,
-                                         {0, H / 2 - 1020}, {600, 130}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 1020 - kLanguageRow}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
     // Moving progress: the old device asks for a code, the new one takes it.

@@ -294,7 +294,7 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
 
     // What the score counts, under the list.
     GameObject& note = Place(screen, "score_note", {0.5f, 0}, {0.5f, 0.5f}, {0, 60}, {m.listWidth, 50});
-    Words(note, m.font, 34, caption, texts::kScoreNote);
+    Shrinking(Words(note, m.font, 34, caption, texts::kScoreNote));
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);

@@ -57,6 +57,7 @@
 #include "src/ui/screen_manager.h"
 #include "src/ui/settings_popup.h"
 #include "src/ui/top_bar.h"
+#include "app/language_setup.h"
 
 namespace lg {
 namespace {
@@ -171,6 +172,8 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide,
                       const std::string& playCode) {
+    // The texts first: every label is built in the player's language.
+    LanguageSwitcher::ApplyTexts(contentDir, LanguageSwitcher::Chosen());
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -261,6 +264,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = managerObject.AddComponent<GameManager>();
     GameContent::LoadGameManager(contentDir, manager);
+    LanguageSwitcher& language = LanguageSwitcher::Install(manager, contentDir);
+    language.ApplyContent(TextTable::Language());
     manager.characterGrid = field.characterGrid;
     manager.wordList = field.wordList;
     manager.m_ImageWordBottomCover = field.wordBottomCover;
@@ -313,7 +318,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         if (gm) gm->ClickedTopButtonBack();
     });
     bar.back->gameObject().SetAsLastSibling();
-    bar.topBar->screenTitles[VeskRankMgr::kScreenId] = MenuScreens::kRankTitle;
+    bar.topBar->screenTitles[VeskRankMgr::kScreenId] = texts::kRankTitle;
     bar.rank->onClick().AddListener([gm] {
         if (gm) gm->ClickedRank();
     });
@@ -325,6 +330,12 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         built.settings->moveProgressButton->onClick().AddListener([gm] {
             if (gm) gm->MoveProgressToAnotherDevice();
         });
+    }
+    if (built.settings) {
+        Ref<LanguageSwitcher> switcher(&language);
+        built.settings->onLanguageChosen = [switcher](const std::string& code) {
+            if (switcher) switcher->Use(code);
+        };
     }
     if (built.settings && built.settings->haveCodeButton) {
         Ref<InputField> field = built.transferCodeField;

@@ -72,4 +72,13 @@ inline Text& Words(GameObject& g, const std::string& font, int size, Color color
     return t;
 }
 
+/// Lets a label shrink (down to `least` of its size) where its words are longer than its box, as
+/// a language with longer words needs; a text that fits keeps its size.
+inline Text& Shrinking(Text& t, float least = 0.6f) {
+    t.SetResizeTextMaxSize(t.fontSize());
+    t.SetResizeTextMinSize(static_cast<int>(static_cast<float>(t.fontSize()) * least));
+    t.SetResizeTextForBestFit(true);
+    return t;
+}
+
 }  // namespace lg::scene_parts

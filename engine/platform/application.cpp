@@ -231,6 +231,7 @@ RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
 void Application::MoveToBackground() { backend().MoveToBackground(); }
 bool Application::SetClipboardText(const std::string& text) { return backend().SetClipboardText(text); }
 std::string Application::ClipboardText() { return backend().ClipboardText(); }
+std::vector<std::string> Application::PreferredLocales() { return backend().PreferredLocales(); }
 bool Application::backKeyDown() { return State().backKey; }
 void Application::SetBackKeyDown(bool down) { State().backKey = down; }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -41,6 +42,9 @@ public:
     }
     /// The clipboard's text, or empty.
     virtual std::string ClipboardText() const { return clipboard_; }
+    /// The player's languages as the system orders them ("de-AT", "en_GB", "fr"); the first is
+    /// the most preferred. Empty when the platform does not say.
+    virtual std::vector<std::string> PreferredLocales() const { return {}; }
 
 protected:
     std::string clipboard_;
@@ -107,6 +111,7 @@ public:
     /// Copies text to the clipboard (the system's, or the page's through navigator.clipboard).
     static bool SetClipboardText(const std::string& text);
     static std::string ClipboardText();
+    static std::vector<std::string> PreferredLocales();
 
     /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
     static bool backKeyDown();

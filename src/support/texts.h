@@ -12,7 +12,6 @@
     X(kContinueAllDone, "home.continue_done", "{0} \u00B7 All done") \
     X(kTopBarLevel, "topbar.level", "LEVEL {0}") \
     X(kLevelTile, "levels.tile", "LEVEL {0}") \
-    X(kLevelProgress, "home.level_progress", "{0} / {1}") \
     X(kLevelLocked, "levels.locked", "This level is locked") \
     X(kFinishLevelFirst, "levels.finish_first", "Finish level {0} first") \
     X(kLoading, "common.loading", "LOADING") \

@@ -38,6 +38,9 @@ void GameScreen::LateUpdate() {
     if (wordHintGroup) wordHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostWordHint() ? 1.0f : unaffordableAlpha);
     if (letterHintGroup)
         letterHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
+    // Bonus words need the language's dictionary; a language without one has no counter.
+    if (const bool offered = gm.bonusDictionary != nullptr; bonusButton && bonusButton->gameObject().activeSelf() != offered)
+        bonusButton->gameObject().SetActive(offered);
     // Only on a change: a text set every frame would redraw a still screen.
     const int bonus = gm.ActiveBonusWordsFound();
     if (bonusCountText && (bonus != shownBonusCount_ || TextTable::Generation() != shownGeneration_)) {

@@ -51,6 +51,9 @@ void SettingsPopup::Start() {
     if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
         if (self) self->OpenURL();
     });
+    if (languageButton) languageButton->onClick().AddListener([self] {
+        if (self) self->ClickedLanguage();
+    });
     if (fullscreenButton) fullscreenButton->onClick().AddListener([self] {
         if (self) self->ToggleFullscreen();
     });
@@ -92,7 +95,18 @@ void SettingsPopup::OnShowing(const PopupData& /*inData*/) {
     SyncFullscreenLabel();
 }
 
-void SettingsPopup::Update() { SyncFullscreenLabel(); }
+void SettingsPopup::Update() {
+    SyncFullscreenLabel();
+    if (languageText && languageText->text() != TextTable::Current().name) languageText->SetText(TextTable::Current().name);
+}
+
+void SettingsPopup::ClickedLanguage() {
+    const auto& languages = TextTable::Languages();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        if (TextTable::Language() == languages[i].code) next = (i + 1) % languages.size();
+    if (onLanguageChosen) onLanguageChosen(languages[next].code);
+}
 
 void SettingsPopup::SyncFullscreenLabel() {
     if (!fullscreenText) return;

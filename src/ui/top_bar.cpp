@@ -126,7 +126,7 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
     }
     if (auto title = screenTitles.find(toScreenId); title != screenTitles.end()) {
         showingTitle_ = true;
-        if (categoryNameText) categoryNameText->SetText(title->second);
+        if (categoryNameText) categoryNameText->SetText(TextTable::Get(title->second));
     } else if (showingTitle_) {
         // Back to the category's name on the next update; going home, the title fades out as it is.
         showingTitle_ = false;

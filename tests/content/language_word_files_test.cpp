@@ -3,6 +3,7 @@
 // by Debian's Hunspell dictionary of the language or by its short exception list, nothing that
 // shows a blocked word, and every category named.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -103,7 +104,9 @@ protected:
 
     // The words of `words` that the language's dictionary rejects, as `hunspell -l` lists them.
     std::set<std::string> Rejected(const std::vector<std::string>& words) const {
-        std::string input = (fs::path(::testing::TempDir()) / ("hunspell-" + Lang().code + ".txt")).string();
+        // One file per process: the tests of a language run side by side, in other worktrees too.
+        std::string input =
+            (fs::path(::testing::TempDir()) / ("hunspell-" + Lang().code + "-" + std::to_string(::getpid()) + ".txt")).string();
         {
             std::ofstream out(input, std::ios::binary);
             for (const auto& word : words) out << word << '\n';
@@ -119,6 +122,8 @@ protected:
         char buf[4096];
         for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
         int status = ::pclose(pipe);
+        std::error_code gone;
+        fs::remove(input, gone);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) rejected.insert("(hunspell failed: " + output + ")");
         for (const auto& line : SplitAt(output, '\n'))
             if (!line.empty()) rejected.insert(line);

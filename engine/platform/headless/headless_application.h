@@ -18,10 +18,12 @@ public:
     Rect safeArea() const override { return Rect(0, 0, size.x, size.y); }
     NetworkReachability internetReachability() const override { return reachability; }
     bool CanToggleFullscreen() const override { return fullscreenAllowed; }
+    std::vector<std::string> PreferredLocales() const override { return locales; }
     bool IsFullscreen() const override { return fullscreen; }
     void SetFullscreen(bool on) override { fullscreen = on && fullscreenAllowed; }
 
     Vec2 size{1080, 1920};
+    std::vector<std::string> locales;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedUrls;
     bool fullscreenAllowed = false;  ///< a test plays a window or a browser that allows fullscreen
