@@ -266,6 +266,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameContent::LoadGameManager(contentDir, manager);
     LanguageSwitcher& language = LanguageSwitcher::Install(manager, contentDir);
     language.ApplyContent(TextTable::Language());
+    Log::Info(std::string("[LanguageSwitcher] The game plays in ") + TextTable::Current().name);
     manager.characterGrid = field.characterGrid;
     manager.wordList = field.wordList;
     manager.m_ImageWordBottomCover = field.wordBottomCover;
