@@ -97,6 +97,21 @@ LanguageSwitcher& LanguageSwitcher::Install(GameManager& gm, const std::string& 
 void LanguageSwitcher::ApplyContent(const std::string& code) {
     GameManager* gm = gameManager.get();
     if (!gm) return;
+    pending_.clear();
+    if (code != "en" && !english_.categories.empty()) {
+        // The page keeps each language's lists in a package of its own, fetched when chosen.
+        const JsonNode entry = LanguageEntry(contentDir, code);
+        const std::string first =
+            json_fields::ContentPath(contentDir, Fill(entry["words"].AsString(), english_.categories.front().saveId));
+        if (entry.IsObject() && !FileExists(first) && Application::FetchContentPackage("lumigrid-" + code)) {
+            pending_ = code;
+            // The package's files are all written before its loader returns: the last list means all.
+            pendingProbe_ =
+                json_fields::ContentPath(contentDir, Fill(entry["words"].AsString(), english_.categories.back().saveId));
+            Log::Info(std::string(kTag) + "Fetching the " + code + " word lists and levels");
+            return;
+        }
+    }
     gm->characters = english_.characters;
     gm->blocklist = english_.blocklist;
     gm->bonusDictionary = english_.bonusDictionary;
@@ -143,6 +158,18 @@ void LanguageSwitcher::ApplyContent(const std::string& code) {
                 gm->SetActiveCategoryInfo(c);
                 break;
             }
+}
+
+void LanguageSwitcher::Update() {
+    if (pending_.empty() || !FileExists(pendingProbe_)) return;
+    const std::string code = pending_;
+    if (code != TextTable::Language()) {
+        pending_.clear();
+        return;
+    }
+    ApplyContent(code);
+    Log::Info(std::string(kTag) + "The " + code + " word lists and levels have arrived");
+    if (GameManager* gm = gameManager.get(); gm && gm->m_screenMain) gm->m_screenMain->UpdateUI();
 }
 
 bool LanguageSwitcher::Use(const std::string& code) {

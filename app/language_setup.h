@@ -36,8 +36,14 @@ public:
     /// refreshes the home screen; false for a code the game does not ship (nothing changes).
     /// Coins, keys, counters and the board on screen stay as they are.
     bool Use(const std::string& code);
-    /// The game manager's content in a language: words, levels, letters, blocklist.
+    /// The game manager's content in a language: words, levels, letters, blocklist. Where the
+    /// language's lists come in a package of their own (the page), it is fetched and the content
+    /// stays as it is until the package has arrived.
     void ApplyContent(const std::string& code);
+    /// The language whose package is on its way, or empty.
+    const std::string& pendingLanguage() const { return pending_; }
+    /// Applies a pending language's content once its package has arrived.
+    void Update() override;
 
     std::string contentDir;
     Ref<GameManager> gameManager;
@@ -50,6 +56,8 @@ private:
         std::vector<CategoryInfo> categories;
     };
     English english_;
+    std::string pending_;
+    std::string pendingProbe_;  // a file of the pending package: the last category's list
 };
 
 }  // namespace lg

@@ -208,6 +208,10 @@ TEST_P(TextFitTest, EveryTextOfEveryStopFitsItsBox) {
     test::ScreenTour tour(*engine);
     tour.step = [this](int n) { Step(n); };
     tour.visit = [this](const std::string& stop) { Check(stop); };
+    // The pictures in the dark theme too: LUMIGRID_TEXT_FIT_THEME=dark.
+    if (const char* theme = std::getenv("LUMIGRID_TEXT_FIT_THEME"); theme && *theme) {
+        EXPECT_TRUE(test::ScreenTour::UseTheme(theme)) << theme;
+    }
     Step(90);
     tour.CloseMessages();
     tour.Run();

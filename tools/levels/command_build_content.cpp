@@ -54,24 +54,13 @@ struct Totals {
 /// Builds (or verifies) the levels of one manifest's categories; false after an error, told on ctx.err.
 bool BuildLanguage(const ContentManifest& english, const ContentManifest& manifest, const std::set<std::string>& only, bool verify, CommandContext& ctx,
                    ConsoleProgressBar& bar, Totals& totals) {
-    std::vector<std::string> blocklist;
-    // Another language's boards keep clear of the English blocklist too: its players read English
-    // slurs as well as their own.
-    std::vector<std::string> files;
-    if (!english.blocklistFile.empty()) files.push_back(english.PathOf(english.blocklistFile));
-    if (manifest.language != "en" && !manifest.blocklistFile.empty()) files.push_back(manifest.PathOf(manifest.blocklistFile));
-    for (const std::string& file : files) {
-        auto loaded = FairnessCheck::LoadBlocklist(file);
-        if (!loaded) {
-            bar.Clear();
-            ctx.err << "build-content: " << loaded.error() << "\n";
-            return false;
-        }
-        // A blocked word is blocked in the letters the grid shows.
-        for (std::string& word : *loaded)
-            blocklist.push_back(manifest.language == "en" ? word : protocol::GridForm(word));
+    auto blocklist = ContentBuilder::Blocklist(english, manifest);
+    if (!blocklist) {
+        bar.Clear();
+        ctx.err << "build-content: " << blocklist.error() << "\n";
+        return false;
     }
-    const ContentBuilder builder(manifest, blocklist);
+    const ContentBuilder builder(manifest, *blocklist);
     for (const auto& category : manifest.categories) {
         if (!only.empty() && !only.count(category.saveId)) continue;
         auto words = WordPool::Load(manifest.PathOf(category.wordFile), INT32_MAX, manifest.language);
