@@ -45,6 +45,8 @@ const std::vector<Language>& Languages() {
          "Größe"},
         {"es", "es_ES", "hunspell-es", U"abcdefghijklmnopqrstuvwxyzáéíóúüñ", U"ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÜÑ",
          "niño"},
+        {"fr", "fr", "hunspell-fr", U"abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ",
+         U"ABCDEFGHIJKLMNOPQRSTUVWXYZÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ", "garçon"},
     };
     return languages;
 }
