@@ -47,6 +47,8 @@ const std::vector<Language>& Languages() {
          "niño"},
         {"fr", "fr", "hunspell-fr", U"abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ",
          U"ABCDEFGHIJKLMNOPQRSTUVWXYZÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ", "garçon"},
+        {"pl", "pl_PL", "hunspell-pl", U"abcdefghijklmnopqrstuvwxyząćęłńóśźż", U"ABCDEFGHIJKLMNOPQRSTUVWXYZĄĆĘŁŃÓŚŹŻ",
+         "żółw"},
     };
     return languages;
 }
