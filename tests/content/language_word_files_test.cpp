@@ -49,6 +49,9 @@ const std::vector<Language>& Languages() {
          U"ABCDEFGHIJKLMNOPQRSTUVWXYZÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ", "garçon"},
         {"pl", "pl_PL", "hunspell-pl", U"abcdefghijklmnopqrstuvwxyząćęłńóśźż", U"ABCDEFGHIJKLMNOPQRSTUVWXYZĄĆĘŁŃÓŚŹŻ",
          "żółw"},
+        // Russian lists write е for ё, as ordinary print does; the dictionary takes both spellings.
+        {"ru", "ru_RU", "hunspell-ru", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
+         "медведь"},
     };
     return languages;
 }
