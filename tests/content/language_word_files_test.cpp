@@ -132,7 +132,7 @@ protected:
         return rejected;
     }
 
-    void ExpectDictionaryInstalled() const {
+    void AssertDictionaryInstalled() const {
         for (const char* ext : {".dic", ".aff"})
             ASSERT_TRUE(fs::exists(kHunspellDir + Lang().dictionary + ext))
                 << "install hunspell and " << Lang().package << " (scripts/install-deps)";
@@ -231,7 +231,7 @@ TEST_P(LanguageWordsTest, NoBlockedWordInsideAnEntry) {
 }
 
 TEST_P(LanguageWordsTest, EveryWordIsVouchedForByTheDictionary) {
-    ExpectDictionaryInstalled();
+    ASSERT_NO_FATAL_FAILURE(AssertDictionaryInstalled());
     auto used = UsedWords();
     ASSERT_FALSE(used.empty());
     std::vector<std::string> words;
@@ -242,7 +242,8 @@ TEST_P(LanguageWordsTest, EveryWordIsVouchedForByTheDictionary) {
     words.push_back(nonsense);
     words.push_back(Lang().knownWord);
     auto rejected = Rejected(words);
-    ASSERT_EQ(rejected.count(nonsense), 1u) << "hunspell did not check the words: " << testing::PrintToString(rejected);
+    ASSERT_EQ(rejected.count(nonsense), 1u) << "hunspell did not check the words (scripts/install-deps installs it): "
+                                          << testing::PrintToString(rejected);
     ASSERT_EQ(rejected.count(Lang().knownWord), 0u) << "hunspell misread " << Lang().knownWord;
     rejected.erase(nonsense);
     auto exceptions = Exceptions();
@@ -255,7 +256,7 @@ TEST_P(LanguageWordsTest, EveryWordIsVouchedForByTheDictionary) {
 
 // The exception list stays short and honest: only words the dictionary rejects and a list uses.
 TEST_P(LanguageWordsTest, ExceptionsAreRejectedByTheDictionaryAndUsed) {
-    ExpectDictionaryInstalled();
+    ASSERT_NO_FATAL_FAILURE(AssertDictionaryInstalled());
     auto exceptions = Exceptions();
     if (exceptions.empty()) return;
     auto used = UsedWords();
