@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <sys/wait.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,22 +33,34 @@ struct Language {
     std::string code;
     std::string dictionary;  // the file name under /usr/share/hunspell, without .dic/.aff
     std::string package;     // the Debian package that ships it
-    // The letters a list may use, lower case and upper case at the same positions, so the grid's
-    // upper-casing is a lookup. German ß becomes capital ẞ (one cell, as the list spells it).
-    std::u32string lower;
-    std::u32string upper;
-    std::string knownWord;  // one with the language's own letters, which the dictionary must accept
+    std::u32string letters;  // the lower-case letters a list may use; their capitals are allowed too
+    std::string knownWord;   // one with the language's own letters, which the dictionary must accept
     friend void PrintTo(const Language& language, std::ostream* os) { *os << language.code; }
 };
 
 const std::vector<Language>& Languages() {
     static const std::vector<Language> languages = {
-        {"de", "de_DE", "hunspell-de-de", U"abcdefghijklmnopqrstuvwxyzäöüß", U"ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜẞ",
-         "Größe"},
-        {"es", "es_ES", "hunspell-es", U"abcdefghijklmnopqrstuvwxyzáéíóúüñ", U"ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÜÑ",
-         "niño"},
+        {"de", "de_DE", "hunspell-de-de", U"abcdefghijklmnopqrstuvwxyzäöüß", "Größe"},
+        {"es", "es_ES", "hunspell-es", U"abcdefghijklmnopqrstuvwxyzáéíóúüñ", "niño"},
+        {"fr", "fr", "hunspell-fr", U"abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ", "garçon"},
+        {"pl", "pl_PL", "hunspell-pl", U"abcdefghijklmnopqrstuvwxyząćęłńóśźż", "żółw"},
+        // Russian lists write е for ё, as ordinary print does; the dictionary takes both spellings.
+        {"ru", "ru_RU", "hunspell-ru", U"абвгдежзийклмнопрстуфхцчшщъыьэюя", "медведь"},
     };
     return languages;
+}
+
+// A letter as the grid shows it. German ß becomes capital ẞ (one cell, as the list spells it),
+// which Unicode's simple case mapping leaves alone.
+char32_t GridLetter(char32_t c) {
+    if (c == U'ß') return U'ẞ';
+    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
+}
+
+std::u32string Upper(const std::u32string& letters) {
+    std::u32string out;
+    for (char32_t c : letters) out.push_back(GridLetter(c));
+    return out;
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
@@ -62,15 +75,6 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
     return parts;
 }
 
-std::u32string Upper(const Language& language, const std::u32string& letters) {
-    std::u32string out;
-    for (char32_t c : letters) {
-        size_t at = language.lower.find(c);
-        out.push_back(at == std::u32string::npos ? c : language.upper[at]);
-    }
-    return out;
-}
-
 class LanguageWordsTest : public ::testing::TestWithParam<Language> {
 protected:
     const Language& Lang() const { return GetParam(); }
@@ -83,11 +87,12 @@ protected:
 
     // Letters of the language only, in words parted by single spaces.
     bool WellFormed(const std::string& entry) const {
+        const std::u32string capitals = Upper(Lang().letters);
         for (const auto& word : SplitAt(entry, ' ')) {
             std::u32string letters = Board::LettersOf(word);
             if (letters.empty()) return false;  // an empty word (stray space) or text that is not UTF-8
             for (char32_t c : letters)
-                if (Lang().lower.find(c) == std::u32string::npos && Lang().upper.find(c) == std::u32string::npos)
+                if (Lang().letters.find(c) == std::u32string::npos && capitals.find(c) == std::u32string::npos)
                     return false;
         }
         return true;
@@ -130,7 +135,7 @@ protected:
         return rejected;
     }
 
-    void ExpectDictionaryInstalled() const {
+    void AssertDictionaryInstalled() const {
         for (const char* ext : {".dic", ".aff"})
             ASSERT_TRUE(fs::exists(kHunspellDir + Lang().dictionary + ext))
                 << "install hunspell and " << Lang().package << " (scripts/install-deps)";
@@ -168,7 +173,7 @@ TEST_P(LanguageWordsTest, EveryCategoryHasEnoughDistinctEntries) {
         auto lines = Lines(row.saveId);
         std::set<std::u32string> distinct;
         for (const auto& line : lines)
-            EXPECT_TRUE(distinct.insert(Upper(Lang(), Board::LettersOf(line))).second)
+            EXPECT_TRUE(distinct.insert(Upper(Board::LettersOf(line))).second)
                 << row.saveId << ": repeated entry " << line;
         EXPECT_GE(distinct.size(), kMinEntries) << row.saveId;
     }
@@ -196,7 +201,7 @@ TEST_P(LanguageWordsTest, EntriesAreWellFormedAndFitTheBoards) {
 TEST_P(LanguageWordsTest, NoPalindromes) {
     for (const auto& row : Categories())
         for (const auto& line : Lines(row.saveId)) {
-            std::u32string letters = Upper(Lang(), Board::LettersOf(line));
+            std::u32string letters = Upper(Board::LettersOf(line));
             EXPECT_FALSE(std::equal(letters.begin(), letters.end(), letters.rbegin())) << row.saveId << ": " << line;
         }
 }
@@ -207,7 +212,7 @@ TEST_P(LanguageWordsTest, BlocklistHoldsUpperCaseWords) {
     for (const auto& word : blocklist) {
         std::u32string letters = Board::LettersOf(word);
         EXPECT_TRUE(WellFormed(word) && word.find(' ') == std::string::npos) << word;
-        EXPECT_EQ(letters, Upper(Lang(), letters)) << word << " is not upper case";
+        EXPECT_EQ(letters, Upper(letters)) << word << " is not upper case";
         EXPECT_GE(letters.size(), kMinLetters) << word;
     }
 }
@@ -219,7 +224,7 @@ TEST_P(LanguageWordsTest, NoBlockedWordInsideAnEntry) {
     ASSERT_FALSE(blocked.empty());
     for (const auto& row : Categories())
         for (const auto& line : Lines(row.saveId)) {
-            std::u32string letters = Upper(Lang(), Board::LettersOf(line));
+            std::u32string letters = Upper(Board::LettersOf(line));
             std::u32string reversed(letters.rbegin(), letters.rend());
             for (size_t i = 0; i < blocked.size(); ++i)
                 EXPECT_TRUE(letters.find(blocked[i]) == std::u32string::npos &&
@@ -229,7 +234,7 @@ TEST_P(LanguageWordsTest, NoBlockedWordInsideAnEntry) {
 }
 
 TEST_P(LanguageWordsTest, EveryWordIsVouchedForByTheDictionary) {
-    ExpectDictionaryInstalled();
+    ASSERT_NO_FATAL_FAILURE(AssertDictionaryInstalled());
     auto used = UsedWords();
     ASSERT_FALSE(used.empty());
     std::vector<std::string> words;
@@ -240,7 +245,8 @@ TEST_P(LanguageWordsTest, EveryWordIsVouchedForByTheDictionary) {
     words.push_back(nonsense);
     words.push_back(Lang().knownWord);
     auto rejected = Rejected(words);
-    ASSERT_EQ(rejected.count(nonsense), 1u) << "hunspell did not check the words: " << testing::PrintToString(rejected);
+    ASSERT_EQ(rejected.count(nonsense), 1u) << "hunspell did not check the words (scripts/install-deps installs it): "
+                                          << testing::PrintToString(rejected);
     ASSERT_EQ(rejected.count(Lang().knownWord), 0u) << "hunspell misread " << Lang().knownWord;
     rejected.erase(nonsense);
     auto exceptions = Exceptions();
@@ -253,7 +259,7 @@ TEST_P(LanguageWordsTest, EveryWordIsVouchedForByTheDictionary) {
 
 // The exception list stays short and honest: only words the dictionary rejects and a list uses.
 TEST_P(LanguageWordsTest, ExceptionsAreRejectedByTheDictionaryAndUsed) {
-    ExpectDictionaryInstalled();
+    ASSERT_NO_FATAL_FAILURE(AssertDictionaryInstalled());
     auto exceptions = Exceptions();
     if (exceptions.empty()) return;
     auto used = UsedWords();
