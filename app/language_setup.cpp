@@ -12,7 +12,7 @@
 #include "src/board/board_fairness.h"
 #include "src/game/game_manager.h"
 #include "src/support/text_table.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 
 namespace lg {
 namespace {

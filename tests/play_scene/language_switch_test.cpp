@@ -23,15 +23,15 @@
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
 #include "src/support/text_table.h"
-#include "src/ui/category_list_item.h"
-#include "src/ui/level_list_item.h"
-#include "src/ui/level_list_screen.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/category_list_item.h"
+#include "src/screens/level_list_item.h"
+#include "src/screens/level_list_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/settings_popup.h"
+#include "src/screens/top_bar.h"
 
 namespace lg {
 namespace {
