@@ -167,6 +167,8 @@ void LanguageSwitcher::Update() {
         pending_.clear();
         return;
     }
+    // The category names come with the lists.
+    ApplyTexts(contentDir, code);
     ApplyContent(code);
     Log::Info(std::string(kTag) + "The " + code + " word lists and levels have arrived");
     if (GameManager* gm = gameManager.get(); gm && gm->m_screenMain) gm->m_screenMain->UpdateUI();

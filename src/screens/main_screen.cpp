@@ -95,9 +95,12 @@ void MainScreen::ClickedContinue() {
     gm->StartNextLevel(chosen);
 }
 
-void MainScreen::OnCategoryListItemClicked(const CategoryInfo& category) {
+void MainScreen::OnCategoryListItemClicked(const CategoryInfo& tapped) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // The category as the game manager holds it now: a language switch gives it other files.
+    const CategoryInfo* current = Find(*gm, tapped.saveId);
+    const CategoryInfo& category = current ? *current : tapped;
     if (gm->IsCategoryLocked(category)) {
         ShowUnlockOffer(category);
         return;
@@ -106,10 +109,12 @@ void MainScreen::OnCategoryListItemClicked(const CategoryInfo& category) {
     if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("levels");
 }
 
-void MainScreen::OnCategoryMenuClicked(const CategoryInfo& category) {
+void MainScreen::OnCategoryMenuClicked(const CategoryInfo& tapped) {
     GameManager* gm = GameManager::Instance();
     PopupManager* popups = PopupManager::Instance();
     if (!gm || !popups) return;
+    const CategoryInfo* current = Find(*gm, tapped.saveId);
+    const CategoryInfo& category = current ? *current : tapped;
     if (gm->IsCategoryLocked(category)) {
         ShowUnlockOffer(category);
         return;
