@@ -15,18 +15,22 @@ TranslatedText& TranslatedText::Bind(Text& text, TextId id, std::vector<std::str
     return *t;
 }
 
-void TranslatedText::OnEnable() {
-    if (shownGeneration_ != TextTable::Generation()) Apply();
-}
+void TranslatedText::OnEnable() { Update(); }
 
 void TranslatedText::Update() {
-    if (shownGeneration_ != TextTable::Generation()) Apply();
+    if (shownGeneration_ == TextTable::Generation()) return;
+    // A text its owner has set since (a label that starts as "Daily" and becomes the date) is
+    // the owner's to keep in the language: the binding lets go.
+    if (target && target->text() != shown_) id = TextId{};
+    Apply();
 }
 
 void TranslatedText::Apply() {
     shownGeneration_ = TextTable::Generation();
     // An unbound text (a literal put there since) is left as it is.
-    if (target && id.key && *id.key) target->SetText(TextTable::Format(id, args));
+    if (!target || !id.key || !*id.key) return;
+    shown_ = TextTable::Format(id, args);
+    target->SetText(shown_);
 }
 
 void ShowLabel(Text& text, const Label& label) {

@@ -1,7 +1,8 @@
 #pragma once
 // TranslatedText: keeps a text element showing one text of the table in the current language.
 // It sets the text when it is bound, when its object comes back on screen and when the language
-// changes, so a label built once follows a language switch without a restart. Label is what the
+// changes, so a label built once follows a language switch without a restart. Once the element's
+// owner sets another text, the binding lets go. Label is what the
 // scene builders take for a text: a table text (followed) or a string shown as it is (a number,
 // a player's name, a word of the board).
 #include <string>
@@ -32,6 +33,7 @@ public:
 
 private:
     unsigned shownGeneration_ = 0;
+    std::string shown_;  // what Apply last put there
 };
 
 /// A text as scene builders take it: a table text or a literal string.

@@ -95,6 +95,38 @@ TEST_P(GlyphCoverageTest, EveryLetterOfTheTextsIsInAFont) {
     ExpectDrawn(letters);
 }
 
+// Scripts the grid does not take (lumigrid-levels check refuses them in a cell) may still stand in
+// a text: Hebrew and Arabic are drawn by DejaVu Sans (left to right, Arabic unjoined: a table in
+// such a language needs shaping first); CJK has no font of the game, so a table holding it fails
+// the test above, naming the letter, instead of showing boxes.
+struct ScriptText {
+    const char* name;
+    const char* text;
+    bool drawn;
+};
+
+class ScriptTextTest : public ::testing::TestWithParam<ScriptText> {};
+
+TEST_P(ScriptTextTest, IsDrawnOrToldApart) {
+    const GlyphCoverage glyphs(GlyphCoverage::GameFonts(LUMIGRID_CONTENT_DIR));
+    ASSERT_GE(glyphs.FontCount(), 2);
+    std::u32string points;
+    ASSERT_TRUE(utf8::Decode(GetParam().text, &points));
+    bool all = true;
+    for (char32_t c : points) all = all && (c == U' ' || glyphs.Covers(c));
+    EXPECT_EQ(all, GetParam().drawn) << GetParam().text;
+    // The table reads it as any text, parameters and all.
+    const std::string table = std::string("{\"k\": \"") + GetParam().text + " {0}\"}";
+    auto parsed = TextTable::Parse(table);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(TextTable::Fill(parsed->at("k"), {"7"}), std::string(GetParam().text) + " 7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTextTest,
+                         ::testing::Values(ScriptText{"Hebrew", "שלום עולם", true}, ScriptText{"Arabic", "مرحبا بالعالم", true},
+                                           ScriptText{"Chinese", "你好世界", false}, ScriptText{"Japanese", "こんにちは", false}),
+                         [](const ::testing::TestParamInfo<ScriptText>& i) { return std::string(i.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Languages, GlyphCoverageTest, ::testing::Values("en", "de", "es", "fr", "pl", "ru"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
