@@ -37,7 +37,7 @@ void LevelPreview::Update() {
     const int total = static_cast<int>(board_->words.size());
     if (found == shownFound_) return;
     shownFound_ = found;
-    if (counter) counter->SetText(std::to_string(found) + " of " + std::to_string(total) + " words found");
+    if (counter) counter->SetText(TextTable::Format(texts::kWordsFound, {std::to_string(found), std::to_string(total)}));
     if (!complete_ && total > 0 && found >= total) {
         complete_ = true;
         if (completeBanner) completeBanner->SetActive(true);

@@ -292,13 +292,13 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     Ref<GameManager> gm(&manager);
     // A link the desktop could not open is said, not only logged.
     Application::SetLinkNotOpenedHandler([gm](const std::string&) {
-        if (gm) gm->ShowLinkNotOpened();
+        if (gm) gm->Notices().ShowLinkNotOpened();
     });
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });
     // The notice lies over the popups, so it takes the back key first.
-    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
+    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->Notices().BackKey(); });
     // Escape first drops a selection made with the keys, before it leaves the board.
     {
         Ref<CharacterGrid> grid = field.characterGrid;
@@ -318,7 +318,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // Moving progress between devices, from the settings popup.
     if (built.settings && built.settings->moveProgressButton) {
         built.settings->moveProgressButton->onClick().AddListener([gm] {
-            if (gm) gm->MoveProgressToAnotherDevice();
+            if (gm) gm->Sync().MoveProgressToAnotherDevice();
         });
     }
     if (built.settings) {
@@ -340,7 +340,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         built.transferCodeOk->onClick().AddListener([gm, field, entry] {
             const std::string code = field ? field->text() : std::string();
             if (entry) entry->Hide(true);
-            if (gm && !code.empty()) gm->TakeOverWithCode(code);
+            if (gm && !code.empty()) gm->Sync().TakeOverWithCode(code);
         });
     }
 

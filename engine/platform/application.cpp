@@ -1,4 +1,5 @@
 #include "engine/platform/application.h"
+#include "engine/core/platform.h"
 
 #include <unistd.h>
 
@@ -30,8 +31,7 @@ struct AppState {
 };
 
 AppState& State() {
-    static AppState s;
-    return s;
+    return Platform::Current().Get<AppState>();
 }
 
 bool DefaultDeviceIdCheck(std::string_view id) {
@@ -173,10 +173,11 @@ void Application::Quit() {
 }
 
 namespace {
-Application::LinkNotOpened& LinkHandler() {
-    static Application::LinkNotOpened handler;
-    return handler;
-}
+struct LinkState {
+    Application::LinkNotOpened handler;
+};
+
+Application::LinkNotOpened& LinkHandler() { return Platform::Current().Get<LinkState>().handler; }
 }  // namespace
 
 void Application::SetLinkNotOpenedHandler(LinkNotOpened handler) { LinkHandler() = std::move(handler); }

@@ -26,10 +26,7 @@ const CategoryInfo* Find(const GameManager& gm, const std::string& saveId) {
 
 void MainScreen::Initialize() {
     Screen::Initialize();
-    Ref<MainScreen> self(this);
-    if (continueButton) continueButton->onClick().AddListener([self] {
-        if (self) self->ClickedContinue();
-    });
+    if (continueButton) continueButton->onClick().AddListener(*this, [this] { ClickedContinue(); });
 }
 
 void MainScreen::Show(bool back, bool immediate) {
@@ -126,7 +123,7 @@ void MainScreen::OnCategoryMenuClicked(const CategoryInfo& tapped) {
     in.levelCount = static_cast<int>(category.levelFiles.size());
     in.hasSavedCasualBoard = gm->HasSavedCasualBoard(category);
     for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(texts::DifficultyName(d.name));
-    in.shareCode = gm->ShareCodeOf(category);
+    in.shareCode = gm->Codes().ShareCodeOf(category);
     Ref<MainScreen> self(this);
     popups->Show<CategoryMenuPopupData>(std::move(in), [self, category](bool cancelled, const CategoryMenuPopupData::Out* out) {
         if (self) self->OnCategoryMenuClosed(category, cancelled, out);

@@ -48,18 +48,10 @@ void SettingsPopup::Start() {
             if (self) self->OnReduceMotionValueChanged(on);
         };
     }
-    if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
-        if (self) self->OpenURL();
-    });
-    if (languageButton) languageButton->onClick().AddListener([self] {
-        if (self) self->ClickedLanguage();
-    });
-    if (fullscreenButton) fullscreenButton->onClick().AddListener([self] {
-        if (self) self->ToggleFullscreen();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    if (moreGamesButton) moreGamesButton->onClick().AddListener(*this, [this] { OpenURL(); });
+    if (languageButton) languageButton->onClick().AddListener(*this, [this] { ClickedLanguage(); });
+    if (fullscreenButton) fullscreenButton->onClick().AddListener(*this, [this] { ToggleFullscreen(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void SettingsPopup::SyncToggles() {

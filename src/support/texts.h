@@ -194,7 +194,8 @@
     X(kNoDailyPuzzle, "codes.no_daily", "There is no daily puzzle at this difficulty.") \
     X(kNoBoardForCode, "codes.no_board", "No board could be made for this code.") \
     X(kCannotReadLevel, "preview.unreadable", "Cannot read the level file") \
-    X(kNotAValidBoard, "preview.invalid", "Not a valid board")
+    X(kNotAValidBoard, "preview.invalid", "Not a valid board") \
+    X(kWordsFound, "preview.found", "{0} of {1} words found")
 // clang-format on
 
 namespace lg::texts {
