@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "e2e/e2e_fixture.h"
 #include "engine/core/files.h"
 #include "engine/platform/system/process_launcher.h"
@@ -36,6 +37,18 @@ TEST_P(LanguageAutoplay, PlaysTheFirstLevelToItsEnd) {
     ASSERT_TRUE(text.ok()) << text.error();
     EXPECT_NE(text->find(std::string("[LanguageSwitcher] The game plays in ") + GetParam().name), std::string::npos) << *text;
     EXPECT_NE(text->find("[LevelCompletedPopup] Level 1 complete"), std::string::npos) << *text;
+}
+
+// The code names files: only the game's own languages are taken.
+TEST(LanguageOption, TakesOnlyTheGamesLanguages) {
+    const char* german[] = {"lumigrid", "--language", "de"};
+    auto o = ParseOptions(3, german);
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_EQ(o->language, "de");
+    for (const char* bad : {"xx", "../en", "DE", ""}) {
+        const char* argv[] = {"lumigrid", "--language", bad};
+        EXPECT_FALSE(ParseOptions(3, argv).ok()) << bad;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageAutoplay,
