@@ -27,10 +27,14 @@ configure: deps
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The browser build's test runs too wherever emscripten and Chromium are installed (install-deps
-# installs both).
+# The fast lane first (everything but the whole-program and load tests, about a minute), so that a
+# broken change fails early; then the whole programs and the load tests. The browser build's test
+# runs too wherever emscripten and Chromium are installed (install-deps installs both).
+SLOW_LABELS := e2e|load
+
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600 -LE "$(SLOW_LABELS)"
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600 -L "$(SLOW_LABELS)"
 	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory test-web; \
 	else echo "test-web skipped: emcc or chromium is not installed (scripts/install-deps installs both)"; fi
 
@@ -49,12 +53,14 @@ test-web: build web
 bench-web: build web
 	node tests/web/bench_web.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 
-# The whole suite built with AddressSanitizer and UBSan, in its own build folder.
+# The whole suite built with AddressSanitizer and UBSan, in its own build folder; only what ctest
+# runs is built there (no benchmarks, no kill test).
 test-sanitize: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DLUMIGRID_WERROR=ON -DLUMIGRID_SANITIZE=$(SANITIZERS) -DLUMIGRID_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target lumigrid_tests
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900 -LE "$(SLOW_LABELS)"
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) --timeout 900 -L "$(SLOW_LABELS)"
 
 # libFuzzer targets for every reader of outside input (FUZZ_SECONDS each, default 600) and the
 # client kill test (50 rounds; FUZZ_LONG=1 for 1000). See scripts/fuzz.

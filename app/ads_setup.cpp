@@ -1,5 +1,8 @@
 #include "app/ads_setup.h"
 
+#include <limits>
+#include <string>
+
 #include "app/json_fields.h"
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
@@ -11,6 +14,7 @@
 #include "src/ads/mobile_ads_manager.h"
 #include "src/ads/mobile_ads_settings.h"
 #include "src/ads/reward_ad_button.h"
+#include "src/support/settings_table.h"
 #include "src/ui/popup_manager.h"
 
 namespace lg {
@@ -49,6 +53,23 @@ Text& Paragraph(GameObject& card, const char* name, float y, float height, const
 
 }  // namespace
 
+const SettingsTable<AdsContent>& AdsSetup::ContentTable() {
+    using C = AdsContent;
+    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    static const SettingsTable<AdsContent> table = {
+        {MobileAdsSettings::kSectionName, SettingField<AdsContent>::ReadElsewhere{}},
+        {"retryLoadIfFailed", &C::retryLoadIfFailed},
+        {"retryWaitTime", &C::retryWaitTime, 0, kNoLimit},
+        {"showConsentPopup", &C::showConsentPopup},
+        {"consentPopupId", &C::consentPopupId},
+        {"coinsToReward", &C::coinsToReward, 0, kNoLimit},
+        {"localNetwork.loadDelaySeconds", &C::localLoadDelaySeconds, 0, kNoLimit},
+        {"localNetwork.showSeconds", &C::localShowSeconds, 0, kNoLimit},
+        {"localNetwork.failLoads", &C::localFailLoads, 0, kNoLimit},
+    };
+    return table;
+}
+
 void AdsSetup::SetLaunch(AdsLaunch launch) { LaunchState() = std::move(launch); }
 const AdsLaunch& AdsSetup::Launch() { return LaunchState(); }
 
@@ -58,16 +79,11 @@ AdsContent AdsSetup::Load(const std::string& contentDir) {
     MobileAdsSettings settings;
     if (auto root = ReadGameJson(contentDir); root.ok()) {
         const JsonNode ads = (*root)["ads"];
-        settings = MobileAdsSettings::FromJson(ads[MobileAdsSettings::kSectionName]);
-        ReadBool(ads, "retryLoadIfFailed", &c.retryLoadIfFailed);
-        ReadFloat(ads, "retryWaitTime", &c.retryWaitTime);
-        ReadBool(ads, "showConsentPopup", &c.showConsentPopup);
-        ReadString(ads, "consentPopupId", &c.consentPopupId);
-        ReadInt(ads, "coinsToReward", &c.coinsToReward);
-        const JsonNode local = ads["localNetwork"];
-        ReadFloat(local, "loadDelaySeconds", &c.localLoadDelaySeconds);
-        ReadFloat(local, "showSeconds", &c.localShowSeconds);
-        ReadInt(local, "failLoads", &c.localFailLoads);
+        SettingsReport report(ContentPath(contentDir, "game.json"));
+        settings = MobileAdsSettings::FromJson(ads[MobileAdsSettings::kSectionName], &report,
+                                               std::string("ads.") + MobileAdsSettings::kSectionName);
+        ReadSettings(ads, "ads", ContentTable(), &c, report);
+        report.LogAll("AdsSetup");
     } else {
         Log::Warning("[AdsSetup] " + root.error() + "; ads stay off");
     }

@@ -37,6 +37,8 @@ public:
 
     /// Reads the section into the shared ads settings (with the launch's overrides) and returns the rest.
     static AdsContent Load(const std::string& contentDir);
+    /// The "ads" section's own keys, one per field (its MobileAdsSettings have tables of their own).
+    static const SettingsTable<AdsContent>& ContentTable();
     /// The ads manager, a root object; after the save manager, so its record is read.
     static void AddManager(Scene& scene, const AdsContent& content);
     /// The consent popup and the reward notice, registered with the popup manager.

@@ -37,7 +37,7 @@
 #include "src/theme/star_image.h"
 #include "src/theme/theme_manager.h"
 #include "src/theme/ui_line.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 namespace lg::ambient_setup {
 

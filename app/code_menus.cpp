@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/input_field.h"
 #include "src/game/play_record.h"
-#include "src/ui/code_popups.h"
-#include "src/ui/daily_card.h"
+#include "src/screens/code_popups.h"
+#include "src/screens/daily_card.h"
 #include "src/ui/popup_manager.h"
 
 namespace lg {

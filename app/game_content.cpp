@@ -16,6 +16,8 @@
 #include "src/board/board_fairness.h"
 #include "src/board/word_dictionary.h"
 #include "src/game/game_manager.h"
+#include "src/game/game_settings_table.h"
+#include "src/support/settings_table.h"
 
 namespace lg {
 
@@ -23,24 +25,11 @@ namespace {
 
 constexpr const char* kTag = "[GameContent] ";
 
-
-using json_fields::ReadBool;
-using json_fields::ReadInt;
-
-void ReadCategoryColor(const JsonNode& entry, const char* key, const std::string& where, Color* field) {
-    if (!json_fields::ReadColor(entry, key, field))
-        Log::Error(std::string(kTag) + where + ": \"" + key + "\" is not a colour: " + entry[key].AsString());
-}
-
-CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& contentDir) {
+CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& contentDir, SettingsReport& report) {
     CategoryInfo c;
-    c.displayName = entry["displayName"].AsString();
-    c.saveId = entry["saveId"].AsString();
-    c.icon = entry["icon"].AsString();
+    ReadSettings(entry, "game_manager.categoryInfos[" + std::to_string(index) + "]", CategorySettingsTable(), &c, report);
     const std::string where = "category " + std::to_string(index) + " (" + c.saveId + ")";
     if (c.saveId.empty()) Log::Error(std::string(kTag) + where + " has no \"saveId\"");
-    ReadCategoryColor(entry, "categoryColor", where, &c.categoryColor);
-    ReadCategoryColor(entry, "categoryIconColor", where, &c.categoryIconColor);
 
     const std::string wordFile = entry["wordFile"].AsString();
     if (!wordFile.empty()) c.wordFile = TextAsset::FromFile(json_fields::ContentPath(contentDir, wordFile));
@@ -50,21 +39,12 @@ CategoryInfo ReadCategory(const JsonNode& entry, int index, const std::string& c
         for (const std::string& path : ListFiles(folder, ".json")) c.levelFiles.push_back(TextAsset::FromFile(path));
         if (c.levelFiles.empty()) Log::Error(std::string(kTag) + where + " has no level files in " + folder);
     }
-
-    const std::string lock = entry["lockType"].AsString("None");
-    if (lock == "None")
-        c.lockType = CategoryInfo::LockType::None;
-    else if (lock == "Coins")
-        c.lockType = CategoryInfo::LockType::Coins;
-    else if (lock == "Keys")
-        c.lockType = CategoryInfo::LockType::Keys;
-    else
-        Log::Error(std::string(kTag) + where + ": unknown \"lockType\" " + lock);
-    c.unlockAmount = entry["unlockAmount"].AsInt();
     return c;
 }
 
-DifficultyInfo ReadDifficulty(const JsonNode& entry) {
+DifficultyInfo ReadDifficulty(const JsonNode& entry, int index, SettingsReport& report) {
+    // Checked against the table, read by the reader the board codes share.
+    CheckSettings(entry, "game_manager.difficultyInfos[" + std::to_string(index) + "]", DifficultySettingsTable(), report);
     std::string wrongDirections;
     DifficultyInfo d = ReadDifficultyInfo(entry, &wrongDirections);
     if (!wrongDirections.empty())
@@ -109,7 +89,6 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         Log::Error(std::string(kTag) + "game.json has no \"game_manager\" section");
         return false;
     }
-    if (section.Has("characters")) gm.characters = section["characters"].AsString();
     if (section.Has("blocklist")) {
         // Without its list casual boards still get every word once; the rest of the content stands.
         const std::string path = json_fields::ContentPath(contentDir, section["blocklist"].AsString());
@@ -130,22 +109,10 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
         else
             Log::Error(std::string(kTag) + "Could not read the bonus-word dictionary " + path + ": " + dictionary.error());
     }
-    ReadInt(section, "bonusWordsPerCoin", &gm.bonusWordsPerCoin);
-    ReadInt(section, "startingCoins", &gm.startingCoins);
-    ReadInt(section, "startingKeys", &gm.startingKeys);
-    json_fields::ReadFloat(section, "startupWaitSeconds", &gm.startupWaitSeconds);
-    ReadInt(section, "numLevelsToAwardCoins", &gm.numLevelsToAwardCoins);
-    ReadInt(section, "coinsToAward", &gm.coinsToAward);
-    ReadInt(section, "coinCostWordHint", &gm.coinCostWordHint);
-    ReadInt(section, "coinCostLetterHint", &gm.coinCostLetterHint);
-    ReadInt(section, "numLevelsBetweenAds", &gm.numLevelsBetweenAds);
-    ReadBool(section, "disableLevelLocking", &gm.disableLevelLocking);
-    ReadBool(section, "awardKeyEveryLevel", &gm.awardKeyEveryLevel);
-    ReadBool(section, "awardCoinsEveryLevel", &gm.awardCoinsEveryLevel);
-    json_fields::ReadString(section, "storeUrl", &gm.storeUrl);
+    SettingsReport report(json_fields::ContentPath(contentDir, "game.json"));
+    ReadSettings(section, "game_manager", GameManagerSettingsTable(), &gm, report);
     for (auto [key, field] : {std::pair{"analyticsApiKeyAndroid", &gm.analyticsApiKeyAndroid},
                               std::pair{"analyticsApiKeyIos", &gm.analyticsApiKeyIos}}) {
-        json_fields::ReadString(section, key, field);
         // The service takes 20 upper-case letters and digits; anything else is a typo in the content.
         const bool wellFormed = field->size() == 20 && std::all_of(field->begin(), field->end(), [](char c) {
                                     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -155,9 +122,10 @@ bool GameContent::ApplyGameManager(const JsonNode& root, const std::string& cont
     }
 
     ReadEntries(section, "categoryInfos", "category", &gm.categoryInfos,
-                [&](const JsonNode& entry, int i) { return ReadCategory(entry, i, contentDir); });
+                [&](const JsonNode& entry, int i) { return ReadCategory(entry, i, contentDir, report); });
     ReadEntries(section, "difficultyInfos", "difficulty", &gm.difficultyInfos,
-                [](const JsonNode& entry, int) { return ReadDifficulty(entry); });
+                [&](const JsonNode& entry, int i) { return ReadDifficulty(entry, i, report); });
+    report.LogAll("GameContent", LogLevel::Error);
     return true;
 }
 

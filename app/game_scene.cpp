@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/game_screen_settings.h"
 #include "app/level_preview.h"
 #include "app/scene_parts.h"
@@ -235,6 +235,20 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     return parts;
 }
 
+GameManager& GameScene::AddGameManager(GameObject& managerObject, const GameScreenParts& parts) {
+    GameManager& manager = managerObject.AddComponent<GameManager>();
+    manager.characterGrid = parts.characterGrid;
+    manager.wordList = parts.wordList;
+    manager.m_ImageWordBottomCover = parts.wordBottomCover;
+    // The cover's colours follow the theme (a dark theme gives deep tints, not bright ones).
+    auto& follower = managerObject.AddComponent<theme_setup::ThemeFollower>();
+    Ref<GameManager> gm(&manager);
+    follower.apply = [gm] {
+        if (gm) gm->SetWordBottomCoverColors(theme_setup::PaletteOf("wordCover"));
+    };
+    return manager;
+}
+
 void GameScene::Build(Scene& scene, const std::string& contentDir, const std::string& levelFile, bool autoplay) {
     const GameScreenSettings settings = GameScreenSettings::Load(contentDir);
     GameObject& root = scene.CreateRoot("Canvas");
@@ -243,18 +257,7 @@ void GameScene::Build(Scene& scene, const std::string& contentDir, const std::st
 
     SoundContent::LoadSoundManager(contentDir, scene.CreateRoot("sound_manager").AddComponent<SoundManager>());
     GameObject& managerObject = scene.CreateRoot("game_manager");
-    GameManager& manager = managerObject.AddComponent<GameManager>();
-    manager.characterGrid = parts.characterGrid;
-    manager.wordList = parts.wordList;
-    manager.m_ImageWordBottomCover = parts.wordBottomCover;
-    // The cover's colours follow the theme (a dark theme gives deep tints, not bright ones).
-    {
-        auto& follower = managerObject.AddComponent<theme_setup::ThemeFollower>();
-        Ref<GameManager> gm(&manager);
-        follower.apply = [gm] {
-            if (gm) gm->SetWordBottomCoverColors(theme_setup::PaletteOf("wordCover"));
-        };
-    }
+    GameManager& manager = AddGameManager(managerObject, parts);
 
     const std::string file = levelFile.empty() ? contentDir + "/" + kDefaultLevel : levelFile;
     parts.title->SetText(TitleOf(file));

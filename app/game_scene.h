@@ -13,6 +13,7 @@
 
 namespace lg {
 
+class GameManager;
 class GameObject;
 class Image;
 class Scene;
@@ -42,6 +43,11 @@ public:
 
     /// Builds the game screen under parent, stretched over it.
     static GameScreenParts BuildGameScreen(GameObject& parent, const GameScreenSettings& settings);
+
+    /// Adds the game manager to managerObject and wires it to a built game screen: the grid, the
+    /// word list and the word cover, whose colours follow the theme. Every scene that plays boards
+    /// makes its game manager here, so they cannot drift apart.
+    static GameManager& AddGameManager(GameObject& managerObject, const GameScreenParts& parts);
 
     /// The preview scene: a canvas with the game screen, a game manager, a sound manager, the
     /// board of levelFile ("" = the default sample) and, with autoplay, the auto player.

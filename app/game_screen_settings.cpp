@@ -1,51 +1,141 @@
 #include "app/game_screen_settings.h"
 
+#include <limits>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/json_fields.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/ui/procedural_sprites.h"
+#include "src/support/settings_table.h"
 
 namespace lg {
 namespace {
 
 constexpr const char* kTag = "[GameScreenSettings] ";
 
-using json_fields::ReadFloat;
-using json_fields::ReadInt;
-using json_fields::ReadString;
+using S = GameScreenSettings;
+using F = SettingField<GameScreenSettings>;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
-void ReadColorOrWarn(const JsonNode& n, const char* key, Color* out) {
-    if (!json_fields::ReadColor(n, key, out))
-        Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
-}
-void ReadColors(const JsonNode& n, const char* key, std::vector<Color>* out) {
-    if (!n.Has(key)) return;
-    out->clear();
-    const JsonNode list = n[key];
-    for (int i = 0; i < list.Count(); ++i) {
-        Color c;
-        if (Color::Parse(list[i].AsString(), &c)) out->push_back(c);
-        else Log::Warning(std::string(kTag) + "Bad colour in " + key + ": " + list[i].AsString());
-    }
-}
-void ReadVec2(const JsonNode& n, const char* key, Vec2* out) {
-    if (!n.Has(key)) return;
-    const JsonNode v = n[key];
-    *out = {v[0].AsFloat(out->x), v[1].AsFloat(out->y)};
+/// [x, y].
+F::Custom Pair(Vec2 S::*field) {
+    return [field](const JsonNode& v, S* s, std::string* why) {
+        if (!v.IsArray() || v.Count() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) {
+            *why = "should be two numbers, [x, y]";
+            return false;
+        }
+        if (s) s->*field = {v[0].AsFloat(), v[1].AsFloat()};
+        return true;
+    };
 }
 /// [left, right, top, bottom].
-void ReadMargins(const JsonNode& n, const char* key, GameScreenSettings::Margins* out) {
-    if (!n.Has(key)) return;
-    const JsonNode v = n[key];
-    *out = {v[0].AsInt(out->left), v[1].AsInt(out->right), v[2].AsInt(out->top), v[3].AsInt(out->bottom)};
+F::Custom FourMargins(GameScreenSettings::Margins S::*field) {
+    return [field](const JsonNode& v, S* s, std::string* why) {
+        bool whole = v.IsArray() && v.Count() == 4;
+        for (int i = 0; whole && i < 4; ++i) whole = v[i].IsNumber() && v[i].AsDouble() == v[i].AsInt();
+        if (!whole) {
+            *why = "should be four whole numbers, [left, right, top, bottom]";
+            return false;
+        }
+        if (s) s->*field = {v[0].AsInt(), v[1].AsInt(), v[2].AsInt(), v[3].AsInt()};
+        return true;
+    };
+}
+/// A list of colours; one that is not a colour refuses the list.
+F::Custom ColorList(std::vector<Color> S::*field) {
+    return [field](const JsonNode& v, S* s, std::string* why) {
+        std::vector<Color> colors;
+        for (int i = 0; v.IsArray() && i < v.Count(); ++i) {
+            Color c;
+            if (!v[i].IsString() || !Color::Parse(v[i].AsString(), &c)) break;
+            colors.push_back(c);
+        }
+        if (!v.IsArray() || static_cast<int>(colors.size()) != v.Count()) {
+            *why = "should be a list of colours";
+            return false;
+        }
+        if (s) s->*field = std::move(colors);
+        return true;
+    };
 }
 
 }  // namespace
 
-GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
+const SettingsTable<GameScreenSettings>& GameScreenSettings::Table() {
+    static const SettingsTable<GameScreenSettings> table = {
+        {"background", &S::background},
+        {"ink", &S::ink},
+        {"header.height", &S::headerHeight, 0, kNoLimit},
+        {"header.font", &S::titleFont},
+        {"header.titleFontSize", &S::titleFontSize, 0, kNoLimit},
+        {"header.counterFontSize", &S::counterFontSize, 0, kNoLimit},
+        {"selectedWord.font", &S::selectedWordFont},
+        {"selectedWord.fontSize", &S::selectedWordFontSize, 0, kNoLimit},
+        {"selectedWord.textColor", &S::selectedWordTextColor},
+        {"selectedWord.image", &S::selectedWordImage},
+        {"selectedWord.top", &S::selectedWordTop},
+        {"selectedWord.height", &S::selectedWordHeight, 0, kNoLimit},
+        {"selectedWord.padding", &S::selectedWordPadding, 0, kNoLimit},
+        {"grid.panelImage", &S::panelImage},
+        {"grid.panelShadowImage", &S::panelShadowImage},
+        {"grid.panelColor", &S::panelColor},
+        {"grid.panelSize", &S::panelSize, 0, kNoLimit},
+        {"grid.panelPadding", &S::panelPadding, 0, kNoLimit},
+        {"grid.maxCellSize", &S::maxCellSize, 0, kNoLimit},
+        {"grid.letterFont", &S::letterFont},
+        {"grid.letterFontSize", &S::letterFontSize, 0, kNoLimit},
+        {"grid.letterColor", &S::letterColor},
+        {"grid.letterHighlightedColor", &S::letterHighlightedColor},
+        {"grid.letterOffsetInCell", Pair(&S::letterOffsetInCell)},
+        {"grid.highlightPosition", F::Custom([](const JsonNode& v, S* s, std::string* why) {
+             const std::string where = v.IsString() ? v.AsString() : std::string();
+             if (where != "BelowLetters" && where != "AboveLetters") {
+                 *why = "should be BelowLetters or AboveLetters";
+                 return false;
+             }
+             if (s) s->highlightBelowLetters = where == "BelowLetters";
+             return true;
+         })},
+        {"grid.highlightImage", &S::highlightImage},
+        {"grid.highlightExtraSize", &S::highlightExtraSize},
+        {"grid.highlightColors", ColorList(&S::highlightColors)},
+        {"grid.highlightLetterImage", &S::highlightLetterImage},
+        {"grid.highlightLetterSize", &S::highlightLetterSize, 0, kNoLimit},
+        {"grid.highlightLetterColor", &S::highlightLetterColor},
+        {"wordList.height", &S::wordListHeight, 0, kNoLimit},
+        {"wordList.bottom", &S::wordListBottom},
+        {"wordList.width", &S::wordListWidth, 0, kNoLimit},
+        {"wordList.panelImage", &S::wordListPanelImage},
+        {"wordList.panelColor", &S::wordListPanelColor},
+        {"wordList.coverImage", &S::coverImage},
+        {"wordList.rows", &S::wordListRows, 0, kNoLimit},
+        {"wordList.spacing", &S::wordListSpacing, 0, kNoLimit},
+        {"wordList.padding", FourMargins(&S::wordListPadding)},
+        {"wordList.itemImage", &S::wordItemImage},
+        {"wordList.itemColor", &S::wordItemColor},
+        {"wordList.itemPadding", FourMargins(&S::wordItemPadding)},
+        {"wordList.font", &S::wordFont},
+        {"wordList.fontSize", &S::wordFontSize, 0, kNoLimit},
+        {"wordList.textColor", &S::wordTextColor},
+        {"wordList.foundIndicatorColor", &S::foundIndicatorColor},
+        {"wordList.foundIndicatorThickness", &S::foundIndicatorThickness, 0, kNoLimit},
+        {"complete.text", &S::completeText},
+        {"complete.fontSize", &S::completeFontSize, 0, kNoLimit},
+        {"complete.color", &S::completeColor},
+        {"complete.celebrationSeconds", &S::celebrationSeconds, 0, 60},
+    };
+    return table;
+}
+
+namespace {
+}  // namespace
+
+GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson, const std::string& file) {
     GameScreenSettings s;
     // Deep enough for white letters on top, and each told from the next under every kind of
     // colour blindness.
@@ -56,73 +146,9 @@ GameScreenSettings GameScreenSettings::FromJson(const JsonNode& gameJson) {
         Log::Warning(std::string(kTag) + "game.json has no \"game_screen\" section; using the defaults");
         return s;
     }
-    ReadColorOrWarn(root, "background", &s.background);
-    ReadColorOrWarn(root, "ink", &s.ink);
-
-    const JsonNode header = root["header"];
-    ReadFloat(header, "height", &s.headerHeight);
-    ReadString(header, "font", &s.titleFont);
-    ReadInt(header, "titleFontSize", &s.titleFontSize);
-    ReadInt(header, "counterFontSize", &s.counterFontSize);
-
-    const JsonNode sel = root["selectedWord"];
-    ReadString(sel, "font", &s.selectedWordFont);
-    ReadInt(sel, "fontSize", &s.selectedWordFontSize);
-    ReadColorOrWarn(sel, "textColor", &s.selectedWordTextColor);
-    ReadString(sel, "image", &s.selectedWordImage);
-    ReadFloat(sel, "top", &s.selectedWordTop);
-    ReadFloat(sel, "height", &s.selectedWordHeight);
-    ReadInt(sel, "padding", &s.selectedWordPadding);
-
-    const JsonNode grid = root["grid"];
-    ReadString(grid, "panelImage", &s.panelImage);
-    ReadString(grid, "panelShadowImage", &s.panelShadowImage);
-    ReadColorOrWarn(grid, "panelColor", &s.panelColor);
-    ReadFloat(grid, "panelSize", &s.panelSize);
-    ReadFloat(grid, "panelPadding", &s.panelPadding);
-    ReadFloat(grid, "maxCellSize", &s.maxCellSize);
-    ReadString(grid, "letterFont", &s.letterFont);
-    ReadInt(grid, "letterFontSize", &s.letterFontSize);
-    ReadColorOrWarn(grid, "letterColor", &s.letterColor);
-    ReadColorOrWarn(grid, "letterHighlightedColor", &s.letterHighlightedColor);
-    ReadVec2(grid, "letterOffsetInCell", &s.letterOffsetInCell);
-    if (grid.Has("highlightPosition")) {
-        const std::string where = grid["highlightPosition"].AsString();
-        if (where == "BelowLetters") s.highlightBelowLetters = true;
-        else if (where == "AboveLetters") s.highlightBelowLetters = false;
-        else Log::Warning(std::string(kTag) + "Bad highlightPosition: " + where);
-    }
-    ReadString(grid, "highlightImage", &s.highlightImage);
-    ReadFloat(grid, "highlightExtraSize", &s.highlightExtraSize);
-    ReadColors(grid, "highlightColors", &s.highlightColors);
-    ReadString(grid, "highlightLetterImage", &s.highlightLetterImage);
-    ReadFloat(grid, "highlightLetterSize", &s.highlightLetterSize);
-    ReadColorOrWarn(grid, "highlightLetterColor", &s.highlightLetterColor);
-
-    const JsonNode list = root["wordList"];
-    ReadFloat(list, "height", &s.wordListHeight);
-    ReadFloat(list, "bottom", &s.wordListBottom);
-    ReadFloat(list, "width", &s.wordListWidth);
-    ReadString(list, "panelImage", &s.wordListPanelImage);
-    ReadColorOrWarn(list, "panelColor", &s.wordListPanelColor);
-    ReadString(list, "coverImage", &s.coverImage);
-    ReadInt(list, "rows", &s.wordListRows);
-    ReadInt(list, "spacing", &s.wordListSpacing);
-    ReadMargins(list, "padding", &s.wordListPadding);
-    ReadString(list, "itemImage", &s.wordItemImage);
-    ReadColorOrWarn(list, "itemColor", &s.wordItemColor);
-    ReadMargins(list, "itemPadding", &s.wordItemPadding);
-    ReadString(list, "font", &s.wordFont);
-    ReadInt(list, "fontSize", &s.wordFontSize);
-    ReadColorOrWarn(list, "textColor", &s.wordTextColor);
-    ReadColorOrWarn(list, "foundIndicatorColor", &s.foundIndicatorColor);
-    ReadFloat(list, "foundIndicatorThickness", &s.foundIndicatorThickness);
-
-    const JsonNode done = root["complete"];
-    ReadString(done, "text", &s.completeText);
-    ReadInt(done, "fontSize", &s.completeFontSize);
-    ReadColorOrWarn(done, "color", &s.completeColor);
-    json_fields::ReadFloat(done, "celebrationSeconds", &s.celebrationSeconds);
+    SettingsReport report(file);
+    ReadSettings(root, "game_screen", Table(), &s, report);
+    report.LogAll("GameScreenSettings");
     return s;
 }
 
@@ -132,7 +158,7 @@ GameScreenSettings GameScreenSettings::Load(const std::string& contentDir) {
         Log::Warning(std::string(kTag) + root.error());
         return FromJson(JsonNode());
     }
-    return FromJson(*root);
+    return FromJson(*root, json_fields::ContentPath(contentDir, "game.json"));
 }
 
 SpriteRef GameScreenSettings::ResolveSprite(const std::string& name) {

@@ -2,12 +2,13 @@
 // GameScreenSettings: the look of the game screen (sizes, colours, fonts, sprites of the grid, the
 // selected-word label, the word list and its cover) as the "game_screen" section of
 // content/game.json gives them. A key that is absent keeps the default below; a bad value is
-// logged and keeps it too.
+// logged, with the key path, and keeps it too.
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/ui/sprite.h"
+#include "src/support/settings_table.h"
 
 namespace lg {
 
@@ -82,8 +83,11 @@ struct GameScreenSettings {
     /// Seconds between the last word and the level completed popup: the board's celebration.
     float celebrationSeconds = 1.2f;
 
-    /// Reads the "game_screen" section of a parsed game.json over the defaults.
-    static GameScreenSettings FromJson(const JsonNode& gameJson);
+    /// Reads the "game_screen" section of a parsed game.json over the defaults; what it cannot
+    /// take is logged with the file's name and the key path.
+    static GameScreenSettings FromJson(const JsonNode& gameJson, const std::string& file = "game.json");
+    /// The section's keys, one per field.
+    static const SettingsTable<GameScreenSettings>& Table();
     /// Reads <contentDir>/game.json; a missing or broken file is logged and gives the defaults.
     static GameScreenSettings Load(const std::string& contentDir);
 

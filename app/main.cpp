@@ -57,9 +57,15 @@ int RunGame(const Options& o) {
     EmbeddedServer embedded;
     std::string serverUrl = o.serverUrl;
     std::string transport = o.serverTransport;
-    if (serverUrl.empty() && embedded.Start(Application::persistentDataPath(), contentDir)) {
-        serverUrl = embedded.BaseUrl();
-        transport = "plain http on loopback (the embedded server)";
+    if (serverUrl.empty()) {
+        if (embedded.Start(Application::persistentDataPath(), contentDir)) {
+            serverUrl = embedded.BaseUrl();
+            transport = "plain http on loopback (the embedded server)";
+        } else {
+            // The game must not take this for a build without a server: it shows what the
+            // device saved and says why nothing is synced.
+            Http::SetServerExpected(true);
+        }
     }
     if (!serverUrl.empty()) Log::Info("[Lumigrid] Game server " + serverUrl + " over " + transport);
     RestrictToOwner(Application::persistentDataPath());  // the embedded server's store is the player's too

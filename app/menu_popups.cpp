@@ -11,14 +11,14 @@
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
 #include "src/ui/card_fitter.h"
-#include "src/ui/bonus_words_popup.h"
-#include "src/ui/category_menu_popup.h"
+#include "src/screens/bonus_words_popup.h"
+#include "src/screens/category_menu_popup.h"
 #include "src/ui/popup_manager.h"
 #include "engine/ui/input_field.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/toggle_slider.h"
 #include "src/ui/toggle_slider_handle.h"
-#include "src/ui/unlock_category_popup.h"
+#include "src/screens/unlock_category_popup.h"
 
 namespace lg {
 namespace {

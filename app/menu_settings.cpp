@@ -1,50 +1,115 @@
 #include "app/menu_settings.h"
 
+#include <array>
+#include <limits>
+#include <string>
+#include <utility>
+
 #include "app/json_fields.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "src/support/settings_table.h"
 
 namespace lg {
 namespace {
 
 constexpr const char* kTag = "[MenuSettings] ";
 
-using json_fields::ReadBool;
-using json_fields::ReadFloat;
-using json_fields::ReadInt;
-using json_fields::ReadString;
+using S = MenuSettings;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
-void ReadColor(const JsonNode& n, const char* key, Color* out) {
-    if (!json_fields::ReadColor(n, key, out))
-        Log::Warning(std::string(kTag) + "Bad colour for " + key + ": " + n[key].AsString());
+/// A name out of a list, into an enum field.
+template <class T, class E, std::size_t N>
+typename SettingField<T>::Custom Named(E T::*field, const std::array<std::pair<const char*, E>, N>& names, const char* should) {
+    return [field, names, should](const JsonNode& v, T* settings, std::string* why) {
+        for (const auto& [name, value] : names) {
+            if (v.IsString() && v.AsString() == name) {
+                if (settings) settings->*field = value;
+                return true;
+            }
+        }
+        *why = should;
+        return false;
+    };
 }
 
-void ReadStyle(const JsonNode& n, const char* key, UIAnimation::Style* out) {
-    if (!n.Has(key)) return;
-    const std::string v = n[key].AsString();
-    if (v == "Linear") *out = UIAnimation::Style::Linear;
-    else if (v == "EaseIn") *out = UIAnimation::Style::EaseIn;
-    else if (v == "EaseOut") *out = UIAnimation::Style::EaseOut;
-    else if (v == "Custom") *out = UIAnimation::Style::Custom;
-    else Log::Warning(std::string(kTag) + "Unknown animation style " + v);
+template <class T>
+typename SettingField<T>::Custom Curve(AnimationCurve T::*field) {
+    return [field](const JsonNode& v, T* settings, std::string*) {
+        if (settings) settings->*field = AnimationCurve::FromJson(v);
+        return true;
+    };
 }
 
-MenuSettings::Transition ReadTransition(const JsonNode& n, MenuSettings::Transition t) {
-    if (!n.IsObject()) return t;
-    ReadBool(n, "animate", &t.animate);
-    if (n.Has("type")) {
-        const std::string v = n["type"].AsString();
-        if (v == "Fade") t.type = TransitionInfo::Type::Fade;
-        else if (v == "Swipe") t.type = TransitionInfo::Type::Swipe;
-        else Log::Warning(std::string(kTag) + "Unknown transition type " + v);
-    }
-    ReadFloat(n, "duration", &t.duration);
-    ReadStyle(n, "style", &t.style);
-    if (n.Has("curve")) t.curve = AnimationCurve::FromJson(n["curve"]);
-    return t;
+constexpr std::array<std::pair<const char*, UIAnimation::Style>, 4> kStyles{{{"Linear", UIAnimation::Style::Linear},
+                                                                               {"EaseIn", UIAnimation::Style::EaseIn},
+                                                                               {"EaseOut", UIAnimation::Style::EaseOut},
+                                                                               {"Custom", UIAnimation::Style::Custom}}};
+
+const SettingsTable<MenuSettings::Transition>& TransitionTable() {
+    using T = MenuSettings::Transition;
+    static const SettingsTable<T> table = {
+        {"animate", &T::animate},
+        {"type", Named<T>(&T::type,
+                          std::array<std::pair<const char*, TransitionInfo::Type>, 2>{
+                              {{"Fade", TransitionInfo::Type::Fade}, {"Swipe", TransitionInfo::Type::Swipe}}},
+                          "should be Fade or Swipe")},
+        {"duration", &T::duration, 0, kNoLimit},
+        {"style", Named<T>(&T::style, kStyles, "should be Linear, EaseIn, EaseOut or Custom")},
+        {"curve", Curve<T>(&T::curve)},
+    };
+    return table;
 }
+
+// A screen's entry holds its two transitions, read by the table above.
+const SettingsTable<MenuSettings::ScreenTransitions> kScreenTransitionKeys = {
+    {"show", SettingField<MenuSettings::ScreenTransitions>::ReadElsewhere{}},
+    {"hide", SettingField<MenuSettings::ScreenTransitions>::ReadElsewhere{}},
+};
 
 }  // namespace
+
+const SettingsTable<MenuSettings>& MenuSettings::Table() {
+    static const SettingsTable<MenuSettings> table = {
+        {"background", &S::background},
+        {"ink", &S::ink},
+        {"accent", &S::accent},
+        {"good", &S::good},
+        {"coin", &S::coin},
+        {"coinRim", &S::coinRim},
+        {"key", &S::key},
+        {"shadow", &S::shadow},
+        {"backdrop", &S::backdrop},
+        {"font", &S::font},
+        {"developerPageUrl", &S::developerPageUrl},
+        {"topBar.height", &S::topBarHeight, 0, kNoLimit},
+        {"topBar.title", &S::title},
+        {"topBar.titleFontSize", &S::titleFontSize, 0, kNoLimit},
+        {"topBar.categoryFontSize", &S::categoryFontSize, 0, kNoLimit},
+        {"topBar.levelFontSize", &S::levelFontSize, 0, kNoLimit},
+        {"topBar.fadeDuration", &S::topBarFadeDuration, 0, kNoLimit},
+        {"categoryList.width", &S::listWidth, 0, kNoLimit},
+        {"categoryList.continueHeight", &S::continueHeight, 0, kNoLimit},
+        {"categoryList.continueColor", &S::continueColor},
+        {"categoryList.rowHeight", &S::rowHeight, 0, kNoLimit},
+        {"categoryList.rowSpacing", &S::rowSpacing, 0, kNoLimit},
+        {"categoryList.nameFontSize", &S::rowNameFontSize, 0, kNoLimit},
+        {"levelList.columns", &S::levelColumns},
+        {"levelList.tileSize", &S::tileSize, 0, kNoLimit},
+        {"levelList.spacing", &S::tileSpacing, 0, kNoLimit},
+        {"levelList.playableColor", &S::tilePlayable},
+        {"levelList.completedColor", &S::tileCompleted},
+        {"levelList.lockedColor", &S::tileLocked},
+        {"popups.animType", Named<S>(&S::popupAnimType,
+                                     std::array<std::pair<const char*, Popup::AnimType>, 2>{
+                                         {{"Fade", Popup::AnimType::Fade}, {"Zoom", Popup::AnimType::Zoom}}},
+                                     "should be Fade or Zoom")},
+        {"popups.animDuration", &S::popupAnimDuration, 0, kNoLimit},
+        {"popups.animCurve", Curve<S>(&S::popupAnimCurve)},
+        {"transitions", SettingField<MenuSettings>::ReadElsewhere{}},
+    };
+    return table;
+}
 
 void MenuSettings::Transition::ApplyTo(TransitionInfo& info) const {
     info.animate = animate;
@@ -59,7 +124,7 @@ MenuSettings::ScreenTransitions MenuSettings::TransitionsOf(const std::string& s
     return it == transitions.end() ? ScreenTransitions{} : it->second;
 }
 
-MenuSettings MenuSettings::FromJson(const JsonNode& gameJson) {
+MenuSettings MenuSettings::FromJson(const JsonNode& gameJson, const std::string& file) {
     MenuSettings s;
     // A zoom that overshoots a little and settles.
     s.popupAnimCurve = AnimationCurve({{0, 0, 0, 3.2f}, {0.7f, 1.06f, 0, 0}, {1, 1, 0, 0}});
@@ -68,60 +133,21 @@ MenuSettings MenuSettings::FromJson(const JsonNode& gameJson) {
         Log::Warning(std::string(kTag) + "game.json has no \"menus\" section; using the defaults");
         return s;
     }
-    ReadColor(root, "background", &s.background);
-    ReadColor(root, "ink", &s.ink);
-    ReadColor(root, "accent", &s.accent);
-    ReadColor(root, "good", &s.good);
-    ReadColor(root, "coin", &s.coin);
-    ReadColor(root, "coinRim", &s.coinRim);
-    ReadColor(root, "key", &s.key);
-    ReadColor(root, "shadow", &s.shadow);
-    ReadColor(root, "backdrop", &s.backdrop);
-    ReadString(root, "font", &s.font);
-    ReadString(root, "developerPageUrl", &s.developerPageUrl);
-
-    const JsonNode bar = root["topBar"];
-    ReadFloat(bar, "height", &s.topBarHeight);
-    ReadString(bar, "title", &s.title);
-    ReadInt(bar, "titleFontSize", &s.titleFontSize);
-    ReadInt(bar, "categoryFontSize", &s.categoryFontSize);
-    ReadInt(bar, "levelFontSize", &s.levelFontSize);
-    ReadFloat(bar, "fadeDuration", &s.topBarFadeDuration);
-
-    const JsonNode home = root["categoryList"];
-    ReadFloat(home, "width", &s.listWidth);
-    ReadFloat(home, "continueHeight", &s.continueHeight);
-    ReadColor(home, "continueColor", &s.continueColor);
-    ReadFloat(home, "rowHeight", &s.rowHeight);
-    ReadFloat(home, "rowSpacing", &s.rowSpacing);
-    ReadInt(home, "nameFontSize", &s.rowNameFontSize);
-
-    const JsonNode levels = root["levelList"];
-    ReadInt(levels, "columns", &s.levelColumns);
+    SettingsReport report(file);
+    ReadSettings(root, "menus", Table(), &s, report);
+    // At least one column, whatever the content says.
     if (s.levelColumns < 1) s.levelColumns = 1;
-    ReadFloat(levels, "tileSize", &s.tileSize);
-    ReadFloat(levels, "spacing", &s.tileSpacing);
-    ReadColor(levels, "playableColor", &s.tilePlayable);
-    ReadColor(levels, "completedColor", &s.tileCompleted);
-    ReadColor(levels, "lockedColor", &s.tileLocked);
-
-    const JsonNode popups = root["popups"];
-    if (popups.Has("animType")) {
-        const std::string v = popups["animType"].AsString();
-        if (v == "Fade") s.popupAnimType = Popup::AnimType::Fade;
-        else if (v == "Zoom") s.popupAnimType = Popup::AnimType::Zoom;
-        else Log::Warning(std::string(kTag) + "Unknown popup animation " + v);
-    }
-    ReadFloat(popups, "animDuration", &s.popupAnimDuration);
-    if (popups.Has("animCurve")) s.popupAnimCurve = AnimationCurve::FromJson(popups["animCurve"]);
 
     const JsonNode screens = root["transitions"];
     for (const std::string& id : screens.Keys()) {
+        const std::string path = "menus.transitions." + id;
+        ReadSettings<ScreenTransitions>(screens[id], path, kScreenTransitionKeys, nullptr, report);
         ScreenTransitions t;
-        t.show = ReadTransition(screens[id]["show"], t.show);
-        t.hide = ReadTransition(screens[id]["hide"], t.hide);
+        ReadSettings(screens[id]["show"], path + ".show", TransitionTable(), &t.show, report);
+        ReadSettings(screens[id]["hide"], path + ".hide", TransitionTable(), &t.hide, report);
         s.transitions[id] = t;
     }
+    report.LogAll("MenuSettings");
     return s;
 }
 
@@ -131,7 +157,7 @@ MenuSettings MenuSettings::Load(const std::string& contentDir) {
         Log::Warning(std::string(kTag) + root.error());
         return FromJson(JsonNode());
     }
-    return FromJson(*root);
+    return FromJson(*root, json_fields::ContentPath(contentDir, "game.json"));
 }
 
 }  // namespace lg

@@ -8,6 +8,7 @@
 #include "engine/core/json.h"
 #include "engine/core/math.h"
 #include "engine/ui/animation_curve.h"
+#include "src/support/settings_table.h"
 #include "src/ui/popup.h"
 #include "src/ui/transition_info.h"
 
@@ -74,7 +75,9 @@ struct MenuSettings {
     /// The transitions of a screen, or the defaults for an id game.json does not name.
     ScreenTransitions TransitionsOf(const std::string& screenId) const;
 
-    static MenuSettings FromJson(const JsonNode& gameJson);
+    static MenuSettings FromJson(const JsonNode& gameJson, const std::string& file = "game.json");
+    /// The section's keys, one per field; the screens' transitions have a table of their own.
+    static const SettingsTable<MenuSettings>& Table();
     static MenuSettings Load(const std::string& contentDir);
 };
 

@@ -1,6 +1,6 @@
 #include "app/play_scene.h"
 #include "src/ui/popup.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "engine/ui/input_field.h"
 
 #include "app/code_launcher.h"
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/ads_setup.h"
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/game_content.h"
 #include "app/ambient_setup.h"
 #include "app/theme_setup.h"
@@ -47,16 +47,16 @@
 #include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/playfield_layout.h"
-#include "src/ui/first_level_guide.h"
-#include "src/ui/game_screen.h"
+#include "src/screens/first_level_guide.h"
+#include "src/screens/game_screen.h"
 #include "src/ui/keyboard_focus.h"
-#include "src/ui/level_list_screen.h"
+#include "src/screens/level_list_screen.h"
 #include "src/ui/loading_text_animation.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/settings_popup.h"
+#include "src/screens/top_bar.h"
 
 namespace lg {
 namespace {
@@ -259,19 +259,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     CodeMenus::BuildMakePuzzle(canvas, popups, menus);
 
     GameObject& managerObject = scene.CreateRoot("game_manager");
-    GameManager& manager = managerObject.AddComponent<GameManager>();
+    GameManager& manager = GameScene::AddGameManager(managerObject, field);
     GameContent::LoadGameManager(contentDir, manager);
-    manager.characterGrid = field.characterGrid;
-    manager.wordList = field.wordList;
-    manager.m_ImageWordBottomCover = field.wordBottomCover;
-    // The cover's colours follow the theme (a dark theme gives deep tints, not bright ones).
-    {
-        auto& follower = managerObject.AddComponent<theme_setup::ThemeFollower>();
-        Ref<GameManager> gm(&manager);
-        follower.apply = [gm] {
-            if (gm) gm->SetWordBottomCoverColors(theme_setup::PaletteOf("wordCover"));
-        };
-    }
     manager.loadingIndicator = &loading;
     {
         Ref<Celebration> party(&celebration);

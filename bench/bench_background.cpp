@@ -15,13 +15,11 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "app/play_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -36,18 +34,6 @@
 #include "src/support/object_pool.h"
 #include "src/support/pool_object.h"
 #include "src/theme/connection_spawner.h"
-
-// Counts heap allocations made during the measured frames. (GCC cannot tell that these replace
-// the global pair and warns about malloc/free behind new/delete.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lg {
 namespace {
@@ -135,11 +121,11 @@ void BM_ConnectionBackgroundFrame(benchmark::State& state) {
         const std::size_t dotCopies = w.spawner->spawnObjectPool()->poolObjects().size();
         const std::size_t lineCopies = w.spawner->uiLinePool()->poolObjects().size();
         const std::size_t commandRoom = list.commands.capacity();
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         w.engine->Step(kDt);
         BuildDrawListAll(list);
         benchmark::DoNotOptimize(list.commands.data());
-        const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+        const long long made = bench::Allocations() - before;
         state.PauseTiming();
         if (w.spawner->spawnObjectPool()->poolObjects().size() != dotCopies ||
             w.spawner->uiLinePool()->poolObjects().size() != lineCopies || list.commands.capacity() != commandRoom) {

@@ -8,12 +8,10 @@
 //   build/bench/bench_background_kinds [--benchmark_min_time=1]
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "app/ambient_setup.h"
 #include "app/json_fields.h"
 #include "engine/core/engine.h"
@@ -24,16 +22,6 @@
 #include "src/support/object_pool.h"
 #include "src/support/pool_object.h"
 #include "src/theme/object_spawner.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lg {
 namespace {
@@ -71,11 +59,11 @@ void BM_DecorationKindFrame(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t copies = spawner->spawnObjectPool()->poolObjects().size();
         const std::size_t room = list.commands.capacity();
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         engine->Step(kDt);
         BuildDrawListAll(list);
         benchmark::DoNotOptimize(list.commands.data());
-        const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+        const long long made = bench::Allocations() - before;
         state.PauseTiming();
         if (spawner->spawnObjectPool()->poolObjects().size() == copies && list.commands.capacity() == room) {
             ++steady;

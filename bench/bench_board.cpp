@@ -4,7 +4,9 @@
 // come from the fixed dictionary pool of the tests.
 //
 //   build/bench/bench_board [--boards=N] [--attempt-boards=N] [--sizes=8,10,12,15,20]
-//                           [--modes=exhaustive,attempt]
+//                           [--modes=exhaustive,attempt] [--print-words]
+// --print-words prints the word sets of the exhaustive table instead (a line per board, "side:"
+// then the words), so that another generator can be timed on the very same boards.
 // An attempt-mode board that never gets every word spends the whole 2 s budget, hence fewer of them.
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +55,7 @@ int g_attemptBoards = 50;
 std::vector<int> g_sides;
 std::vector<std::string> g_modes = {"exhaustive", "attempt"};
 std::vector<Figures> g_results;
+bool g_printWords = false;
 
 using lg::testing_board::LoadPool;
 
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--sizes=", 8) == 0)
             for (const auto& s : Split(argv[i] + 8)) g_sides.push_back(std::atoi(s.c_str()));
         else if (std::strncmp(argv[i], "--modes=", 8) == 0) g_modes = Split(argv[i] + 8);
+        else if (std::strcmp(argv[i], "--print-words") == 0) g_printWords = true;
         else rest.push_back(argv[i]);
     }
     int restCount = static_cast<int>(rest.size());
@@ -167,6 +171,18 @@ int main(int argc, char** argv) {
     if (g_pool.empty()) {
         std::fprintf(stderr, "bench_board: no word pool at %s/board/dictionary_words.txt\n", LUMIGRID_TEST_DATA_DIR);
         return 1;
+    }
+    if (g_printWords) {
+        for (const Size& size : kSizes) {
+            if (!g_sides.empty() && std::find(g_sides.begin(), g_sides.end(), size.side) == g_sides.end()) continue;
+            for (int b = 0; b < g_boards; ++b) {
+                std::printf("%d:", size.side);
+                for (const auto& w : PickWords(size, 1000003ull * static_cast<std::uint64_t>(size.side) + static_cast<std::uint64_t>(b)))
+                    std::printf(" %s", w.c_str());
+                std::printf("\n");
+            }
+        }
+        return 0;
     }
     for (const auto& mode : g_modes) {
         const bool exhaustive = mode == "exhaustive";

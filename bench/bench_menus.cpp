@@ -8,13 +8,11 @@
 // where every frame scrolls exactly one row (one line of tiles) so each frame unbinds and binds.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -32,18 +30,6 @@
 #include "src/ui/icon_sprite_cache.h"
 #include "src/ui/progress_bar.h"
 #include "src/ui/recyclable_list_handler.h"
-
-// Counts heap allocations, to show what a scrolling frame allocates. (GCC cannot tell that these
-// replace the global pair and warns about malloc/free behind new/delete.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lg {
 namespace {
@@ -261,7 +247,7 @@ void RunScroll(benchmark::State& state, bool grid, float step) {
     float offset = 0, dir = 1;
     const float maxOffset = w.maxOffset();
     long long frames = 0;
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     const long long bindingsBefore = g_bindings;
     for (auto _ : state) {
         offset += dir * step;
@@ -275,7 +261,7 @@ void RunScroll(benchmark::State& state, bool grid, float step) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
+        frames ? static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames) : 0;
     state.counters["rows_bound"] = w.list().boundRowCount();
     state.counters["row_copies"] = static_cast<double>(w.list().pool()->poolObjects().size());
     state.counters["bindings_per_frame"] =

@@ -21,8 +21,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "src/game/game_manager.h"
-#include "src/ui/level_list_screen.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/level_list_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg {

@@ -4,12 +4,10 @@
 // their own, and a pointer press (hit test through the whole tree).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
@@ -21,18 +19,6 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/text.h"
 #include "src/ui/ui_animation.h"
-
-// Counts heap allocations, to show what a steady frame allocates. (GCC cannot tell that these
-// replace the global pair and warns about malloc/free behind new/delete.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lg {
 namespace {
@@ -98,7 +84,7 @@ void BM_UiFrame(benchmark::State& state) {
     UiWorld w;
     DrawList list;
     BuildDrawListAll(list);
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         w.engine.Step(1.0f / 60);
@@ -106,7 +92,7 @@ void BM_UiFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(list.commands.data());
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames) : 0;
     state.counters["elements"] = w.elements;
     state.counters["animations"] = w.animations;
     state.counters["draw_commands"] = static_cast<double>(list.commands.size());

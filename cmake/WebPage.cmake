@@ -4,8 +4,8 @@
 set(LUMIGRID_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder the ready-to-serve page is written to")
 set(_web_dir ${LUMIGRID_ROOT}/engine/platform/web)
 
-add_executable(lumigrid ${LG_APP_SOURCES})
-target_link_libraries(lumigrid PRIVATE lumigrid_game lumigrid_engine_sdl)
+add_executable(lumigrid ${LUMIGRID_ROOT}/app/web_main.cpp)
+target_link_libraries(lumigrid PRIVATE lumigrid_app)
 # The content folder is packed at /content of the page's file system.
 target_compile_definitions(lumigrid PRIVATE LUMIGRID_CONTENT_DIR="/content")
 set_target_properties(lumigrid PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMIGRID_WEB_OUT} SUFFIX ".js")

@@ -20,7 +20,7 @@
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/screen_manager.h"
 
 #ifndef LUMIGRID_CONTENT_DIR

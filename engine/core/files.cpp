@@ -136,6 +136,33 @@ Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned 
     return Status::Ok();
 }
 
+Status CheckFolderWritable(const std::string& folder, int* errorCode) {
+    int unused = 0;
+    int& code = errorCode ? *errorCode : unused;
+    code = 0;
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    const std::string probe = (fs::path(folder.empty() ? "." : folder) /
+                               (".write-check-" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000)))
+                                  .string();
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        code = errno;
+        return Status::Fail("cannot create " + probe + ": " + std::strerror(code));
+    }
+    // Creating a file still works on a full disk; a byte written and flushed does not.
+    ssize_t written = -1;
+    do {
+        written = ::write(fd, "", 1);
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) code = errno;
+    else if (written != 1) code = ENOSPC;
+    else if (::fsync(fd) != 0) code = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (code != 0) return Status::Fail("cannot write " + probe + ": " + std::strerror(code));
+    return Status::Ok();
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);

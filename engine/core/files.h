@@ -28,6 +28,9 @@ Result<std::string> ReadTextFile(const std::string& path, std::size_t maxBytes, 
 /// New files get the given permission bits (0600 for the player's own data).
 /// On failure *errorCode (when given) is the errno of the step that failed (ENOSPC: the disk is full).
 Status WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644, int* errorCode = nullptr);
+/// Whether a file can be written in folder now: makes a file of one byte there, flushes it and
+/// removes it. On failure *errorCode (when given) is the errno (EROFS, EACCES, ENOSPC, ...).
+Status CheckFolderWritable(const std::string& folder, int* errorCode = nullptr);
 /// Called with the path after every successful WriteFileAtomic (main thread). A platform whose
 /// files live in memory until copied out (the browser's IndexedDB) persists them from here.
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook);

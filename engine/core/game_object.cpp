@@ -7,13 +7,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/rect_transform.h"
 
 namespace lg {
 
 GameObject::GameObject(std::string name, Scene* scene, GameObject* parent)
     : name_(std::move(name)), scene_(scene), parent_(parent) {
-    rect_ = &static_cast<RectTransform&>(AttachComponent(std::make_unique<RectTransform>()));
+    detail::ObjectTransform transform = detail::MakeObjectTransform();
+    rect_ = transform.rect;
+    transform_ = &AttachComponent(std::move(transform.component));
 }
 
 GameObject::~GameObject() {
@@ -184,7 +185,7 @@ void GameObject::Destroy(GameObject* object) {
 
 void GameObject::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
-    if (dynamic_cast<RectTransform*>(component)) {
+    if (component == component->gameObject().transform_) {
         Log::Error("[GameObject] A RectTransform cannot be removed from its object");
         return;
     }

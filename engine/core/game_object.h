@@ -1,7 +1,8 @@
 #pragma once
 // GameObject: a named node of the scene tree with an active flag, ordered children and components.
 // It owns its children and components; everyone else holds Ref<T>. Every object carries a
-// RectTransform, since the whole game lives on a UI canvas.
+// RectTransform, since the whole game lives on a UI canvas. The transform is the UI toolkit's (it
+// knows the canvas and the layout): core names the type only and engine/ui makes it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,16 @@ class Component;
 class RectTransform;
 class Scene;
 class Engine;
+
+namespace detail {
+/// The transform a new object carries, as both of its faces.
+struct ObjectTransform {
+    RectTransform* rect = nullptr;
+    std::unique_ptr<Component> component;
+};
+/// Made by the UI toolkit (engine/ui/rect_transform.cpp).
+ObjectTransform MakeObjectTransform();
+}  // namespace detail
 
 /// Scene-tree node. Create roots with Scene::CreateRoot or Engine::CreateObject, children with CreateChild.
 class GameObject : public Object {
@@ -83,6 +94,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* rect_ = nullptr;
+    // The same object as rect_, seen as a component: it cannot be removed.
+    const Component* transform_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;

@@ -1,6 +1,7 @@
 #include "engine/platform/analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,14 +44,30 @@ void LocalAnalyticsProvider::LogEvent(const std::string& name, const AnalyticsPa
     line += "}}\n";
     if (logEnabled_) Log::Info("[Analytics] " + line.substr(0, line.size() - 1));
 
-    // One write of a whole line to an append-only file: lines never interleave or tear midway.
+    // One write of a whole line to an append-only file: lines never interleave.
     const std::string path = FilePath();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        created = fd >= 0;
+    }
     ssize_t written = -1;
     int err = 0;
     if (fd >= 0) {
-        written = ::write(fd, line.data(), line.size());
-        err = errno;
+        struct stat before {};
+        const bool sized = ::fstat(fd, &before) == 0;
+        do {
+            written = ::write(fd, line.data(), line.size());
+        } while (written < 0 && errno == EINTR);
+        // A short write (the disk filled up midway) reports no error of its own.
+        err = written < 0 ? errno : ENOSPC;
+        if (written != static_cast<ssize_t>(line.size())) {
+            // A full disk leaves neither an empty file nor a torn last line behind.
+            if (created || (sized && before.st_size == 0)) ::unlink(path.c_str());
+            else if (sized && written > 0 && ::ftruncate(fd, before.st_size) != 0)
+                Log::Warning("[Analytics] Cannot cut a torn line off " + path + ": " + std::strerror(errno));
+        }
         ::close(fd);
     } else {
         err = errno;

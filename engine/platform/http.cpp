@@ -16,6 +16,7 @@ namespace {
 struct HttpState {
     std::unique_ptr<HttpBackend> backend = std::make_unique<HeadlessHttp>();
     std::string baseUrl;
+    bool serverExpected = false;
     // Engines with a polling input hook. Each token lives inside its hook, so it expires with that
     // engine (a later engine at the same address gets a hook of its own).
     std::vector<std::pair<Engine*, std::weak_ptr<int>>> hooked;
@@ -84,6 +85,10 @@ void Http::SetBaseUrl(std::string_view url) {
 }
 
 const std::string& Http::baseUrl() { return State().baseUrl; }
+
+void Http::SetServerExpected(bool expected) { State().serverExpected = expected; }
+
+bool Http::serverExpected() { return State().serverExpected; }
 
 bool Http::IsSafePath(std::string_view path) {
     if (path.size() < 2 || path[0] != '/' || path[1] == '/') return false;

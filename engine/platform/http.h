@@ -76,6 +76,11 @@ public:
     /// Only http and https addresses are taken; anything else leaves no server set.
     static void SetBaseUrl(std::string_view url);
     static const std::string& baseUrl();
+    /// Whether the game should have a server though none is set: the program meant to start one
+    /// of its own and could not. The game then plays on what the device saved, as while a server
+    /// is silent, instead of as a build that has no server at all. Kept until set again.
+    static void SetServerExpected(bool expected);
+    static bool serverExpected();
 
     /// GET of a path on the server ("/..."). Fails (done at once, with an error) when no server is
     /// set or the path is not a plain absolute path.

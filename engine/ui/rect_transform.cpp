@@ -11,6 +11,12 @@
 
 namespace lg {
 
+detail::ObjectTransform detail::MakeObjectTransform() {
+    auto transform = std::make_unique<RectTransform>();
+    RectTransform* rect = transform.get();
+    return {rect, std::move(transform)};
+}
+
 RectTransform::RectTransform() = default;
 RectTransform::~RectTransform() = default;
 

@@ -8,6 +8,10 @@
 #include "engine/core/json.h"
 
 namespace lg {
+class SettingsReport;
+}
+
+namespace lg {
 
 struct MobileAdsSettings {
     enum class ConsentSetting { NotRequired = 0, RequireOnlyInEEA = 1, RequireAll = 2 };
@@ -73,9 +77,11 @@ struct MobileAdsSettings {
     /// adsEnabled and that kind's network id is not "None".
     bool IsEnabled(const std::string& networkId) const { return adsEnabled && networkId != kNoNetwork && !networkId.empty(); }
 
-    /// Reads the section leniently: a missing field keeps its default; an enum is its number or
-    /// its name ("RequireOnlyInEEA").
-    static MobileAdsSettings FromJson(const JsonNode& section);
+    /// Reads the section through its tables: a missing field keeps its default; an enum is its
+    /// number or its name ("RequireOnlyInEEA"); what cannot be taken keeps the default and goes
+    /// into the report (when one is given) under path.
+    static MobileAdsSettings FromJson(const JsonNode& section, SettingsReport* report = nullptr,
+                                      const std::string& path = "ads.MobileAdsSettings");
 
     /// The shared settings, made with their defaults on first use.
     static MobileAdsSettings& Shared();

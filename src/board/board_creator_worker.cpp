@@ -3,6 +3,8 @@
 #include <cassert>
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -22,10 +24,6 @@ namespace {
 
 constexpr int kRowInc[BoardCreatorWorker::kDirections] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int kColInc[BoardCreatorWorker::kDirections] = {0, 1, 1, 1, 0, -1, -1, -1};
-
-// A list starts small and doubles when full; the capacities it reached are kept for the next
-// attempt, so after the first few attempts nothing grows any more.
-constexpr std::uint16_t kInitialReqCapacity = 6;
 
 // The C++ runtime has no trace of the throw site; the trace of the catching thread still tells
 // which job failed.
@@ -86,62 +84,77 @@ BoardCreatorWorker::WorkingBoard::WorkingBoard(BoardConfig& config, bool longest
     const auto alphabet = utf8::Decode(config.randomCharacters);
     if (!alphabet) throw std::invalid_argument("BoardConfig.randomCharacters is not UTF-8 text: " + alphabet.error());
     alphabet_ = *alphabet;
+    longestFirst_ = longestFirst;
     if (longestFirst) std::reverse(placeWords_.begin(), placeWords_.end());
     undoRecords_.reserve(static_cast<std::size_t>(rows_) * cols_ * 16);
 
-    initialCells_.resize(static_cast<std::size_t>(rows_) * cols_);
-    for (int r = 0; r < rows_; ++r) {
-        for (int c = 0; c < cols_; ++c) {
-            Cell& cell = initialCells_[static_cast<std::size_t>(r * cols_ + c)];
+    initialCells_ = FreshCells(rows_, cols_);
+    cells = *initialCells_;
+}
+
+std::shared_ptr<const std::vector<BoardCreatorWorker::Cell>> BoardCreatorWorker::WorkingBoard::FreshCells(int rows,
+                                                                                                      int cols) {
+    // Building the tables is most of a small board's fixed cost and they depend on the size
+    // alone, so the sizes the game keeps asking for are built once. Never destroyed: a job may
+    // still be running while the process exits.
+    struct Cache {
+        std::mutex lock;
+        std::vector<std::pair<std::pair<int, int>, std::shared_ptr<const std::vector<Cell>>>> sizes;
+    };
+    static Cache* const cache = new Cache;
+    constexpr std::int64_t kCachedCells = 64 * 64;
+    constexpr std::size_t kCachedSizes = 16;
+    const bool cached = static_cast<std::int64_t>(rows) * cols <= kCachedCells;
+    if (cached) {
+        std::lock_guard<std::mutex> lock(cache->lock);
+        for (const auto& [size, fresh] : cache->sizes)
+            if (size == std::make_pair(rows, cols)) return fresh;
+    }
+
+    auto fresh = std::make_shared<std::vector<Cell>>(static_cast<std::size_t>(rows) * cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            Cell& cell = (*fresh)[static_cast<std::size_t>(r * cols + c)];
             cell.pos = Position(r, c);
             cell.letter = Board::BlankChar;
             for (int d = 0; d < kDirections; ++d) {
-                const int len = InitialMaxLength(d, r, c, rows_, cols_);
-                cell.maxWordLength[d] = len;
+                const int len = InitialMaxLength(d, r, c, rows, cols);
+                cell.maxWordLength[d] = static_cast<std::int16_t>(len);
                 cell.canPlaceWord[d] = len >= 2;
-                cell.letterReqs[d].size = 0;
-                cell.letterReqs[d].capacity = static_cast<std::uint16_t>(std::min<int>(len - 1, kInitialReqCapacity));
             }
         }
     }
-    Layout();
-}
-
-void BoardCreatorWorker::WorkingBoard::Layout() {
-    std::uint32_t offset = 0;
-    for (auto& cell : initialCells_) {
-        for (auto& list : cell.letterReqs) {
-            list.offset = offset;
-            list.size = 0;
-            offset += list.capacity;
-        }
+    if (cached) {
+        std::lock_guard<std::mutex> lock(cache->lock);
+        if (cache->sizes.size() >= kCachedSizes) cache->sizes.erase(cache->sizes.begin());
+        cache->sizes.emplace_back(std::make_pair(rows, cols), fresh);
     }
-    reqPool_.assign(offset, LetterReq{});
-    reqPoolGrew_ = false;
-    cells = initialCells_;
+    return fresh;
 }
 
 void BoardCreatorWorker::WorkingBoard::Reset() {
-    if (reqPoolGrew_) {
-        // Keep what the lists grew to, packed again, so that later attempts need no growth.
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            for (int d = 0; d < kDirections; ++d)
-                initialCells_[i].letterReqs[d].capacity =
-                    std::max(initialCells_[i].letterReqs[d].capacity, cells[i].letterReqs[d].capacity);
-        Layout();
-    } else {
-        cells = initialCells_;
-    }
+    if (touched_) cells = *initialCells_;
+    touched_ = false;
     placedWords.clear();
     undoRecords_.clear();
     undoGroups_.clear();
     startTop_ = 0;
 }
 
-std::span<const BoardCreatorWorker::LetterReq> BoardCreatorWorker::WorkingBoard::LetterReqs(const Cell& cell,
-                                                                                           int direction) const {
-    const LetterReqList& l = cell.letterReqs[static_cast<std::size_t>(direction)];
-    return {reqPool_.data() + l.offset, l.size};
+std::vector<BoardCreatorWorker::LetterReq> BoardCreatorWorker::WorkingBoard::LetterReqs(const Cell& cell,
+                                                                                      int direction) const {
+    std::vector<LetterReq> out;
+    if (direction < 0 || direction >= kDirections) return out;
+    // A letter whose cell may start no word back along this line lies on a word of this line:
+    // only placing one clears that entry, for a cell of this line that is not at its edge.
+    const int back = static_cast<int>(Opposite(static_cast<WordDirection>(direction)));
+    int r = cell.pos.row + kRowInc[direction], c = cell.pos.col + kColInc[direction];
+    for (int k = 1; Inside(r, c); ++k, r += kRowInc[direction], c += kColInc[direction]) {
+        const Cell& at = At(r, c);
+        if (at.letter != Board::BlankChar && at.canPlaceWord[static_cast<std::size_t>(back)])
+            out.push_back(LetterReq{static_cast<std::uint32_t>(at.letter), static_cast<std::uint32_t>(k)});
+    }
+    return out;
 }
 
 std::span<const BoardCreatorWorker::Undo> BoardCreatorWorker::WorkingBoard::UndoGroup(int index) const {
@@ -155,6 +168,7 @@ std::span<const BoardCreatorWorker::Undo> BoardCreatorWorker::WorkingBoard::Undo
 void BoardCreatorWorker::WorkingBoard::SetLetter(int row, int col, Board::Letter letter) {
     Cell& cell = At(row, col);
     if (cell.letter == letter) return;
+    Touch();
     Record(row, col, 0, BoardCreatorWorker::Undo::Type::Letter, static_cast<std::int32_t>(cell.letter));
     cell.letter = letter;
 }
@@ -163,28 +177,18 @@ void BoardCreatorWorker::WorkingBoard::SetCanPlaceWord(int row, int col, int dir
     Cell& cell = At(row, col);
     bool& v = cell.canPlaceWord[static_cast<std::size_t>(direction)];
     if (v == canPlace) return;
+    Touch();
     Record(row, col, direction, BoardCreatorWorker::Undo::Type::CanPlaceWord, v ? 1 : 0);
     v = canPlace;
 }
 
 void BoardCreatorWorker::WorkingBoard::SetMaxWordLength(int row, int col, int direction, int maxLen) {
     Cell& cell = At(row, col);
-    int& v = cell.maxWordLength[static_cast<std::size_t>(direction)];
+    std::int16_t& v = cell.maxWordLength[static_cast<std::size_t>(direction)];
     if (v == maxLen) return;
+    Touch();
     Record(row, col, direction, BoardCreatorWorker::Undo::Type::MaxWordLength, v);
-    v = maxLen;
-}
-
-void BoardCreatorWorker::WorkingBoard::GrowLetterReqs(LetterReqList& l) {
-    // Move the list to the end of the pool with twice the room; Reset packs it again.
-    const std::uint32_t capacity = std::max<std::uint32_t>(4u, 2u * l.capacity);
-    if (capacity > 0xFFFFu) throw std::length_error("Too many letter requirements in one cell");
-    const std::uint32_t offset = static_cast<std::uint32_t>(reqPool_.size());
-    reqPool_.resize(offset + capacity);
-    std::copy_n(reqPool_.begin() + l.offset, l.size, reqPool_.begin() + offset);
-    l.offset = offset;
-    l.capacity = static_cast<std::uint16_t>(capacity);
-    reqPoolGrew_ = true;
+    v = static_cast<std::int16_t>(maxLen);
 }
 
 void BoardCreatorWorker::WorkingBoard::BeginUndo() {
@@ -207,10 +211,7 @@ void BoardCreatorWorker::WorkingBoard::Undo() {
                 cell.canPlaceWord[u.direction] = u.obj != 0;
                 break;
             case BoardCreatorWorker::Undo::Type::MaxWordLength:
-                cell.maxWordLength[u.direction] = u.obj;
-                break;
-            case BoardCreatorWorker::Undo::Type::LetterReq:
-                --cell.letterReqs[u.direction].size;
+                cell.maxWordLength[u.direction] = static_cast<std::int16_t>(u.obj);
                 break;
         }
     }
@@ -405,7 +406,12 @@ bool BoardCreatorWorker::RunFullSearch(WorkingBoard& workingBoard) {
 
 void BoardCreatorWorker::EnsureStartRoom(WorkingBoard& workingBoard, std::size_t needed) const {
     if (workingBoard.startCapacity_ >= needed) return;
-    const std::size_t capacity = std::max(needed, std::min(2 * workingBoard.startCapacity_, keptStarts_ + needed));
+    std::size_t capacity = std::max(needed, std::min(2 * workingBoard.startCapacity_, keptStarts_ + needed));
+    // A small board gets the room of every level at once instead of growing level by level.
+    constexpr std::size_t kSmallPool = std::size_t{1} << 16;
+    const std::size_t everyLevel =
+        workingBoard.cells.size() * kDirections * std::max<std::size_t>(1, workingBoard.placeWords().size());
+    if (workingBoard.startCapacity_ == 0 && everyLevel <= kSmallPool) capacity = std::max(capacity, everyLevel);
     // Left uninitialised, as make_unique_for_overwrite would (which the browser build lacks).
     std::unique_ptr<WordStart[]> grown(new WordStart[capacity]);
     std::copy_n(workingBoard.startPool_.get(), workingBoard.startTop_, grown.get());
@@ -493,35 +499,87 @@ void BoardCreatorWorker::GetAllPossibleWordStarts(WorkingBoard& workingBoard, st
     out.resize(static_cast<std::size_t>(CollectWordStarts(workingBoard, word, out.data())));
 }
 
+namespace {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kLittleEndian = true;
+#else
+constexpr bool kLittleEndian = false;
+#endif
+
+// The directions whose entry is true, one bit each: the eight one-byte entries read as one word
+// and their low bits gathered by a multiplication that makes no carries.
+unsigned TrueDirections(const std::array<bool, BoardCreatorWorker::kDirections>& entries) {
+    if constexpr (kLittleEndian) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, entries.data(), sizeof v);
+        return static_cast<unsigned>((v * 0x0102040810204080ull) >> 56);
+    } else {
+        unsigned mask = 0;
+        for (int d = 0; d < BoardCreatorWorker::kDirections; ++d) mask |= static_cast<unsigned>(entries[d]) << d;
+        return mask;
+    }
+}
+
+// The directions whose limit is at least the length (1..kMaxSide), one bit each: four two-byte
+// limits per word, each compared by a subtraction under its own top bit, which no borrow crosses
+// since a limit stays below 2^15.
+unsigned LongEnoughDirections(const std::array<std::int16_t, BoardCreatorWorker::kDirections>& limits, int length) {
+    if constexpr (kLittleEndian) {
+        constexpr std::uint64_t kTop = 0x8000800080008000ull;
+        constexpr std::uint64_t kGather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
+        const std::uint64_t lengths = static_cast<std::uint64_t>(length) * 0x0001000100010001ull;
+        std::uint64_t low = 0, high = 0;
+        std::memcpy(&low, limits.data(), sizeof low);
+        std::memcpy(&high, limits.data() + 4, sizeof high);
+        low = (((low | kTop) - lengths) & kTop) >> 15;
+        high = (((high | kTop) - lengths) & kTop) >> 15;
+        return static_cast<unsigned>(((low * kGather) >> 48) & 0xF) |
+               static_cast<unsigned>((((high * kGather) >> 48) & 0xF) << 4);
+    } else {
+        unsigned mask = 0;
+        for (int d = 0; d < BoardCreatorWorker::kDirections; ++d) mask |= static_cast<unsigned>(length <= limits[d]) << d;
+        return mask;
+    }
+}
+
+}  // namespace
+
 int BoardCreatorWorker::CollectWordStarts(const WorkingBoard& workingBoard, std::u32string_view word,
                                           WordStart* out) const {
     if (word.empty()) return 0;  // nothing to place
+    // Longer than any side: no start anywhere (and the limits' word compare needs it).
+    if (word.size() > static_cast<std::size_t>(kMaxSide)) return 0;
     const int length = static_cast<int>(word.size());
     const Board::Letter first = word[0];
-    const LetterReq* pool = workingBoard.reqPool_.data();
     const Cell* cells = workingBoard.cells.data();
-    const unsigned allowed = workingBoard.config().allowedDirections;
+    const unsigned allowed = workingBoard.config().allowedDirections & 0xFFu;
     const int cellCount = static_cast<int>(workingBoard.cells.size());
+    int steps[kDirections];
+    for (int d = 0; d < kDirections; ++d) steps[d] = kRowInc[d] * workingBoard.cols() + kColInc[d];
     int count = 0;
     for (int i = 0; i < cellCount; ++i) {
         const Cell& cell = cells[i];
         if (cell.letter != Board::BlankChar && cell.letter != first) continue;
-        // The two table tests of all eight directions at once; the requirement lists only for
-        // the directions that pass them.
-        unsigned open = 0;
-        for (int d = 0; d < kDirections; ++d)
-            open |= static_cast<unsigned>(cell.canPlaceWord[d] & (length <= cell.maxWordLength[d])) << d;
-        open &= allowed;
+        // The two table tests of all eight directions at once; the letters on the line only for
+        // the directions that pass them, which keeps the line inside the board and off every
+        // word along it.
+        unsigned open = TrueDirections(cell.canPlaceWord) & LongEnoughDirections(cell.maxWordLength, length) & allowed;
+        if (!open) continue;
+        if (Stopping()) return count;
         while (open) {
             const int d = __builtin_ctz(open);
             open &= open - 1;
-            if (Stopping()) return count;
-            const LetterReqList& list = cell.letterReqs[d];
-            const LetterReq* req = pool + list.offset;
-            const LetterReq* end = req + list.size;
-            for (; req != end; ++req)
-                if (req->index < length && word[req->index] != req->letter) break;
-            if (req == end) out[count++] = WordStart{i, static_cast<WordDirection>(d)};
+            const int step = steps[d];
+            // The same number of steps for every start and no branch on the letters, which the
+            // predictor could not learn.
+            bool fits = true;
+            for (int k = 1, at = i + step; k < length; ++k, at += step) {
+                const Board::Letter letter = cells[at].letter;
+                fits &= (letter == Board::BlankChar) | (letter == word[static_cast<std::size_t>(k)]);
+            }
+            out[count] = WordStart{i, static_cast<WordDirection>(d)};
+            count += fits;
         }
     }
     return count;
@@ -545,23 +603,11 @@ void BoardCreatorWorker::PlaceWord(WorkingBoard& workingBoard, std::u32string_vi
         // No other word may start on this word's cells along its own line.
         workingBoard.SetCanPlaceWord(r, c, dir, false);
         workingBoard.SetCanPlaceWord(r, c, opp, false);
-        for (int e = 0; e < kDirections; ++e)
-            if (e != dir && e != opp) SetLetterReqs(workingBoard, r, c, static_cast<WordDirection>(e), letter);
     }
     if (length == 0) return;
     SetNewMaxLengths(workingBoard, workingBoard.At(start.row, start.col), opposite, direction);
     const Cell& last = workingBoard.At(start.row + (length - 1) * dr, start.col + (length - 1) * dc);
     SetNewMaxLengths(workingBoard, last, direction, opposite);
-}
-
-void BoardCreatorWorker::SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction,
-                                       Board::Letter letter) {
-    int dr = 0, dc = 0;
-    WordDirectionToRowColInc(direction, dr, dc);
-    const int back = static_cast<int>(Opposite(direction));
-    int r = startRow + dr, c = startCol + dc;
-    for (int k = 1; workingBoard.Inside(r, c); ++k, r += dr, c += dc)
-        workingBoard.AddLetterReq(r, c, back, LetterReq{letter, static_cast<std::uint32_t>(k)});
 }
 
 void BoardCreatorWorker::SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell,
@@ -584,14 +630,25 @@ Board BoardCreatorWorker::CreateBoard(WorkingBoard& workingBoard) {
     board.cols = config_.cols;
     board.words.reserve(workingBoard.placedWords.size());
     board.wordPlacements.reserve(workingBoard.placedWords.size());
+    // The working board's words are the config's, as letters, in the same or the reverse order.
+    const auto& letters = workingBoard.placeWords();
+    const std::size_t wordCount = config_.words.size();
+    const bool sameWords = workingBoard.config_ == &config_ && letters.size() == wordCount;
     for (const PlacedWord& p : workingBoard.placedWords) {
         // The list shows a word as written ("PRAIRIE DOG"); only the grid holds its bare letters.
-        std::string written = utf8::Encode(p.word);
-        for (const std::string& w : config_.words)
-            if (Board::LettersOf(w) == p.word) {
-                written = w;
-                break;
+        // The first word of the config with these letters, as before.
+        std::string written;
+        bool found = false;
+        for (std::size_t k = 0; k < wordCount && !found; ++k) {
+            if (sameWords) {
+                const std::u32string& l = letters[workingBoard.longestFirst_ ? wordCount - 1 - k : k];
+                found = l == p.word;
+            } else {
+                found = Board::LettersOf(config_.words[k]) == p.word;
             }
+            if (found) written = config_.words[k];
+        }
+        if (!found) written = utf8::Encode(p.word);
         board.words.push_back(std::move(written));
         Board::WordPlacement wp;
         wp.word = board.words.back();
@@ -628,6 +685,11 @@ void BoardCreatorWorker::WordDirectionToRowColInc(WordDirection direction, int& 
 }
 
 void BoardCreatorWorker::FillBlankSpaces(Board& board, const std::string& randomCharacters) {
+    // A board the search made has none left; it needs no alphabet.
+    bool blank = false;
+    for (const auto& row : board.boardCharacters)
+        blank = blank || std::find(row.begin(), row.end(), Board::BlankChar) != row.end();
+    if (!blank) return;
     std::u32string letters;
     if (!utf8::Decode(randomCharacters, &letters) || letters.empty()) return;
     for (auto& row : board.boardCharacters)

@@ -1,9 +1,10 @@
 #pragma once
 // BoardCreatorWorker: the word placement search. Words are placed one at a time, shortest first,
 // each at a start drawn at random from every start that is legal at that moment. Legality is
-// kept in per-cell, per-direction tables (may a word start here, how long may it be, which letters
-// must it have where), and every change to them goes to an undo log, so a failed branch is
-// rolled back exactly. With no budget and no attempt count the search backtracks until every word
+// kept in per-cell, per-direction tables (may a word start here, how long may it be) and in the
+// letters placed, which a start's line must match; every change goes to an undo log, so a failed
+// branch is rolled back exactly. The tables keep a word from running along another word's line,
+// so the letters a start's line meets are all crossings. With no budget and no attempt count the search backtracks until every word
 // is placed or no arrangement exists; otherwise it makes repeated single attempts and keeps the
 // one that placed the most words.
 //
@@ -36,28 +37,22 @@ public:
     /// The start lists kept along the search path, in starts (8 bytes each, 32 MB): beyond it a
     /// level collects its list again after a failed branch, so the lists take at most 32 MB plus
     /// one level's worst case (16 MB at 512 x 512), whatever the number of words. What is left
-    /// grows with the cells and with the words' lines (the undo log): about 215 MB at 256 x 256
-    /// and 435 MB at 512 x 512 with 1000 words (bench_board_memory).
+    /// grows with the cells and with the words placed (the undo log): about 70 MB at 256 x 256 and
+    /// 85 MB at 512 x 512 with 1000 words (bench_board_memory).
     static constexpr std::size_t kKeptStarts = std::size_t{4} << 20;
     /// With the fairness pass, the most arrangements of every word the search tries (within its
     /// budget) for one that the filler repair can make fair.
     static constexpr int kFairArrangements = 20;
 
-    /// A word starting here in this direction, longer than index, must have letter at index.
-    /// Packed into 32 bits, as small as it was with byte letters: the requirement lists are the
-    /// search's most read memory. A code point needs 21 bits; an index is below kMaxSide.
+    /// A word starting here in this direction, longer than index, must have letter at index
+    /// (a letter of a crossing word; WorkingBoard::LetterReqs lists them for a start). A code
+    /// point needs 21 bits; an index is below kMaxSide.
     struct LetterReq {
         std::uint32_t letter : 21 = 0;
         std::uint32_t index : 11 = 0;
     };
     static_assert(sizeof(LetterReq) == 4 && kMaxSide <= (1 << 11));
 
-    /// Where a cell's requirement list for one direction lives in the working board's pool.
-    struct LetterReqList {
-        std::uint32_t offset = 0;
-        std::uint16_t size = 0;
-        std::uint16_t capacity = 0;
-    };
 
     /// How a job searches, decided once per job from the config's time budget and attempt count.
     enum class SearchMode {
@@ -73,23 +68,24 @@ public:
     };
     static SearchMode SearchModeOf(const BoardConfig& config);
 
-    /// One cell of the search state.
+    /// One cell of the search state. The two direction tables are read eight at a time as
+    /// 64-bit words when the starts are collected, hence their one-byte and two-byte entries.
     struct Cell {
         Position pos;
         Board::Letter letter = Board::BlankChar;
         std::array<bool, kDirections> canPlaceWord{};
-        std::array<int, kDirections> maxWordLength{};
-        std::array<LetterReqList, kDirections> letterReqs{};
+        std::array<std::int16_t, kDirections> maxWordLength{};
     };
+    static_assert(sizeof(bool) == 1 && kMaxSide < (1 << 15));
 
     /// One recorded change, replayed by Undo.
     struct Undo {
-        enum class Type : std::uint8_t { Letter = 0, CanPlaceWord = 1, MaxWordLength = 2, LetterReq = 3 };
+        enum class Type : std::uint8_t { Letter = 0, CanPlaceWord = 1, MaxWordLength = 2 };
         std::int32_t row = 0;
         std::int32_t col = 0;
         std::uint8_t direction = 0;  // 0 for letter changes
         Type type = Type::Letter;
-        std::int32_t obj = 0;  // the value before the change (a letter's code point); unused for LetterReq
+        std::int32_t obj = 0;  // the value before the change (a letter's code point)
     };
 
     /// A candidate start: a cell (index into cells, row-major) and a direction.
@@ -124,18 +120,14 @@ public:
         Cell& At(int row, int col) { return cells[static_cast<std::size_t>(row * cols_ + col)]; }
         const Cell& At(int row, int col) const { return cells[static_cast<std::size_t>(row * cols_ + col)]; }
         bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
-        std::span<const LetterReq> LetterReqs(const Cell& cell, int direction) const;
+        /// The letters a word starting at cell in this direction must match, nearest first: the
+        /// letters on its line up to the edge, except those of a word along the same line (which
+        /// no start may run into).
+        std::vector<LetterReq> LetterReqs(const Cell& cell, int direction) const;
 
         void SetLetter(int row, int col, Board::Letter letter);
         void SetCanPlaceWord(int row, int col, int direction, bool canPlace);
         void SetMaxWordLength(int row, int col, int direction, int maxLen);
-        void AddLetterReq(int row, int col, int direction, LetterReq letterReq) {
-            Record(row, col, direction, BoardCreatorWorker::Undo::Type::LetterReq, 0);
-            LetterReqList& l = At(row, col).letterReqs[static_cast<std::size_t>(direction)];
-            if (l.size == l.capacity) GrowLetterReqs(l);
-            reqPool_[l.offset + l.size] = letterReq;
-            ++l.size;
-        }
         void BeginUndo();
         void Undo();
 
@@ -148,22 +140,23 @@ public:
     private:
         friend class BoardCreatorWorker;
         void Reset();
-        void Layout();
+        /// The tables of an empty board of this size, lists packed (shared by the jobs of a size).
+        static std::shared_ptr<const std::vector<Cell>> FreshCells(int rows, int cols);
+        void Touch() { touched_ = true; }
         void Record(int row, int col, int direction, BoardCreatorWorker::Undo::Type type, int obj) {
             // Changes made while no group is open are permanent: nothing could roll them back.
             if (undoGroups_.empty()) return;
             undoRecords_.push_back(BoardCreatorWorker::Undo{row, col, static_cast<std::uint8_t>(direction), type, obj});
         }
-        void GrowLetterReqs(LetterReqList& list);
 
         BoardConfig* config_;
         int rows_ = 0;
         int cols_ = 0;
         std::vector<std::u32string> placeWords_;
         std::u32string alphabet_;
-        std::vector<Cell> initialCells_;  // a fresh attempt's cells, copied in by Reset
-        std::vector<LetterReq> reqPool_;
-        bool reqPoolGrew_ = false;
+        std::shared_ptr<const std::vector<Cell>> initialCells_;  // a fresh attempt's cells, copied in by Reset
+        bool longestFirst_ = false;
+        bool touched_ = false;           // cells changed since they were last copied from initialCells_
         std::vector<BoardCreatorWorker::Undo> undoRecords_;
         std::vector<std::uint32_t> undoGroups_;  // start of each open group in undoRecords_
         // The start lists of the words on the current search path, one after the other: each
@@ -195,8 +188,6 @@ public:
     std::vector<WordStart> GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::u32string_view word);
     void GetAllPossibleWordStarts(WorkingBoard& workingBoard, std::u32string_view word, std::vector<WordStart>& out);
     void PlaceWord(WorkingBoard& workingBoard, std::u32string_view word, const Cell& startingCell, WordDirection direction);
-    void SetLetterReqs(WorkingBoard& workingBoard, int startRow, int startCol, WordDirection direction,
-                       Board::Letter letter);
     void SetNewMaxLengths(WorkingBoard& workingBoard, const Cell& startingCell, WordDirection moveDirection,
                           WordDirection setDirection);
     Board CreateBoard(WorkingBoard& workingBoard);

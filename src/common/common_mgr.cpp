@@ -13,7 +13,6 @@
 #include "engine/platform/preferences.h"
 #include "protocol/name_rule.h"
 #include "src/common/base64.h"
-#include "src/online/vesk_popup_mgr.h"
 #include "src/support/checked_number.h"
 
 namespace lg {
@@ -217,21 +216,6 @@ void CommonMgr::OnApplicationPause(bool paused) {
     } else {
         Log::Warning("[CommonMgr] No server client to ask for the system info");
     }
-}
-
-Routine CommonMgr::ShowVeskPopup(std::string contents, std::string title) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) co_return;
-    co_await engine->scenes().LoadAdditiveAsync(VeskPopupMgr::kSceneName);
-    // Finds active objects only: a copy already showing a message has its manager object
-    // switched off, so each message takes the copy its own load made.
-    GameObject* managerObject = GameObject::Find(VeskPopupMgr::kManagerObjectName);
-    if (!managerObject) {
-        Log::Warning(std::string("[CommonMgr] No message popup to show: ") + contents);
-        co_return;
-    }
-    managerObject->SetActive(false);
-    if (VeskPopupMgr* popup = managerObject->GetComponent<VeskPopupMgr>()) popup->ShowPopup(contents, title);
 }
 
 void CommonMgr::OnApplicationQuit() { SaveAllDatas(); }

@@ -86,7 +86,7 @@ public:
 
     /// The message popup: loads its own copy of the popup scene on top of the running ones and
     /// fills it. The title picks the button ("ERROR": quit; anything else: close). Start the
-    /// routine on one of the caller's components.
+    /// routine on one of the caller's components. Defined beside the popup (src/online).
     static Routine ShowVeskPopup(std::string contents, std::string title);
 
     void OnApplicationPause(bool paused) override;

@@ -28,8 +28,8 @@
 #include "src/playfield/word_list.h"
 #include "src/support/checked_number.h"
 #include "src/support/partial_shuffle.h"
-#include "src/ui/main_screen.h"
 #include "src/ui/popup_manager.h"
+#include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg {

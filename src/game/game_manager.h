@@ -86,8 +86,9 @@ public:
     /// The analytics service's keys for this app, one per mobile platform (content settings).
     std::string analyticsApiKeyAndroid;
     std::string analyticsApiKeyIos;
-    /// The home screen, refreshed after progress changes.
-    Ref<MainScreen> m_screenMain;
+    /// The home screen, refreshed after progress changes. Held as a plain screen: the home screen
+    /// reads the game manager, so the game side only asks it to redraw.
+    Ref<Screen> m_screenMain;
     /// The tinted cover under the word list.
     Ref<Image> m_ImageWordBottomCover;
     /// Shown over everything while the start-up connection waits for the game server.
@@ -480,6 +481,9 @@ private:
     double startupWaitEndsAt_ = -1;
     /// The start-up panel went before the server answered: plays offline, as a silent server does.
     void PlayOnWhileTheServerIsSilent();
+    /// The server the game should have is not there at all (its own could not start): played on
+    /// as while a server is silent, and the player hears once why (progress not kept, or no server).
+    void PlayOnWithoutTheServer();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

@@ -24,6 +24,12 @@ namespace lg {
 
 namespace {
 
+// The profile's answers come back to this manager while it still exists.
+FBGraph::Listener ProfileListener(GameManager& manager) {
+    Ref<GameManager> self(&manager);
+    return {[self] { if (self) self->RedrawUI(); }, [self] { if (self) self->OnSocialProfileUnavailable(); }};
+}
+
 /// The name as the shared rule mends it, uncut: what the player will see, keep and send.
 std::u32string EnteredPoints(std::string_view text) {
     std::u32string points;
@@ -164,7 +170,7 @@ void GameManager::InitCallback() {
     if (!Social::IsLoggedIn()) return;
     Log::Info("Already logged in");
     socialProfileUnavailable_ = false;
-    FBGraph::GetPlayerInfo();
+    FBGraph::GetPlayerInfo(ProfileListener(*this));
 }
 
 void GameManager::OnLoginClick() {
@@ -177,7 +183,7 @@ void GameManager::OnLoginClick() {
 void GameManager::OnLoginComplete() {
     if (!Social::IsLoggedIn()) return;
     socialProfileUnavailable_ = false;
-    FBGraph::GetPlayerInfo();
+    FBGraph::GetPlayerInfo(ProfileListener(*this));
 }
 
 }  // namespace lg

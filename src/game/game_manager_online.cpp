@@ -28,9 +28,10 @@
 #include "src/online/data_mgr.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
+#include "src/persistence/save_manager.h"
 #include "src/support/checked_number.h"
+#include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/main_screen.h"
 
 namespace lg {
 
@@ -39,7 +40,9 @@ void GameManager::StartServerConnection() {
     // Once a run has the server's record, later loads of the scene keep it.
     if (!common || common->internet_connect) return;
     // A build or a test run with no server address plays on its local save from the start.
-    if (Http::baseUrl().empty()) {
+    if (Http::baseUrl().empty() && Http::serverExpected()) {
+        PlayOnWithoutTheServer();
+    } else if (Http::baseUrl().empty()) {
         Log::Info("[GameManager] No game server set; playing offline");
         ReleaseNameRow();
     } else {
@@ -85,6 +88,15 @@ void GameManager::PlayOnWhileTheServerIsSilent() {
         serverNoticeShown_ = true;
         StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
     }
+}
+
+void GameManager::PlayOnWithoutTheServer() {
+    Log::Warning("[GameManager] The game server could not be started; playing on what this device saved");
+    // A data folder that takes no writes is the usual reason; then that is what the player must
+    // know (the save manager tells it, once), not that a server is missing.
+    SaveManager* saves = SaveManager::Instance();
+    if (saves && !saves->CheckWritable().ok()) serverNoticeShown_ = true;
+    PlayOnWhileTheServerIsSilent();
 }
 
 void GameManager::InternetConnectFail() {

@@ -1,5 +1,9 @@
 #include "src/online/vesk_popup_mgr.h"
 
+#include <string>
+
+#include "src/common/common_mgr.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -73,6 +77,23 @@ void VeskPopupMgr::BindButtons() {
             if (self && pressed) self->ClickButton(*pressed);
         });
     }
+}
+
+// The common manager names this routine; it lives with the popup it opens, since the common
+// settings sit below the online folder.
+Routine CommonMgr::ShowVeskPopup(std::string contents, std::string title) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) co_return;
+    co_await engine->scenes().LoadAdditiveAsync(VeskPopupMgr::kSceneName);
+    // Finds active objects only: a copy already showing a message has its manager object
+    // switched off, so each message takes the copy its own load made.
+    GameObject* managerObject = GameObject::Find(VeskPopupMgr::kManagerObjectName);
+    if (!managerObject) {
+        Log::Warning(std::string("[CommonMgr] No message popup to show: ") + contents);
+        co_return;
+    }
+    managerObject->SetActive(false);
+    if (VeskPopupMgr* popup = managerObject->GetComponent<VeskPopupMgr>()) popup->ShowPopup(contents, title);
 }
 
 }  // namespace lg

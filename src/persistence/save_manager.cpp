@@ -95,6 +95,16 @@ Status SaveManager::Save() {
     return st;
 }
 
+Status SaveManager::CheckWritable() {
+    int errorCode = 0;
+    Status st = CheckFolderWritable(Application::persistentDataPath(), &errorCode);
+    if (!st.ok()) {
+        Log::Error("[SaveManager] The save file cannot be written: " + st.error());
+        SaveFailed(errorCode);
+    }
+    return st;
+}
+
 std::string SaveManager::FailureMessage(int errorCode) {
     switch (errorCode) {
         case ENOSPC:

@@ -40,6 +40,10 @@ public:
     std::function<void(const std::string& message)> onSaveFailing;
     /// While saving fails it is tried again this often (seconds), until a save succeeds.
     static constexpr float kRetrySeconds = 30.0f;
+    /// Whether the save file could be written now, without writing it (a file is made and removed
+    /// beside it): the game asks before anything is played when it must play on what the device
+    /// keeps. A failure is told and retried as a failed save is.
+    Status CheckWritable();
     /// The line for the player for a failed write's errno.
     static std::string FailureMessage(int errorCode);
     /// True while the last save failed.

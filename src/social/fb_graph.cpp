@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "src/game/game_manager.h"
 #include "src/social/game_state_manager.h"
 #include "src/social/graph_util.h"
 
@@ -11,28 +10,28 @@ namespace lg {
 
 namespace {
 
-/// The profile will not complete (an error, no picture, a picture that did not come): the game
-/// manager lets the player use the nickname instead of waiting for it.
-void ProfileUnavailable() {
-    if (GameManager* gm = GameManager::Instance()) gm->OnSocialProfileUnavailable();
+void Notify(const std::function<void()>& hook) {
+    if (hook) hook();
 }
 
 }  // namespace
 
-void FBGraph::GetPlayerInfo() {
+void FBGraph::GetPlayerInfo(Listener listener) {
     SocialProvider* provider = Social::provider();
     if (!provider) {
         Log::Warning("[FBGraph] No social network is set up");
         return;
     }
-    provider->Query(kPlayerInfoQuery, &FBGraph::GetPlayerInfoCallback);
+    provider->Query(kPlayerInfoQuery, [listener = std::move(listener)](const SocialGraphResult& result) {
+        GetPlayerInfoCallback(result, listener);
+    });
 }
 
-void FBGraph::GetPlayerInfoCallback(const SocialGraphResult& result) {
+void FBGraph::GetPlayerInfoCallback(const SocialGraphResult& result, const Listener& listener) {
     Log::Info("GetPlayerInfoCallback");
     if (!result.error.empty()) {
         Log::Error(result.error);
-        ProfileUnavailable();
+        Notify(listener.unavailable);
         return;
     }
     Log::Info(result.rawText);
@@ -41,17 +40,19 @@ void FBGraph::GetPlayerInfoCallback(const SocialGraphResult& result) {
     const std::optional<std::string> url = GraphUtil::DeserializePictureURL(user);
     if (!url) {
         Log::Info("[FBGraph] The profile has no picture");
-        ProfileUnavailable();
+        Notify(listener.unavailable);
         return;
     }
-    GraphUtil::LoadImgFromURL(*url, &FBGraph::OnProfilePicture, &ProfileUnavailable);
+    GraphUtil::LoadImgFromURL(
+        *url, [listener](SpriteRef picture) { OnProfilePicture(std::move(picture), listener); },
+        [listener] { Notify(listener.unavailable); });
 }
 
-void FBGraph::OnProfilePicture(SpriteRef picture) {
+void FBGraph::OnProfilePicture(SpriteRef picture, const Listener& listener) {
     if (picture) GameStateManager::UserTexture = std::move(picture);
-    if (GameManager* gm = GameManager::Instance()) gm->RedrawUI();
+    Notify(listener.pictureShown);
     // A picture without a name redraws nothing.
-    if (GameStateManager::Username.empty()) ProfileUnavailable();
+    if (GameStateManager::Username.empty()) Notify(listener.unavailable);
 }
 
 }  // namespace lg

@@ -2,7 +2,6 @@
 namespace lg {
 class ScreenManager;
 class PopupManager;
-class MainScreen;
 class UIAnimation;
 class UIBase;
 class ToggleSlider;
@@ -20,15 +19,7 @@ class Screen;
 class SafeAreaAdjuster;
 struct TransitionInfo;
 class ScreenBackButton;
-class GameScreen;
-class LevelListScreen;
-class CategoryListItem;
-class LevelListItem;
-class TopBar;
 class Popup;
 struct PopupInfo;
 class PopupData;
-class SettingsPopup;
-class CategoryMenuPopup;
-class UnlockCategoryPopup;
 }  // namespace lg

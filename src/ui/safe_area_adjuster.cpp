@@ -6,7 +6,6 @@
 #include "engine/platform/application.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "src/ads/mobile_ads_manager.h"
 
 namespace lg {
 
@@ -25,17 +24,20 @@ float SafeAreaAdjuster::SideInset(const Rect& safeArea, float displayWidth, floa
     return std::max(left, right) / scale;
 }
 
+// A banner network may move the safe area once it is up, and a turned phone the window: both
+// show here, so the screen follows without knowing who moved it.
 void SafeAreaAdjuster::LateUpdate() {
-    if (!(Canvas::screenSize() == appliedFor_)) ApplySafeArea();
+    if (!(Canvas::screenSize() == appliedFor_) || !(Application::safeArea() == appliedSafe_)) ApplySafeArea();
 }
 
 void SafeAreaAdjuster::ApplySafeArea() {
     appliedFor_ = Canvas::screenSize();
+    appliedSafe_ = Application::safeArea();
     const Vec2 display = Application::screenSize();
     if (display.y <= 0) return;
     Canvas* canvas = Canvas::Main();
     const float scale = canvas ? canvas->scaleFactor() : Canvas::DefaultScaleFactor();
-    const Rect safe = Application::safeArea();
+    const Rect safe = appliedSafe_;
     const Vec2 insets = Insets(safe, display.y, scale);
     RectTransform& r = RectT();
     r.SetOffsetMin({r.offsetMin().x, insets.x});
@@ -47,19 +49,6 @@ void SafeAreaAdjuster::ApplySafeArea() {
     }
 }
 
-void SafeAreaAdjuster::Start() {
-    ApplySafeArea();
-    // A banner network may move the safe area once it is up: apply it again when the ads are.
-    if (!MobileAdsManager::Exists()) return;
-    MobileAdsManager* ads = MobileAdsManager::Instance();
-    if (!ads || ads->IsInitialized()) return;
-    Ref<SafeAreaAdjuster> self(this);
-    Ref<MobileAdsManager> manager(ads);
-    auto id = std::make_shared<int>(0);
-    *id = ads->OnInitialized.AddListener([self, manager, id] {
-        if (manager) manager->OnInitialized.RemoveListener(*id);
-        if (self) self->ApplySafeArea();
-    });
-}
+void SafeAreaAdjuster::Start() { ApplySafeArea(); }
 
 }  // namespace lg

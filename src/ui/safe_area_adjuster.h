@@ -3,7 +3,8 @@
 // corners and the home bar) by insetting its top and bottom edges, and both side edges by the
 // larger side margin (a phone on its side has its notch left or right; equal sides keep a swipe's
 // resting place in the middle). Runs when the element starts and again whenever the window
-// changes size (a turned phone moves the notch).
+// changes size (a turned phone moves the notch) or the safe area moves (a banner network that
+// comes up can take some of it).
 #include "engine/core/math.h"
 #include "src/ui/ui_base.h"
 
@@ -24,6 +25,7 @@ public:
 
 private:
     Vec2 appliedFor_{-1, -1};
+    Rect appliedSafe_{};
 };
 
 }  // namespace lg

@@ -20,6 +20,8 @@ public:
     virtual void Initialize() {}
     virtual void Show(bool back, bool immediate);
     virtual void Hide(bool back, bool immediate);
+    /// Redraws what the screen shows of the player's progress; the game asks after a change.
+    virtual void UpdateUI() {}
 
     /// True from a show until a hide (also while a hide animation still plays, false).
     bool isShown() const { return shown_; }

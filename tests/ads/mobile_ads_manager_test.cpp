@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "src/support/settings_table.h"
+
 #include <string>
 
 #include "ads/ads_fixture.h"
 #include "src/ads/first_network_handler.h"
+#include "case_names.h"
 
 namespace lg::test {
 namespace {
@@ -111,7 +114,10 @@ TEST_P(ConsentSettingTest, SettingsOtherThanEeaOnlyNeverCheckTheRegion) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConsentSettingTest,
                          ::testing::Values(MobileAdsSettings::ConsentSetting::NotRequired,
-                                           MobileAdsSettings::ConsentSetting::RequireAll));
+                                           MobileAdsSettings::ConsentSetting::RequireAll),
+                         [](const ::testing::TestParamInfo<MobileAdsSettings::ConsentSetting>& info) {
+                             return info.param == MobileAdsSettings::ConsentSetting::RequireAll ? "RequireAll" : "NotRequired";
+                         });
 
 TEST(MobileAdsConsentRule, AnUnknownLocationCountsAsInTheEea) {
     using S = MobileAdsSettings::ConsentSetting;
@@ -197,7 +203,8 @@ TEST_P(DamagedRecordTest, ReadsAsUnknownConsentAndTheQuestionComesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedRecordTest,
                          ::testing::Values(R"({"consent_status":7})", R"({"consent_status":"x"})", R"([1])", R"({})",
-                                           R"({"consent_status":-1})"));
+                                           R"({"consent_status":-1})"),
+                         case_names::ByPrintedValue());
 
 // ---- One instance ----
 
@@ -293,9 +300,19 @@ TEST(MobileAdsSettingsTest, TheSectionIsReadLenientlyWithNamesOrNumbers) {
     EXPECT_TRUE(s.secondNetworkConfig.enableTestAds);
     EXPECT_EQ(s.regionCheckHost, "https://r.example");
     // Unknown names and numbers out of range keep the default.
-    auto odd = JsonNode::Parse(R"({"consentSetting": "Sometimes", "firstNetworkConfig": {"android": {"bannerPosition": 9}}})");
+    auto odd = JsonNode::Parse(R"({"consentSetting": "Sometimes", "firstNetworkConfig": {"android": {"bannerPosition": 9}},
+        "adsEnabeld": true})");
     ASSERT_TRUE(odd.ok());
-    const MobileAdsSettings d = MobileAdsSettings::FromJson(*odd);
+    SettingsReport report("game.json");
+    const MobileAdsSettings d = MobileAdsSettings::FromJson(*odd, &report);
+    // And each is told with its key path.
+    EXPECT_EQ(report.problems(),
+              (std::vector<std::string>{
+                  "game.json: ads.MobileAdsSettings.adsEnabeld: is not a setting this game reads (did you mean \"adsEnabled\"?)",
+                  "game.json: ads.MobileAdsSettings.consentSetting: should be one of NotRequired, RequireOnlyInEEA, "
+                  "RequireAll or its number from 0, not \"Sometimes\"",
+                  "game.json: ads.MobileAdsSettings.firstNetworkConfig.android.bannerPosition: should be one of Top, "
+                  "TopLeft, TopRight, Bottom, BottomLeft, BottomRight or its number from 0, not 9"}));
     EXPECT_EQ(d.consentSetting, MobileAdsSettings::ConsentSetting::RequireOnlyInEEA);
     EXPECT_EQ(d.firstNetworkConfig.android.bannerPosition, MobileAdsSettings::BannerPosition::Bottom);
     EXPECT_FALSE(d.adsEnabled);

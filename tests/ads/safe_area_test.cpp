@@ -53,9 +53,13 @@ TEST_F(SafeAreaAfterAdsTest, AScreenThatStartedBeforeTheAdsAppliesTheSafeAreaAga
     app->safe = Rect(0, 90, 1080, 1830);
     ads->SetConsentStatus(1);
     ASSERT_TRUE(ads->IsInitialized());
+    Step();  // the screen sees the moved safe area in its next frame, before anything is drawn
     EXPECT_GT(Bottom(), 0);
     EXPECT_EQ(Bottom(), SafeAreaAdjuster::Insets(app->safe, 1920, Canvas::Main()->scaleFactor()).x);
-    EXPECT_TRUE(ads->OnInitialized.empty());  // it let go of the notice
+    EXPECT_TRUE(ads->OnInitialized.empty());  // it holds no notice of the ads
+    app->safe = Rect(0, 0, 1080, 1920);
+    Step();
+    EXPECT_EQ(Bottom(), 0);  // and follows the safe area back when the banner goes
 }
 
 TEST_F(SafeAreaAfterAdsTest, AScreenThatStartsAfterTheAdsDoesNotWait) {

@@ -12,6 +12,7 @@
 #include "src/board/board_checker.h"
 #include "src/board/word_directions.h"
 #include "board/board_fixture.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -116,6 +117,24 @@ TEST(BoardCreatorWorker, StartsComeCellByCellThenDirectionByDirection) {
     EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, U"ABC").empty());
 }
 
+// A word as long as the line fits at both of its ends and nowhere else, up to the longest side;
+// one letter more fits nowhere.
+class LineLength : public ::testing::TestWithParam<int> {};
+
+TEST_P(LineLength, AWordTheLengthOfTheLineFitsOnlyAtItsEnds) {
+    const int side = GetParam();
+    BoardCreatorWorker worker(Config(1, side, {}));
+    BoardCreatorWorker::WorkingBoard wb(worker.Config());
+    worker.InitWorkingBoard(wb);
+    const std::u32string word(static_cast<std::size_t>(side), U'Q');
+    const std::vector<WordStart> expected = {{0, WordDirection::Right}, {side - 1, WordDirection::Left}};
+    EXPECT_EQ(worker.GetAllPossibleWordStarts(wb, word), expected);
+    EXPECT_TRUE(worker.GetAllPossibleWordStarts(wb, word + U"Q").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LineLength, ::testing::Values(2, 255, 256, 1023, BoardCreatorWorker::kMaxSide),
+                         [](const auto& info) { return "Side" + std::to_string(info.param); });
+
 TEST(BoardCreatorWorker, PlacingAWordSetsLettersBlocksItsLineAndLimitsTheRest) {
     BoardCreatorWorker worker(Config(5, 5, {}));
     BoardCreatorWorker::WorkingBoard wb(worker.Config());
@@ -172,23 +191,23 @@ TEST(BoardCreatorWorker, RecordsOnlyRealChangesAndEveryRequirement) {
     wb.SetLetter(0, 0, U'Q');
     wb.SetCanPlaceWord(0, 0, 2, false);
     wb.SetMaxWordLength(0, 0, 3, 1);
-    wb.AddLetterReq(1, 1, 7, {U'Q', 1});
-    wb.AddLetterReq(1, 1, 7, {U'Q', 1});
     using T = BoardCreatorWorker::Undo::Type;
     const auto group = wb.UndoGroup(0);
-    ASSERT_EQ(group.size(), 5u);
+    ASSERT_EQ(group.size(), 3u);
     EXPECT_EQ(group[0].type, T::Letter);
+    EXPECT_EQ(group[0].row, 0);
+    EXPECT_EQ(group[0].col, 0);
     EXPECT_EQ(group[0].obj, 0);
     EXPECT_EQ(group[1].type, T::CanPlaceWord);
     EXPECT_EQ(group[1].obj, 1);
     EXPECT_EQ(group[2].type, T::MaxWordLength);
     EXPECT_EQ(group[2].direction, 3);
     EXPECT_EQ(group[2].obj, 2);
-    EXPECT_EQ(group[3].type, T::LetterReq);
-    EXPECT_EQ(group[3].row, 1);
-    EXPECT_EQ(group[3].col, 1);
-    EXPECT_EQ(group[3].direction, 7);
-    EXPECT_EQ(wb.LetterReqs(wb.At(1, 1), 7).size(), 2u);
+    // The letter is what a word from the far corner towards it must carry.
+    const auto reqs = wb.LetterReqs(wb.At(1, 1), 7);
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].letter, U'Q');
+    EXPECT_EQ(reqs[0].index, 1u);
     wb.Undo();
     EXPECT_EQ(wb.UndoGroupCount(), 0);
     EXPECT_EQ(wb.At(0, 0).letter, Board::BlankChar);
@@ -384,7 +403,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchModeRule,
                                            SearchModeCase{0, 1, Mode::Attempts},
                                            SearchModeCase{2000, 0, Mode::Attempts},
                                            SearchModeCase{-5, 3, Mode::Attempts},
-                                           SearchModeCase{5, -1, Mode::Attempts}));
+                                           SearchModeCase{5, -1, Mode::Attempts}),
+                         [](const ::testing::TestParamInfo<SearchModeCase>& info) {
+                             return "Timeout" + case_names::FromNumber(info.param.timeout) + "Samples" +
+                                    case_names::FromNumber(info.param.samples);
+                         });
 
 TEST(BoardCreatorWorker, NegativeBudgetOrCountMakesOneAttemptThatNeverFails) {
     for (auto [timeout, samples] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-5, -5}}) {

@@ -155,5 +155,44 @@ TEST(LocalAnalyticsTest, AppendsOneJsonLinePerEvent) {
     EXPECT_GT(lines[1]["time"].AsInt64(), 0);
 }
 
+
+// A disk that fills up while an event is appended: the file is left as it was before the event,
+// never with a torn last line, and none is left empty.
+struct FullDiskCase {
+    const char* name;
+    const char* before;  // nullptr: no file yet
+    rlim_t room;         // bytes the file may reach (RLIMIT_FSIZE), in place of a full disk
+    const char* after;   // nullptr: no file
+};
+
+class LocalAnalyticsOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(LocalAnalyticsOnAFullDisk, LeavesNoEmptyFileNorATornLine) {
+    const FullDiskCase& c = GetParam();
+    test::DataFolder data;
+    if (c.before) data.Write("analytics.jsonl", c.before);
+    // In a child, so that the lowered limit stays there.
+    const int rc = test::RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{c.room, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 10;
+        LogCapture log;
+        LocalAnalyticsProvider local;
+        local.LogEvent("level_completed", {{"category", "animals"}});
+        return log.Lines().empty() || log.Lines().back().message.rfind("[Analytics] Cannot append to ", 0) != 0 ? 11 : 0;
+    });
+    EXPECT_EQ(rc, 0) << "the failure is logged";
+    EXPECT_EQ(data.Read("analytics.jsonl"), c.after ? std::string(c.after) : std::string("<missing>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LocalAnalyticsOnAFullDisk,
+                         ::testing::Values(FullDiskCase{"NoFileAndNoRoom", nullptr, 0, nullptr},
+                                           FullDiskCase{"NoFileAndRoomForPartOfALine", nullptr, 16, nullptr},
+                                           FullDiskCase{"AnEmptyFileAndNoRoom", "", 0, nullptr},
+                                           FullDiskCase{"EarlierLinesAndRoomForPartOfALine",
+                                                        "{\"event\":\"session_start\"}\n", 40,
+                                                        "{\"event\":\"session_start\"}\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lg

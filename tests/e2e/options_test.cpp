@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -117,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{{"--server", "ftp://games.example.com"}, nullptr,
                    "--server: expected an http or https address, got 'ftp://games.example.com'"},
         ServerCase{{"--server", "http://"}, nullptr, "--server: no host in 'http://'"},
-        ServerCase{{"--server", "http://[::1"}, nullptr, "--server: unclosed '[' in 'http://[::1'"}));
+        ServerCase{{"--server", "http://[::1"}, nullptr, "--server: unclosed '[' in 'http://[::1'"}),
+                         [](const ::testing::TestParamInfo<ServerCase>& info) {
+        std::string args;
+        for (const char* a : info.param.args) args += std::string(a) + " ";
+        return case_names::FromText(args);
+    });
 
 TEST(OptionsTest, NoServerFlagLeavesTheEmbeddedServer) {
     auto r = Parse({"--allow-insecure-http"});

@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/headless/headless_application.h"
 #include "engine/platform/url_rule.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -64,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{" https://example.com", false},
                       AddressCase{"https://example.com/a b", false},
                       AddressCase{"https://example.com/\r\nSet-Cookie: x", false},
-                      AddressCase{"-https://example.com", false}));
+                      AddressCase{"-https://example.com", false}),
+                         [](const ::testing::TestParamInfo<AddressCase>& info) {
+                             return case_names::FromTextAt(info.param.url, info.index);
+                         });
 
 }  // namespace
 }  // namespace lg

@@ -18,9 +18,9 @@
 #include "engine/ui/font_metrics.h"
 #include "src/online/vesk_rank_mgr.h"
 #include "play_scene/play_scene_fixture.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 namespace lg {
 namespace {

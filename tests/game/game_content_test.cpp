@@ -9,7 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/files.h"
 #include "src/game/game_manager.h"
+#include "src/game/game_settings_table.h"
 
 namespace lg {
 namespace {
@@ -154,14 +156,47 @@ TEST_F(GameContentTest, BadEntriesAreLoggedAndTheRestIsRead) {
     ASSERT_EQ(gm.categoryInfos.size(), 1u);
     EXPECT_EQ(gm.categoryInfos[0].categoryColor, Color::White());
     EXPECT_EQ(gm.categoryInfos[0].lockType, CategoryInfo::LockType::None);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameContent] category 0 (animals): \"categoryColor\" is not a colour: red"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameContent] category 0 (animals): unknown \"lockType\" Gems"));
+    const std::string file = (dir / "game.json").string();
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameContent] " + file +
+                                             ": game_manager.categoryInfos[0].categoryColor: should be a colour, not \"red\""));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "[GameContent] " + file +
+                                             ": game_manager.categoryInfos[0].lockType: should be None, Coins or Keys, not \"Gems\""));
     EXPECT_TRUE(log.Has(LogLevel::Error,
                         "[GameContent] category 0 (animals) has no level files in " + (dir / "levels/none").string()));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameContent] category 1 is not an object"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "[GameContent] \"difficultyInfos\" is not a list"));
     ASSERT_EQ(gm.difficultyInfos.size(), 1u);
     EXPECT_EQ(gm.difficultyInfos[0].name, "Kept");
+}
+
+// A content author's slip is told with the file and the key path, and the field keeps its value
+// (the default, or what an earlier setting gave it) instead of reading as something else.
+TEST_F(GameContentTest, ATypoAWrongKindAndANumberOutOfRangeAreToldAndLeaveTheirFields) {
+    Write("game.json", R"({"game_manager": {
+        "awardCoinsEvryLevel": true, "coinsToAward": "lots", "startingKeys": -3, "startingCoins": "40",
+        "disableLevelLocking": "yes",
+        "categoryInfos": [{"saveId": "animals", "unlockAmount": 2.5, "colour": "#FFFFFFFF"}],
+        "difficultyInfos": [{"name": "Easy", "boardRowSize": 0, "boardColumnSize": 8, "maxWord": 6}]
+    }})");
+    GameManager& gm = Manager();
+    gm.coinsToAward = 25;
+    gm.startingKeys = 1;
+    ASSERT_TRUE(GameContent::LoadGameManager(dir.string(), gm));
+    const std::string at = "[GameContent] " + (dir / "game.json").string() + ": game_manager.";
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        at + "awardCoinsEvryLevel: is not a setting this game reads (did you mean \"awardCoinsEveryLevel\"?)"));
+    EXPECT_FALSE(gm.awardCoinsEveryLevel);
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "coinsToAward: should be a whole number, not \"lots\""));
+    EXPECT_EQ(gm.coinsToAward, 25);
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "startingKeys: -3 is outside the range from 0"));
+    EXPECT_EQ(gm.startingKeys, 1);
+    EXPECT_EQ(gm.startingCoins, 40);  // number text is a number, as everywhere in the game's JSON
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "disableLevelLocking: should be true or false, not \"yes\""));
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "categoryInfos[0].unlockAmount: should be a whole number, not 2.5"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "categoryInfos[0].colour: is not a setting this game reads"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, at + "difficultyInfos[0].boardRowSize: 0 is outside the range from 1"));
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        at + "difficultyInfos[0].maxWord: is not a setting this game reads (did you mean \"maxWords\"?)"));
 }
 
 // Casual boards are checked against the blocklist the game.json names; without it they still
@@ -207,6 +242,24 @@ TEST(ShippedGameContentTest, TheCategoriesFollowTheServerTableAndHaveWords) {
     }
     EXPECT_FALSE(gm.difficultyInfos.empty());
     EXPECT_FALSE(gm.characters.empty());
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// What an author would be told of the shipped game.json: nothing.
+TEST(ShippedGameContentTest, EveryKeyOfTheGameManagerSectionIsOneTheGameReads) {
+    const std::string path = std::string(LUMIGRID_CONTENT_DIR) + "/game.json";
+    Result<std::string> text = ReadTextFile(path);
+    ASSERT_TRUE(text.ok()) << text.error();
+    Result<JsonNode> root = JsonNode::Parse(*text);
+    ASSERT_TRUE(root.ok()) << root.error();
+    SettingsReport report(path);
+    CheckGameManagerSection(*root, report);
+    EXPECT_EQ(report.problems(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include <filesystem>
 
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/game_scene.h"
 #include "app/game_screen_settings.h"
+#include "app/json_fields.h"
 #include "app/level_preview.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -22,6 +23,7 @@
 #include "src/playfield/selected_word.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -100,7 +102,10 @@ TEST_P(GameScreenLayoutTest, PartsStayOnScreenAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameScreenLayoutTest,
-                         ::testing::Values(Vec2{540, 960}, Vec2{1080, 2340}, Vec2{480, 800}));
+                         ::testing::Values(Vec2{540, 960}, Vec2{1080, 2340}, Vec2{480, 800}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_F(GameScreenTest, SettingsComeFromGameJson) {
     auto text = ReadTextFile(kContent + "/game.json");
@@ -130,11 +135,21 @@ TEST(GameScreenSettingsTest, MissingSectionKeepsTheDefaultsAndSaysSo) {
     EXPECT_FALSE(s.highlightColors.empty());
     const GameScreenSettings bad = GameScreenSettings::FromJson(
         *JsonNode::Parse(R"({"game_screen": {"grid": {"letterColor": "green", "maxCellSize": 90}}})"));
-    EXPECT_TRUE(log.Has(LogLevel::Warning, "[GameScreenSettings] Bad colour for letterColor: green"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning,
+                        "[GameScreenSettings] game.json: game_screen.grid.letterColor: should be a colour, not \"green\""));
     EXPECT_EQ(bad.letterColor, GameScreenSettings().letterColor);
     EXPECT_FLOAT_EQ(bad.maxCellSize, 90);
     EXPECT_EQ(GameScreenSettings::ResolveSprite("none"), nullptr);
     EXPECT_EQ(GameScreenSettings::ResolveSprite("pill"), GameScreenSettings::ResolveSprite("pill"));
+}
+
+// Every key of the shipped section is one the screen reads, of its kind and in its range.
+TEST(GameScreenSettingsTest, TheShippedSectionReadsWithoutAWord) {
+    Result<JsonNode> root = json_fields::ReadGameJson(LUMIGRID_CONTENT_DIR);
+    ASSERT_TRUE(root.ok()) << root.error();
+    SettingsReport report("game.json");
+    CheckSettings((*root)["game_screen"], "game_screen", GameScreenSettings::Table(), report);
+    EXPECT_EQ(report.problems(), std::vector<std::string>{});
 }
 
 TEST_F(GameScreenTest, AutoplayFindsEveryWordAndTheBoardShowsComplete) {
@@ -182,11 +197,18 @@ TEST_P(LevelTitleTest, EachWordOfTheFileNameStartsWithACapital) {
     EXPECT_EQ(GameScene::TitleOf(GetParam().file), GetParam().title);
 }
 
+// The file names are mostly not ASCII, which a case name cannot hold.
+std::string LevelTitleCaseName(const ::testing::TestParamInfo<TitleCase>& info) {
+    const char* const names[] = {"Ascii", "AccentsAndADash", "GreekAndAnUnderscore", "NotUtf8"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, LevelTitleTest,
                          ::testing::Values(TitleCase{"levels/compass_9x9.json", "Compass 9x9"},
                                            TitleCase{"\xc3\xa9t\xc3\xa9-\xc3\xb1" "and\xc3\xba.json", "\xc3\x89t\xc3\xa9 \xc3\x91" "and\xc3\xba"},
                                            TitleCase{"\xcf\x89\xce\xb1_\xc3\xb8y.json", "\xce\xa9\xce\xb1 \xc3\x98y"},
-                                           TitleCase{"bad_\xff.json", "bad_\xff"}));
+                                           TitleCase{"bad_\xff.json", "bad_\xff"}),
+                         LevelTitleCaseName);
 
 TEST(SampleLevelsTest, EverySampleIsAValidBoardWithItsWordsOnTheGrid) {
     int files = 0;

@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "src/common/common_mgr.h"
 #include "src/online/vesk_popup_mgr.h"
+#include "case_names.h"
 
 namespace lg::test {
 namespace {
@@ -85,7 +86,12 @@ TEST_P(VeskPopupTitleTest, TheTitleOnlyPicksTheButton) {
 INSTANTIATE_TEST_SUITE_P(Titles, VeskPopupTitleTest,
                          ::testing::Values(TitleCase{"ERROR", true}, TitleCase{"error", false},
                                            TitleCase{"NOTICE", false}, TitleCase{"", false},
-                                           TitleCase{"ERROR ", false}));
+                                           TitleCase{"ERROR ", false}),
+                         [](const ::testing::TestParamInfo<TitleCase>& info) {
+                             const std::string title = info.param.title;
+                             // "ERROR " is its own case: the trailing space is what the case is about.
+                             return title.empty() ? std::string("Empty") : case_names::FromText(title) + (title.back() == ' ' ? "Space" : "");
+                         });
 
 TEST_F(VeskPopupTest, TwoMessagesInOneFrameLoadTwoCopiesEachWithItsOwnText) {
     owner->StartRoutine(CommonMgr::ShowVeskPopup("first", "NOTICE"));

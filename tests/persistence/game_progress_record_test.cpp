@@ -13,7 +13,7 @@
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_list.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
 

@@ -12,6 +12,7 @@
 #include "persistence/data_folder.h"
 #include "src/persistence/save_manager.h"
 #include "src/persistence/save_writer.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -353,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(Contents, DamagedFileTest,
                                            std::string("[1,2]"), std::string("\x01\x02garbage"),
                                            // A saved board nested past any real record: refused at parse time.
                                            std::string(R"({"game_manager":{"saved_boards":[{"key":"a","board":{"words":)") +
-                                               std::string(50000, '[') + std::string(50000, ']') + "}}]}}"));
+                                               std::string(50000, '[') + std::string(50000, ']') + "}}]}}"),
+                         case_names::ByPrintedValue());
 
 TEST(DamagedFileAsideTest, AnEarlierCopyIsNeverReplaced) {
     test::DataFolder data;

@@ -3,6 +3,7 @@
 #include "engine/platform/system/network_probe.h"
 #include "engine/platform/system/process_launcher.h"
 #include "engine/platform/system/url_opener.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://a.com/ --help", false, "a.com"},
                       UrlCase{"https://a.com/\nrm", false, "a.com"},
                       UrlCase{"-https://a.com", false, ""},
-                      UrlCase{"", false, ""}));
+                      UrlCase{"", false, ""}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.url, info.index); });
 
 TEST(UrlOpenerCommandTest, AddressIsOneArgumentOfXdgOpen) {
     // A shell would expand $(...); a spawned opener gets the address as a single argument.

@@ -17,7 +17,7 @@
 #include "protocol/protocol.h"
 #include "src/board/board.h"
 #include "src/playfield/character_grid.h"
-#include "src/ui/first_level_guide.h"
+#include "src/screens/first_level_guide.h"
 
 namespace lg {
 namespace {

@@ -17,7 +17,7 @@
 #include "src/ui/keyboard_focus.h"
 #include "src/ui/popup.h"
 #include "src/ui/popup_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 namespace lg {
 namespace {

@@ -23,6 +23,7 @@
 #include "src/theme/rain_drop_slow.h"
 #include "src/theme/theme_manager.h"
 #include "src/ui/screen_manager.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -150,7 +151,8 @@ TEST_P(PlaySceneAmbientKindsTest, RunsBehindItsCategoryAndTakesTheNewThemesColou
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlaySceneAmbientKindsTest,
-                         ::testing::Values("leaves", "rain", "raindrops", "clouds", "circles", "phase"));
+                         ::testing::Values("leaves", "rain", "raindrops", "clouds", "circles", "phase"),
+                         case_names::ByPrintedValue());
 
 TEST(AmbientThemedSettingsTest, AColourOrAListIsReadPlainOrByTheActiveTheme) {
     // No theme manager: only plain values count.

@@ -25,7 +25,7 @@
 #include "src/support/pool_object.h"
 #include "src/theme/object_spawner.h"
 #include "src/theme/theme_manager.h"
-#include "src/ui/level_list_screen.h"
+#include "src/screens/level_list_screen.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
 

@@ -20,7 +20,7 @@
 #include "play_scene/contrast_probe.h"
 #include "play_scene/play_scene_fixture.h"
 #include "play_scene/screen_tour.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 namespace lg {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/ui/popup_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 namespace lg::test {
 namespace {

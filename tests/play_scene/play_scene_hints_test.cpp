@@ -14,9 +14,9 @@
 
 #include "app/play_scene.h"
 #include "src/game/highlight_letter_popup.h"
-#include "src/ui/game_screen.h"
+#include "src/screens/game_screen.h"
 #include "src/ui/popup.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/top_bar.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -26,7 +26,7 @@
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/online/vesk_popup_mgr.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
 
@@ -413,7 +413,7 @@ TEST_F(NoticeSceneTest, ANoticeFromALateSyncWaitsForTheHomeScreen) {
     Step(2);
 
     // The player goes on into a level; back in the foreground the retry reaches the server.
-    gm->m_screenMain->continueButton->Press();
+    static_cast<MainScreen*>(gm->m_screenMain.get())->continueButton->Press();
     Step(30);
     ASSERT_EQ(CurrentScreen(), "game");
     http->hold = false;

@@ -15,10 +15,10 @@
 #include "engine/core/json.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
-#include "src/ui/category_list_item.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/category_list_item.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/recyclable_list_handler.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/top_bar.h"
 
 namespace lg {
 namespace {

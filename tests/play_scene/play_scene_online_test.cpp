@@ -15,7 +15,7 @@
 
 #include "app/play_scene.h"
 #include "engine/ui/input_field.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "app/menu_popups.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -44,7 +44,9 @@
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
+#include "src/screens/top_bar.h"
+#include "persistence/data_folder.h"
 
 namespace lg {
 namespace {
@@ -760,6 +762,80 @@ TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {
         EXPECT_EQ(GameManager::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
     }
 }
+
+// The program meant to start a server of its own and could not (a data folder that takes no
+// writes, most often): the player sees the coins the device last saved, not the 0 of a build with
+// no server, and hears once why nothing is kept or synced.
+struct ServerThatCouldNotStartCase {
+    const char* name;
+    bool readOnlyFolder;
+    const char* told;
+};
+
+class ServerThatCouldNotStart : public test::PlaySceneFixture,
+                                public ::testing::WithParamInterface<ServerThatCouldNotStartCase> {
+protected:
+    void SetUp() override {
+        MakeDataFolder("lumigrid_no_server_");
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_exec);
+        ASSERT_TRUE(WriteFileAtomic((dataDir / "save.json").string(),
+                                    R"({"game_manager":{"saved_boards":[],"coins":50,"keys":2}})", 0644)
+                        .ok());
+        Http::SetBaseUrl("");
+        Http::SetServerExpected(true);
+    }
+    void TearDown() override {
+        Http::SetServerExpected(false);
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
+        RemoveDataFolder();
+    }
+};
+
+TEST_P(ServerThatCouldNotStart, ShowsTheCoinsLastSavedAndTellsThePlayerOnce) {
+    const ServerThatCouldNotStartCase& c = GetParam();
+    // In a child, so that the dropped privileges stay there (root writes into any folder).
+    const int rc = test::RunInChild([&] {
+        if (c.readOnlyFolder) {
+            if (::chmod(dataDir.c_str(), 0555) != 0) return 10;
+            if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+                return 10;
+        }
+        StartScene();
+        Step(30);
+        auto* topBar = engine->FindObjectOfType<TopBar>(true);
+        if (!gm || !topBar) return 11;
+        if (topBar->coinAmountText->text() != "50" || gm->Coins() != 50) return 12;
+        VeskPopupMgr* message = OpenMessage(*engine);
+        if (!message || message->m_ContentsText->text() != c.told) return 13;
+        message->m_btnCenterOk->Press();
+        Step(2);
+        // Saves are tried again every 30 s meanwhile; the player is not told again.
+        Step(60 * 65);
+        if (OpenMessage(*engine)) return 14;
+        if (!log->Has(LogLevel::Warning,
+                      "[GameManager] The game server could not be started; playing on what this device saved"))
+            return 15;
+        Quit();
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    if (c.readOnlyFolder) return;
+    // Kept as progress the server has not got, for the first sync of a later launch.
+    auto text = ReadTextFile((dataDir / "save.json").string());
+    ASSERT_TRUE(text.ok()) << text.error();
+    auto save = JsonNode::Parse(*text);
+    ASSERT_TRUE(save.ok());
+    EXPECT_EQ((*save)["game_manager"]["coins"].AsInt64(), 50);
+    EXPECT_EQ((*save)["game_manager"]["unreported_progress"]["coins_base"].AsInt64(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ServerThatCouldNotStart,
+    ::testing::Values(ServerThatCouldNotStartCase{"ReadOnlyFolder", true,
+                                                  "Progress cannot be saved:\nthe data folder is read-only."},
+                      ServerThatCouldNotStartCase{"WritableFolder", false, GameManager::kServerNotAnsweringText}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lg

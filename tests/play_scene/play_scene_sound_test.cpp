@@ -18,10 +18,10 @@
 #include "src/audio/button_sound.h"
 #include "src/audio/sound_manager.h"
 #include "src/game/game_manager.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/toggle_slider.h"
 
 namespace lg {

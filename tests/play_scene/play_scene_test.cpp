@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 #include "app/menu_popups.h"
 #include "app/play_scene.h"
 #include "engine/audio/audio.h"
@@ -39,19 +39,19 @@
 #include "src/game/level_completed_popup.h"
 #include "src/playfield/celebration.h"
 #include "src/playfield/character_grid.h"
-#include "src/ui/category_list_item.h"
-#include "src/ui/category_menu_popup.h"
-#include "src/ui/level_list_item.h"
-#include "src/ui/level_list_screen.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/category_list_item.h"
+#include "src/screens/category_menu_popup.h"
+#include "src/screens/level_list_item.h"
+#include "src/screens/level_list_screen.h"
+#include "src/screens/settings_popup.h"
 #include "engine/platform/preferences.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/toggle_slider.h"
-#include "src/ui/top_bar.h"
-#include "src/ui/unlock_category_popup.h"
+#include "src/screens/top_bar.h"
+#include "src/screens/unlock_category_popup.h"
 
 namespace lg {
 namespace {

@@ -18,7 +18,7 @@
 #include "src/playfield/character_grid_item.h"
 #include "src/theme/theme_manager.h"
 #include "src/ui/popup_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/toggle_slider.h"
 
 namespace lg {

@@ -28,13 +28,13 @@
 #include "src/online/vesk_popup_mgr.h"
 #include "src/playfield/character_grid.h"
 #include "src/theme/theme_manager.h"
-#include "src/ui/category_list_item.h"
-#include "src/ui/game_screen.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/category_list_item.h"
+#include "src/screens/game_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/toggle_slider.h"
 
 namespace lg::test {

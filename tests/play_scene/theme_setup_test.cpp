@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "src/theme/theme_manager.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "[ThemeSetup] Theme \"night\" has an unknown picture \"moon\" for \"picture\"; it is left out"},
         BadValue{"none", "<absent>", "[ThemeSetup] Theme \"night\" has no template for \"extra\"; it is left out"},
         BadValue{"none", "fireworks",
-                 "[ThemeSetup] Theme \"night\" has an unknown template \"fireworks\" for \"extra\"; it is left out"}));
+                 "[ThemeSetup] Theme \"night\" has an unknown template \"fireworks\" for \"extra\"; it is left out"}),
+                         [](const auto& info) {
+        return "Picture" + case_names::FromText(info.param.picture) + "Template" + case_names::FromText(info.param.templateName);
+    });
 
 }  // namespace
 }  // namespace lg

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "src/playfield/grid_geometry.h"
+#include "case_names.h"
 
 namespace lg {
 
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         SnapCase{{2, 1}, {4, 0}, 10, {3, 0}},   // dc -2 -> column -1 -> dc -1, dr 1
         SnapCase{{0, 8}, {2, 9}, 10, {1, 9}},   // dc 2 -> column 10 -> dc 1, dr 1
         SnapCase{{5, 8}, {3, 9}, 10, {4, 9}},   // upwards: dr keeps its sign
-        SnapCase{{5, 8}, {2, 9}, 10, {2, 8}}));  // dr -3, dc 1 -> vertical
+        SnapCase{{5, 8}, {2, 9}, 10, {2, 8}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index) + "Columns" + std::to_string(info.param.columns); });  // dr -3, dc 1 -> vertical
 
 TEST(GridGeometryTest, AssignKeepSignTakesTheSizeOfTheSecondAndTheSignOfTheFirst) {
     EXPECT_EQ(GridGeometry::AssignKeepSign(3, -2), 2);

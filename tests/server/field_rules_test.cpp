@@ -6,6 +6,7 @@
 
 #include "protocol/protocol.h"
 #include "server/form_fields.h"
+#include "case_names.h"
 
 namespace lg::server {
 namespace {
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{" 5", 0, kI32Max, std::nullopt}, DecimalCase{"5 ", 0, kI32Max, std::nullopt},
                       DecimalCase{"+5", 0, kI32Max, std::nullopt}, DecimalCase{"NaN", 0, kI32Max, std::nullopt},
                       DecimalCase{"1.0", 0, kI32Max, std::nullopt}, DecimalCase{"--1", INT32_MIN, kI32Max, std::nullopt},
-                      DecimalCase{std::string("1\0", 2), 0, kI32Max, std::nullopt}));
+                      DecimalCase{std::string("1\0", 2), 0, kI32Max, std::nullopt}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.text, info.index); });
 
 TEST(DeviceId, AcceptsTenToOneHundredTwentyEightPrintableCharacters) {
     EXPECT_TRUE(IsValidDeviceId("0123456789"));
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"tab\there", false}, NameCase{"new\nline", false}, NameCase{"del\x7f", false},
                       NameCase{std::string("nul\0x", 5), false}, NameCase{"c1\xc2\x85", false},
                       NameCase{"bad\xff", false}, NameCase{"cut\xc3", false}, NameCase{"over\xc0\xaf", false},
-                      NameCase{"surrogate\xed\xa0\x80", false}, NameCase{"big\xf4\x90\x80\x80", false}));
+                      NameCase{"surrogate\xed\xa0\x80", false}, NameCase{"big\xf4\x90\x80\x80", false}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.name, info.index); });
 
 TEST(Utf8, CountsCodePoints) {
     EXPECT_EQ(Utf8Length("abc"), 3u);
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"n=%C3%A9", true, {{"n", "\xc3\xa9"}}},
                       FormCase{"a=1&a=2", false, {}}, FormCase{"a=1&%61=2", false, {}},
                       FormCase{"a=%2", false, {}}, FormCase{"a=%zz", false, {}}, FormCase{"a=%", false, {}},
-                      FormCase{"=1", false, {}}));
+                      FormCase{"=1", false, {}}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.body, info.index); });
 
 std::string ManyFields(std::size_t count) {
     std::string body;

@@ -15,6 +15,7 @@
 #include "server/refusal_log.h"
 #include "server/sqlite_player_store.h"
 #include "server_test_support.h"
+#include "case_names.h"
 
 namespace lg::server {
 namespace {
@@ -209,7 +210,10 @@ TEST_P(BodyLimit, TheSettingDecidesWhichFormBodiesAreTooLarge) {
 INSTANTIATE_TEST_SUITE_P(Table, BodyLimit,
                          ::testing::Values(BodyLimitCase{16 * 1024, 9000, 200}, BodyLimitCase{16 * 1024, 16 * 1024, 200},
                                            BodyLimitCase{16 * 1024, 16 * 1024 + 1, 413},
-                                           BodyLimitCase{4096, 9000, 413}, BodyLimitCase{64 * 1024, 60000, 200}));
+                                           BodyLimitCase{4096, 9000, 413}, BodyLimitCase{64 * 1024, 60000, 200}),
+                         [](const auto& info) {
+                             return "Limit" + std::to_string(info.param.maxBody) + "Body" + std::to_string(info.param.bodySize);
+                         });
 
 TEST(HttpLayer, AnOverlongRequestLineIs414AndOverlongHeadersAre431) {
     ServerHarness h;

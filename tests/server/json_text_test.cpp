@@ -8,6 +8,7 @@
 #include "server/field_rules.h"
 #include "protocol/category_levels.h"
 #include "server_test_support.h"
+#include "case_names.h"
 
 namespace lg::server {
 namespace {
@@ -28,7 +29,8 @@ TEST_P(JsonString, IsWrittenAsTheLibraryWritesIt) {
 INSTANTIATE_TEST_SUITE_P(Table, JsonString,
                          ::testing::Values("", "Ann", "Zo\u00eb \U0001F98A", "\"}],[{\"name\":\"x\\", "tab\there",
                                            std::string("nul\0x", 5), "del\x7f", "bad\xff", "cut\xc3", "\u202eevil",
-                                           "<b>%s%n</b>", "a&b=c+d%20", "https://example.org/more?a=1&b=2"));
+                                           "<b>%s%n</b>", "a&b=c+d%20", "https://example.org/more?a=1&b=2"),
+                         [](const auto& info) { return case_names::FromTextAt(info.param, info.index); });
 
 TEST(JsonReplies, PointAndRankRepliesAreTheLibrarysBytes) {
     ServerSettings s;

@@ -9,6 +9,7 @@
 #include "server/postgres_player_store.h"
 #include "server_test_support.h"
 #include "test_database.h"
+#include "case_names.h"
 
 namespace lg::server {
 namespace {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"postgresql://u@[::1]:5432/db", "postgresql://u@[::1]:5432/db"},
         MaskCase{"postgresql://db.example:5432/game", "postgresql://db.example:5432/game"},
         MaskCase{"postgresql://lumigrid@db.example/game", "postgresql://lumigrid@db.example/game"},
-        MaskCase{"players.db", "players.db"}, MaskCase{"/srv/lumigrid/postgres.db", "/srv/lumigrid/postgres.db"}));
+        MaskCase{"players.db", "players.db"}, MaskCase{"/srv/lumigrid/postgres.db", "/srv/lumigrid/postgres.db"}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.database, info.index); });
 
 TEST(PostgresPlayerStore, OnlyPostgresAddressesChooseIt) {
     EXPECT_TRUE(IsPostgresUrl("postgresql://h/db"));

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "server_test_support.h"
+#include "case_names.h"
 
 namespace lg::server {
 namespace {
@@ -94,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "new_player_point must be a whole number from 0 to 9223372036854775807"},
                       BadArgs{{"serve"}, "unexpected argument \"serve\""},
                       BadArgs{{"--config", "/nonexistent/server.json"},
-                              "cannot read config file /nonexistent/server.json"}));
+                              "cannot read config file /nonexistent/server.json"}),
+                         [](const auto& info) {
+                             std::string args;
+                             for (const std::string& a : info.param.args) args += a + " ";
+                             return case_names::FromTextAt(args, info.index);
+                         });
 
 TEST(ServerOptions, ConfigMistakesAreReported) {
     ServerSettings s;

@@ -12,6 +12,7 @@
 #include "protocol/protocol.h"
 #include "server/static_site.h"
 #include "server_test_support.h"
+#include "case_names.h"
 
 namespace lg::server {
 namespace {
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ServedCase{"/lumigrid.js", "var Module;", "text/javascript; charset=utf-8"},
                       ServedCase{"/lumigrid.data", "data-bytes", "application/octet-stream"},
                       ServedCase{"/docs/", "docs", "text/html; charset=utf-8"},
-                      ServedCase{"/name%20with%20space.txt", "spaced", "text/plain; charset=utf-8"}));
+                      ServedCase{"/name%20with%20space.txt", "spaced", "text/plain; charset=utf-8"}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.target, info.index); });
 
 struct RefusedCase {
     const char* target;
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"/missing.js", 404}, RefusedCase{"/docs", 404},
                       RefusedCase{"/.hidden", 404}, RefusedCase{"/.git/config", 404},
                       RefusedCase{"/docs/.env", 404}, RefusedCase{"/%2ehidden", 404},
-                      RefusedCase{"/.git/", 404}));
+                      RefusedCase{"/.git/", 404}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.target, info.index); });
 
 struct CacheCase {
     const char* target;
@@ -137,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, StaticSiteCaching,
     ::testing::Values(CacheCase{"/lumigrid.0123abcd.wasm", "public, max-age=31536000, immutable"},
                       CacheCase{"/lumigrid.wasm", "no-cache"}, CacheCase{"/", "no-cache"},
-                      CacheCase{"/docs/index.html", "no-cache"}));
+                      CacheCase{"/docs/index.html", "no-cache"}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.target, info.index); });
 
 struct HashedNameCase {
     const char* name;
@@ -156,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HashedNameCase{"/lumigrid.wasm", false}, HashedNameCase{"/lumigrid.0123abc.wasm", false},
                       HashedNameCase{"/lumigrid.0123abcg.wasm", false}, HashedNameCase{"/.0123abcd.js", false},
                       HashedNameCase{"/0123abcd.js", false}, HashedNameCase{"/index.html", false},
-                      HashedNameCase{"/dir.0123abcd/index.html", false}));
+                      HashedNameCase{"/dir.0123abcd/index.html", false}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.name, info.index); });
 
 struct EtagCase {
     const char* ifNoneMatch;
@@ -173,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Headers, StaticSiteEtag,
                          ::testing::Values(EtagCase{"\"abc\"", true}, EtagCase{"W/\"abc\"", true},
                                            EtagCase{"\"x\", \"abc\"", true}, EtagCase{"*", true},
                                            EtagCase{"\"abcd\"", false}, EtagCase{"abc", false},
-                                           EtagCase{"", false}, EtagCase{"\"x\",W/\"y\"", false}));
+                                           EtagCase{"", false}, EtagCase{"\"x\",W/\"y\"", false}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.ifNoneMatch, info.index); });
 
 TEST_F(StaticSiteTest, AnswersAMatchingTagWithNotModifiedUntilTheFileChanges) {
     const auto first = site_->Get("/index.html", false);
@@ -249,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Headers, StaticSiteEncoding,
                          ::testing::Values(EncodingCase{"gzip, deflate, br", true}, EncodingCase{"GZIP", true},
                                            EncodingCase{"br;q=1.0, gzip;q=0.8", true}, EncodingCase{"*", true},
                                            EncodingCase{"gzip;q=0", false}, EncodingCase{"deflate, br", false},
-                                           EncodingCase{"", false}, EncodingCase{"gzipped", false}));
+                                           EncodingCase{"", false}, EncodingCase{"gzipped", false}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.header, info.index); });
 
 // lumigrid-server --web: the folder is served beside the game's own paths, which keep their
 // replies; a server without it answers other paths as before.

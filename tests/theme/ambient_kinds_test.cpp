@@ -25,6 +25,7 @@
 #include "src/theme/rain_drop_fast.h"
 #include "src/theme/rain_drop_slow.h"
 #include "src/ui/ui_animation.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -137,7 +138,8 @@ TEST_P(LeafScales, BiggerLeavesRockLessAndFallFaster) {
     EXPECT_LE(drift->toValue - x0, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, LeafScales, ::testing::Values(0.5f, 1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(Scales, LeafScales, ::testing::Values(0.5f, 1.0f, 2.0f),
+                         [](const auto& info) { return case_names::FromDecimal(info.param); });
 
 TEST_F(AmbientKindsTest, LeafGoesBackToItsPoolAtTheBottomAndStopsRocking) {
     ObjectSpawner& spawner = area.AddComponent<ObjectSpawner>();

@@ -20,6 +20,7 @@
 #include "src/theme/spawn_object.h"
 #include "src/theme/ui_line.h"
 #include "src/ui/ui_animation.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -136,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, LineAlphaTest,
                                            AlphaCase{299, 1, 1, 0.005f}, AlphaCase{200, 1, 1, 0.5f},
                                            AlphaCase{100, 1, 1, 1}, AlphaCase{50, 1, 1, 1.25f},
                                            AlphaCase{0, 1, 1, 1.5f}, AlphaCase{50, 0.5f, 0.5f, 0.3125f},
-                                           AlphaCase{200, 0, 1, 0}));
+                                           AlphaCase{200, 0, 1, 0}),
+                         [](const auto& info) { return case_names::FromTextAt("Distance" + case_names::FromDecimal(info.param.d), info.index); });
 
 TEST(LineAlphaEdgeTest, EqualThresholdsGiveFullLinesInsideAndNoneOutside) {
     EXPECT_FLOAT_EQ(ConnectionSpawner::LineAlpha(50, 100, 100, 0.5f, 1), 0.5f);
@@ -266,7 +268,10 @@ INSTANTIATE_TEST_SUITE_P(Ages, DotFadeTest,
                          ::testing::Values(FadeCase{0, 10, 0}, FadeCase{0.5f, 10, 0.5f}, FadeCase{1, 10, 1},
                                            FadeCase{5, 10, 1}, FadeCase{9.5f, 10, 0.5f}, FadeCase{10, 10, 0},
                                            // A short trip fades over half of it each way.
-                                           FadeCase{0.5f, 1, 1}, FadeCase{0.25f, 1, 0.5f}, FadeCase{0.75f, 1, 0.5f}));
+                                           FadeCase{0.5f, 1, 1}, FadeCase{0.25f, 1, 0.5f}, FadeCase{0.75f, 1, 0.5f}),
+                         [](const auto& info) {
+                             return "Age" + case_names::FromDecimal(info.param.age) + "Travel" + case_names::FromDecimal(info.param.travel);
+                         });
 
 TEST_F(SpawnerTest, ABusyConnectionBackgroundKeepsReusingItsDotsLinesAndAnimations) {
     ConnectionSpawner& spawner = Connections(Decoration<DotImage>([](DotImage& d) {
@@ -340,7 +345,8 @@ TEST_P(BubbleGroupTest, EachSpawnLetsAGroupGoFromUnderTheBottomEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BubbleGroupTest,
-                         ::testing::Values(GroupCase{2, 5, {2, 3, 4}}, GroupCase{1, 2, {1}}, GroupCase{3, 3, {3}}));
+                         ::testing::Values(GroupCase{2, 5, {2, 3, 4}}, GroupCase{1, 2, {1}}, GroupCase{3, 3, {3}}),
+                         [](const auto& info) { return "From" + std::to_string(info.param.min) + "To" + std::to_string(info.param.max); });
 
 TEST_F(SpawnerTest, TheBiggestBubbleRisesFastestSwaysByItsSizeAndGoesBackAtTheTop) {
     ObjectPool pool(Decoration<BubbleImage>([](BubbleImage& b) {

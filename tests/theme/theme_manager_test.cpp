@@ -10,6 +10,7 @@
 #include "src/theme/theme_image_behaviour.h"
 #include "src/theme/theme_manager.h"
 #include "src/theme/theme_template_behaviour.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{R"({"theme_manager":{"active_theme_index":1,"unlocked_themes":[]}})", 0},
                       RestoreCase{R"({"theme_manager":{"active_theme_index":7,"unlocked_themes":["dark"]}})", 0},
                       RestoreCase{R"({"theme_manager":{"active_theme_index":-3,"unlocked_themes":[]}})", 0},
-                      RestoreCase{R"({"other":{}})", 0}));
+                      RestoreCase{R"({"other":{}})", 0}),
+                         [](const auto& info) { return case_names::FromTextAt(info.param.record, info.index); });
 
 TEST_F(ThemeManagerTest, MissingRecordLeavesNothingUnlockedAndTheFirstThemeActive) {
     ThemeManager& m = MakeManager();

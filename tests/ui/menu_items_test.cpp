@@ -14,12 +14,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
-#include "src/ui/category_list_item.h"
-#include "src/ui/level_list_item.h"
+#include "src/screens/category_list_item.h"
+#include "src/screens/level_list_item.h"
 #include "src/ui/progress_bar.h"
 #include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/top_bar.h"
+#include "src/screens/top_bar.h"
 
 namespace lg {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine_ui/ui_test_util.h"
 #include "src/ui/open_link_button.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -71,7 +72,8 @@ TEST_P(OpenLinkButtonRefusalTest, ANonWebAddressIsRefusedAndLogged) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, OpenLinkButtonRefusalTest,
                          ::testing::Values("file:///etc/passwd", "javascript:alert(1)", "market://details?id=x",
-                                           "https://", "https://example.com/a b", "sh -c 'echo hi'"));
+                                           "https://", "https://example.com/a b", "sh -c 'echo hi'"),
+                         [](const auto& info) { return case_names::FromTextAt(info.param, info.index); });
 
 TEST_F(OpenLinkButtonTest, AButtonWithoutAnAddressOpensNothing) {
     LogCapture log;

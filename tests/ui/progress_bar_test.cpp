@@ -9,6 +9,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine_ui/ui_test_util.h"
 #include "src/ui/progress_bar.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -75,7 +76,8 @@ TEST_P(ProgressBarWidthTest, WidthIsMinSizePlusTheFractionOfTheRest) {
 INSTANTIATE_TEST_SUITE_P(Fractions, ProgressBarWidthTest,
                          ::testing::Values(BarCase{0, 60}, BarCase{0.1f, 110}, BarCase{0.5f, 310}, BarCase{1, 560},
                                            BarCase{3.0f / 30, 110}, BarCase{-0.5f, 60}, BarCase{1.5f, 560},
-                                           BarCase{std::numeric_limits<float>::quiet_NaN(), 60}));
+                                           BarCase{std::numeric_limits<float>::quiet_NaN(), 60}),
+                         [](const auto& info) { return case_names::FromTextAt("Progress" + case_names::FromDecimal(info.param.progress), info.index); });
 
 TEST_F(ProgressBarTest, TheWidthIsAppliedAtTheEndOfTheFrameWithTheSettledLayout) {
     bar->SetProgress(0.5f);

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine_ui/ui_test_util.h"
 #include "src/ui/progress_ring.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Fractions, ProgressRingRotationTest,
                          ::testing::Values(RingCase{0, 180, 180}, RingCase{0.25f, 90, 180}, RingCase{0.5f, 0, 180},
                                            RingCase{0.75f, 0, 90}, RingCase{1, 0, 0}, RingCase{0.1f, 144, 180},
                                            RingCase{-0.3f, 180, 180}, RingCase{1.7f, 0, 0},
-                                           RingCase{std::numeric_limits<float>::quiet_NaN(), 180, 180}));
+                                           RingCase{std::numeric_limits<float>::quiet_NaN(), 180, 180}),
+                         [](const auto& info) { return case_names::FromTextAt("Progress" + case_names::FromDecimal(info.param.progress), info.index); });
 
 TEST_F(ProgressRingTest, ProgressSetBeforeTheRingStartsIsKept) {
     GameObject& r = engine.CreateObject("late");

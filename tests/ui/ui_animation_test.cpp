@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "src/ui/ui_animation.h"
 #include "src/ui/ui_base.h"
+#include "case_names.h"
 
 namespace lg {
 namespace {
@@ -50,11 +51,17 @@ TEST_P(EaseTable, Value) {
     EXPECT_FLOAT_EQ(UIAnimation::Ease(c.style, c.t, AnimationCurve()), c.expected);
 }
 
+std::string EaseCaseName(const ::testing::TestParamInfo<EaseCase>& info) {
+    const char* const styles[] = {"Linear", "EaseIn", "EaseOut", "Custom"};
+    return styles[static_cast<int>(info.param.style)] + std::string("At") + case_names::FromDecimal(info.param.t);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, EaseTable,
                          ::testing::Values(EaseCase{Style::Linear, 0.5f, 0.5f}, EaseCase{Style::Linear, 0.25f, 0.25f},
                                            EaseCase{Style::EaseIn, 0.5f, 0.125f}, EaseCase{Style::EaseIn, 1, 1},
                                            EaseCase{Style::EaseIn, 0, 0}, EaseCase{Style::EaseOut, 0.5f, 0.875f},
-                                           EaseCase{Style::EaseOut, 0, 0}, EaseCase{Style::EaseOut, 1, 1}));
+                                           EaseCase{Style::EaseOut, 0, 0}, EaseCase{Style::EaseOut, 1, 1}),
+                         EaseCaseName);
 
 TEST(AnimationCurveTest, CustomStyleEvaluatesTheCurveAndMayOvershoot) {
     const AnimationCurve line = AnimationCurve::Linear(0, 0, 1, 2);

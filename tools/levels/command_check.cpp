@@ -4,8 +4,11 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/files.h"
+#include "engine/core/json.h"
 #include "src/board/board.h"
 #include "src/board/board_checker.h"
+#include "src/game/game_settings_table.h"
 #include "tools/levels/cell_legibility.h"
 #include "tools/levels/command.h"
 #include "tools/levels/command_options.h"
@@ -23,7 +26,9 @@ const char kUsage[] =
     "Prints one line per problem, \"FILE: what is wrong\" (grid shape, a cell that is not one\n"
     "character, a word without exactly one placement, a placement that leaves the grid or does\n"
     "not spell its word, two words sharing a cell along the same line, a cell a player cannot read:\n"
-    "an invisible, control or format character, or one no font of the game can draw). Exits with\n"
+    "an invisible, control or format character, or one no font of the game can draw). The content\n"
+    "folder's game.json, when there is one, is checked too: a key of its game_manager section the\n"
+    "game does not read (a typo), a value of the wrong kind, a number out of range. Exits with\n"
     "status 1 when any file has a problem.\n"
     "\n"
     "  --fair            also require every word to read exactly once on its board and no word of\n"
@@ -63,6 +68,15 @@ int Run(const std::vector<std::string>& args, CommandContext& ctx) {
     }
     std::vector<std::string> files;
     bool bad = false;
+    // The settings the game reads at start-up, told here before an author ships a typo.
+    const std::string gameJson = contentDir + "/game.json";
+    if (auto text = ReadTextFile(gameJson); text.ok()) {
+        SettingsReport report(gameJson);
+        if (auto root = JsonNode::Parse(*text); root.ok()) CheckGameManagerSection(*root, report);
+        else report.Add("(file)", "is not valid JSON: " + root.error());
+        for (const std::string& p : report.problems()) ctx.out << p << "\n";
+        bad = bad || !report.empty();
+    }
     for (const auto& path : opt.positionals()) {
         auto expanded = LevelFiles::Expand(path);
         if (!expanded) {

@@ -1,4 +1,4 @@
-#include "src/ui/top_bar.h"
+#include "src/screens/top_bar.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "src/game/game_manager.h"
 #include "engine/platform/preferences.h"
 #include "src/ui/screen_manager.h"
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 #include "src/ui/ui_animation.h"
 
 namespace lg {

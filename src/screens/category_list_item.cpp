@@ -1,4 +1,4 @@
-#include "src/ui/category_list_item.h"
+#include "src/screens/category_list_item.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"

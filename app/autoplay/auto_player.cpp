@@ -1,4 +1,4 @@
-#include "app/auto_player.h"
+#include "app/autoplay/auto_player.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +19,8 @@
 #include "src/game/level_completed_popup.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/playfield/character_grid.h"
-#include "src/ui/level_list_screen.h"
-#include "src/ui/main_screen.h"
+#include "src/screens/level_list_screen.h"
+#include "src/screens/main_screen.h"
 #include "src/ui/screen_manager.h"
 
 namespace lg {

@@ -8,10 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "src/game/category_info.h"
-#include "src/ui/category_menu_popup.h"
+#include "src/screens/category_menu_popup.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen.h"
-#include "src/ui/unlock_category_popup.h"
+#include "src/screens/unlock_category_popup.h"
 
 namespace lg {
 
@@ -35,7 +35,7 @@ public:
     void Show(bool back, bool immediate) override;
     /// Builds the category list on first use, otherwise refreshes its visible rows; and the
     /// continue button.
-    void UpdateUI();
+    void UpdateUI() override;
     /// A row tap: an open category goes to its levels, a locked one offers to unlock it.
     void OnCategoryListItemClicked(const CategoryInfo& category);
     /// A row's menu button: the category's menu (or the unlock offer while it is locked).

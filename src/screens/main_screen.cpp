@@ -1,4 +1,4 @@
-#include "src/ui/main_screen.h"
+#include "src/screens/main_screen.h"
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
-#include "src/ui/category_list_item.h"
+#include "src/screens/category_list_item.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/level_list_item.h"
+#include "src/screens/level_list_item.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "src/ui/category_menu_popup.h"
+#include "src/screens/category_menu_popup.h"
 
 #include "src/ui/card_fitter.h"
 

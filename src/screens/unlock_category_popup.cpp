@@ -1,4 +1,4 @@
-#include "src/ui/unlock_category_popup.h"
+#include "src/screens/unlock_category_popup.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"

@@ -1,4 +1,4 @@
-#include "src/ui/level_list_screen.h"
+#include "src/screens/level_list_screen.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "src/audio/sound_manager.h"
 #include "src/game/game_manager.h"
-#include "src/ui/level_list_item.h"
+#include "src/screens/level_list_item.h"
 
 namespace lg {
 

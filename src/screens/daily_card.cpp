@@ -1,4 +1,4 @@
-#include "src/ui/daily_card.h"
+#include "src/screens/daily_card.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "src/ui/settings_popup.h"
+#include "src/screens/settings_popup.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"

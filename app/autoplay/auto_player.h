@@ -15,6 +15,7 @@
 #include "src/board/position.h"
 #include "src/game/fwd.h"
 #include "src/playfield/fwd.h"
+#include "src/screens/fwd.h"
 #include "src/ui/fwd.h"
 
 namespace lg {

@@ -1,4 +1,4 @@
-#include "src/ui/bonus_words_popup.h"
+#include "src/screens/bonus_words_popup.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "src/ui/game_screen.h"
+#include "src/screens/game_screen.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "src/ui/first_level_guide.h"
+#include "src/screens/first_level_guide.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "src/ui/code_popups.h"
+#include "src/screens/code_popups.h"
 
 #include <algorithm>
 
