@@ -58,6 +58,7 @@
 #include "src/screens/settings_popup.h"
 #include "src/screens/top_bar.h"
 #include "app/language_setup.h"
+#include "src/ui/text_size.h"
 
 namespace lg {
 namespace {
@@ -111,6 +112,7 @@ void HintButton(GameObject& bar, const char* name, const Label& label, float x, 
     Coin(chip, m, {0, 0.5f}, {42, 0}, 56);
     GameObject& amount = Place(chip, "price_text", {0, 0.5f}, {0, 0.5f}, {72, 0}, {72, 80});
     *price = &Words(amount, s.titleFont, 44, s.ink, "0");
+    (*price)->SetTextSizeCap(1.2f);  // the chip is small: the price grows less, clear of the coin
 }
 
 GameObject& BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {
@@ -174,6 +176,8 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
                       const std::string& playCode) {
     // The texts first: every label is built in the player's language.
     LanguageSwitcher::ApplyTexts(contentDir, LanguageSwitcher::Chosen());
+    // The player's text size, before anything is measured.
+    TextSize::ApplySaved();
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);

@@ -212,6 +212,10 @@ void Application::SetKeepAwake(bool keepAwake) {
 bool Application::keepAwake() { return State().keepAwake; }
 Vec2 Application::screenSize() { return backend().screenSize(); }
 Rect Application::safeArea() { return backend().safeArea(); }
+float Application::pixelsPerPoint() {
+    const float p = backend().pixelsPerPoint();
+    return p > 0 ? p : 1.0f;
+}
 NetworkReachability Application::internetReachability() { return backend().internetReachability(); }
 namespace {
 bool g_networkReturned = false;

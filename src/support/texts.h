@@ -123,6 +123,7 @@
     X(kSwitchOn, "settings.on", "ON") \
     X(kSwitchOff, "settings.off", "OFF") \
     X(kLanguage, "settings.language", "Language") \
+    X(kTextSize, "settings.text_size", "Text size") \
     X(kFullscreen, "settings.fullscreen", "Fullscreen") \
     X(kExitFullscreen, "settings.exit_fullscreen", "Exit fullscreen") \
     X(kMoveProgress, "settings.move_progress", "Move progress to another device") \

@@ -183,6 +183,9 @@ protected:
                 const Ink& a = ink[i];
                 const Ink& b = ink[j];
                 if (a.text == b.text || a.layer != b.layer) continue;
+                // The same words over the same words are one label drawn twice (a chosen state over
+                // the plain one), not two texts in each other's way.
+                if (a.text->displayText() == b.text->displayText()) continue;
                 const bool apart = a.right <= b.left + kTouch || b.right <= a.left + kTouch ||
                                    a.bottom >= b.top - kTouch || b.bottom >= a.top - kTouch;
                 // Overlap at most the height of a line's descent and leading.
