@@ -13,7 +13,7 @@ void CodeLauncher::Update() {
     if (++frames_ < 3) return;
     if (gameManager->m_LoadingPanel && gameManager->m_LoadingPanel->activeInHierarchy()) return;
     done_ = true;
-    const Status played = gameManager->PlayCode(code);
+    const Status played = gameManager->Codes().PlayCode(code);
     if (played) return;
     Log::Error("[CodeLauncher] The board code is refused: " + played.error());
     StartRoutine(CommonMgr::ShowVeskPopup(played.error(), "NOTICE"));

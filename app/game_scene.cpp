@@ -28,6 +28,7 @@
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
 #include "src/playfield/word_list_layout_group.h"
+#include "src/ui/text_size.h"
 
 namespace lg {
 namespace {
@@ -250,6 +251,7 @@ GameManager& GameScene::AddGameManager(GameObject& managerObject, const GameScre
 }
 
 void GameScene::Build(Scene& scene, const std::string& contentDir, const std::string& levelFile, bool autoplay) {
+    TextSize::ApplySaved();  // the player's text size, as on the game's own board
     const GameScreenSettings settings = GameScreenSettings::Load(contentDir);
     GameObject& root = scene.CreateRoot("Canvas");
     GameCanvas(root);

@@ -99,6 +99,8 @@ inline GameObject& Chevron(GameObject& parent, Vec2 anchor, Vec2 position, float
     return root;
 }
 
+inline constexpr float kPillLabelInset = 16;
+
 /// A pill button with a soft shadow and a centred label. The shadow and the face are children of
 /// the button's object, so hiding the button hides its shadow too.
 inline Button& PillButton(GameObject& parent, const char* name, const std::string& label, Vec2 position, Vec2 size,
@@ -110,7 +112,9 @@ inline Button& PillButton(GameObject& parent, const char* name, const std::strin
     Picture(face, "pill", fill, true);
     Button& button = SoundingButton(b);
     GameObject& text = face.CreateChild("label");
-    Stretch(text);
+    // Kept off the rounded ends, so that a label grown with the text size gives way before it
+    // reaches them.
+    Stretch(text, {kPillLabelInset, 0}, {-kPillLabelInset, 0});
     Text& t = Words(text, m.font, fontSize, ink, label);
     if (labelOut) *labelOut = &t;
     return button;
@@ -164,6 +168,10 @@ inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size
     GameObject& label = ribbon.CreateChild("ribbon_text");
     Stretch(label);
     c.ribbonText = &Words(label, m.font, 60, Color::White(), ribbonText);
+    // A long title (a category's name) shrinks before it runs off the ribbon.
+    c.ribbonText->SetResizeTextForBestFit(true);
+    c.ribbonText->SetResizeTextMaxSize(60);
+    c.ribbonText->SetResizeTextMinSize(30);
     return c;
 }
 

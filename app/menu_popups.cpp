@@ -1,6 +1,7 @@
 #include "app/menu_popups.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/menu_parts.h"
 #include "engine/core/game_object.h"
@@ -16,6 +17,7 @@
 #include "src/ui/popup_manager.h"
 #include "engine/ui/input_field.h"
 #include "src/screens/settings_popup.h"
+#include "src/ui/text_size.h"
 #include "src/ui/toggle_slider.h"
 #include "src/ui/toggle_slider_handle.h"
 #include "src/screens/unlock_category_popup.h"
@@ -46,7 +48,8 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
 
 Text& Line(GameObject& card, const char* name, float y, int size, Color color, const std::string& text, const MenuSettings& m,
            float width = 780) {
-    GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.4f});
+    // Tall enough for the line at the largest text size; centred, so a normal line sits as before.
+    GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.8f});
     return Words(g, m.font, size, color, text);
 }
 
@@ -212,7 +215,8 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const s
 /// A label and an on/off switch in one row of the settings card.
 ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& label, float y, const MenuSettings& m) {
     GameObject& row = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
-    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 90});
+    // As wide as the switch leaves, so a larger text size has room before it gives way.
+    GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 120});
     Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft);
     GameObject& track = Place(row, "switch", {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 96});
     Image& trackImage = Picture(track, "pill", kLight, true);
@@ -239,6 +243,37 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& l
     return slider;
 }
 
+/// The settings card's text size: a row like a switch's, its label and three round buttons, each
+/// an "A" drawn at its size, smallest first.
+constexpr float kTextSizeRows = 130;
+void TextSizeRow(GameObject& card, float y, SettingsPopup& p, const MenuSettings& m) {
+    constexpr float kButton = 104;
+    constexpr float kPitch = 124;
+    GameObject& row = Place(card, "text_size", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
+    GameObject& label = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {700 - TextSize::kLevelCount * kPitch, 120});
+    Words(label, m.font, 58, m.ink, "Text size", TextAnchor::MiddleLeft);
+    for (int i = 0; i < TextSize::kLevelCount; ++i) {
+        const float x = -kButton / 2 - static_cast<float>(TextSize::kLevelCount - 1 - i) * kPitch;
+        Button& b = RoundButton(row, "text_size_button", {1, 0.5f}, {x, 0}, kButton, kLight, m);
+        // Each shows the size it gives, whatever size is chosen.
+        const int letter = static_cast<int>(std::lround(44 * TextSize::ScaleOf(static_cast<TextSize::Level>(i))));
+        auto glyph = [&](GameObject& parent, Color ink) {
+            GameObject& g = parent.CreateChild("label");
+            Stretch(g);
+            Words(g, m.font, letter, ink, "A").SetFollowsTextSize(false);
+        };
+        glyph(FaceOf(b), m.ink);
+        // The chosen size wears the accent over the plain face.
+        GameObject& mark = b.gameObject().CreateChild("chosen");
+        Stretch(mark);
+        Picture(mark, "circle", m.accent);
+        glyph(mark, Color::White());
+        mark.SetActive(false);
+        p.textSizeButtons.push_back(&b);
+        p.textSizeMarks.push_back(&mark);
+    }
+}
+
 Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(GameManager::kBonusWordsPopupId);
     const Card c = PopupCard(root, "Bonus words", {860, 1000}, kBonusColor, m);
@@ -258,11 +293,11 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
 
 Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MenuPopups::kSettingsId);
-    // Sized to its rows: six switches, the line said when there is no sound device, the two
+    // Sized to its rows: six switches, the text size, the line said when there is no sound device, the two
     // buttons that move progress between devices and two more; a platform that can switch to
     // fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
-    const float extra = fullscreen ? 180 : 0;
+    const float extra = (fullscreen ? 180 : 0) + kTextSizeRows;
     const float H = 1580 + extra;
     const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
@@ -277,10 +312,11 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
     p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
     p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", "Outlined marks", -860, m);
+    TextSizeRow(*c.card, -990, p, m);
     if (fullscreen) {
         Text* label = nullptr;
         p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, H / 2 - 1020}, {600, 130}, kLight, m.ink, m, 56, &label);
+                                         {0, H / 2 - 1020 - kTextSizeRows}, {600, 130}, kLight, m.ink, m, 56, &label);
         p.fullscreenText = label;
     }
     // Moving progress: the old device asks for a code, the new one takes it.

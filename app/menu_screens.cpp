@@ -84,8 +84,13 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
 
         const float textX = 60 + disc;
         const float textWidth = m.listWidth - textX - 150;
-        GameObject& name = Place(face, "name", {0, 0.5f}, {0, 0.5f}, {textX, 28}, {textWidth, 72});
+        // Boxes with room above and below their line, so a larger text size has somewhere to go.
+        GameObject& name = Place(face, "name", {0, 0.5f}, {0, 0.5f}, {textX, 28}, {textWidth, 100});
         item.nameText = &Words(name, m.font, m.rowNameFontSize, Color::White(), "", TextAnchor::MiddleLeft);
+        // A long name shrinks before it reaches the row's menu button.
+        item.nameText->SetResizeTextForBestFit(true);
+        item.nameText->SetResizeTextMaxSize(m.rowNameFontSize);
+        item.nameText->SetResizeTextMinSize(m.rowNameFontSize / 2);
 
         GameObject& progress = Place(face, "progress", {0, 0.5f}, {0, 0.5f}, {textX, -40}, {textWidth, 44});
         item.progressBarContainer = &progress;
@@ -99,7 +104,7 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
         bar.bar = &fill.rect();
         bar.minSize = 30;
         item.levelProgressBar = &bar;
-        GameObject& count = Place(progress, "progress_text", {1, 0.5f}, {1, 0.5f}, {0, 0}, {140, 44});
+        GameObject& count = Place(progress, "progress_text", {1, 0.5f}, {1, 0.5f}, {0, 0}, {140, 60});
         item.levelProgressText = &Words(count, m.font, 38, Color::White(), "0 / 0", TextAnchor::MiddleRight);
 
         GameObject& locked = Place(face, "locked", {0, 0.5f}, {0, 0.5f}, {textX, -40}, {textWidth, 60});
@@ -371,6 +376,10 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     // Centred on the screen, narrow enough to stay clear of the wallet on the right.
     GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {0, midY + 26}, {520, 90});
     bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
+    // A long name shrinks before it runs into the buttons either side.
+    bar.categoryNameText->SetResizeTextForBestFit(true);
+    bar.categoryNameText->SetResizeTextMaxSize(m.categoryFontSize);
+    bar.categoryNameText->SetResizeTextMinSize(m.categoryFontSize / 2);
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
     bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
     // Under the level's line, clear of the wallet: small and quiet, a glance away.
@@ -434,7 +443,7 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     GameObject& play = Place(card, "play", {0, 0.5f}, {0.5f, 0.5f}, {26 + disc / 2, 0}, {disc, disc});
     Picture(play, "circle", Color::White());
     Chevron(play, {0.5f, 0.5f}, {6, 0}, disc * 0.55f, m.continueColor, true);
-    GameObject& label = Place(card, "continue_label", {0, 0.5f}, {0, 0.5f}, {60 + disc, 26}, {m.listWidth - disc - 100, 70});
+    GameObject& label = Place(card, "continue_label", {0, 0.5f}, {0, 0.5f}, {60 + disc, 26}, {m.listWidth - disc - 100, 90});
     Words(label, m.font, 60, Color::White(), "Continue", TextAnchor::MiddleLeft);
     GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
     main.continueText = &Words(what, m.font, 40, Color::White(), "", TextAnchor::MiddleLeft);

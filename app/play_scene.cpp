@@ -57,6 +57,7 @@
 #include "src/ui/screen_manager.h"
 #include "src/screens/settings_popup.h"
 #include "src/screens/top_bar.h"
+#include "src/ui/text_size.h"
 
 namespace lg {
 namespace {
@@ -110,6 +111,7 @@ void HintButton(GameObject& bar, const char* name, const std::string& label, flo
     Coin(chip, m, {0, 0.5f}, {42, 0}, 56);
     GameObject& amount = Place(chip, "price_text", {0, 0.5f}, {0, 0.5f}, {72, 0}, {72, 80});
     *price = &Words(amount, s.titleFont, 44, s.ink, "0");
+    (*price)->SetTextSizeCap(1.2f);  // the chip is small: the price grows less, clear of the coin
 }
 
 GameObject& BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenSettings& s, const MenuSettings& m) {
@@ -171,6 +173,8 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide,
                       const std::string& playCode) {
+    // The player's text size, before anything is measured.
+    TextSize::ApplySaved();
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
     const MenuSettings menus = MenuSettings::Load(contentDir);
     const IconSprites icons = MenuScreens::IconsFrom(contentDir);
@@ -286,13 +290,13 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     Ref<GameManager> gm(&manager);
     // A link the desktop could not open is said, not only logged.
     Application::SetLinkNotOpenedHandler([gm](const std::string&) {
-        if (gm) gm->ShowLinkNotOpened();
+        if (gm) gm->Notices().ShowLinkNotOpened();
     });
     notice.button->onClick().AddListener([gm] {
         if (gm) gm->WebNoticeGOButton();
     });
     // The notice lies over the popups, so it takes the back key first.
-    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->NoticeBackKey(); });
+    screenManager.backKeyHandlers.push_back([gm] { return gm && gm->Notices().BackKey(); });
     // Escape first drops a selection made with the keys, before it leaves the board.
     {
         Ref<CharacterGrid> grid = field.characterGrid;
@@ -312,7 +316,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     // Moving progress between devices, from the settings popup.
     if (built.settings && built.settings->moveProgressButton) {
         built.settings->moveProgressButton->onClick().AddListener([gm] {
-            if (gm) gm->MoveProgressToAnotherDevice();
+            if (gm) gm->Sync().MoveProgressToAnotherDevice();
         });
     }
     if (built.settings && built.settings->haveCodeButton) {
@@ -328,7 +332,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         built.transferCodeOk->onClick().AddListener([gm, field, entry] {
             const std::string code = field ? field->text() : std::string();
             if (entry) entry->Hide(true);
-            if (gm && !code.empty()) gm->TakeOverWithCode(code);
+            if (gm && !code.empty()) gm->Sync().TakeOverWithCode(code);
         });
     }
 

@@ -55,7 +55,7 @@ inline Image& Picture(GameObject& g, const std::string& sprite, Color color, boo
     return image;
 }
 
-/// A one-line label.
+/// A one-line label that follows the player's text size.
 inline Text& Words(GameObject& g, const std::string& font, int size, Color color, const std::string& text = "",
                    TextAnchor align = TextAnchor::MiddleCenter) {
     Text& t = g.AddComponent<Text>();
@@ -65,6 +65,8 @@ inline Text& Words(GameObject& g, const std::string& font, int size, Color color
     t.SetAlignment(align);
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     t.SetRaycastTarget(false);
+    // Every label grows with the player's text size, giving way to its box where that is tight.
+    t.SetFollowsTextSize(true);
     t.SetText(text);
     theme_setup::Tag(t, color);
     return t;

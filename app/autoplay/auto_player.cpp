@@ -86,7 +86,7 @@ Routine AutoPlayer::HandleServerPopups() {
     GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr;
     if (!gm || !gm->m_WebNoticePanel || !gm->m_WebNoticePanel->activeInHierarchy()) co_return;
     CommonMgr* common = CommonMgr::Instance();
-    if (common && GameManager::ServerVersionIsNewer(*common)) {
+    if (common && WebNotice::ServerVersionIsNewer(*common)) {
         blockedByUpdate_ = true;
         Log::Warning("[AutoPlayer] The server asks for an update; nothing can be played until it is installed");
         co_return;

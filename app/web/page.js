@@ -19,6 +19,18 @@
   var folder = location.pathname.replace(/[^/]*$/, '').replace(/\/+$/, '');
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // Ctrl+wheel zooms a big board rather than the page. A trackpad's pinch arrives as a Ctrl wheel
+  // with no Ctrl key pressed, which SDL cannot tell, so the page hands every Ctrl wheel over
+  // itself, before SDL sees it (in SDL's steps: 100 pixels or 3 lines a step, y up).
+  canvas.addEventListener('wheel', function (e) {
+    if (!e.ctrlKey || !Module.calledRun) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    var perStep = e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 1 / 80 : 100;
+    var r = canvas.getBoundingClientRect();
+    Module.ccall('lumigrid_ctrl_wheel', null, ['number', 'number', 'number'],
+                 [e.clientX - r.left, e.clientY - r.top, -e.deltaY / perStep]);
+  }, { capture: true, passive: false });
 
   var probe = document.getElementById('safe-area-probe');
   var textBox = document.getElementById('text-box');

@@ -1,4 +1,5 @@
 #include "engine/audio/audio.h"
+#include "engine/core/platform.h"
 
 #include "engine/audio/headless_audio.h"
 #include "engine/core/engine.h"
@@ -6,15 +7,14 @@
 namespace lg {
 namespace {
 
-std::unique_ptr<AudioBackend>& Slot() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
-}
+struct AudioState {
+    std::unique_ptr<AudioBackend> backend;
+    bool available = true;
+};
 
-bool& Available() {
-    static bool available = true;
-    return available;
-}
+std::unique_ptr<AudioBackend>& Slot() { return Platform::Current().Get<AudioState>().backend; }
+
+bool& Available() { return Platform::Current().Get<AudioState>().available; }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/platform/analytics.h"
+#include "engine/core/platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,10 +17,11 @@ namespace lg {
 
 namespace {
 
-std::unique_ptr<AnalyticsProvider>& Slot() {
-    static std::unique_ptr<AnalyticsProvider> p;
-    return p;
-}
+struct AnalyticsState {
+    std::unique_ptr<AnalyticsProvider> provider;
+};
+
+std::unique_ptr<AnalyticsProvider>& Slot() { return Platform::Current().Get<AnalyticsState>().provider; }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/platform/application.h"
+#include "engine/core/platform.h"
 
 #include <unistd.h>
 
@@ -30,8 +31,7 @@ struct AppState {
 };
 
 AppState& State() {
-    static AppState s;
-    return s;
+    return Platform::Current().Get<AppState>();
 }
 
 bool DefaultDeviceIdCheck(std::string_view id) {
@@ -173,10 +173,11 @@ void Application::Quit() {
 }
 
 namespace {
-Application::LinkNotOpened& LinkHandler() {
-    static Application::LinkNotOpened handler;
-    return handler;
-}
+struct LinkState {
+    Application::LinkNotOpened handler;
+};
+
+Application::LinkNotOpened& LinkHandler() { return Platform::Current().Get<LinkState>().handler; }
 }  // namespace
 
 void Application::SetLinkNotOpenedHandler(LinkNotOpened handler) { LinkHandler() = std::move(handler); }
@@ -211,6 +212,10 @@ void Application::SetKeepAwake(bool keepAwake) {
 bool Application::keepAwake() { return State().keepAwake; }
 Vec2 Application::screenSize() { return backend().screenSize(); }
 Rect Application::safeArea() { return backend().safeArea(); }
+float Application::pixelsPerPoint() {
+    const float p = backend().pixelsPerPoint();
+    return p > 0 ? p : 1.0f;
+}
 NetworkReachability Application::internetReachability() { return backend().internetReachability(); }
 namespace {
 bool g_networkReturned = false;

@@ -23,6 +23,9 @@ public:
     virtual void SetKeepAwake(bool keepAwake) = 0;
     virtual Vec2 screenSize() const = 0;
     virtual Rect safeArea() const = 0;
+    /// Screen pixels per point (a CSS pixel in the page, a window point on the desktop): how
+    /// large a finger is in pixels. Above 1 on a dense display.
+    virtual float pixelsPerPoint() const { return 1; }
     virtual NetworkReachability internetReachability() const = 0;
     /// Sends the app to the background (Android's back-at-home); desktop backends minimise.
     virtual void MoveToBackground() {}
@@ -93,6 +96,7 @@ public:
     static bool keepAwake();
     static Vec2 screenSize();
     static Rect safeArea();
+    static float pixelsPerPoint();
     static NetworkReachability internetReachability();
     static RuntimePlatform platform();
     static void MoveToBackground();

@@ -1,4 +1,5 @@
 #include "engine/platform/http.h"
+#include "engine/core/platform.h"
 
 #include <cctype>
 #include <utility>
@@ -30,10 +31,7 @@ double Now() {
     return e ? e->time() : 0.0;
 }
 
-HttpState& State() {
-    static HttpState s;
-    return s;
-}
+HttpState& State() { return Platform::Current().Get<HttpState>(); }
 
 const std::string kEmpty;
 

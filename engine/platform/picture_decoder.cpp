@@ -1,4 +1,5 @@
 #include "engine/platform/picture_decoder.h"
+#include "engine/core/platform.h"
 
 #include <cstdint>
 
@@ -7,10 +8,11 @@
 namespace lg {
 namespace {
 
-std::unique_ptr<PictureDecoderBackend>& Backend() {
-    static std::unique_ptr<PictureDecoderBackend> backend;
-    return backend;
-}
+struct DecoderState {
+    std::unique_ptr<PictureDecoderBackend> backend;
+};
+
+std::unique_ptr<PictureDecoderBackend>& Backend() { return Platform::Current().Get<DecoderState>().backend; }
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 

@@ -1,4 +1,5 @@
 #include "engine/platform/preferences.h"
+#include "engine/core/platform.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,10 +21,7 @@ struct Store {
     JsonNode entries = JsonNode::Object();
 };
 
-Store& TheStore() {
-    static Store s;
-    return s;
-}
+Store& TheStore() { return Platform::Current().Get<Store>(); }
 
 unsigned g_version = 0;
 

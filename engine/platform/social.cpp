@@ -1,4 +1,5 @@
 #include "engine/platform/social.h"
+#include "engine/core/platform.h"
 
 #include <utility>
 
@@ -14,10 +15,7 @@ struct SocialState {
     std::vector<std::pair<Engine*, std::weak_ptr<int>>> hooked;
 };
 
-SocialState& State() {
-    static SocialState s;
-    return s;
-}
+SocialState& State() { return Platform::Current().Get<SocialState>(); }
 
 }  // namespace
 

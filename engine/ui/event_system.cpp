@@ -262,11 +262,12 @@ void EventSystem::Release(int pointerId, Vec2 screen, bool cancelled) {
         Execute<IEndDragHandler>(e.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
 }
 
-void EventSystem::Scroll(Vec2 windowPosition, Vec2 delta) {
+void EventSystem::Scroll(Vec2 windowPosition, Vec2 delta, bool ctrl) {
     PointerEventData e;
     e.pointerId = 0;
     e.position = WindowToScreen(windowPosition);
     e.scrollDelta = delta;
+    e.scrollWithCtrl = ctrl;
     GameObject* hit = Raycast(e.position);
     e.pointerCurrentRaycast = Ref<GameObject>(hit);
     GameObject* target = GetEventHandler<IScrollHandler>(hit);
@@ -329,6 +330,8 @@ void EventSystem::TextInput(std::string_view utf8) {
     std::u32string letters;
     if (!utf8::Decode(utf8, &letters)) return;
     for (char32_t c : letters) {
+        // A browser types Return as a carriage return too, after the key itself: no letter.
+        if (c < U' ' || c == 0x7f) continue;
         if (c == U' ') SendToKeyboardHandlers(UIKey::Space, 0);
         else SendToKeyboardHandlers(UIKey::Letter, c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
     }

@@ -39,8 +39,8 @@ public:
     void PointerUp(int pointerId, Vec2 windowPosition);
     /// A touch the OS took away: ends drags, no click.
     void PointerCancel(int pointerId);
-    /// Wheel or trackpad scroll over a position (delta in lines, y up).
-    void Scroll(Vec2 windowPosition, Vec2 delta);
+    /// Wheel or trackpad scroll over a position (delta in lines, y up); ctrl: Ctrl was held.
+    void Scroll(Vec2 windowPosition, Vec2 delta, bool ctrl = false);
     /// Typed text and keys, for the selected object (a text field).
     void TextInput(std::string_view utf8);
     /// A key for the selected text field; with none selected, for the keyboard handlers.

@@ -40,4 +40,6 @@ void FontMetrics::Install(std::shared_ptr<IFontMetrics> metrics) {
 
 unsigned FontMetrics::generation() { return g_generation; }
 
+void FontMetrics::Invalidate() { ++g_generation; }
+
 }  // namespace lg

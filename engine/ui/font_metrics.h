@@ -32,6 +32,9 @@ public:
     /// measured with the old metrics lay themselves out again.
     static void Install(std::shared_ptr<IFontMetrics> metrics);
     static unsigned generation();
+    /// Bumps generation() without new metrics: something every text is measured by changed
+    /// (the player's text size).
+    static void Invalidate();
 };
 
 /// Number of code points in a UTF-8 string.

@@ -19,6 +19,9 @@ struct PointerEventData {
     Vec2 pressPosition;
     /// Wheel or trackpad scroll, in lines (y up).
     Vec2 scrollDelta;
+    /// The scroll came with Ctrl held, which asks for a zoom (browsers report a trackpad's pinch
+    /// so too).
+    bool scrollWithCtrl = false;
     /// The topmost pointer target under the pointer at this event.
     Ref<GameObject> pointerCurrentRaycast;
     /// The target hit when the pointer went down.

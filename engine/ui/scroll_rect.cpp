@@ -126,6 +126,37 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
     }
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target, float margin) {
+    if (!content_) return;
+    Affine2 inv;
+    if (!viewRect().LocalToCanvas().Inverse(&inv)) return;
+    const Affine2 m = inv * target.LocalToCanvas();
+    const Rect r = target.rect();
+    const Vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
+                       m.Apply({r.xMax(), r.yMin()})};
+    Bounds b{c[0], c[0]};
+    for (const Vec2& p : c) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    b.min = b.min - Vec2{margin, margin};
+    b.max = b.max + Vec2{margin, margin};
+    UpdateBounds();
+    Vec2 move{0, 0};
+    // Right and bottom first, then left and top, so that a target larger than the view shows its
+    // start (screen y grows upwards: the top is max.y).
+    if (b.max.x > viewBounds_.max.x) move.x = viewBounds_.max.x - b.max.x;
+    if (b.min.x + move.x < viewBounds_.min.x) move.x = viewBounds_.min.x - b.min.x;
+    if (b.min.y < viewBounds_.min.y) move.y = viewBounds_.min.y - b.min.y;
+    if (b.max.y + move.y > viewBounds_.max.y) move.y = viewBounds_.max.y - b.max.y;
+    if (!horizontal_) move.x = 0;
+    if (!vertical_) move.y = 0;
+    StopMovement();
+    if (move.x == 0 && move.y == 0) return;
+    const Vec2 offset = CalculateOffset(move);
+    SetContentAnchoredPosition(content_->anchoredPosition() + move + offset);
+}
+
 float ScrollRect::NormalizedAxis(int axis) const {
     UpdateBounds();
     const float content = At(contentBounds_.size(), axis);

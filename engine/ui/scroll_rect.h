@@ -57,6 +57,10 @@ public:
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPositionAxis(v, 1); }
     /// Moves the content to its top and stops any glide.
     void ScrollToTop() { StopMovement(); SetVerticalNormalizedPosition(1); }
+    /// Moves the content the least that shows the whole of target (something inside it) and
+    /// `margin` view units around it, never past the content's ends; a target taller or wider
+    /// than the view shows its top or left end. Stops any glide.
+    void ScrollIntoView(const RectTransform& target, float margin = 0);
 
     /// Called with normalizedPosition() after the content moved (checked once per frame).
     UIEvent<Vec2>& onValueChanged() { return onValueChanged_; }

@@ -50,7 +50,35 @@ std::size_t NextCodePoint(std::string_view s, std::size_t i) {
     return i;
 }
 
+float g_sizeScale = 1;
+
 }  // namespace
+
+void Text::SetSizeScale(float scale) {
+    if (!(scale > 0) || scale == g_sizeScale) return;
+    g_sizeScale = scale;
+    FontMetrics::Invalidate();
+}
+
+float Text::sizeScale() { return g_sizeScale; }
+
+void Text::SetFollowsTextSize(bool v) {
+    if (v == followsTextSize_) return;
+    followsTextSize_ = v;
+    Changed();
+}
+
+void Text::SetTextSizeCap(float cap) {
+    cap = std::max(1.0f, cap);
+    if (cap == textSizeCap_) return;
+    textSizeCap_ = cap;
+    Changed();
+}
+
+int Text::Scaled(int size) const {
+    if (!followsTextSize_ || g_sizeScale == 1) return size;
+    return static_cast<int>(std::lround(static_cast<float>(size) * std::min(g_sizeScale, textSizeCap_)));
+}
 
 void Text::Changed() {
     displayValid_ = false;
@@ -237,10 +265,13 @@ const Text::Layout& Text::CurrentLayout(const Rect& r) const {
     if (layout_.valid && layout_.width == r.width && layout_.height == r.height && layout_.metricsGeneration == gen)
         return layout_;
     const bool wrap = hWrap_ == HorizontalWrapMode::Wrap;
-    int size = fontSize_;
-    if (bestFit_) {
+    int size = Scaled(fontSize_);
+    // A larger text size gives way to the box before it overflows, down to the text's own size.
+    const bool shrink = bestFit_ || size > fontSize_;
+    if (shrink) {
         IFontMetrics& m = FontMetrics::Get();
-        for (size = std::max(bestFitMax_, bestFitMin_); size > bestFitMin_; --size) {
+        const int least = bestFit_ ? bestFitMin_ : fontSize_;
+        for (size = bestFit_ ? Scaled(std::max(bestFitMax_, bestFitMin_)) : size; size > least; --size) {
             LayOut(r.width, r.height, wrap, size, &layout_.lines);
             float widest = 0;
             for (const auto& l : layout_.lines) widest = std::max(widest, l.width);
@@ -257,7 +288,9 @@ const Text::Layout& Text::CurrentLayout(const Rect& r) const {
     return layout_;
 }
 
-int Text::effectiveFontSize() const { return bestFit_ ? CurrentLayout(rectTransform().rect()).fontSize : fontSize_; }
+int Text::effectiveFontSize() const {
+    return bestFit_ || Scaled(fontSize_) != fontSize_ ? CurrentLayout(rectTransform().rect()).fontSize : fontSize_;
+}
 
 float Text::lineHeight() const {
     return FontMetrics::Get().LineHeight(font_, effectiveFontSize()) * lineSpacing_;
@@ -266,7 +299,7 @@ float Text::lineHeight() const {
 float Text::preferredWidth() const {
     const unsigned gen = FontMetrics::generation();
     if (preferredValid_ && preferredGeneration_ == gen) return preferredWidth_;
-    LayOut(0, 0, false, fontSize_, &scratch_);
+    LayOut(0, 0, false, Scaled(fontSize_), &scratch_);
     float w = 0;
     for (const auto& l : scratch_) w = std::max(w, l.width);
     preferredWidth_ = w;
@@ -277,8 +310,9 @@ float Text::preferredWidth() const {
 
 float Text::preferredHeight() const {
     const Rect r = rectTransform().rect();
-    LayOut(r.width, 1e9f, hWrap_ == HorizontalWrapMode::Wrap, fontSize_, &scratch_);
-    return FontMetrics::Get().LineHeight(font_, fontSize_) * lineSpacing_ * static_cast<float>(scratch_.size());
+    const int size = Scaled(fontSize_);
+    LayOut(r.width, 1e9f, hWrap_ == HorizontalWrapMode::Wrap, size, &scratch_);
+    return FontMetrics::Get().LineHeight(font_, size) * lineSpacing_ * static_cast<float>(scratch_.size());
 }
 
 void Text::AppendDrawCommands(const DrawContext& context, DrawList& out) const {

@@ -52,6 +52,19 @@ public:
     void SetResizeTextMinSize(int v);
     void SetResizeTextMaxSize(int v);
 
+    /// The player's text size, applied to every text that follows it: 1 draws texts at their own
+    /// size. Changing it lays every text out again (no restart).
+    static void SetSizeScale(float scale);
+    static float sizeScale();
+    /// A text that follows the text size draws at its size times sizeScale(), shrinking back
+    /// (never below its own size, or below resizeTextMinSize() with best fit) while it does not
+    /// fit its rectangle. Its preferred size is measured at the scaled size.
+    bool followsTextSize() const { return followsTextSize_; }
+    void SetFollowsTextSize(bool v);
+    /// The most this text grows with the text size (a letter in its cell, say); above 1.
+    float textSizeCap() const { return textSizeCap_; }
+    void SetTextSizeCap(float cap);
+
     /// The text as drawn (tags removed).
     const std::string& displayText() const;
     /// Lines for the current rectangle.
@@ -83,6 +96,8 @@ private:
     void Changed();
     void LayOut(float width, float height, bool wrap, int fontSize, std::vector<TextLine>* lines) const;
     const Layout& CurrentLayout(const Rect& r) const;
+    /// A size as drawn at the player's text size.
+    int Scaled(int size) const;
 
     std::string text_;
     std::string font_;
@@ -96,6 +111,8 @@ private:
     bool bestFit_ = false;
     int bestFitMin_ = 10;
     int bestFitMax_ = 40;
+    bool followsTextSize_ = false;
+    float textSizeCap_ = 4;
 
     mutable bool displayValid_ = false;
     mutable std::string display_;

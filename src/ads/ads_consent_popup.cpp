@@ -9,15 +9,10 @@ void AdsConsentPopup::Initialize() {
     Popup::Initialize();
     if (wired_) return;
     wired_ = true;
-    Ref<AdsConsentPopup> self(this);
     if (personalizedButton)
-        personalizedButton->onClick().AddListener([self] {
-            if (self) self->OnPersonalized();
-        });
+        personalizedButton->onClick().AddListener(*this, [this] { OnPersonalized(); });
     if (nonPersonalizedButton)
-        nonPersonalizedButton->onClick().AddListener([self] {
-            if (self) self->OnNonPersonalized();
-        });
+        nonPersonalizedButton->onClick().AddListener(*this, [this] { OnNonPersonalized(); });
 }
 
 void AdsConsentPopup::OnPersonalized() {

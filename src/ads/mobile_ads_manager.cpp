@@ -169,38 +169,35 @@ void MobileAdsManager::CreateHandler(AdKind kind, const std::string& networkId) 
 }
 
 void MobileAdsManager::Connect(AdNetworkHandler& handler, AdKind kind) {
-    // The handlers belong to this manager, so the relays go with it; the Ref keeps them honest
-    // should a relay outlive it in a listener list.
-    Ref<MobileAdsManager> self(this);
+    // The relays are this manager's: they go with it, should a handler outlive it.
     AdKindEvents& from = handler.EventsOf(kind);
     AdKindEvents& to = kind == AdKind::Banner ? OnBannerAd : kind == AdKind::Interstitial ? OnInterstitialAd : OnRewardAd;
-    from.loading.AddListener([&to] { to.loading.Invoke(); });
-    from.loaded.AddListener([&to] { to.loaded.Invoke(); });
-    from.showing.AddListener([&to] { to.showing.Invoke(); });
-    from.shown.AddListener([&to] { to.shown.Invoke(); });
-    from.failedToLoad.AddListener([self, kind, &to](const std::string& error) {
-        if (self && self->retryLoadIfFailed) self->StartRetry(kind);
+    from.loading.AddListener(*this, [&to] { to.loading.Invoke(); });
+    from.loaded.AddListener(*this, [&to] { to.loaded.Invoke(); });
+    from.showing.AddListener(*this, [&to] { to.showing.Invoke(); });
+    from.shown.AddListener(*this, [&to] { to.shown.Invoke(); });
+    from.failedToLoad.AddListener(*this, [this, kind, &to](const std::string& error) {
+        if (retryLoadIfFailed) StartRetry(kind);
         to.failedToLoad.Invoke(error);
     });
-    from.closed.AddListener([self, kind, &to] {
-        if (self && kind == AdKind::Interstitial && self->interstitialClosed_) {
-            auto callback = self->interstitialClosed_;
+    from.closed.AddListener(*this, [this, kind, &to] {
+        if (kind == AdKind::Interstitial && interstitialClosed_) {
+            auto callback = interstitialClosed_;
             callback();
         }
-        if (self && kind == AdKind::Reward && self->rewardClosed_) {
-            auto callback = self->rewardClosed_;
+        if (kind == AdKind::Reward && rewardClosed_) {
+            auto callback = rewardClosed_;
             callback();
         }
         to.closed.Invoke();
     });
     if (kind == AdKind::Reward)
-        handler.OnRewardAdGranted.AddListener([self](const std::string& id, double amount) {
-            if (!self) return;
-            if (self->rewardGranted_) {
-                auto callback = self->rewardGranted_;
+        handler.OnRewardAdGranted.AddListener(*this, [this](const std::string& id, double amount) {
+            if (rewardGranted_) {
+                auto callback = rewardGranted_;
                 callback(id, amount);
             }
-            if (self) self->OnRewardAdGranted.Invoke(id, amount);
+            OnRewardAdGranted.Invoke(id, amount);
         });
 }
 

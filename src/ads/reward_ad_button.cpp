@@ -11,17 +11,12 @@
 namespace lg {
 
 void RewardAdButton::Awake() {
-    Ref<RewardAdButton> self(this);
     if (Button* button = GetComponent<Button>())
-        button->onClick().AddListener([self] {
-            if (self) self->OnClick();
-        });
+        button->onClick().AddListener(*this, [this] { OnClick(); });
     MobileAdsManager* ads = MobileAdsManager::Instance();
     SetShown(ads && ads->RewardAdState() == AdState::Loaded);
     if (ads)
-        ads->OnRewardAd.loaded.AddListener([self] {
-            if (self) self->SetShown(true);
-        });
+        ads->OnRewardAd.loaded.AddListener(*this, [this] { SetShown(true); });
 }
 
 void RewardAdButton::SetShown(bool shown) { gameObject().SetActive(shown); }

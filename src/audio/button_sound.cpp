@@ -13,10 +13,9 @@ void ButtonSound::Awake() {
         Log::Warning("[ButtonSound] " + gameObject().name() + " has no button to sound");
         return;
     }
-    Ref<ButtonSound> self(this);
-    button->onClick().AddListener([self] {
+    button->onClick().AddListener(*this, [this] {
         // Without a sound manager (a test scene, a tool) a click is simply silent.
-        if (self && SoundManager::Exists()) SoundManager::Instance()->Play(self->soundId);
+        if (SoundManager::Exists()) SoundManager::Instance()->Play(soundId);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/routine.h"
+#include "src/common/sync_results.h"
 #include "src/support/singleton_component.h"
 
 namespace lg {
@@ -118,7 +119,9 @@ public:
     int FB_SERVER = 0;
     int FB_HIDE = 0;
 
-    // Hand-over flags between the server client and the game manager.
+    // Hand-over flags between the server client and the game manager. The server client raises
+    // the same news as typed results on `sync`, which the game listens to.
+    SyncEvents sync;
     bool internet_connect = false;
     bool reflash_cash = false;
     bool SystemInfo_Finish = false;

@@ -20,8 +20,10 @@
 #include "src/board/bonus_words.h"
 #include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
+#include "src/game/word_check.h"
 #include "src/game/word_file.h"
 #include "src/online/data_mgr.h"
+#include "src/online/vesk_popup_mgr.h"
 #include "src/persistence/save_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_bottom_cover.h"
@@ -57,13 +59,13 @@ void GameManager::Awake() {
         };
     }
     if (!LoadSave()) {
-        coins_ = startingCoins;
-        keys_ = startingKeys;
+        wallet_.SetCoins(startingCoins);
+        wallet_.SetKeys(startingKeys);
     }
     // The countdown starts afresh on every launch, whatever the record held.
     numLevelsTillAd_ = numLevelsBetweenAds;
     Application::SetTargetFrameRate(60);
-    InitSocialLogin();
+    nameRow_.InitSocialLogin();
 }
 
 void GameManager::Start() {
@@ -78,23 +80,22 @@ void GameManager::Start() {
             // Held until the merge, and the counters agree with the levels the device kept, so a
             // refresh from them while offline loses nothing.
             common->hold_point_reports = true;
-            for (int n = 1; n <= CategoryTable::kCount; ++n) {
-                auto found = lastCompletedLevels_.find(ThemeName[static_cast<std::size_t>(n - 1)]);
-                if (found != lastCompletedLevels_.end())
-                    common->Category(n) = std::max(common->Category(n), found->second + 1);
-            }
+            for (int n = 1; n <= CategoryTable::kCount; ++n)
+                common->Category(n) =
+                    progress_.CounterWithDeviceProgress(ThemeName[static_cast<std::size_t>(n - 1)], common->Category(n));
         }
     }
-    ShowPlayerName();
-    StartServerConnection();
+    nameRow_.ShowPlayerName();
+    if (CommonMgr* common = CommonMgr::Instance()) sync_.Listen(*common);
+    sync_.StartServerConnection();
     // A later load of the scene in a run that has applied the server's record already.
-    if (CommonMgr* common = CommonMgr::Instance(); common && common->check_version == 2) ReleaseNameRow();
+    if (CommonMgr* common = CommonMgr::Instance(); common && common->check_version == 2) nameRow_.Release();
     RedrawUI();
 }
 
 void GameManager::Update() {
     if (!IsTheInstance()) return;
-    PollServerFlags();
+    sync_.Update();
     // The clock runs while the board is played: on the game screen, until its last word.
     ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
     if (activeGameState_ == GameState::BoardActive && activeBoard_ &&
@@ -123,7 +124,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
     activeDifficultyIndex_ = -1;
     activeLevelIndex_ = levelIndex;
     activeGameMode_ = GameMode::Progress;
-    LeaveCodeMode();
+    codes_.Leave();
     playRecord_.BoardSeconds().erase(ActiveSaveKey());
 
     SetupGame(board);
@@ -135,10 +136,7 @@ void GameManager::StartLevel(const CategoryInfo& category, int levelIndex) {
 }
 
 int GameManager::NextLevelToPlay(const CategoryInfo& category) const {
-    const int count = static_cast<int>(category.levelFiles.size());
-    for (int i = 0; i < count; ++i)
-        if (!IsLevelCompleted(category, i) && !IsLevelLocked(category, i)) return i;
-    return -1;
+    return progress_.NextLevelToPlay(category.saveId, static_cast<int>(category.levelFiles.size()), disableLevelLocking);
 }
 
 void GameManager::StartNextLevel(const CategoryInfo& category) {
@@ -165,7 +163,7 @@ void GameManager::StartCasual(const CategoryInfo& category, int difficultyIndex)
     activeDifficultyIndex_ = difficultyIndex;
     activeLevelIndex_ = -1;
     activeGameMode_ = GameMode::Casual;
-    LeaveCodeMode();
+    codes_.Leave();
 
     if (characterGrid) characterGrid->Clear();
     if (wordList) wordList->Clear();
@@ -187,7 +185,7 @@ void GameManager::ContinueCasual(const CategoryInfo& category) {
     activeDifficultyIndex_ = board->difficultyIndex;
     activeLevelIndex_ = -1;
     activeGameMode_ = GameMode::Casual;
-    LeaveCodeMode();
+    codes_.Leave();
     SetupGame(board);
     ShowGameScreen();
 }
@@ -208,22 +206,12 @@ std::optional<std::string> GameManager::OnWordSelected(const std::string& select
     // Keep the board alive even if completing it starts another one.
     std::shared_ptr<Board> board = activeBoard_;
     if (!board) return std::nullopt;
-    // Letters are compared as code points, so a word read backwards reverses its letters, not
-    // the bytes of their UTF-8.
-    std::u32string selected;
-    if (!utf8::Decode(selectedWord, &selected)) return std::nullopt;
-    const std::u32string reversed(selected.rbegin(), selected.rend());
-    for (const std::string& word : board->words) {
-        if (board->foundWords.count(word) != 0) continue;
-        const std::u32string candidate = Board::LettersOf(word);
-        if (selected != candidate && reversed != candidate) continue;
-        std::string found = word;
-        board->foundWords.insert(found);
-        if (wordList) wordList->SetWordFound(found);
-        if (board->foundWords.size() == board->words.size()) BoardCompleted();
-        return found;
-    }
-    return std::nullopt;
+    std::optional<std::string> found = WordCheck::Match(board->words, board->foundWords, selectedWord);
+    if (!found) return std::nullopt;
+    board->foundWords.insert(*found);
+    if (wordList) wordList->SetWordFound(*found);
+    if (board->foundWords.size() == board->words.size()) BoardCompleted();
+    return found;
 }
 
 void GameManager::OnCasualBoardCreated(std::shared_ptr<Board> board) {
@@ -408,7 +396,7 @@ void GameManager::SetBoardInProgress(const std::shared_ptr<Board>& board, const 
 }
 
 std::string GameManager::GetSaveKey(const CategoryInfo& category, int levelIndex) {
-    return category.saveId + "_" + std::to_string(levelIndex);
+    return LevelProgress::SaveKey(category.saveId, levelIndex);
 }
 
 void GameManager::ShowGameScreen() {
@@ -422,7 +410,7 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
     // passes over a line that could never share the board fairly with those already picked (it
     // hides in one, one hides in it, a palindrome, a blocked word), so the board does not come up
     // short.
-    CodeContent content = CodeContentOf();
+    CodeContent content = codes_.CodeContentOf();
     content.difficulties = {difficulty};
     BoardCreator::BoardConfig config;
     pendingCasualCode_.clear();
@@ -435,7 +423,7 @@ void GameManager::GenerateRandomBoard(const DifficultyInfo& difficulty) {
         pendingCasualWords_ = config.words;
         // The shareable code names the difficulty by its place among the game's.
         code.difficulty = activeDifficultyIndex_;
-        if (recipe && CodeBoards::Prepare(code, CodeContentOf())) pendingCasualCode_ = code.Encode();
+        if (recipe && CodeBoards::Prepare(code, codes_.CodeContentOf())) pendingCasualCode_ = code.Encode();
     }
 
     activeGameState_ = GameState::GeneratingBoard;
@@ -462,19 +450,18 @@ void GameManager::BoardCompleted() {
     const bool newBest = playRecord_.RecordBest(timeKey, seconds);
     playRecord_.BoardSeconds().erase(ActiveSaveKey());
     if (activeGameMode_ == GameMode::Code) {
-        CodeBoardCompleted(seconds, bestBefore, newBest);
+        codes_.Completed(seconds, bestBefore, newBest);
         return;
     }
     const CategoryInfo& category = *activeCategoryInfo_;
     boardsInProgress_.erase(GetSaveKey(category, activeLevelIndex_));
-    if (activeGameMode_ == GameMode::Progress) lastCompletedLevels_[category.saveId] = activeLevelIndex_;
+    if (activeGameMode_ == GameMode::Progress) progress_.CompleteLevel(category.saveId, activeLevelIndex_);
 
-    const int coinsAwarded = CoinsAwardedFor(activeLevelIndex_);
-    coins_ = SaturatingAdd(coins_, coinsAwarded);
+    const Wallet::Award award = wallet_.Complete(AwardRules(), activeLevelIndex_, ActiveLevelCount());
+    const int coinsAwarded = award.coins;
+    const int keysAwarded = award.keys;
     // The popup reports the credits to the server, so they must hold the award already.
     if (coinsAwarded != 0) CreditsFromCoins();
-    const int keysAwarded = KeysAwardedFor(activeLevelIndex_);
-    keys_ = SaturatingAdd(keys_, keysAwarded);
 
     const bool progress = activeGameMode_ == GameMode::Progress;
     const bool lastLevel = activeLevelIndex_ >= static_cast<int>(category.levelFiles.size()) - 1;
@@ -483,7 +470,7 @@ void GameManager::BoardCompleted() {
     if (PopupManager* popups = PopupManager::Instance())
         popups->Show<LevelCompletedPopupData>(
             {progress, coinsAwarded, activeLevelIndex_, lastLevel, keysAwarded, seconds, newBest ? seconds : bestBefore,
-             newBest && bestBefore >= 0, ActiveBoardCode(), false, false, std::string()},
+             newBest && bestBefore >= 0, codes_.ActiveBoardCode(), false, false, std::string()},
             [self](bool cancelled, const LevelCompletedPopupData::Out* outData) {
                 if (self) self->OnLevelCompletedPopupClosed(cancelled, outData);
             });
@@ -491,6 +478,39 @@ void GameManager::BoardCompleted() {
     // Written at once: a crash, a kill or a system that ends the game without pausing it must not
     // take a completed level and its award with it.
     if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+}
+
+// ---------------------------------------------------------------- the board clock
+
+std::string GameManager::ActiveSaveKey() const {
+    switch (activeGameMode_) {
+        case GameMode::Code:
+            return codes_.ActiveDailyDifficulty() >= 0 ? "daily_" + std::to_string(codes_.ActiveDailyDifficulty()) : CodePlay::kCodeBoardKey;
+        case GameMode::Progress:
+            return activeCategoryInfo_ ? GetSaveKey(*activeCategoryInfo_, activeLevelIndex_) : std::string();
+        case GameMode::Casual: break;
+    }
+    return activeCategoryInfo_ ? GetSaveKey(*activeCategoryInfo_, -1) : std::string();
+}
+
+std::string GameManager::BestTimeKey() const {
+    switch (activeGameMode_) {
+        case GameMode::Code:
+            if (codes_.ActiveDailyDifficulty() >= 0)
+                return "daily_" + std::to_string(codes_.ActiveDailyDay()) + "_" +
+                       std::to_string(codes_.ActiveDailyDifficulty());
+            return "code_" + codes_.ActiveBoardCode();
+        case GameMode::Progress: return "level_" + ActiveSaveKey();
+        case GameMode::Casual: break;
+    }
+    return "casual_" + SaveIdOf(ActiveCategoryInfo()) + "_" + std::to_string(activeDifficultyIndex_);
+}
+
+void GameManager::KeepElapsed() {
+    if (!activeBoard_ || activeBoard_->foundWords.size() >= activeBoard_->words.size()) return;
+    if (activeGameState_ != GameState::BoardActive) return;
+    const std::string key = ActiveSaveKey();
+    if (!key.empty()) playRecord_.BoardSeconds()[key] = static_cast<int>(elapsed_);
 }
 
 // ---------------------------------------------------------------- categories and levels
@@ -508,83 +528,77 @@ std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, in
 }
 
 bool GameManager::IsLevelLocked(const CategoryInfo& category, int levelIndex) const {
-    if (levelIndex <= 0 || disableLevelLocking) return false;
-    auto it = lastCompletedLevels_.find(category.saveId);
-    if (it == lastCompletedLevels_.end()) return true;
-    return it->second + 1 < levelIndex;
+    return progress_.IsLevelLocked(category.saveId, levelIndex, disableLevelLocking);
 }
 
 bool GameManager::IsLevelCompleted(const CategoryInfo& category, int levelIndex) const {
-    auto it = lastCompletedLevels_.find(category.saveId);
-    return it != lastCompletedLevels_.end() && it->second >= levelIndex;
+    return progress_.IsLevelCompleted(category.saveId, levelIndex);
 }
 
 bool GameManager::AllLevelsComplete(const CategoryInfo& category) const {
-    auto it = lastCompletedLevels_.find(category.saveId);
-    return it != lastCompletedLevels_.end() && it->second >= static_cast<int>(category.levelFiles.size()) - 1;
+    return progress_.AllLevelsComplete(category.saveId, static_cast<int>(category.levelFiles.size()));
 }
 
 bool GameManager::IsCategoryLocked(const CategoryInfo& category) const {
-    return category.lockType != CategoryInfo::LockType::None && unlockedCategories_.count(category.saveId) == 0;
+    return progress_.IsCategoryLocked(category.saveId, category.lockType != CategoryInfo::LockType::None);
 }
 
 // The chain opens the category after the one being played, free (the end of a category earns it);
 // the argument is not read. A category the player picks on the home screen is bought with
 // BuyCategory instead, which opens that one and takes its price.
 bool GameManager::UnlockCategory(const CategoryInfo& /*category*/) {
-    const std::string next = CategoryTable::NextInChain(SaveIdOf(ActiveCategoryInfo()));
-    if (!next.empty()) unlockedCategories_.insert(next);
+    progress_.UnlockNextAfter(SaveIdOf(ActiveCategoryInfo()));
     return true;
 }
 
+namespace {
+
+Wallet::Currency CurrencyOf(const CategoryInfo& category) {
+    return category.lockType == CategoryInfo::LockType::Keys ? Wallet::Currency::Keys : Wallet::Currency::Coins;
+}
+
+}  // namespace
+
 bool GameManager::CanAffordCategory(const CategoryInfo& category) const {
-    const int price = category.unlockAmount < 0 ? 0 : category.unlockAmount;
-    switch (category.lockType) {
-        case CategoryInfo::LockType::Coins: return coins_ >= price;
-        case CategoryInfo::LockType::Keys: return keys_ >= price;
-        case CategoryInfo::LockType::None: return true;
-    }
-    return false;
+    return category.lockType == CategoryInfo::LockType::None ||
+           wallet_.CanAfford(CurrencyOf(category), category.unlockAmount);
 }
 
 bool GameManager::BuyCategory(const CategoryInfo& category) {
-    if (!IsCategoryLocked(category) || !CanAffordCategory(category)) return false;
-    const int price = category.unlockAmount < 0 ? 0 : category.unlockAmount;
-    if (category.lockType == CategoryInfo::LockType::Coins) {
-        coins_ -= price;
-        // The server keeps the coins as the player's credits.
+    if (!IsCategoryLocked(category) || !wallet_.Spend(CurrencyOf(category), category.unlockAmount)) return false;
+    // The server keeps the coins as the player's credits.
+    if (CurrencyOf(category) == Wallet::Currency::Coins)
         if (CommonMgr* common = CommonMgr::Instance()) {
-            common->SetCredits(coins_);
+            common->SetCredits(wallet_.Coins());
             if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));
         }
-    } else {
-        keys_ -= price;
-    }
-    unlockedCategories_.insert(category.saveId);
+    progress_.Unlocked().insert(category.saveId);
+    const int price = category.unlockAmount < 0 ? 0 : category.unlockAmount;
     Log::Info("[GameManager] Unlocked category " + category.saveId + " for " + std::to_string(price) +
               (category.lockType == CategoryInfo::LockType::Coins ? " coins" : " keys"));
     return true;
 }
 
 int GameManager::GetCurrentCategoryIndex() const {
-    const int row = CategoryTable::IndexOf(SaveIdOf(ActiveCategoryInfo()));
-    return row < 0 ? 0 : row;
+    return LevelProgress::TableRowOrFirst(SaveIdOf(ActiveCategoryInfo()));
 }
 
 std::string GameManager::SaveIdOf(const CategoryInfo* category) { return category ? category->saveId : std::string(); }
 
 // ---------------------------------------------------------------- coins and keys
 
-int GameManager::CoinsAwardedFor(int levelIndex) const {
-    if (numLevelsToAwardCoins == 0 || awardCoinsEveryLevel) return coinsToAward;
-    return (levelIndex + 1) % numLevelsToAwardCoins == 0 ? coinsToAward : 0;
+Wallet::AwardRules GameManager::AwardRules() const {
+    return {numLevelsToAwardCoins, coinsToAward, awardCoinsEveryLevel, awardKeyEveryLevel};
 }
 
+int GameManager::ActiveLevelCount() const {
+    return activeCategoryInfo_ ? static_cast<int>(activeCategoryInfo_->levelFiles.size()) : 0;
+}
+
+int GameManager::CoinsAwardedFor(int levelIndex) const { return Wallet::CoinsAwardedFor(AwardRules(), levelIndex); }
+
 int GameManager::KeysAwardedFor(int levelIndex) const {
-    if (awardKeyEveryLevel) return 1;
-    const CategoryInfo* category = ActiveCategoryInfo();
-    const int levelCount = category ? static_cast<int>(category->levelFiles.size()) : 0;
-    return levelIndex == levelCount - 1 ? 1 : 0;
+    return Wallet::KeysAwardedFor(AwardRules(), levelIndex, ActiveLevelCount());
 }
 
 // ---------------------------------------------------------------- word list cover
@@ -654,7 +668,7 @@ void GameManager::UpdateThemeAndLevelByServer() {
         const int index = CheckedCompletedIndex(saveId, static_cast<std::int64_t>(common->Category(i + 1)) - 1,
                                                 "server counter");
         common->Category(i + 1) = index + 1;
-        lastCompletedLevels_[saveId] = index;
+        progress_.LastCompleted()[saveId] = index;
     }
 }
 
@@ -664,6 +678,28 @@ int GameManager::CheckedCompletedIndex(const std::string& saveId, std::int64_t i
         if (c.saveId == saveId) levels = static_cast<std::int64_t>(c.levelFiles.size());
     return static_cast<int>(CheckedNumber(index, -1, levels - 1, "[GameManager]",
                                           std::string(what) + " of " + saveId));
+}
+
+// ---------------------------------------------------------------- the name row and the notice panel
+
+void GameManager::OnMouseEnter() { nameRow_.OnMouseEnter(); }
+void GameManager::ClickedChangeName() { nameRow_.ClickedChangeName(); }
+void GameManager::RedrawUI() { nameRow_.RedrawUI(); }
+void GameManager::InitCallback() { nameRow_.InitCallback(); }
+void GameManager::OnLoginClick() { nameRow_.OnLoginClick(); }
+void GameManager::OnLoginComplete() { nameRow_.OnLoginComplete(); }
+Routine GameManager::StartWebUpdateOrNotice(int type) { return notices_.StartWebUpdateOrNotice(type); }
+void GameManager::WebNoticeGOButton() { notices_.WebNoticeGOButton(); }
+
+// ---------------------------------------------------------------- the server
+
+void GameManager::InternetConnectSuccess() { sync_.InternetConnectSuccess(); }
+void GameManager::InternetConnectFail() { sync_.InternetConnectFail(); }
+void GameManager::RotateLoadingMark() { LoadingMark::Rotate(m_ImageLoadingMark.get()); }
+void GameManager::ClickedRank() { sync_.ClickedRank(); }
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused && IsTheInstance()) sync_.OnForeground();
 }
 
 }  // namespace lg

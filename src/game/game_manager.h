@@ -22,13 +22,19 @@
 #include "src/board/board_creator.h"
 #include "src/board/fwd.h"
 #include "src/game/code_boards.h"
+#include "src/game/code_play.h"
 #include "src/common/fwd.h"
 #include "src/game/category_info.h"
 #include "src/game/category_table.h"
 #include "src/game/difficulty_info.h"
 #include "src/game/highlight_letter_popup.h"
 #include "src/game/level_completed_popup.h"
+#include "src/game/level_progress.h"
+#include "src/game/player_name_row.h"
+#include "src/game/server_sync.h"
+#include "src/game/web_notice.h"
 #include "src/game/play_record.h"
+#include "src/game/wallet.h"
 #include "src/persistence/i_saveable.h"
 #include "src/playfield/fwd.h"
 #include "src/support/singleton_component.h"
@@ -147,16 +153,16 @@ public:
     const JsonNode& SetAsideBoards() const { return setAsideBoards_; }
     const std::map<std::string, JsonNode>& SavedBoards() const { return savedBoards_; }
     /// Index of the last completed level, by category save id.
-    std::map<std::string, int>& LastCompletedLevels() { return lastCompletedLevels_; }
-    const std::map<std::string, int>& LastCompletedLevels() const { return lastCompletedLevels_; }
+    std::map<std::string, int>& LastCompletedLevels() { return progress_.LastCompleted(); }
+    const std::map<std::string, int>& LastCompletedLevels() const { return progress_.LastCompleted(); }
     /// Category save ids unlocked since launch.
-    std::set<std::string>& UnlockedCategories() { return unlockedCategories_; }
-    const std::set<std::string>& UnlockedCategories() const { return unlockedCategories_; }
+    std::set<std::string>& UnlockedCategories() { return progress_.Unlocked(); }
+    const std::set<std::string>& UnlockedCategories() const { return progress_.Unlocked(); }
 
-    int Coins() const { return coins_; }
-    void SetCoins(int coins) { coins_ = coins; }
-    int Keys() const { return keys_; }
-    void SetKeys(int keys) { keys_ = keys; }
+    int Coins() const { return wallet_.Coins(); }
+    void SetCoins(int coins) { wallet_.SetCoins(coins); }
+    int Keys() const { return wallet_.Keys(); }
+    void SetKeys(int keys) { wallet_.SetKeys(keys); }
     /// Counts down once per board shown; reset to numLevelsBetweenAds at every launch.
     int NumLevelsTillAd() const { return numLevelsTillAd_; }
     void SetNumLevelsTillAd(int n) { numLevelsTillAd_ = n; }
@@ -246,6 +252,8 @@ public:
     /// Coins and keys that completing a board at levelIndex earns (-1: a casual board).
     int CoinsAwardedFor(int levelIndex) const;
     int KeysAwardedFor(int levelIndex) const;
+    /// The award settings above, as the wallet reads them.
+    Wallet::AwardRules AwardRules() const;
 
     // ---- Word list cover ----
     /// Starts the cover's fade-in with a newly drawn colour.
@@ -262,28 +270,9 @@ public:
     using BoardRequester = std::function<void(BoardCreator::BoardConfig, BoardCreator::Callback)>;
     void SetBoardRequester(BoardRequester requester) { boardRequester_ = std::move(requester); }
 
-    // ---- Boards from codes, the daily puzzle, made puzzles, the timer; in game_manager_codes.cpp ----
-    /// Save key of the board opened from a code, while it is played.
-    static constexpr const char* kCodeBoardKey = "code_board";
-    /// The content codes draw from: this manager's categories, difficulties, alphabet, blocklist.
-    CodeContent CodeContentOf() const;
-    /// Opens the board of a code (typed, pasted, a link, or --play): refused with the reason when
-    /// the code is damaged, of a newer game, or names content this game lacks. The board in
-    /// progress of the same code is played on. The daily flag files the result as today's daily.
-    Status PlayCode(std::string_view text, bool daily = false);
-    /// Opens today's daily puzzle (UTC) at a difficulty.
-    Status PlayDaily(int difficultyIndex);
-    /// Today's daily code at a difficulty, or empty.
-    std::string DailyCode(int difficultyIndex) const;
-    /// What a category's menu shares: its casual board in progress, else its next level.
-    std::string ShareCodeOf(const CategoryInfo& category);
-    /// The code of the board on the play field (shareable), or empty.
-    std::string ActiveBoardCode() const;
-    /// The title of a made puzzle being played, or empty.
-    const std::string& ActivePuzzleTitle() const { return activePuzzleTitle_; }
-    /// The board being played is the daily puzzle.
-    bool PlayingDaily() const { return activeGameMode_ == GameMode::Code && activeDailyDifficulty_ >= 0; }
-    int ActiveDailyDifficulty() const { return activeDailyDifficulty_; }
+    // ---- Boards from codes, the daily puzzle, made puzzles (CodePlay); the board clock ----
+    CodePlay& Codes() { return codes_; }
+    const CodePlay& Codes() const { return codes_; }
     /// Seconds on the active board (counted while it is played, kept with boards in progress).
     int ElapsedSeconds() const { return static_cast<int>(elapsed_); }
     double ElapsedTime() const { return elapsed_; }
@@ -292,12 +281,6 @@ public:
     std::string BestTimeKey() const;
     PlayRecord& Record() { return playRecord_; }
     const PlayRecord& Record() const { return playRecord_; }
-    /// Today as days since 1970-01-01 (UTC), from the clock below.
-    std::int64_t Today() const;
-    /// The wall clock in Unix seconds; tests set their own.
-    void SetClock(std::function<std::int64_t()> unixSeconds) { clock_ = std::move(unixSeconds); }
-    /// Called when a daily puzzle is completed (day, difficulty, seconds): the leaderboard report.
-    std::function<void(std::int64_t, int, int)> onDailyCompleted;
 
     // ---- Server progress ----
     /// Rebuilds LastCompletedLevels from the server's per-category counters.
@@ -306,114 +289,38 @@ public:
     /// the category's last level; a value outside is logged (as what) and clamped.
     int CheckedCompletedIndex(const std::string& saveId, std::int64_t index, std::string_view what) const;
 
-    // ---- Start-up connection and server sync; in game_manager_online.cpp ----
-    /// The first frame's connection block: runs while the run has no server record yet.
-    void StartServerConnection();
-    /// Turns the analytics service's logging on and starts its session with this platform's key.
-    void StartAnalyticsSession();
-    /// The network is reachable: registers the device, which fetches the player's record.
+    // ---- Start-up connection and server sync (ServerSync) ----
+    ServerSync& Sync() { return sync_; }
+    /// The two outcomes of the connectivity check.
     void InternetConnectSuccess();
-    /// No network: hides the loading panel and opens the error message whose only button quits.
     void InternetConnectFail();
     /// One step of the loading panel's mark.
     void RotateLoadingMark();
-    /// Starts the loading mark (a step now, then one every 0.1 s) and shows the loading panel.
-    void StartLoadingMark();
-    /// Stops the mark where it is and hides the loading panel.
-    void StopLoadingMark();
-    /// Once per frame: acts on the hand-over flags the server client's replies raise.
-    void PollServerFlags();
-    /// The leaderboard button: shows the loading panel and asks for the rank list; its reply opens
-    /// "rankscreen", a failure closes the panel and says so.
+    /// The leaderboard button.
     void ClickedRank();
-    /// Tries the start-up chain again, quietly (no loading panel), or resends unsent progress.
-    void RetryServerConnection();
-    /// "Move progress to another device": asks for a code; its reply shows it in the message popup.
-    void MoveProgressToAnotherDevice();
-    /// "I have a code": hands in a code typed on this device; its reply replaces coins, keys,
-    /// progress and unlocked categories with the moved record's and says so.
-    void TakeOverWithCode(const std::string& code);
-    static constexpr const char* kTransferCodeText =
-        "Your transfer code:\n{0}\nOn the new device open Settings, choose \"I have a code\" and type it within 24 hours. "
-        "This device then stops saving to this record.";
-    static constexpr const char* kTransferDoneText = "Your progress has moved to this device.";
-    /// Seconds after a failed request before the server is tried again: soon at first, so held
-    /// reports go out as soon as it answers again, then less often, up to a minute, while it
-    /// stays silent. The browser's online event tries at once.
-    static constexpr float kFirstRetrySeconds = 5.0f;
-    static constexpr float kLongestRetrySeconds = 60.0f;
     static constexpr const char* kSavedBoardSetAsideText =
         "A saved board could not be restored and was put aside.\nA new board starts instead.";
-    static constexpr const char* kRankFailedText =
-        "The leaderboard could not be loaded.\nPlease try again later.";
-    static constexpr const char* kServerNotAnsweringText =
-        "The game server is not answering.\nYour progress is kept on this device.";
-    /// The notice the system info asks for: 0 update, 1 notice, 2 bonus, 3 more games; -1 none.
-    static int ChooseNotice(const CommonMgr& common);
 
-    // ---- The notice panel; in game_manager_notice.cpp ----
-    /// The button caption of each notice type.
-    static constexpr std::array<const char*, 4> kNoticeCaptions = {"UPDATE", "Okay", "GET NOW", "GO"};
-    /// A routine that sets the caption, downloads the type's picture and opens the panel with it;
-    /// a picture that fails to download or decode leaves the panel's own placeholder.
+    // ---- The notice panel (WebNotice) ----
+    WebNotice& Notices() { return notices_; }
+    /// Returns a routine that loads the notice picture and opens the panel.
     Routine StartWebUpdateOrNotice(int type);
-    /// Shows the downloaded picture bytes (or the placeholder when they are not a picture) and
-    /// opens the panel: the second half of StartWebUpdateOrNotice.
-    void ShowWebNotice(int type, const std::string& error, const std::string& pictureBytes);
-    /// The notice panel's button: the store page for an update (the panel stays), else closes the
-    /// panel, clearing the bonus or reporting the more-games offer (and opening its link).
+    /// The notice panel's button.
     void WebNoticeGOButton();
-    /// The back key while the notice panel is open; false (the key goes on to the popups and
-    /// screens) when it is not. A notice or a bonus closes as its button closes it; the more-games
-    /// offer closes declined (no report, no link); the update notice stays and the key does
-    /// nothing, since its button never closes it either and quitting from behind it would drop the
-    /// player out of the game without a word.
-    bool NoticeBackKey();
-    /// A notice opens only over the home screen with no popup open; one that arrives elsewhere (a
-    /// sync that came late, after the player went on offline) waits for it.
-    bool NoticeMayOpen() const;
-    /// True when the server's version, as a decimal integer, is above this build's.
-    static bool ServerVersionIsNewer(const CommonMgr& common);
-    // ---- The name row, the nickname and the social login; in game_manager_name.cpp ----
-    static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
-    static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
-    /// Said when a link (more games, an update, the maker's page) could not be opened.
-    static constexpr const char* kLinkNotOpenedText = "No browser could open the page.";
-    /// Tells the player a link could not be opened (the platform's link-not-opened handler).
-    void ShowLinkNotOpened();
-    /// Longest nickname, in UTF-16 code units as the entry counts them.
-    static constexpr int kMaxNicknameLength = 20;
-    /// The message a nickname gets, or nullptr when it is taken (1 to 20 UTF-16 code units; a
-    /// text of only spaces is empty).
-    static const char* NicknameProblem(std::string_view text);
-    /// Puts the stored name in the name text (the first frame).
-    void ShowPlayerName();
-    /// The nickname controls replace the loading label: the name, the change-name button, and the
-    /// login button while a social network is set up and nobody is logged in.
-    void ShowNameControls();
+
+    // ---- The name row, the nickname and the social login (PlayerNameRow) ----
+    PlayerNameRow& PlayerName() { return nameRow_; }
+    const PlayerNameRow& PlayerName() const { return nameRow_; }
     /// Applies the nickname typed into m_InputFieldName, or tells what is wrong with it.
     void OnMouseEnter();
     /// The change-name button: opens the nickname entry with the name in it, focused.
     void ClickedChangeName();
-    /// Once the social profile has both a name and a picture: shows them in the name row instead
-    /// of the nickname controls and reports the name to the server. Otherwise nothing.
+    /// Shows the social name and picture once both are known.
     void RedrawUI();
-    /// The social network has started: a player still logged in gets the profile asked for.
+    /// The social login's hooks: started, the login button, after the login prompt.
     void InitCallback();
-    /// The login button.
     void OnLoginClick();
-    /// After the login prompt: asks for the profile when the player is now logged in.
     void OnLoginComplete();
-    /// The social profile will not complete (an error, no picture, no name): once the server's
-    /// record is applied the nickname controls take the place of the loading label.
-    void OnSocialProfileUnavailable();
-    /// The social name and picture are in the name row.
-    bool ShowsSocialProfile() const { return showsSocialProfile_; }
-    /// Starts the bound social network once per run; InitCallback follows when it is ready.
-    void InitSocialLogin();
-    /// The name is known (the server's record is applied, or the game plays without the server):
-    /// the nickname controls come, unless the social profile is still on its way.
-    void ReleaseNameRow();
 
     // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
     std::string SaveId() const override { return "game_manager"; }
@@ -435,6 +342,8 @@ private:
     void AbandonCasualRequest();
     void OnCasualRequestDelivered(std::uint64_t request, const std::string& category, std::shared_ptr<Board> board);
     static std::string SaveIdOf(const CategoryInfo* category);
+    /// Level files of the active category (0 without one).
+    int ActiveLevelCount() const;
     /// Takes a hint's price, hands the new balance to the server's credits and reports it.
     void PayForHint(int price);
     /// Copies the coin count into the credits the server keeps, so that the next report (the level
@@ -442,48 +351,18 @@ private:
     /// would set the count back to the last amount spent down to.
     void CreditsFromCoins();
 
-    /// Applies the server's record after a sync that followed a failed start: the progress made on
-    /// the device meanwhile is kept (the higher counter wins, and the coins won or spent offline
-    /// are added to the server's balance) and reported.
-    void MergeOfflineProgress(CommonMgr& common);
 
-    void ShowNameControlsUnlessProfileComing();
-    bool nameRowReleased_ = false;
-    bool showsSocialProfile_ = false;
-    bool socialProfileUnavailable_ = false;
+    friend class ServerSync;
+    friend class CodePlay;
+    CodePlay codes_{*this};
+    ServerSync sync_{*this};
+    PlayerNameRow nameRow_{*this};
+    WebNotice notices_{*this};
 
-    /// Stops the loading mark the rank button started; false when no leaderboard was awaited.
-    bool EndRankWait();
-    bool waitingForRank_ = false;
 
-    /// The coins the server is known to hold, when the device holds progress it has not got; the
-    /// save record keeps it so that a later launch can merge.
-    std::optional<std::int64_t> UnreportedCoinsBase() const;
-    bool seenUnsentProgress_ = false;
-    std::int64_t seenServerCredits_ = -1;
     /// The record brought back progress the server has not got; Start hands it to the counters.
     bool restoredUnreported_ = false;
 
-    /// Opens the notice whose picture is in (see NoticeMayOpen).
-    void OpenWaitingNotice();
-
-    // Offline play after a failed start-up request.
-    bool playingOffline_ = false;
-    bool serverNoticeShown_ = false;
-    // A notice whose picture is in, waiting for the home screen (-1: none).
-    int waitingNotice_ = -1;
-    int offlineCoinsBase_ = 0;
-    double retryChainAt_ = -1;
-    float retryDelay_ = kFirstRetrySeconds;
-    /// The next retry's time, and the delay after it (doubled up to the longest).
-    void ScheduleRetry();
-    /// When the start-up panel gives up waiting; -1 while no start-up wait runs.
-    double startupWaitEndsAt_ = -1;
-    /// The start-up panel went before the server answered: plays offline, as a silent server does.
-    void PlayOnWhileTheServerIsSilent();
-    /// The server the game should have is not there at all (its own could not start): played on
-    /// as while a server is silent, and the player hears once why (progress not kept, or no server).
-    void PlayOnWithoutTheServer();
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;
@@ -501,35 +380,21 @@ private:
     /// The coins of the save record, checked: what the device last counted, shown when the game
     /// server cannot be reached before any sync.
     std::optional<int> savedCoins_;
-    std::map<std::string, int> lastCompletedLevels_;
-    std::set<std::string> unlockedCategories_;
-    int coins_ = 0;
-    int keys_ = 0;
+    LevelProgress progress_;
+    Wallet wallet_;
     int numLevelsTillAd_ = 0;
     BoardRequester boardRequester_ = &BoardCreator::CreateBoard;
     std::vector<Color> wordBottomCoverColors_;
     int wordBottomCoverIndex_ = -1;  ///< The drawn colour's place; -1 while no cover shows.
     std::uint64_t casualRequest_ = 0;  // the request whose board is still wanted
 
-    /// Code boards: the search's delivery, checked before it is played.
-    void OnCodeBoardDelivered(std::uint64_t request, std::shared_ptr<Board> board);
-    void StartCodeBoard(const std::shared_ptr<Board>& board);
-    /// A code's board completed: no award; the daily puzzle is recorded and reported.
-    void CodeBoardCompleted(int seconds, int bestBefore, bool newBest);
-    /// Another kind of game starts: the daily and made-puzzle state goes.
-    void LeaveCodeMode();
     std::string pendingCasualCode_;
     std::vector<std::string> pendingCasualWords_;
     /// Keeps the elapsed time of the board left (when it is still in progress).
     void KeepElapsed();
     std::string ActiveSaveKey() const;
-    std::string activePuzzleTitle_;
-    int activeDailyDifficulty_ = -1;
-    std::int64_t activeDailyDay_ = 0;
-    std::optional<CodeBoards::Recipe> pendingRecipe_;
     double elapsed_ = 0;
     PlayRecord playRecord_;
-    std::function<std::int64_t()> clock_;
 };
 
 }  // namespace lg

@@ -2,23 +2,17 @@
 // board is set up (GameManager::SetupGame); a drag that spells one keeps it with the board and
 // counts toward a coin.
 #include "engine/core/log.h"
-#include "engine/core/utf8.h"
 #include "src/board/board.h"
 #include "src/game/game_manager.h"
+#include "src/game/word_check.h"
 
 namespace lg {
 
 bool GameManager::OnBonusWordSelected(const std::string& selectedWord) {
     const std::shared_ptr<Board> board = activeBoard_;
     if (!board || activeBonusWords_.empty()) return false;
-    std::u32string letters;
-    if (!utf8::Decode(selectedWord, &letters)) return false;
-    std::string word = selectedWord;
-    if (activeBonusWords_.count(word) == 0) {
-        word = utf8::Encode(std::u32string(letters.rbegin(), letters.rend()));
-        if (activeBonusWords_.count(word) == 0) return false;
-    }
-    if (!board->bonusWordsFound.insert(word).second) return false;
+    const std::optional<std::string> word = WordCheck::MatchBonus(activeBonusWords_, selectedWord);
+    if (!word || !board->bonusWordsFound.insert(*word).second) return false;
     // A board from a code never pays: it must not change the player's coins.
     if (bonusWordsPerCoin > 0 && activeGameMode_ != GameMode::Code && ++bonusWordsTowardCoin_ >= bonusWordsPerCoin) {
         bonusWordsTowardCoin_ = 0;

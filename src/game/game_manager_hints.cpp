@@ -6,12 +6,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/utf8.h"
 #include "src/audio/sound_manager.h"
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
-#include "src/support/checked_number.h"
+#include "src/game/word_check.h"
 #include "src/online/data_mgr.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/popup_manager.h"
@@ -23,11 +22,9 @@ void GameManager::HintHighlightWord() {
     // Keep the board alive even if completing it starts another one.
     std::shared_ptr<Board> board = activeBoard_;
     if (!board) return;
-    std::vector<std::string> unfound;
-    for (const std::string& word : board->words)
-        if (board->foundWords.count(word) == 0) unfound.push_back(word);
+    const std::vector<std::string> unfound = WordCheck::Unfound(board->words, board->foundWords);
     if (unfound.empty()) return;
-    if (coins_ < coinCostWordHint) {
+    if (!wallet_.CanPay(coinCostWordHint)) {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(kNotEnoughCoinsPopupId);
         return;
     }
@@ -35,14 +32,14 @@ void GameManager::HintHighlightWord() {
     // The check compares letters without spaces, so a word such as "ICE CREAM" is handed over as
     // its letters; otherwise it would be revealed and paid for but never counted as found.
     // Completing the board here (the last word) awards before the price is taken.
-    const std::optional<std::string> found = OnWordSelected(utf8::Encode(Board::LettersOf(word)));
+    const std::optional<std::string> found = OnWordSelected(WordCheck::AsSelection(word));
     if (characterGrid) characterGrid->ShowWordHint(found ? *found : word);
     PayForHint(coinCostWordHint);
 }
 
 void GameManager::HintHighlightLetter() {
     if (HintsBlocked()) return;
-    if (coins_ < coinCostLetterHint) {
+    if (!wallet_.CanPay(coinCostLetterHint)) {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(kNotEnoughCoinsPopupId);
         return;
     }
@@ -71,20 +68,20 @@ void GameManager::OnChooseHighlightLetterPopupClosed(bool cancelled, const Highl
 }
 
 void GameManager::GiveCoins(int amount) {
-    coins_ = SaturatingAdd(coins_, amount);
+    wallet_.AddCoins(amount);
     CreditsFromCoins();
 }
 
 void GameManager::CreditsFromCoins() {
-    if (CommonMgr* common = CommonMgr::Instance()) common->SetCredits(coins_);
+    if (CommonMgr* common = CommonMgr::Instance()) common->SetCredits(wallet_.Coins());
 }
 
 void GameManager::PayForHint(int price) {
-    coins_ -= price;
+    wallet_.Pay(price);
     if (SoundManager* sounds = SoundManager::Instance()) sounds->Play(kHintUsedSoundId);
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
-    common->SetCredits(coins_);
+    common->SetCredits(wallet_.Coins());
     // Not awaited: a failure is logged by the server client and the local count stands.
     if (DataMgr::instance)
         StartRoutine(DataMgr::instance->Save_QZ_Point(common->Credits()));

@@ -32,7 +32,7 @@ JsonNode GameManager::Save() {
     for (const auto& [key, record] : savedBoards_) savedBoards.Append(KeyedBoard(key, record));
 
     JsonNode lastCompleted = JsonNode::Array();
-    for (const auto& [saveId, index] : lastCompletedLevels_) {
+    for (const auto& [saveId, index] : progress_.LastCompleted()) {
         JsonNode e = JsonNode::Object();
         e.Set("key", saveId);
         e.Set("index", index);
@@ -40,14 +40,14 @@ JsonNode GameManager::Save() {
     }
 
     JsonNode unlocked = JsonNode::Array();
-    for (const std::string& saveId : unlockedCategories_) unlocked.Append(saveId);
+    for (const std::string& saveId : progress_.Unlocked()) unlocked.Append(saveId);
 
     JsonNode record = JsonNode::Object();
     record.Set("saved_boards", savedBoards);
     record.Set("last_completed_levels", lastCompleted);
     record.Set("unlocked_categories", unlocked);
-    record.Set("coins", coins_);
-    record.Set("keys", keys_);
+    record.Set("coins", wallet_.Coins());
+    record.Set("keys", wallet_.Keys());
     record.Set("num_levels_till_ad", numLevelsTillAd_);
     if (setAsideBoards_.Count() > 0) record.Set("set_aside_boards", setAsideBoards_);
     if (bonusWordsTowardCoin_ > 0) record.Set("bonus_words_toward_coin", bonusWordsTowardCoin_);
@@ -56,24 +56,12 @@ JsonNode GameManager::Save() {
     if (!playRecord_.Empty()) record.Set("play_record", playRecord_.ToJson());
     // Progress the server has not got yet (played offline, or a report that failed) must not be
     // lost to the next launch's sync, which would otherwise replace it with the server's record.
-    if (const std::optional<std::int64_t> base = UnreportedCoinsBase()) {
+    if (const std::optional<std::int64_t> base = sync_.UnreportedCoinsBase()) {
         JsonNode unreported = JsonNode::Object();
         unreported.Set("coins_base", *base);
         record.Set("unreported_progress", unreported);
     }
     return record;
-}
-
-std::optional<std::int64_t> GameManager::UnreportedCoinsBase() const {
-    if (playingOffline_) return offlineCoinsBase_;
-    // The common manager may be gone already when the save is written at the end; the game
-    // manager keeps what it last saw of it.
-    const CommonMgr* common = CommonMgr::Exists() ? CommonMgr::Instance() : nullptr;
-    const bool unsent = common ? common->unsent_progress : seenUnsentProgress_;
-    const std::int64_t confirmed = common ? common->server_credits : seenServerCredits_;
-    if (!unsent) return std::nullopt;
-    // Counted from the balance the server last confirmed.
-    return confirmed >= 0 ? confirmed : coins_;
 }
 
 bool GameManager::LoadSave() {
@@ -97,9 +85,9 @@ bool GameManager::LoadSave() {
     const JsonNode unlocked = (*record)["unlocked_categories"];
     for (int i = 0; i < unlocked.Count(); ++i) {
         const std::string saveId = unlocked[i].AsString();
-        if (!saveId.empty()) unlockedCategories_.insert(saveId);
+        if (!saveId.empty()) progress_.Unlocked().insert(saveId);
     }
-    keys_ = CheckedCount((*record)["keys"].AsInt64(), "[GameManager]", "saved keys");
+    wallet_.SetKeys(CheckedCount((*record)["keys"].AsInt64(), "[GameManager]", "saved keys"));
     bonusWordsTowardCoin_ =
         CheckedCount((*record)["bonus_words_toward_coin"].AsInt64(), "[GameManager]", "saved bonus words toward a coin");
     playRecord_.FromJson((*record)["play_record"]);
@@ -109,15 +97,15 @@ bool GameManager::LoadSave() {
     const JsonNode unreported = (*record)["unreported_progress"];
     if ((*record).Has("coins")) savedCoins_ = CheckedCount((*record)["coins"].AsInt64(), "[GameManager]", "saved coins");
     if (unreported.IsObject()) {
-        coins_ = savedCoins_.value_or(0);
+        wallet_.SetCoins(savedCoins_.value_or(0));
         const JsonNode levels = (*record)["last_completed_levels"];
         for (int i = 0; i < levels.Count(); ++i) {
             const std::string saveId = levels[i]["key"].AsString();
             if (!saveId.empty())
-                lastCompletedLevels_[saveId] = CheckedCompletedIndex(saveId, levels[i]["index"].AsInt64(-1), "saved level");
+                progress_.LastCompleted()[saveId] = CheckedCompletedIndex(saveId, levels[i]["index"].AsInt64(-1), "saved level");
         }
-        playingOffline_ = true;
-        offlineCoinsBase_ = CheckedCount(unreported["coins_base"].AsInt64(coins_), "[GameManager]", "saved coins base");
+        sync_.RestoreUnreported(
+            CheckedCount(unreported["coins_base"].AsInt64(wallet_.Coins()), "[GameManager]", "saved coins base"));
         restoredUnreported_ = true;
         Log::Info("[GameManager] Progress the game server has not got yet is kept from the last launch");
     }

@@ -31,13 +31,13 @@ void HighlightLetterPopup::Initialize() {
     Popup::Initialize();
     if (pool_ || !letterButtonTemplate || !letterButtonContainer) return;
     // Each copy reports its own letter back to this popup when tapped.
-    Ref<HighlightLetterPopup> self(this);
-    Prefab make = [self, made = letterButtonTemplate](GameObject& parent) -> GameObject& {
+    // The pool is this popup's, so its maker never outlives it.
+    Prefab make = [this, made = letterButtonTemplate](GameObject& parent) -> GameObject& {
         GameObject& g = made(parent);
         Ref<HighlightLetterButton> item(g.GetComponent<HighlightLetterButton>());
         if (Button* button = g.GetComponent<Button>())
-            button->onClick().AddListener([self, item] {
-                if (self && item) self->OnLetterButtonSelected(item->letter());
+            button->onClick().AddListener(*this, [this, item] {
+                if (item) OnLetterButtonSelected(item->letter());
             });
         return g;
     };
@@ -45,10 +45,7 @@ void HighlightLetterPopup::Initialize() {
 }
 
 void HighlightLetterPopup::Start() {
-    Ref<HighlightLetterPopup> self(this);
-    if (cancelButton) cancelButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    if (cancelButton) cancelButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void HighlightLetterPopup::OnShowingIn(const In& in) {

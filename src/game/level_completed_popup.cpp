@@ -36,19 +36,12 @@ GameObject* ObjectOf(const Ref<Button>& b) { return b ? &b->gameObject() : nullp
 }  // namespace
 
 void LevelCompletedPopup::Start() {
-    Ref<LevelCompletedPopup> self(this);
-    if (nextLevelButton) nextLevelButton->onClick().AddListener([self] {
-        if (self) self->HideWithAction(kNextAction);
+    if (nextLevelButton) nextLevelButton->onClick().AddListener(*this, [this] { HideWithAction(kNextAction); });
+    if (backToCategoriesButton) backToCategoriesButton->onClick().AddListener(*this, [this] {
+        HideWith(true, PopupAction{kCategoriesAction});
     });
-    if (backToCategoriesButton) backToCategoriesButton->onClick().AddListener([self] {
-        if (self) self->HideWith(true, PopupAction{kCategoriesAction});
-    });
-    if (openNextThemeButton) openNextThemeButton->onClick().AddListener([self] {
-        if (self) self->ClickedOpenNextTheme();
-    });
-    if (shareButton) shareButton->onClick().AddListener([self] {
-        if (self) self->ClickedShare();
-    });
+    if (openNextThemeButton) openNextThemeButton->onClick().AddListener(*this, [this] { ClickedOpenNextTheme(); });
+    if (shareButton) shareButton->onClick().AddListener(*this, [this] { ClickedShare(); });
 }
 
 std::string LevelCompletedPopup::FormatTime(int seconds) {
@@ -215,8 +208,7 @@ void LevelCompletedPopup::RaiseCategoryCounter(const GameManager& gameManager, i
     if (!common) return;
     const int row = gameManager.GetCurrentCategoryIndex();
     int& counter = common->Category(row + 1);
-    if (counter - 1 < completedLevelIndex) ++counter;
-    if (counter > CategoryTable::CounterMaximum(row)) counter = CategoryTable::CounterMaximum(row);
+    counter = LevelProgress::RaisedCounter(counter, completedLevelIndex, row);
 }
 
 }  // namespace lg

@@ -100,7 +100,16 @@ bool Succeeded(const HttpRequest& request) {
 /// Tells the game manager that the start-up chain stopped at a request.
 void ChainStopped(const char* where) {
     Log::Warning(std::string("[DataMgr] The start-up chain stopped at ") + where);
-    CommonMgr::Instance()->server_not_answering = true;
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->server_not_answering = true;
+    cm->sync.connection.Invoke(ConnectionState::NotAnswering);
+}
+
+/// No leaderboard could be had (the request failed or its reply could not be read).
+void RankFailed() {
+    CommonMgr* cm = CommonMgr::Instance();
+    cm->rank_request_failed = true;
+    cm->sync.rankList.Invoke(RankList{true, {}});
 }
 
 constexpr int kHttpBadRequest = 400;
@@ -194,7 +203,7 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
     if (form) request = co_await Http::PostForm(path, std::move(*form));
     else request = co_await Http::Get(path);
     if (!Succeeded(request)) {
-        if (reply == Reply::Rank) cm->rank_request_failed = true;
+        if (reply == Reply::Rank) RankFailed();
         if (chain) {
             // Asked again when the chain is tried again.
             if (reply == Reply::SystemInfo) cm->SystemInfo_Finish = false;
@@ -224,8 +233,8 @@ Routine RequestRoutine(Ref<DataMgr> self, std::string_view path, std::optional<s
     } else if (reply == Reply::MyRank) {
         self->DispGetQZMyRank(request.text());
     } else {
+        // The handler tells of a reply it cannot read.
         self->DispGetQZRankNoWeb(request.text());
-        if (!cm->reflash_rankdb) cm->rank_request_failed = true;
     }
 }
 
@@ -283,7 +292,10 @@ Routine SavePointRoutine(Ref<DataMgr> self, std::int64_t point) {
             if (cm->unconfirmed_reports.size() > 32) cm->unconfirmed_reports.erase(cm->unconfirmed_reports.begin());
         }
         // No reply at all from a server that is set (a build with none plays offline by design).
-        if (request.status() == 0 && !Http::baseUrl().empty()) cm->report_unanswered = true;
+        if (request.status() == 0 && !Http::baseUrl().empty()) {
+            cm->report_unanswered = true;
+            cm->sync.connection.Invoke(ConnectionState::ReportUnanswered);
+        }
         co_return;
     }
     cm->unconfirmed_reports.clear();
@@ -321,6 +333,7 @@ void TransferFailed(const HttpRequest& request, const char* what) {
     }
     Log::Warning(std::string("[DataMgr] ") + what + " failed: " +
                  (request.error().empty() ? std::to_string(request.status()) : request.error()));
+    cm->sync.transfer.Invoke(TransferResult{TransferResult::Kind::Failed, cm->transfer_message, 0, {}});
 }
 
 Routine MakeTransferCodeRoutine(Ref<DataMgr> self, int keys, std::string unlocked) {
@@ -337,6 +350,7 @@ Routine MakeTransferCodeRoutine(Ref<DataMgr> self, int keys, std::string unlocke
     CommonMgr* cm = CommonMgr::Instance();
     cm->TRANSFER_CODE = code;
     cm->transfer_code_ready = true;
+    cm->sync.transfer.Invoke(TransferResult{TransferResult::Kind::CodeReady, code, 0, {}});
 }
 
 Routine UseTransferCodeRoutine(Ref<DataMgr> self, std::string code) {
@@ -357,12 +371,15 @@ Routine UseTransferCodeRoutine(Ref<DataMgr> self, std::string code) {
     if (!Succeeded(point) || !self) {
         cm->transfer_failed = true;
         cm->transfer_message = "The progress was moved, but could not be loaded yet.\nIt comes at the next start.";
+        cm->sync.transfer.Invoke(TransferResult{TransferResult::Kind::Failed, cm->transfer_message, 0, {}});
         co_return;
     }
     self->DispGetQZPoint(point.text());
     cm->unconfirmed_reports.clear();
     cm->unsent_progress = false;
     cm->transfer_done = true;
+    cm->sync.transfer.Invoke(
+        TransferResult{TransferResult::Kind::Done, {}, cm->transfer_keys, cm->transfer_unlocked});
 }
 
 }  // namespace
@@ -480,6 +497,12 @@ void DataMgr::DispGetQZPoint(const std::string& text) {
     if (cm->LEVEL_MY > kMaxPlayerLevel) cm->LEVEL_MY = kCappedPlayerLevel;
     cm->internet_connect = true;
     cm->reflash_cash = true;
+    PlayerRecord result;
+    result.credits = cm->Credits();
+    result.level = cm->LEVEL_MY;
+    result.name = cm->USER_NAME;
+    for (int n = 1; n <= CommonMgr::kCategoryCount; ++n) result.counters[static_cast<std::size_t>(n - 1)] = cm->Category(n);
+    cm->sync.playerRecord.Invoke(result);
 }
 
 void DataMgr::DispGetQZSystemInfo(const std::string& text) {
@@ -492,7 +515,9 @@ void DataMgr::DispGetQZSystemInfo(const std::string& text) {
     cm->APP_NOICE_DB = IntOf(*record, protocol::kKeyNotice);
     cm->FB_HIDE = IntOf(*record, protocol::kKeyEvent1);
     cm->FB_SERVER = IntOf(*record, protocol::kKeyFbServer);
-    if (cm->check_version == 0) cm->check_version = 1;
+    if (cm->check_version != 0) return;
+    cm->check_version = 1;
+    cm->sync.connection.Invoke(ConnectionState::Synchronised);
 }
 
 void DataMgr::DispGetQZMyRank(const std::string& text) {
@@ -508,12 +533,17 @@ void DataMgr::DispGetQZMyRank(const std::string& text) {
     cm->MyRankPosition = *rank;
     cm->MyRankPlayers = *players;
     cm->reflash_myrank = true;
+    cm->sync.ownStanding.Invoke(OwnStanding{*rank, *players});
 }
 
 void DataMgr::DispGetQZRankNoWeb(const std::string& text) {
     auto records = Records(text, "DispGetQZRankNoWeb");
-    if (!records) return;
+    if (!records) {
+        RankFailed();
+        return;
+    }
     CommonMgr* cm = CommonMgr::Instance();
+    RankList list;
     const int count = records->Count();
     for (int i = 0; i < protocol::kMaxRankRows && i < count; ++i) {
         JsonNode row = (*records)[i];
@@ -529,8 +559,10 @@ void DataMgr::DispGetQZRankNoWeb(const std::string& text) {
             cm->RankDate[i] = CommonMgr::TextFromServer(*date, protocol::kMaxDateLength);
         else
             cm->RankDate[i] = std::nullopt;
+        list.rows.push_back(RankRow{cm->RankName[i], cm->RankLevel[i], cm->RankDate[i]});
     }
     cm->reflash_rankdb = true;
+    cm->sync.rankList.Invoke(list);
 }
 
 }  // namespace lg

@@ -1,7 +1,7 @@
 #pragma once
 // The game server client. Each request is a routine that sends one HTTP request, waits for it and
-// hands the reply to a handler; the handlers only write the common manager's fields and raise its
-// flags, which the game manager polls every frame.
+// hands the reply to a handler; the handlers write the common manager's fields and flags and raise
+// the same news as typed results on its SyncEvents, which the game manager listens to.
 #include <cstdint>
 #include <string>
 

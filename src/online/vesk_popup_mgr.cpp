@@ -71,10 +71,9 @@ void VeskPopupMgr::RotateLoadingMark() { LoadingMark::Rotate(m_ImageLoadingMark.
 void VeskPopupMgr::BindButtons() {
     for (const Ref<Button>* b : {&m_btnCenterOk, &m_btnCenterError, &m_btnOk, &m_btnCancel}) {
         if (!*b) continue;
-        Ref<VeskPopupMgr> self(this);
         Ref<GameObject> pressed(&(*b)->gameObject());
-        (*b)->onClick().AddListener([self, pressed] {
-            if (self && pressed) self->ClickButton(*pressed);
+        (*b)->onClick().AddListener(*this, [this, pressed] {
+            if (pressed) ClickButton(*pressed);
         });
     }
 }

@@ -22,6 +22,7 @@
 #include "src/board/board.h"
 #include "src/playfield/character_grid_item.h"
 #include "src/playfield/grid_geometry.h"
+#include "src/playfield/grid_zoom.h"
 #include "src/playfield/selected_word.h"
 #include "src/playfield/word_bottom_cover.h"
 #include "src/support/object_pool.h"
@@ -35,6 +36,7 @@ constexpr float kLetterStartScale = 0.3f;
 constexpr float kFloatingTextRise = 75.0f;
 constexpr float kFloatingTextSeconds = 1.0f;
 constexpr const char* kCoverInvoke = "SetUp_WordBottomCover";
+constexpr float kMostLetterScale = 1.3f;
 
 Color WithAlpha(Color c, float a) {
     c.a = a;
@@ -50,6 +52,9 @@ Text& AddLetterLabel(GameObject& g, const std::string& font, int fontSize, Color
     text.SetAlignment(TextAnchor::MiddleCenter);
     text.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     text.SetRaycastTarget(false);
+    // Larger text grows the letters too, but a letter stays inside its cell with room around it.
+    text.SetFollowsTextSize(true);
+    text.SetTextSizeCap(kMostLetterScale);
     ContentSizeFitter& fit = g.AddComponent<ContentSizeFitter>();
     fit.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     fit.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
@@ -81,6 +86,9 @@ void CharacterGrid::Initialize() {
         gridUnderlayContainer_ = &under;
     }
     highlighLetterContainer_ = &CreateContainer("highligh_letter_container");
+    // The zoom of big boards moves every layer as one.
+    zoom_ = &self.AddComponent<GridZoom>();
+    zoom_->SetLayers({gridContainer_, gridOverlayContainer_, gridUnderlayContainer_, highlighLetterContainer_});
 
     GameObject& cellTemplate = CreateCharacterGridItem(self);
     cellTemplate.SetName("template_character_grid_item");
@@ -192,6 +200,7 @@ void CharacterGrid::Setup(const std::shared_ptr<Board>& board) {
         }
     }
     currentBoard_ = board;
+    FitZoom();
 
     // One cover fade per board shown, even when boards follow each other quickly.
     CancelInvoke(kCoverInvoke);
@@ -218,6 +227,10 @@ void CharacterGrid::Clear() {
     CancelKeyboardSelection();
     cursor_ = Position(0, 0);
     if (cursorObject_) cursorObject_->SetActive(false);
+    if (zoom_) {
+        zoom_->Reset();
+        zoom_->Fit({0, 0}, 0);
+    }
     if (CanvasGroup* group = gridContainer_->GetComponent<CanvasGroup>()) group->SetAlpha(0);
 }
 
@@ -232,6 +245,7 @@ void CharacterGrid::Relayout() {
     currentScale_ = maxCellSize > 0 ? s / maxCellSize : 1.0f;
     currentCellSize_ = s;
     laidOutArea_ = area;
+    FitZoom();
     // Letters still in their wave read the new scale themselves; the others are set here.
     for (const auto& row : characterItems_)
         for (const Ref<CharacterGridItem>& item : row) {
@@ -302,6 +316,8 @@ Vec2 CharacterGrid::CellCenter(Position cell) const {
 
 CharacterGridItem* CharacterGrid::GetCharacterItemAtPosition(Vec2 screenPoint) const {
     if (!gridContainer_ || characterItems_.empty()) return nullptr;
+    // Cells pushed beyond a zoomed grid's edge are out of sight, and out of reach.
+    if (zoom_ && zoom_->zoomed() && !zoom_->InView(screenPoint)) return nullptr;
     const RectTransform& container = gridContainer_->rect();
     Vec2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, screenPoint, &local)) return nullptr;
@@ -492,7 +508,14 @@ Text& CharacterGrid::CreateFloatingText(const std::string& text, Color color, Ve
 
 void CharacterGrid::ShowWordHint(const std::string& word) {
     Position start, end;
-    if (LocateWord(word, &start, &end)) ShowWord(start, end, word, false);
+    if (!LocateWord(word, &start, &end)) return;
+    ShowWord(start, end, word, false);
+    if (zoom_ && zoom_->zoomed()) {
+        // The word paid for comes into view on a zoomed grid: its end, then its start, so that
+        // a word longer than the view shows where it begins.
+        zoom_->Reveal(CellInZoomFrame(end), currentCellSize_ / 2);
+        zoom_->Reveal(CellInZoomFrame(start), currentCellSize_ / 2);
+    }
 }
 
 void CharacterGrid::ShowLetterHint(Board::Letter letterToShow) {
@@ -519,6 +542,17 @@ void CharacterGrid::PlaySound(const std::string& id) const {
 }
 
 void CharacterGrid::OnPointerDown(PointerEventData& eventData) {
+    if (zoom_) {
+        // A second finger pinches a big board; the first finger's selection gives way while it
+        // has not left its first cell (after that, a second finger changes nothing).
+        const bool fingerSelecting = selectingPointerId_ != -1 && selectingPointerId_ != kKeyboardPointerId;
+        const bool mayStart = selectingPointerId_ == -1 ||
+                              (fingerSelecting && startCharacter_ && startCharacter_.get() == lastEndCharacter_.get());
+        if (zoom_->PointerDown(eventData.pointerId, eventData.position, mayStart)) {
+            if (fingerSelecting) DropSelection();
+            return;
+        }
+    }
     if (selectingPointerId_ != -1) return;  // another finger is selecting
     if (!BoardIsActive()) return;
     CharacterGridItem* hit = GetCharacterItemAtPosition(eventData.position);
@@ -546,6 +580,7 @@ void CharacterGrid::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 void CharacterGrid::OnDrag(PointerEventData& eventData) {
+    if (zoom_ && zoom_->PointerMove(eventData.pointerId, eventData.position)) return;
     if (eventData.pointerId != selectingPointerId_) return;
     if (!BoardIsActive()) return;
     UpdateSelectingHighlight(eventData.position);
@@ -585,8 +620,47 @@ void CharacterGrid::UpdateSelectedWord() {
 }
 
 void CharacterGrid::OnPointerUp(PointerEventData& eventData) {
+    if (zoom_ && zoom_->PointerUp(eventData.pointerId)) return;
     if (eventData.pointerId != selectingPointerId_) return;
     EndSelection();
+}
+
+void CharacterGrid::OnScroll(PointerEventData& eventData) {
+    if (zoom_) zoom_->Scroll(eventData.position, eventData.scrollDelta, eventData.scrollWithCtrl);
+}
+
+Vec2 CharacterGrid::CellInZoomFrame(Position cell) const {
+    const Vec2 area = gridContainer_->rect().size();
+    return CellCenter(cell) + Vec2{-area.x / 2, area.y / 2};
+}
+
+void CharacterGrid::FitZoom() {
+    if (!zoom_ || characterItems_.empty()) return;
+    const float rows = static_cast<float>(characterItems_.size());
+    const float cols = static_cast<float>(characterItems_.front().size());
+    zoom_->Fit({cols * currentCellSize_, rows * currentCellSize_}, currentCellSize_);
+}
+
+void CharacterGrid::Update() {
+    // The zoom's scroll bars are drawn in the letters' colour, which follows the theme.
+    if (zoom_) zoom_->scrollBarColor = WithAlpha(letterColor, 0.45f);
+    const EventSystem* events = EventSystem::current();
+    const PointerEventData* pointer =
+        events && zoom_ && zoom_->zoomed() && isSelecting_ && selectingPointerId_ != -1 && selectingPointerId_ != kKeyboardPointerId
+            ? events->GetPointer(selectingPointerId_)
+            : nullptr;
+    const Vec2 push = pointer ? zoom_->EdgePush(pointer->position) : Vec2{0, 0};
+    if (push.x == 0 && push.y == 0) {
+        edgeRest_ = 0;
+        return;
+    }
+    Engine::Current().RequestFrame();  // the rest is timed while nothing else moves
+    edgeRest_ += Time::deltaTime();
+    if (edgeRest_ < edgePanDelay) return;
+    // The board beyond the edge comes into view under the resting finger, which selects on.
+    zoom_->PanBy(push * (edgePanCellsPerSecond * currentCellSize_ * zoom_->zoom() * Time::deltaTime()));
+    UpdateSelectingHighlight(pointer->position);
+    UpdateSelectedWord();
 }
 
 void CharacterGrid::EndSelection() {
@@ -641,10 +715,16 @@ void CharacterGrid::ShowCursor() {
     const float side = currentCellSize_ * 0.92f;
     cursorObject_->rect().SetSizeDelta({side, side});
     cursorObject_->rect().SetAnchoredPosition(CellCenter(cursor_));
+    if (zoom_) zoom_->Reveal(CellInZoomFrame(cursor_), currentCellSize_ / 2);  // kept in view
 }
 
 bool CharacterGrid::CancelKeyboardSelection() {
     if (!isSelecting_ || selectingPointerId_ != kKeyboardPointerId) return false;
+    DropSelection();
+    return true;
+}
+
+void CharacterGrid::DropSelection() {
     if (startCharacter_ && lastEndCharacter_)
         SetTextColor(startCharacter_->GetPosition(), lastEndCharacter_->GetPosition(), letterColor, false);
     isSelecting_ = false;
@@ -653,7 +733,6 @@ bool CharacterGrid::CancelKeyboardSelection() {
     lastEndCharacter_.reset();
     if (selectingHighlight_) selectingHighlight_->gameObject().SetActive(false);
     if (selectedWord) selectedWord->Clear();
-    return true;
 }
 
 bool CharacterGrid::OnKeyboardKey(UIKey key, char32_t letter) {

@@ -30,6 +30,7 @@ class CharacterGrid : public Component,
                       public IInitializePotentialDragHandler,
                       public IDragHandler,
                       public IPointerUpHandler,
+                      public IScrollHandler,
                       public IKeyboardHandler {
 public:
     enum class HighlighPosition { AboveLetters = 0, BelowLetters = 1 };
@@ -124,6 +125,8 @@ public:
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
+    /// Ctrl+wheel zooms a big board, the wheel pans it once zoomed.
+    void OnScroll(PointerEventData& eventData) override;
     void UpdateSelectingHighlight(Vec2 screenPosition);
     void UpdateSelectedWord();
 
@@ -144,6 +147,16 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A finger selecting near the edge of a zoomed grid pans it on.
+    void Update() override;
+
+    /// The zoom of big boards (pinch, Ctrl+wheel); made by Initialize.
+    GridZoom* zoom() const { return zoom_.get(); }
+    /// Cells panned per second while a selection's finger rests near an edge of a zoomed grid,
+    /// once it has rested there edgePanDelay seconds (a word ending in the last cell shown is
+    /// let go before the view moves on).
+    float edgePanCellsPerSecond = 6;
+    float edgePanDelay = 0.35f;
 
     // ---- State ----
     const std::shared_ptr<Board>& currentBoard() const { return currentBoard_; }
@@ -210,6 +223,14 @@ private:
     Ref<GameObject> cursorObject_;
     void ShowCursor();
     void StartSelection(CharacterGridItem& start);
+    /// Ends the selection in progress without checking its word.
+    void DropSelection();
+    /// Tells the zoom the board's block and cell size as laid out now.
+    void FitZoom();
+    /// A cell's centre in the zoom's frame (the grid's centre as origin, unzoomed).
+    Vec2 CellInZoomFrame(Position cell) const;
+    Ref<GridZoom> zoom_;
+    float edgeRest_ = 0;  ///< seconds the selecting finger has rested near an edge
     void ExtendSelection(CharacterGridItem& end);
     void EndSelection();
     bool outlinedBars_ = false;

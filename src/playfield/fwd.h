@@ -1,6 +1,7 @@
 #pragma once
 namespace lg {
 class CharacterGrid;
+class GridZoom;
 class CharacterGridItem;
 class PlayfieldLayout;
 class GridGeometry;

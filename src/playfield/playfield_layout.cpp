@@ -5,9 +5,11 @@
 
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "src/board/board.h"
 #include "src/playfield/character_grid.h"
 #include "src/playfield/word_flow_layout.h"
+#include "src/playfield/word_list_item.h"
 #include "src/playfield/word_list_layout_group.h"
 
 namespace lg {
@@ -113,7 +115,7 @@ PlayfieldLayout::Output PlayfieldLayout::Arrange(const Input& input) {
     float scale = 1;
     if (grid.y + in.gap + listHeight > in.area.y) {
         // The list needs more: the grid gives up height down to its least share, then the labels shrink.
-        const float least = std::min(grid.y, panelFor(width * in.minGridShare).y);
+        const float least = std::min(grid.y, std::max(panelFor(width * in.minGridShare).y, in.leastGridHeight));
         const float gridHeight = std::max(least, in.area.y - in.gap - listHeight);
         grid = panelOfHeight(gridHeight);
         const float room = in.area.y - in.gap - grid.y;
@@ -147,18 +149,36 @@ void PlayfieldLayout::Apply() {
         in.cols = grid->currentBoard()->cols;
     }
     WordListLayoutGroup* flow = listContainer ? listContainer->GetComponent<WordListLayoutGroup>() : nullptr;
+    const float textScale = Text::sizeScale();
     std::vector<Vec2> sizes;
+    std::vector<Vec2> normalSizes;  // the labels as the normal text size would make them
     if (flow && listContainer) {
         for (const auto& child : listContainer->children()) {
             if (!child->activeSelf()) continue;
             RectTransform& r = child->rect();
             sizes.push_back({LayoutUtility::GetPreferredWidth(r), LayoutUtility::GetPreferredHeight(r)});
+            if (textScale <= 1) continue;
+            // The word shrinks back by the text size; the chip's padding stays.
+            const WordListItem* item = child->GetComponent<WordListItem>();
+            const Text* word = item ? item->wordText.get() : nullptr;
+            const Vec2 text = word ? Vec2{word->preferredWidth(), word->preferredHeight()} : sizes.back();
+            normalSizes.push_back(sizes.back() - text * (1 - 1 / textScale));
         }
         const float spacing = static_cast<float>(flow->spacing);
         const int wanted = flow->rows;
         in.listHeightFor = [&sizes, spacing, wanted](float maxRowWidth) {
             return WordFlowLayout::Arrange(sizes, spacing, wanted, maxRowWidth, true).height;
         };
+    }
+    if (textScale > 1 && in.listHeightFor) {
+        // The grid the normal text size would leave.
+        Input normal = in;
+        const float spacing = static_cast<float>(flow->spacing);
+        const int wanted = flow->rows;
+        normal.listHeightFor = [&normalSizes, spacing, wanted](float maxRowWidth) {
+            return WordFlowLayout::Arrange(normalSizes, spacing, wanted, maxRowWidth, true).height;
+        };
+        in.leastGridHeight = Arrange(normal).gridPanel.y;
     }
     const Output out = Arrange(in);
     if (hasApplied_ && out == applied_) return;

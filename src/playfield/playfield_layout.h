@@ -3,7 +3,8 @@
 // panel. In portrait the grid takes the whole width and the list sits under it, sized to its
 // words; a list that needs more height than is left takes it from the grid (never below a share
 // of the width) and then shrinks its labels; a list with room to spare grows its labels a little
-// and the rest of the height is shared out as even gaps. An area wider than tall (a phone on its
+// and the rest of the height is shared out as even gaps. A larger text size never costs the grid
+// the room it has at the normal size: there the labels give way first. An area wider than tall (a phone on its
 // side, a desktop window, a tablet) puts the list beside the grid instead: the grid takes the
 // height, the list the column to its right. A footer (the hint buttons) sits under the list in
 // either arrangement.
@@ -40,6 +41,9 @@ public:
         float maxColumnWidth = 0;   ///< beside the grid, the list's column grows no wider (0: no limit)
         /// The list's content height at scale 1 when its rows may be at most this wide.
         std::function<float(float maxRowWidth)> listHeightFor;
+        /// Upright, the grid panel gives the list no more than down to this height (0: no
+        /// floor but the share of the width); the labels shrink instead.
+        float leastGridHeight = 0;
     };
     /// Where the panels go: sizes, and tops measured down from the area's top edge.
     struct Output {

@@ -12,10 +12,7 @@ namespace lg {
 void BonusWordsPopup::Start() {
     if (subscribed_ || !closeButton) return;
     subscribed_ = true;
-    Ref<BonusWordsPopup> self(this);
-    closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void BonusWordsPopup::OnShowing(const PopupData& inData) {

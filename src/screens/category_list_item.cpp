@@ -10,11 +10,10 @@
 namespace lg {
 
 void CategoryListItem::Initialize(const CategoryInfo& /*category*/) {
-    Ref<CategoryListItem> self(this);
-    if (menuButton) menuButton->onClick().AddListener([self] {
-        if (self && self->OnMenuClicked) {
-            auto callback = self->OnMenuClicked;
-            callback(self->category_);
+    if (menuButton) menuButton->onClick().AddListener(*this, [this] {
+        if (OnMenuClicked) {
+            auto callback = OnMenuClicked;
+            callback(category_);
         }
     });
 }

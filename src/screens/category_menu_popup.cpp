@@ -11,24 +11,17 @@
 namespace lg {
 
 void CategoryMenuPopup::Start() {
-    Ref<CategoryMenuPopup> self(this);
-    auto bind = [self](const Ref<Button>& button, std::string action, int difficulty) {
+    auto bind = [this](const Ref<Button>& button, std::string action, int difficulty) {
         if (!button) return;
-        button->onClick().AddListener([self, action, difficulty] {
-            if (self) self->Choose(action, difficulty);
-        });
+        button->onClick().AddListener(*this, [this, action, difficulty] { Choose(action, difficulty); });
     };
     bind(playButton, kProgressPlay, -1);
-    if (shareButton) shareButton->onClick().AddListener([self] {
-        if (self) self->ClickedShare();
-    });
+    if (shareButton) shareButton->onClick().AddListener(*this, [this] { ClickedShare(); });
     bind(levelsButton, kProgressLevels, -1);
     bind(continueCasualButton, kCasualContinue, -1);
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i)
         bind(difficultyButtons[i], kCasualNewGame, static_cast<int>(i));
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void CategoryMenuPopup::Choose(const std::string& action, int difficultyIndex) {

@@ -17,16 +17,9 @@ namespace lg {
 // ------------------------------------------------------------------------------------ play a code
 
 void PlayCodePopup::Start() {
-    Ref<PlayCodePopup> self(this);
-    if (playButton) playButton->onClick().AddListener([self] {
-        if (self) self->ClickedPlay();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
-    if (codeField) codeField->onSubmit().AddListener([self](const std::string&) {
-        if (self) self->ClickedPlay();
-    });
+    if (playButton) playButton->onClick().AddListener(*this, [this] { ClickedPlay(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
+    if (codeField) codeField->onSubmit().AddListener(*this, [this](const std::string&) { ClickedPlay(); });
 }
 
 void PlayCodePopup::OnShowing(const PopupData&) {
@@ -37,7 +30,7 @@ void PlayCodePopup::OnShowing(const PopupData&) {
 void PlayCodePopup::ClickedPlay() {
     if (!codeField || !GameManager::Exists()) return;
     const std::string text = codeField->text();
-    const Status played = GameManager::Instance()->PlayCode(text);
+    const Status played = GameManager::Instance()->Codes().PlayCode(text);
     if (!played) {
         if (messageText) messageText->SetText(played.error());
         Log::Info("[PlayCodePopup] A code was refused: " + played.error());
@@ -65,19 +58,10 @@ std::vector<std::string> MakePuzzlePopup::SplitWords(const std::string& text) {
 }
 
 void MakePuzzlePopup::Start() {
-    Ref<MakePuzzlePopup> self(this);
-    if (previewButton) previewButton->onClick().AddListener([self] {
-        if (self) self->ClickedPreview();
-    });
-    if (shareButton) shareButton->onClick().AddListener([self] {
-        if (self) self->ClickedShare();
-    });
-    if (playButton) playButton->onClick().AddListener([self] {
-        if (self) self->ClickedPlay();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    if (previewButton) previewButton->onClick().AddListener(*this, [this] { ClickedPreview(); });
+    if (shareButton) shareButton->onClick().AddListener(*this, [this] { ClickedShare(); });
+    if (playButton) playButton->onClick().AddListener(*this, [this] { ClickedPlay(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void MakePuzzlePopup::OnShowing(const PopupData&) {
@@ -93,7 +77,7 @@ bool MakePuzzlePopup::ClickedPreview() {
     if (!code_.empty() && from == madeFrom_) return true;
     code_.clear();
     const GameManager& gm = *GameManager::Instance();
-    const CodeContent content = gm.CodeContentOf();
+    const CodeContent content = gm.Codes().CodeContentOf();
     const auto seed = static_cast<std::uint32_t>(Random::Source().NextU64());
     auto made = CodeBoards::MakePuzzle(content, titleField->text(), SplitWords(wordsField->text()), seed);
     if (!made) {
@@ -132,7 +116,7 @@ void MakePuzzlePopup::ClickedShare() {
 
 void MakePuzzlePopup::ClickedPlay() {
     if (!ClickedPreview() || !GameManager::Exists()) return;
-    const Status played = GameManager::Instance()->PlayCode(code_);
+    const Status played = GameManager::Instance()->Codes().PlayCode(code_);
     if (!played) {
         if (messageText) messageText->SetText(played.error());
         return;

@@ -26,12 +26,11 @@ std::string DailyCard::StreakLine(int streak) {
 }
 
 void DailyCard::Start() {
-    Ref<DailyCard> self(this);
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {
         if (!difficultyButtons[i]) continue;
-        difficultyButtons[i]->onClick().AddListener([self, i] {
-            if (!self || !GameManager::Exists()) return;
-            if (Status s = GameManager::Instance()->PlayDaily(static_cast<int>(i)); !s)
+        difficultyButtons[i]->onClick().AddListener(*this, [i] {
+            if (!GameManager::Exists()) return;
+            if (Status s = GameManager::Instance()->Codes().PlayDaily(static_cast<int>(i)); !s)
                 Log::Error("[DailyCard] Today's puzzle cannot be played: " + s.error());
         });
     }
@@ -41,7 +40,7 @@ void DailyCard::Start() {
 void DailyCard::Update() {
     if (!GameManager::Exists()) return;
     const GameManager& gm = *GameManager::Instance();
-    const std::int64_t today = gm.Today();
+    const std::int64_t today = gm.Codes().Today();
     std::string state = std::to_string(gm.Record().Streak(today));
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i) state += gm.Record().DailyDone(today, static_cast<int>(i)) ? "x" : ".";
     if (today != shownDay_ || state != shownState_) Refresh();
@@ -50,7 +49,7 @@ void DailyCard::Update() {
 void DailyCard::Refresh() {
     if (!GameManager::Exists()) return;
     const GameManager& gm = *GameManager::Instance();
-    const std::int64_t today = gm.Today();
+    const std::int64_t today = gm.Codes().Today();
     const PlayRecord& record = gm.Record();
     shownDay_ = today;
     shownState_ = std::to_string(record.Streak(today));

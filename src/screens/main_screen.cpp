@@ -25,10 +25,7 @@ const CategoryInfo* Find(const GameManager& gm, const std::string& saveId) {
 
 void MainScreen::Initialize() {
     Screen::Initialize();
-    Ref<MainScreen> self(this);
-    if (continueButton) continueButton->onClick().AddListener([self] {
-        if (self) self->ClickedContinue();
-    });
+    if (continueButton) continueButton->onClick().AddListener(*this, [this] { ClickedContinue(); });
 }
 
 void MainScreen::Show(bool back, bool immediate) {
@@ -119,7 +116,7 @@ void MainScreen::OnCategoryMenuClicked(const CategoryInfo& category) {
     in.levelCount = static_cast<int>(category.levelFiles.size());
     in.hasSavedCasualBoard = gm->HasSavedCasualBoard(category);
     for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(d.name);
-    in.shareCode = gm->ShareCodeOf(category);
+    in.shareCode = gm->Codes().ShareCodeOf(category);
     Ref<MainScreen> self(this);
     popups->Show<CategoryMenuPopupData>(std::move(in), [self, category](bool cancelled, const CategoryMenuPopupData::Out* out) {
         if (self) self->OnCategoryMenuClosed(category, cancelled, out);

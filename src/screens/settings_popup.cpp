@@ -12,6 +12,7 @@
 #include "src/playfield/character_grid.h"
 #include "src/persistence/save_manager.h"
 #include "src/theme/theme_manager.h"
+#include "src/ui/text_size.h"
 #include "src/ui/toggle_slider.h"
 
 namespace lg {
@@ -46,15 +47,12 @@ void SettingsPopup::Start() {
             if (self) self->OnReduceMotionValueChanged(on);
         };
     }
-    if (moreGamesButton) moreGamesButton->onClick().AddListener([self] {
-        if (self) self->OpenURL();
-    });
-    if (fullscreenButton) fullscreenButton->onClick().AddListener([self] {
-        if (self) self->ToggleFullscreen();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    for (std::size_t i = 0; i < textSizeButtons.size(); ++i)
+        if (textSizeButtons[i])
+            textSizeButtons[i]->onClick().AddListener(*this, [this, i] { OnTextSizeChosen(static_cast<int>(i)); });
+    if (moreGamesButton) moreGamesButton->onClick().AddListener(*this, [this] { OpenURL(); });
+    if (fullscreenButton) fullscreenButton->onClick().AddListener(*this, [this] { ToggleFullscreen(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void SettingsPopup::SyncToggles() {
@@ -72,6 +70,7 @@ void SettingsPopup::SyncToggles() {
     set(reduceMotionToggle.get(), Preferences::GetInt(kReduceMotionKey, 0) != 0);
     set(showTimerToggle.get(), Preferences::GetInt(kShowTimerKey, 1) != 0);
     set(outlinedMarksToggle.get(), Preferences::GetInt(CharacterGrid::kOutlinedMarksKey, 0) != 0);
+    SyncTextSizeMarks();
     const bool audio = Audio::OutputAvailable();
     if (noAudioNote) noAudioNote->SetActive(!audio);
     for (ToggleSlider* toggle : {musicToggle.get(), soundToggle.get()})
@@ -143,6 +142,18 @@ void SettingsPopup::OnOutlinedMarksValueChanged(bool isOn) {
     // The board on the play field follows at once.
     if (GameManager* gm = GameManager::Exists() ? GameManager::Instance() : nullptr)
         if (gm->characterGrid) gm->characterGrid->SetOutlinedBars(isOn);
+}
+
+void SettingsPopup::SyncTextSizeMarks() {
+    const int chosen = static_cast<int>(TextSize::Saved());
+    for (std::size_t i = 0; i < textSizeMarks.size(); ++i)
+        if (textSizeMarks[i]) textSizeMarks[i]->SetActive(static_cast<int>(i) == chosen);
+}
+
+void SettingsPopup::OnTextSizeChosen(int level) {
+    if (level < 0 || level >= TextSize::kLevelCount) return;
+    TextSize::Choose(static_cast<TextSize::Level>(level));
+    SyncTextSizeMarks();
 }
 
 void SettingsPopup::OnReduceMotionValueChanged(bool isOn) {

@@ -1,7 +1,8 @@
 #pragma once
-// SettingsPopup: music and sound effects on or off, the theme, motion, fullscreen where the
-// platform allows it, and a link to the maker's other games.
+// SettingsPopup: music and sound effects on or off, the theme, motion, the text size, fullscreen
+// where the platform allows it, and a link to the maker's other games.
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "src/ui/popup.h"
@@ -31,6 +32,10 @@ public:
     static constexpr const char* kShowTimerKey = "show_timer";
     /// On: every found bar gets an outline (CharacterGrid::kOutlinedMarksKey). Kept at once.
     Ref<ToggleSlider> outlinedMarksToggle;
+    /// Normal, large and largest text (TextSize), smallest first. The chosen one shows its mark
+    /// (a filled face over the plain one); a press applies and keeps the size at once.
+    std::vector<Ref<Button>> textSizeButtons;
+    std::vector<Ref<GameObject>> textSizeMarks;
     Ref<Button> moreGamesButton;
     /// "Move progress to another device" and "I have a code"; app/ binds them to the game
     /// manager's transfer and to the code entry.
@@ -51,6 +56,8 @@ public:
     void OnReduceMotionValueChanged(bool isOn);
     void OnShowTimerValueChanged(bool isOn);
     void OnOutlinedMarksValueChanged(bool isOn);
+    /// level: 0 normal, 1 large, 2 largest; anything else is ignored.
+    void OnTextSizeChosen(int level);
     void OpenURL();
     void ToggleFullscreen();
 
@@ -66,6 +73,7 @@ protected:
 private:
     void SyncToggles();
     void SyncFullscreenLabel();
+    void SyncTextSizeMarks();
     bool subscribed_ = false;
     int shownFullscreen_ = -1;
 };

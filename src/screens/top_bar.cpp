@@ -55,10 +55,9 @@ void TopBar::Start() {
     }
     if (levelNumberText) levelNumberText->gameObject().SetActive(false);
     // Added, not assigned: the screens' own back buttons listen to the same switches.
-    Ref<TopBar> self(this);
     if (ScreenManager* screens = ScreenManager::Instance())
-        listener_ = screens->OnSwitchingScreens.AddListener([self](const std::string& from, const std::string& to) {
-            if (self) self->OnSwitchingScreens(from, to);
+        listener_ = screens->OnSwitchingScreens.AddListener(*this, [this](const std::string& from, const std::string& to) {
+            OnSwitchingScreens(from, to);
         });
 }
 

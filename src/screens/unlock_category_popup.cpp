@@ -9,13 +9,8 @@
 namespace lg {
 
 void UnlockCategoryPopup::Start() {
-    Ref<UnlockCategoryPopup> self(this);
-    if (unlockButton) unlockButton->onClick().AddListener([self] {
-        if (self) self->ClickedUnlock();
-    });
-    if (closeButton) closeButton->onClick().AddListener([self] {
-        if (self) self->Hide(true);
-    });
+    if (unlockButton) unlockButton->onClick().AddListener(*this, [this] { ClickedUnlock(); });
+    if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
 
 void UnlockCategoryPopup::ClickedUnlock() {

@@ -21,10 +21,7 @@ void ClickableListItem::Start() {
         Log::Error("[ClickableListItem] There is no Button component on object " + name());
         return;
     }
-    Ref<ClickableListItem> self(this);
-    clickListener_ = button->onClick().AddListener([self] {
-        if (self) self->OnClicked();
-    });
+    clickListener_ = button->onClick().AddListener(*this, [this] { OnClicked(); });
 }
 
 void ClickableListItem::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
 #include "src/ui/popup.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen.h"
@@ -86,6 +87,13 @@ void KeyboardFocus::Focus(Button& button) {
     image.SetRaycastTarget(false);
     image.SetColor(ringColor);
     ring_ = &g;
+    // A row scrolled out of its list comes into view, from the innermost list out, with a part
+    // of its neighbours: a list that makes rows only for what it shows then has the next row
+    // for the next Tab, so Tab walks the whole list.
+    const float margin = button.gameObject().rect().rect().height / 2;
+    for (GameObject* up = button.gameObject().parent(); up; up = up->parent())
+        if (ScrollRect* list = up->GetComponent<ScrollRect>(); list && list->isActiveAndEnabled())
+            list->ScrollIntoView(g.rect(), margin);
 }
 
 bool KeyboardFocus::OnKeyboardKey(UIKey key, char32_t) {

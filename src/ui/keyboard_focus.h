@@ -1,7 +1,8 @@
 #pragma once
 // KeyboardFocus: Tab and Shift+Tab move a visible focus over the buttons of the open popup (or,
 // with none open, of the current screen and the top bar), in reading order; Return presses the
-// focused button. Any other key, a click or a changed screen or popup drops the focus.
+// focused button. Any other key, a click or a changed screen or popup drops the focus. A button
+// in a scrolled list is scrolled into view when it takes the focus.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -13,10 +13,7 @@ void OpenLinkButton::Start() {
         return;
     }
     button_ = Ref<Button>(button);
-    Ref<OpenLinkButton> self(this);
-    clickListener_ = button->onClick().AddListener([self] {
-        if (self) self->OpenLink();
-    });
+    clickListener_ = button->onClick().AddListener(*this, [this] { OpenLink(); });
 }
 
 void OpenLinkButton::OnDestroy() {

@@ -7,15 +7,14 @@
 namespace lg {
 
 void ScreenBackButton::Start() {
-    Ref<ScreenBackButton> self(this);
     if (Button* button = GetComponent<Button>())
         button->onClick().AddListener([] {
             if (ScreenManager* screens = ScreenManager::Instance()) screens->Back();
         });
     CG().SetAlpha(0);
     if (ScreenManager* screens = ScreenManager::Instance())
-        listener_ = screens->OnSwitchingScreens.AddListener([self](const std::string& from, const std::string& to) {
-            if (self) self->OnSwitchingScreens(from, to);
+        listener_ = screens->OnSwitchingScreens.AddListener(*this, [this](const std::string& from, const std::string& to) {
+            OnSwitchingScreens(from, to);
         });
 }
 

@@ -174,5 +174,24 @@ TEST_F(EventSystemTest, ReleaseElsewhereIsNoClickButStillAnUp) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:down:0", "a:up:0"}));
 }
 
+class KeyRecorder : public Component, public IKeyboardHandler {
+public:
+    void OnEnable() override { EventSystem::AddKeyboardHandler(*this, *this); }
+    bool OnKeyboardKey(UIKey key, char32_t letter) override {
+        keys.push_back(key == UIKey::Letter ? std::string(1, static_cast<char>(letter)) : key == UIKey::Space ? "space" : "?");
+        return true;
+    }
+    std::vector<std::string> keys;
+};
+
+TEST_F(EventSystemTest, TypedTextReachesKeyboardPlayAsLettersAndSpacesButNoControlCharacters) {
+    MakeCanvas(engine);
+    KeyRecorder& keys = engine.CreateObject("keys").AddComponent<KeyRecorder>();
+    engine.Step(0.01f);
+    // A browser types Return (and Backspace, Tab...) as characters too, after the key itself.
+    EventSystem::Get().TextInput("a\r b\t\x7f\x08" "c");
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"A", "space", "B", "C"}));
+}
+
 }  // namespace
 }  // namespace lg

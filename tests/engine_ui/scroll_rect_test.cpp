@@ -123,5 +123,38 @@ TEST_F(ScrollRectTest, WheelScrollsAndContentOutsideTheViewTakesNoPointer) {
     EXPECT_EQ(EventSystem::Raycast({540, 1110 + 600}), nullptr);
 }
 
+struct IntoViewCase {
+    const char* name;
+    float startY;  // the content's position before (0: its top in view, 600: its bottom)
+    float depth;   // the target's centre below the content's top
+    float height;
+    float wantY;
+    float margin = 0;
+};
+
+class ScrollIntoView : public ScrollRectTest, public ::testing::WithParamInterface<IntoViewCase> {};
+
+TEST_P(ScrollIntoView, MovesTheContentTheLeastThatShowsTheTarget) {
+    const IntoViewCase& c = GetParam();
+    GameObject& target = MakeBox(content->gameObject(), "target", {200, -c.depth}, {100, c.height});
+    target.rect().SetAnchors({0, 1}, {0, 1});
+    content->SetAnchoredPosition({0, c.startY});
+    scroll->SetVelocity({0, 500});
+    scroll->ScrollIntoView(target.rect(), c.margin);
+    EXPECT_FLOAT_EQ(Y(), c.wantY);
+    EXPECT_FLOAT_EQ(scroll->velocity().y, 0) << "a glide stops";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ScrollIntoView,
+    ::testing::Values(IntoViewCase{"AlreadyInView", 0, 100, 60, 0}, IntoViewCase{"BelowTheView", 0, 700, 60, 330},
+                      IntoViewCase{"AboveTheView", 600, 100, 60, 70},
+                      IntoViewCase{"NeverPastTheContentsEnd", 0, 990, 60, 600},
+                      IntoViewCase{"TallerThanTheViewShowsItsTop", 0, 600, 500, 350},
+                      IntoViewCase{"WithAMarginBelow", 0, 700, 60, 350, 20},
+                      IntoViewCase{"WithAMarginAbove", 600, 100, 60, 50, 20},
+                      IntoViewCase{"AMarginNeverPastTheContentsTop", 600, 30, 60, 0, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lg

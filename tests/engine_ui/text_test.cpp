@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,73 @@ TEST_F(TextTest, BestFitShrinksUntilItFits) {
     text->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     text->SetText("ABCDEFGH");  // 8 letters in 100 units: at most 25 size
     EXPECT_EQ(text->effectiveFontSize(), 25);
+}
+
+struct TextSizeCase {
+    const char* name;
+    bool follows;
+    float scale;
+    float cap;  // 0: none set
+    bool bestFit;
+    const char* text;
+    int drawnSize;
+    int normalSize = 20;
+};
+
+class TextSizeTest : public TextTest, public ::testing::WithParamInterface<TextSizeCase> {
+protected:
+    ~TextSizeTest() override { Text::SetSizeScale(1); }
+};
+
+TEST_P(TextSizeTest, GrowsWithTheTextSizeAsFarAsItsBoxAllows) {
+    const TextSizeCase& c = GetParam();
+    text->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    text->SetFollowsTextSize(c.follows);
+    if (c.cap > 0) text->SetTextSizeCap(c.cap);
+    if (c.bestFit) {
+        text->SetResizeTextForBestFit(true);
+        text->SetResizeTextMinSize(8);
+        text->SetResizeTextMaxSize(20);
+    }
+    text->SetText(c.text);
+    EXPECT_EQ(text->effectiveFontSize(), c.normalSize) << "laid out at the normal size first";
+    Text::SetSizeScale(c.scale);  // a text laid out already follows a change at once
+    EXPECT_EQ(text->effectiveFontSize(), c.drawnSize);
+    float widest = 0;
+    for (const TextLine& l : text->lines()) widest = std::max(widest, l.width);
+    EXPECT_FLOAT_EQ(widest, 0.5f * static_cast<float>(c.drawnSize) * static_cast<float>(std::string(c.text).size()));
+    Text::SetSizeScale(1);
+    EXPECT_EQ(text->effectiveFontSize(), c.normalSize) << "and back";
+}
+
+// The box is 100 x 100; a headless letter is half its size wide, a line 1.2 x its size tall.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextSizeTest,
+    ::testing::Values(TextSizeCase{"NotFollowingStaysAtItsSize", false, 1.4f, 0, false, "ABC", 20},
+                      TextSizeCase{"NormalIsItsOwnSize", true, 1, 0, false, "ABC", 20},
+                      TextSizeCase{"LargestWithRoomGrows", true, 1.4f, 0, false, "ABC", 28},
+                      TextSizeCase{"LargeWithRoomGrows", true, 1.2f, 0, false, "ABC", 24},
+                      TextSizeCase{"AFullBoxKeepsItsOwnSize", true, 1.4f, 0, false, "ABCDEFGHIJ", 20},
+                      TextSizeCase{"ANearlyFullBoxGrowsUntilFull", true, 1.4f, 0, false, "ABCDEFGH", 25},
+                      TextSizeCase{"AnOverflowingTextNeverShrinksBelowItsSize", true, 1.4f, 0, false, "ABCDEFGHIJKL", 20},
+                      TextSizeCase{"TheCapHoldsItBack", true, 1.4f, 1.1f, false, "ABC", 22},
+                      TextSizeCase{"BestFitGrowsItsMostSize", true, 1.4f, 0, true, "ABC", 28},
+                      TextSizeCase{"BestFitStillShrinksToItsBox", true, 1.4f, 0, true, "ABCDEFGHIJKLMNOP", 12, 12}),
+    [](const ::testing::TestParamInfo<TextSizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextTest, APreferredSizeIsMeasuredAtTheTextSize) {
+    text->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    text->SetFollowsTextSize(true);
+    text->SetText("ABCD");
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 40);
+    EXPECT_FLOAT_EQ(text->preferredHeight(), 24);
+    Text::SetSizeScale(1.5f);
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 60);
+    EXPECT_FLOAT_EQ(text->preferredHeight(), 36);
+    Text::SetSizeScale(0);  // refused: no size is drawn at nothing
+    EXPECT_FLOAT_EQ(Text::sizeScale(), 1.5f);
+    Text::SetSizeScale(1);
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 40);
 }
 
 class WideMetrics : public IFontMetrics {

@@ -18,7 +18,7 @@ using GameMode = GameManager::GameMode;
 class CodePlayTest : public GameWorld {
 protected:
     std::string CodeOf(int category, std::uint32_t seed) const {
-        return CodeBoards::ForDifficulty(gm->CodeContentOf(), gm->categoryInfos[static_cast<std::size_t>(category)], 0,
+        return CodeBoards::ForDifficulty(gm->Codes().CodeContentOf(), gm->categoryInfos[static_cast<std::size_t>(category)], 0,
                                          seed)
             .Encode();
     }
@@ -43,15 +43,15 @@ protected:
 
 TEST_F(CodePlayTest, ACodesBoardIsTimedAndEarnsNothing) {
     const std::string code = CodeOf(0, 42);
-    ASSERT_TRUE(gm->PlayCode("  " + code + "\n"));
+    ASSERT_TRUE(gm->Codes().PlayCode("  " + code + "\n"));
     ASSERT_EQ(boardRequests.size(), 1u);
     EXPECT_EQ(boardRequests[0].first.numSamplesToGenerate, CodeBoards::kAttempts) << "a fixed count, never a clock";
     EXPECT_EQ(boardRequests[0].first.algoTimeoutInMilliseconds, 0);
     DeliverSearched();
     EXPECT_EQ(gm->ActiveGameMode(), GameMode::Code);
-    EXPECT_EQ(gm->ActiveBoardCode(), code);
+    EXPECT_EQ(gm->Codes().ActiveBoardCode(), code);
     EXPECT_EQ(screens->CurrentScreenId(), "game");
-    const auto expected = CodeBoards::Build(*BoardCode::Decode(code), gm->CodeContentOf());
+    const auto expected = CodeBoards::Build(*BoardCode::Decode(code), gm->Codes().CodeContentOf());
     ASSERT_TRUE(expected);
     EXPECT_EQ(gm->ActiveBoard()->boardCharacters, expected->boardCharacters) << "the code's board, as every build makes it";
 
@@ -78,26 +78,26 @@ TEST_F(CodePlayTest, ARefusedCodeSaysWhyAndLeavesTheGameAsItWas) {
     std::string damaged = CodeOf(0, 42);
     damaged[5] = damaged[5] == 'A' ? 'B' : 'A';
     for (const std::string& text : {std::string("hello world"), damaged, std::string()}) {
-        const Status played = gm->PlayCode(text);
+        const Status played = gm->Codes().PlayCode(text);
         ASSERT_FALSE(played) << text;
         EXPECT_FALSE(played.error().empty());
     }
     BoardCode other = *BoardCode::Decode(CodeOf(0, 42));
     other.category = "dinosaurs";
-    EXPECT_NE(gm->PlayCode(other.Encode()).error().find("dinosaurs"), std::string::npos);
+    EXPECT_NE(gm->Codes().PlayCode(other.Encode()).error().find("dinosaurs"), std::string::npos);
     EXPECT_EQ(gm->ActiveGameMode(), GameMode::Progress);
     EXPECT_TRUE(boardRequests.empty());
 }
 
 TEST_F(CodePlayTest, AHalfPlayedCodeBoardIsPlayedOnWithItsTime) {
     const std::string code = CodeOf(1, 7);
-    ASSERT_TRUE(gm->PlayCode(code));
+    ASSERT_TRUE(gm->Codes().PlayCode(code));
     DeliverSearched();
     const auto board = gm->ActiveBoard();
     gm->OnWordSelected(utf8::Encode(Board::LettersOf(board->words[0])));
     PlaySeconds(5);
     gm->StartLevel(animals(), 0);
-    ASSERT_TRUE(gm->PlayCode(code));
+    ASSERT_TRUE(gm->Codes().PlayCode(code));
     EXPECT_TRUE(boardRequests.empty()) << "no new search";
     EXPECT_EQ(gm->ActiveBoard(), board);
     EXPECT_EQ(gm->ActiveBoard()->foundWords.size(), 1u);
@@ -107,25 +107,25 @@ TEST_F(CodePlayTest, AHalfPlayedCodeBoardIsPlayedOnWithItsTime) {
 TEST_F(CodePlayTest, EveryCasualBoardCarriesItsCode) {
     gm->StartCasual(art(), 1);
     DeliverSearched();
-    const auto code = BoardCode::Decode(gm->ActiveBoardCode());
-    ASSERT_TRUE(code) << gm->ActiveBoardCode();
+    const auto code = BoardCode::Decode(gm->Codes().ActiveBoardCode());
+    ASSERT_TRUE(code) << gm->Codes().ActiveBoardCode();
     EXPECT_EQ(code->kind, BoardCode::Kind::Difficulty);
     EXPECT_EQ(code->category, "art");
     EXPECT_EQ(code->difficulty, 1);
-    const auto rebuilt = CodeBoards::Build(*code, gm->CodeContentOf());
+    const auto rebuilt = CodeBoards::Build(*code, gm->Codes().CodeContentOf());
     ASSERT_TRUE(rebuilt) << rebuilt.error();
     EXPECT_EQ(rebuilt->boardCharacters, gm->ActiveBoard()->boardCharacters) << "the code gives a friend this board";
 }
 
 TEST_F(CodePlayTest, TheDailyPuzzleIsRecordedAndReported) {
     const std::int64_t noon = 1830297600 + 12 * 3600;  // 2028-01-01 12:00 UTC
-    gm->SetClock([&] { return noon; });
+    gm->Codes().SetClock([&] { return noon; });
     std::vector<std::tuple<std::int64_t, int, int>> reports;
-    gm->onDailyCompleted = [&](std::int64_t day, int difficulty, int seconds) { reports.emplace_back(day, difficulty, seconds); };
-    ASSERT_TRUE(gm->PlayDaily(1));
-    EXPECT_TRUE(gm->PlayingDaily());
+    gm->Codes().onDailyCompleted = [&](std::int64_t day, int difficulty, int seconds) { reports.emplace_back(day, difficulty, seconds); };
+    ASSERT_TRUE(gm->Codes().PlayDaily(1));
+    EXPECT_TRUE(gm->Codes().PlayingDaily());
     DeliverSearched();
-    EXPECT_EQ(gm->ActiveBoardCode(), gm->DailyCode(1));
+    EXPECT_EQ(gm->Codes().ActiveBoardCode(), gm->Codes().DailyCode(1));
     PlaySeconds(30);
     FindAllWords();
     const std::int64_t day = CivilDate{2028, 1, 1}.DaysSinceEpoch();
@@ -145,11 +145,11 @@ TEST_F(CodePlayTest, ShareCopiesTheLinkOfTheCodeAndTheCategoryMenuSharesWhatItWo
     ASSERT_TRUE(BoardCode::FromInput(Application::ClipboardText())) << "the link plays as a code";
 
     // Nothing in progress: the category's next level.
-    EXPECT_EQ(gm->ShareCodeOf(art()), CodeBoards::ForLevel(art(), 0).Encode());
+    EXPECT_EQ(gm->Codes().ShareCodeOf(art()), CodeBoards::ForLevel(art(), 0).Encode());
     // A casual board in progress: that board.
     gm->StartCasual(art(), 0);
     DeliverSearched();
-    EXPECT_EQ(gm->ShareCodeOf(art()), gm->ActiveBoardCode());
+    EXPECT_EQ(gm->Codes().ShareCodeOf(art()), gm->Codes().ActiveBoardCode());
     Http::SetBaseUrl("");
 }
 

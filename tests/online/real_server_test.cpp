@@ -206,7 +206,7 @@ TEST_F(RealServerTest, TheUpdateNoticeShowsTheServersPictureWhole) {
         panel.SetActive(false);
         gm.StartRoutine(gm.StartWebUpdateOrNotice(type));
         ASSERT_TRUE(StepUntil([&] { return panel.activeSelf(); }));
-        EXPECT_EQ(gm.m_TextWebNoticeGo->text(), GameManager::kNoticeCaptions[static_cast<std::size_t>(type)]);
+        EXPECT_EQ(gm.m_TextWebNoticeGo->text(), WebNotice::kNoticeCaptions[static_cast<std::size_t>(type)]);
         const SpriteRef& shown = gm.m_ImageWebNotice->overrideSprite();
         ASSERT_TRUE(shown) << "the server's JPEG decodes" << Warnings(log);
         EXPECT_EQ(shown->width(), 640);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/menu_popups.h"
@@ -13,7 +14,12 @@
 #include "engine/platform/http.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "play_scene/play_scene_fixture.h"
+#include "src/game/game_manager.h"
+#include "src/screens/category_list_item.h"
 #include "src/ui/keyboard_focus.h"
 #include "src/ui/popup.h"
 #include "src/ui/popup_manager.h"
@@ -93,6 +99,43 @@ TEST_F(KeyboardFocusTest, AnotherKeyDropsTheFocus) {
     ASSERT_NE(focus->Focused(), nullptr);
     Key(UIKey::Down);
     EXPECT_EQ(focus->Focused(), nullptr);
+}
+
+// The home screen's list makes rows only for what it shows: Tab reaches the rows below by
+// scrolling each focused row wholly into view with a part of the next.
+TEST_F(KeyboardFocusTest, TabWalksTheWholeListScrollingEachRowIntoView) {
+    auto listOf = [](const Button& b) -> ScrollRect* {
+        for (GameObject* up = b.gameObject().parent(); up; up = up->parent())
+            if (ScrollRect* list = up->GetComponent<ScrollRect>()) return list;
+        return nullptr;
+    };
+    auto nameOf = [](const Button& b) {
+        const CategoryListItem* item = b.GetComponent<CategoryListItem>();
+        return item && item->nameText ? item->nameText->text() : std::string();
+    };
+    const std::vector<CategoryInfo>& categories = GameManager::Instance()->categoryInfos;
+    ASSERT_GT(categories.size(), 8u);
+    const std::string first = categories.front().displayName, last = categories.back().displayName;
+    std::set<std::string> seen;
+    auto walk = [&](UIKey key, const std::string& until) {
+        for (std::size_t i = 0; i < 4 * categories.size() + 40; ++i) {
+            Key(key);
+            const Button* b = focus->Focused();
+            ASSERT_NE(b, nullptr);
+            ScrollRect* list = listOf(*b);
+            if (!list) continue;
+            const Rect view = RectTransformUtility::ScreenRect(list->viewRect());
+            const Rect row = RectTransformUtility::ScreenRect(b->gameObject().rect());
+            ASSERT_GE(row.yMin(), view.yMin() - 0.01f) << b->gameObject().name() << " " << nameOf(*b);
+            ASSERT_LE(row.yMax(), view.yMax() + 0.01f) << b->gameObject().name() << " " << nameOf(*b);
+            if (!nameOf(*b).empty()) seen.insert(nameOf(*b));
+            if (nameOf(*b) == until) return;
+        }
+        FAIL() << "Tab never reached " << until;
+    };
+    walk(UIKey::Tab, last);
+    EXPECT_EQ(seen.size(), categories.size()) << "every category on the way";
+    walk(UIKey::BackTab, first);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stays inside its panel and the panels stay on the screen, for every difficulty with the
 // longest words of any category.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "engine/ui/rect_transform.h"
 #include "src/playfield/word_list.h"
 #include "src/playfield/word_list_item.h"
+#include "engine/ui/text.h"
+#include "src/playfield/playfield_layout.h"
 #include "src/ui/screen_manager.h"
+#include "src/ui/text_size.h"
 
 namespace lg::test {
 namespace {
@@ -42,6 +46,7 @@ struct ScreenShape {
 struct LayoutCase {
     int difficulty;
     ScreenShape screen;
+    TextSize::Level textSize = TextSize::Level::Normal;
 };
 
 class PlayfieldLayoutTest : public PlaySceneFixture, public ::testing::WithParamInterface<LayoutCase> {
@@ -49,6 +54,7 @@ protected:
     void SetUp() override { MakeDataFolder("lg_layout_"); }
     void TearDown() override {
         Quit();
+        Text::SetSizeScale(1);
         RemoveDataFolder();
     }
 
@@ -76,6 +82,7 @@ protected:
 TEST_P(PlayfieldLayoutTest, ListStaysInItsPanelAndThePanelsOnTheScreen) {
     Canvas::SetScreenSize(GetParam().screen.pixels);
     StartScene();
+    TextSize::Choose(GetParam().textSize);
     const DifficultyInfo& d = gm->difficultyInfos.at(static_cast<std::size_t>(GetParam().difficulty));
     auto board = std::make_shared<Board>();
     board->rows = d.boardRowSize;
@@ -101,9 +108,18 @@ TEST_P(PlayfieldLayoutTest, ListStaysInItsPanelAndThePanelsOnTheScreen) {
     EXPECT_TRUE(Inside(listPanel, screen));
     EXPECT_LE(listPanel.top, gridPanel.bottom) << "the list lies under the grid";
     EXPECT_GE(listPanel.bottom, hints.top) << "and over the hint buttons";
-    // The grid takes at least most of the width.
-    EXPECT_GE(gridPanel.right - gridPanel.left, 0.6f * (screen.right - screen.left));
+    // The grid takes at least most of the width; with a larger text the list may take the grid
+    // down to its least share of the width inside the margins.
+    const PlayfieldLayout* layout = engine->FindObjectOfType<PlayfieldLayout>(true);
+    ASSERT_TRUE(layout);
+    const float leastGrid = GetParam().textSize == TextSize::Level::Normal
+                                ? 0.6f * (screen.right - screen.left)
+                                : layout->settings.minGridShare * (screen.right - screen.left - 2 * layout->settings.sideMargin);
+    EXPECT_GE(gridPanel.right - gridPanel.left, leastGrid - kSlack);
 
+    std::printf("%s: list labels at scale %.2f, grid panel %.0f x %.0f\n",
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name(), layout->applied().listScale,
+                 layout->applied().gridPanel.x, layout->applied().gridPanel.y);
     const WordList* list = gm->wordList.get();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->wordListItems().size(), board->words.size());
@@ -111,11 +127,18 @@ TEST_P(PlayfieldLayoutTest, ListStaysInItsPanelAndThePanelsOnTheScreen) {
         ASSERT_TRUE(item);
         EXPECT_TRUE(Inside(CornersOf(item->gameObject()), listPanel)) << word;
     }
+    if (GetParam().textSize == TextSize::Level::Normal) return;
+    // A larger text costs the grid nothing: back at the normal size it is no bigger.
+    TextSize::Choose(TextSize::Level::Normal);
+    Step(5);
+    EXPECT_LE(CornersOf(*grid).right - CornersOf(*grid).left, gridPanel.right - gridPanel.left + kSlack);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
     static const char* kNames[] = {"Easy", "Medium", "Hard", "Expert"};
-    return std::string(kNames[info.param.difficulty]) + "At" + info.param.screen.name;
+    const bool normal = info.param.textSize == TextSize::Level::Normal;
+    return std::string(kNames[info.param.difficulty]) + "At" + info.param.screen.name +
+           (normal ? "" : std::string("With") + TextSize::kNames[static_cast<int>(info.param.textSize)] + "Text");
 }
 
 constexpr ScreenShape kSmall{"540x960", {540, 960}};
@@ -127,6 +150,14 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficultyOnEveryPhone, PlayfieldLayoutTest,
                                            LayoutCase{1, kSmall}, LayoutCase{1, kMiddle}, LayoutCase{1, kTall},
                                            LayoutCase{2, kSmall}, LayoutCase{2, kMiddle}, LayoutCase{2, kTall},
                                            LayoutCase{3, kSmall}, LayoutCase{3, kMiddle}, LayoutCase{3, kTall}),
+                         CaseName);
+
+constexpr TextSize::Level kLargest = TextSize::Level::Largest;
+INSTANTIATE_TEST_SUITE_P(EveryDifficultyOnEveryPhoneWithTheLargestText, PlayfieldLayoutTest,
+                         ::testing::Values(LayoutCase{0, kSmall, kLargest}, LayoutCase{0, kTall, kLargest},
+                                           LayoutCase{1, kSmall, kLargest}, LayoutCase{1, kTall, kLargest},
+                                           LayoutCase{2, kSmall, kLargest}, LayoutCase{2, kTall, kLargest},
+                                           LayoutCase{3, kSmall, kLargest}, LayoutCase{3, kTall, kLargest}),
                          CaseName);
 
 }  // namespace

@@ -215,25 +215,25 @@ TEST_P(NicknameTest, TheEntryTakesOneToTwentyCharactersAndTellsWhatIsWrongOtherw
 INSTANTIATE_TEST_SUITE_P(
     Lengths, NicknameTest,
     ::testing::Values(
-        NicknameCase{"Empty", "", GameManager::kNicknameEmptyText, ""},
-        NicknameCase{"OnlySpaces", "   ", GameManager::kNicknameEmptyText, ""},
+        NicknameCase{"Empty", "", PlayerNameRow::kNicknameEmptyText, ""},
+        NicknameCase{"OnlySpaces", "   ", PlayerNameRow::kNicknameEmptyText, ""},
         NicknameCase{"One", "K", nullptr, "K"},
         NicknameCase{"Twenty", std::string(20, 'a'), nullptr, std::string(20, 'a')},
-        NicknameCase{"TwentyOne", std::string(21, 'a'), GameManager::kNicknameTooLongText, ""},
-        NicknameCase{"TwentyEight", std::string(28, 'b'), GameManager::kNicknameTooLongText, ""},
+        NicknameCase{"TwentyOne", std::string(21, 'a'), PlayerNameRow::kNicknameTooLongText, ""},
+        NicknameCase{"TwentyEight", std::string(28, 'b'), PlayerNameRow::kNicknameTooLongText, ""},
         // Letters of two and three bytes count one each.
         NicknameCase{"TwentyAccented", Repeat("\xC3\xA9", 20), nullptr, Repeat("\xC3\xA9", 20)},
-        NicknameCase{"TwentyOneGreek", Repeat("\xCE\xB1", 21), GameManager::kNicknameTooLongText, ""},
+        NicknameCase{"TwentyOneGreek", Repeat("\xCE\xB1", 21), PlayerNameRow::kNicknameTooLongText, ""},
         NicknameCase{"TwentyKana", Repeat("\xE3\x81\x82", 20), nullptr, Repeat("\xE3\x81\x82", 20)},
         // A letter past U+FFFF counts two, as the entry always counted.
         NicknameCase{"TenEmoji", Repeat("\xF0\x9F\x98\x80", 10), nullptr, Repeat("\xF0\x9F\x98\x80", 10)},
-        NicknameCase{"ElevenEmoji", Repeat("\xF0\x9F\x98\x80", 11), GameManager::kNicknameTooLongText, ""},
+        NicknameCase{"ElevenEmoji", Repeat("\xF0\x9F\x98\x80", 11), PlayerNameRow::kNicknameTooLongText, ""},
         // The entry takes no control character; the spaces at the ends do not count.
         NicknameCase{"ControlsNeverTyped", "A\tn\x01n\x7F", nullptr, "Ann"},
         NicknameCase{"SpacesAtTheEnds", "  " + std::string(20, 'c') + "  ", nullptr, std::string(20, 'c')},
         // The shared name rule at entry: what is shown, kept and sent is what the server keeps.
-        NicknameCase{"OnlyAZeroWidthSpace", "\u200b", GameManager::kNicknameEmptyText, ""},
-        NicknameCase{"OnlyAFiller", "\u3164\u2800", GameManager::kNicknameEmptyText, ""},
+        NicknameCase{"OnlyAZeroWidthSpace", "\u200b", PlayerNameRow::kNicknameEmptyText, ""},
+        NicknameCase{"OnlyAFiller", "\u3164\u2800", PlayerNameRow::kNicknameEmptyText, ""},
         NicknameCase{"RightToLeftOverrideTakenOut", "ad\u202enimda", nullptr, "adnimda"},
         NicknameCase{"PrivateUseTakenOut", "K\ue000it", nullptr, "Kit"},
         NicknameCase{"TowerOfMarksCut", "a\u0301\u0301\u0301\u0301", nullptr, "\u00e1\u0301"},
@@ -250,7 +250,7 @@ TEST_F(NameRowTest, EscapeAfterATooLongNameKeepsItForMendingAndAShortenedOneIsTa
     Step(3);
     VeskPopupMgr* message = OpenMessage();
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kNicknameTooLongText);
+    EXPECT_EQ(message->m_ContentsText->text(), PlayerNameRow::kNicknameTooLongText);
     EXPECT_EQ(gm->m_InputFieldName->text(), tooLong);
     message->m_btnCenterOk->Press();
     Step(30);
@@ -330,7 +330,7 @@ TEST_F(NameRowTest, AlreadyLoggedInAtInitialisationTheProfileReplacesTheNickname
     ASSERT_TRUE(GameStateManager::UserTexture);
     EXPECT_EQ(GameStateManager::UserTexture->width(), 4);
 
-    EXPECT_TRUE(gm->ShowsSocialProfile());
+    EXPECT_TRUE(gm->PlayerName().ShowsSocialProfile());
     EXPECT_FALSE(Visible(gm->LoadingText.get()));
     EXPECT_EQ(gm->m_TextName->text(), "Ada Lovelace");
     EXPECT_TRUE(Visible(gm->m_TextName));
@@ -358,7 +358,7 @@ TEST_F(NameRowTest, TheLoginButtonLogsInAndTheProfileArrives) {
     EXPECT_TRUE(log->Has(LogLevel::Info, "LoginCallback"));
     EXPECT_TRUE(log->Has(LogLevel::Info, "Logged in with ID: local-player") &&
                 log->Has(LogLevel::Info, "Granted Permissions: public_profile"));
-    EXPECT_TRUE(gm->ShowsSocialProfile());
+    EXPECT_TRUE(gm->PlayerName().ShowsSocialProfile());
     EXPECT_EQ(gm->m_TextName->text(), "Grace");
     EXPECT_EQ(server.name, "Grace");
 }
@@ -374,7 +374,7 @@ TEST_F(NameRowTest, ACancelledLoginAsksForNothingAndLeavesTheRow) {
     EXPECT_TRUE(log->Has(LogLevel::Info, "LoginCallback"));
     EXPECT_TRUE(log->Has(LogLevel::Info, "Not Logged In"));
     EXPECT_TRUE(social.queries().empty());
-    EXPECT_FALSE(gm->ShowsSocialProfile());
+    EXPECT_FALSE(gm->PlayerName().ShowsSocialProfile());
     EXPECT_TRUE(NicknameControlsShown());
     EXPECT_TRUE(Visible(gm->fb_LoginButton)) << "the player may try again";
     EXPECT_EQ(Sent(protocol::kSaveNamePath), 0u);
@@ -403,7 +403,7 @@ TEST_P(BrokenProfileTest, TheNameRowStaysWithTheNicknameAndTheFailureIsLogged) {
     EXPECT_TRUE(log->Has(c.level, c.logged)) << c.logged;
     EXPECT_EQ(http->RequestsTo(c.pictureUrl).size(), c.downloads ? 1u : 0u);
     EXPECT_FALSE(GameStateManager::UserTexture) << "nothing half-shown";
-    EXPECT_FALSE(gm->ShowsSocialProfile());
+    EXPECT_FALSE(gm->PlayerName().ShowsSocialProfile());
     EXPECT_FALSE(Visible(gm->fb_ProfilePic));
     // The player is logged in but the profile will not complete: the nickname serves meanwhile.
     EXPECT_TRUE(NicknameControlsShown());
@@ -517,7 +517,7 @@ TEST_F(NameRowTest, ALinkTheDesktopCouldNotOpenIsSaidToThePlayer) {
     Step(3);
     VeskPopupMgr* message = OpenMessage();
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kLinkNotOpenedText);
+    EXPECT_EQ(message->m_ContentsText->text(), WebNotice::kLinkNotOpenedText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "a notice, not a reason to quit";
 }
 

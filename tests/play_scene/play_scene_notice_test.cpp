@@ -153,7 +153,7 @@ TEST_P(NoticeChoiceTest, TheSyncOpensAtMostOneNoticeWithItsCaptionAndPicture) {
     const std::string pictures[4] = {std::string(protocol::kImageUpdatePath), std::string(protocol::kImageNoticePath),
                                      std::string(protocol::kImageBonusPath), std::string(protocol::kImageMoreGamePath)};
     ASSERT_TRUE(PanelShown());
-    EXPECT_EQ(gm->m_TextWebNoticeGo->text(), GameManager::kNoticeCaptions[static_cast<std::size_t>(c.expectedType)]);
+    EXPECT_EQ(gm->m_TextWebNoticeGo->text(), WebNotice::kNoticeCaptions[static_cast<std::size_t>(c.expectedType)]);
     EXPECT_EQ(PicturesAsked(), (std::vector<std::string>{pictures[c.expectedType]}));
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the loading panel is gone under the notice";
 }

@@ -41,6 +41,7 @@
 #include "src/board/board.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/server_sync.h"
 #include "src/online/vesk_popup_mgr.h"
 #include "src/online/vesk_rank_mgr.h"
 #include "src/ui/screen_manager.h"
@@ -165,13 +166,13 @@ TEST_F(PlaySceneOnlineTest, TheFirstFrameRegistersAndEachReplyLeadsToTheNextRequ
     EXPECT_EQ(Sent(protocol::kGetPointPath), 0u);
     Step();  // device id reply: the record is asked for
     EXPECT_EQ(Sent(protocol::kGetPointPath), 1u);
-    Step();  // record reply: flags up
+    const int refreshes = mainScreen->updateCount();
+    Step();  // record reply: the system info is asked for at once
     EXPECT_TRUE(CommonMgr::Instance()->internet_connect);
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the coins wait for the system info";
-    Step();  // the poll asks for the system info
     EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u);
-    const int refreshes = mainScreen->updateCount();
-    Step(2);  // its reply, then the poll applies the record
+    EXPECT_EQ(mainScreen->updateCount(), refreshes);
+    Step();  // its reply applies the record
     EXPECT_EQ(CommonMgr::Instance()->check_version, 2);
     EXPECT_EQ(gm->Coins(), 120);
     EXPECT_EQ(gm->LastCompletedLevels().at("animals"), 2);
@@ -272,7 +273,7 @@ TEST_F(PlaySceneOnlineTest, ASilentServerTimesOutThePlayerPlaysOnAndTheRetryRepo
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the start-up wait ends after its 3 s, before the time-out";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "a close button, not quit";
     EXPECT_FALSE(message->m_btnCenterError->gameObject().activeInHierarchy());
     message->m_btnCenterOk->Press();
@@ -320,7 +321,7 @@ TEST_F(PlaySceneOnlineTest, ASlowServerLetsThePlayerInAfterTheStartUpWaitAndSync
     EXPECT_FALSE(gm->m_LoadingPanel->activeSelf()) << "the player plays after the 3 s wait";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     message->m_btnCenterOk->Press();
     Step(2);
     EXPECT_EQ(gm->Coins(), gm->startingCoins) << "the device's coins until the server answers";
@@ -516,7 +517,7 @@ TEST_F(PlaySceneOnlineTest, TheSettingsMoveProgressAwayWithACodeAndTakeItOverWit
     Step(10);
     message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kTransferDoneText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kTransferDoneText);
     EXPECT_EQ(gm->Coins(), 700);
     EXPECT_EQ(gm->Keys(), 7);
     EXPECT_TRUE(gm->UnlockedCategories().count("art"));
@@ -540,7 +541,7 @@ TEST_F(PlaySceneOnlineTest, AReportWithNoReplyIsToldOnceAndSentSoonAfterTheServe
     Step(2);
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message) << "the player hears the server is not answering";
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kServerNotAnsweringText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kServerNotAnsweringText);
     EXPECT_FALSE(log->Has(LogLevel::Error, "Error : Not Found"));
     message->m_btnCenterOk->Press();
     Step(2);
@@ -610,7 +611,7 @@ TEST_F(PlaySceneOnlineTest, ARankRequestThatFailsOrNeverAnswersEndsTheWaitWithAM
     EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main") << "nothing to open";
     VeskPopupMgr* message = OpenMessage(*engine);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->m_ContentsText->text(), GameManager::kRankFailedText);
+    EXPECT_EQ(message->m_ContentsText->text(), ServerSync::kRankFailedText);
     EXPECT_TRUE(message->m_btnCenterOk->gameObject().activeInHierarchy()) << "it closes, it does not quit";
     message->m_btnCenterOk->Press();
     Step(2);
@@ -759,7 +760,7 @@ TEST(ChooseNoticeTest, AtMostOneNoticeInOrderOfPrecedence) {
         c.APP_NOICE_DB = k.notice;
         c.APP_BONUS_DB = k.bonus;
         c.APP_MOREAPP_DB = k.moreGame;
-        EXPECT_EQ(GameManager::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
+        EXPECT_EQ(WebNotice::ChooseNotice(c), k.expected) << k.server << " " << k.notice << k.bonus << k.moreGame;
     }
 }
 
@@ -834,7 +835,7 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, ServerThatCouldNotStart,
     ::testing::Values(ServerThatCouldNotStartCase{"ReadOnlyFolder", true,
                                                   "Progress cannot be saved:\nthe data folder is read-only."},
-                      ServerThatCouldNotStartCase{"WritableFolder", false, GameManager::kServerNotAnsweringText}),
+                      ServerThatCouldNotStartCase{"WritableFolder", false, ServerSync::kServerNotAnsweringText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

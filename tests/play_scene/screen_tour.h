@@ -96,7 +96,7 @@ public:
 
         // The server's notice over the home screen, on its placeholder picture.
         if (gm->m_WebNoticePanel) {
-            gm->ShowWebNotice(1, "no picture on this tour", "");
+            gm->Notices().ShowWebNotice(1, "no picture on this tour", "");
             Stop("notice");
             gm->m_WebNoticePanel->SetActive(false);  // as its button does for a notice the server took back
             step(30);

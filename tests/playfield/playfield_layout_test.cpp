@@ -148,5 +148,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"ATallBoardOnAWideArea", {1080, 1448}, 16, 8, 150, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlayfieldLayoutLeastGrid, TheGridKeepsItsFloorAndTheLabelsShrinkInstead) {
+    // A list that, unchecked, would take the grid down to its share of the width.
+    PlayfieldLayout::Input in;
+    in.area = {1080, 1448};
+    in.rows = in.cols = 14;
+    in.sideMargin = 24;
+    in.listHeightFor = [](float) { return 700.0f; };
+    const PlayfieldLayout::Output free = PlayfieldLayout::Arrange(in);
+    in.leastGridHeight = free.gridPanel.y + 200;
+    const PlayfieldLayout::Output held = PlayfieldLayout::Arrange(in);
+    EXPECT_NEAR(held.gridPanel.y, free.gridPanel.y + 200, 0.5f);
+    EXPECT_LT(held.listScale, free.listScale);
+    EXPECT_LE(held.listTop + held.listPanel.y, in.area.y + 0.5f) << "the list still fits";
+    // A floor above what the board needs changes nothing: the grid never grows past the width.
+    in.listHeightFor = [](float) { return 100.0f; };
+    const PlayfieldLayout::Output roomy = PlayfieldLayout::Arrange(in);
+    in.leastGridHeight = 5000;
+    EXPECT_TRUE(PlayfieldLayout::Arrange(in) == roomy);
+}
+
 }  // namespace
 }  // namespace lg

@@ -3,7 +3,8 @@
 // density, safe-area insets, a window turned and back (home, the level list, a level, a popup),
 // caching on a second visit (304 and immutable files), offline play from the service worker with
 // the report reaching the restarted server without a reload, the page under a path prefix behind
-// nginx, and the nickname typed through the page's hidden text box. Screenshots go to build/web-test/.
+// nginx, the text size chosen on the settings popup, and the nickname typed through the page's
+// hidden text box. Screenshots go to build/web-test/.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -327,6 +328,53 @@ http {
     check('under /game/ behind nginx the page syncs with its server', ok === true && synced(sink), ok);
     check('  through /game/Lumigrid/', api.length > 0 && api.every((p) => p.startsWith('/game/Lumigrid/')), api.join(', '));
     consoleLog.errors.push(...sink.errors);
+    await context.close();
+  }
+
+  // ---- the text size, chosen on the settings popup: larger letters at once, kept over a reload --
+  {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    watchConsole(page, consoleLog);
+    const centreIn = (o, b) => o.x + o.w / 2 >= b.x && o.x + o.w / 2 <= b.x + b.w && o.y + o.h / 2 >= b.y &&
+                               o.y + o.h / 2 <= b.y + b.h;
+    // The three text size buttons, smallest first (each an "A" at its size), and the one marked.
+    const sizeButtons = async () => (await objects(page, 'text_size_button')).filter((o) => o.w > 0)
+      .sort((a, b) => a.x - b.x);
+    const markedSize = async () => {
+      const marks = (await objects(page, 'chosen')).filter((o) => o.w > 0);
+      return marks.length === 1 ? (await sizeButtons()).findIndex((b) => centreIn(marks[0], b)) : -1;
+    };
+    const openSettings = async () => {
+      await touch(page, await waitForStill(page, 'settings_button', ''));
+      await waitForStill(page, 'text_size_button', 'A');
+      return markedSize();
+    };
+    const letterHeight = async () => {
+      await touch(page, await waitForStill(page, 'category_row', 'Animals'));
+      await touch(page, await waitForStill(page, 'level_tile', 'LEVEL 1'));
+      await waitFor('the letter grid', async () => (await readGrid(page)).length >= 3);
+      await page.waitForTimeout(1500);  // the letters wave in
+      return Math.max(...(await objects(page, 'character_text')).map((o) => o.h));
+    };
+    await openHome(page, server.url + '/');
+    let chosen = await openSettings();
+    check('the text size starts at normal', chosen === 0, `button ${chosen}`);
+    await touch(page, (await sizeButtons())[2]);
+    await page.waitForTimeout(300);
+    check('  a tap on the largest "A" marks it', (await markedSize()) === 2);
+    await shot(page, 'phone-settings-largest-text');
+    await touch(page, await waitForStill(page, 'done_button', 'Done'));
+    const largest = await letterHeight();
+    await shot(page, 'phone-level-largest-text');
+    await openHome(page, server.url + '/');
+    chosen = await openSettings();
+    check('  and the choice is kept over a reload', chosen === 2, `button ${chosen}`);
+    await touch(page, (await sizeButtons())[0]);
+    await page.waitForTimeout(300);
+    await touch(page, await waitForStill(page, 'done_button', 'Done'));
+    const normal = await letterHeight();
+    check('  the largest text draws the grid\'s letters larger', largest > normal * 1.2, `${largest} px against ${normal}`);
     await context.close();
   }
 

@@ -16,12 +16,14 @@ public:
     void SetKeepAwake(bool) override {}
     Vec2 screenSize() const override { return size; }
     Rect safeArea() const override { return Rect(0, 0, size.x, size.y); }
+    float pixelsPerPoint() const override { return density; }
     NetworkReachability internetReachability() const override { return reachability; }
     bool CanToggleFullscreen() const override { return fullscreenAllowed; }
     bool IsFullscreen() const override { return fullscreen; }
     void SetFullscreen(bool on) override { fullscreen = on && fullscreenAllowed; }
 
     Vec2 size{1080, 1920};
+    float density = 1;  ///< a test plays a dense phone screen
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedUrls;
     bool fullscreenAllowed = false;  ///< a test plays a window or a browser that allows fullscreen

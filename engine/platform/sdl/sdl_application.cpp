@@ -66,6 +66,16 @@ Vec2 SdlApplication::screenSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+float SdlApplication::pixelsPerPoint() const {
+    if (!window_) return 1;
+    // A high-density window (the page on a phone) has more pixels than points.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 pixels = screenSize();
+    if (w <= 0 || pixels.x <= 0) return 1;
+    return pixels.x / static_cast<float>(w);
+}
+
 Rect SdlApplication::safeArea() const {
     const Vec2 s = screenSize();
     return Rect(0, 0, s.x, s.y);

@@ -21,6 +21,7 @@ public:
     void SetKeepAwake(bool keepAwake) override;
     Vec2 screenSize() const override;
     Rect safeArea() const override;
+    float pixelsPerPoint() const override;
     NetworkReachability internetReachability() const override;
     void MoveToBackground() override;
     bool CanToggleFullscreen() const override { return window_ != nullptr; }

@@ -38,7 +38,7 @@ SdlInput::Sinks SdlEventBridge::Sinks(SdlPlatform& platform) {
             case PointerEvent::Kind::Down: es.PointerDown(p.pointerId, p.position); break;
             case PointerEvent::Kind::Move: es.PointerMove(p.pointerId, p.position); break;
             case PointerEvent::Kind::Up: es.PointerUp(p.pointerId, p.position); break;
-            case PointerEvent::Kind::Scroll: es.Scroll(p.position, p.delta); break;
+            case PointerEvent::Kind::Scroll: es.Scroll(p.position, p.delta, p.ctrl); break;
         }
     };
     s.text = [](const std::string& t) {

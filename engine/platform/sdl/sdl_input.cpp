@@ -60,7 +60,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
             q.pointer = {PointerEvent::Kind::Scroll, 0, mouse_,
-                         {e.wheel.preciseX, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY}};
+                         {e.wheel.preciseX, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY},
+                         (SDL_GetModState() & KMOD_CTRL) != 0};
             queue_.push_back(q);
             return true;
         case SDL_KEYDOWN: {
@@ -159,6 +160,12 @@ void SdlInput::QueueReplaceText(std::string text) {
     Queued q;
     q.type = Queued::Type::Replace;
     q.text = std::move(text);
+    queue_.push_back(std::move(q));
+}
+
+void SdlInput::QueueScroll(Vec2 position, Vec2 steps, bool ctrl) {
+    Queued q;
+    q.pointer = {PointerEvent::Kind::Scroll, 0, position, steps, ctrl};
     queue_.push_back(std::move(q));
 }
 

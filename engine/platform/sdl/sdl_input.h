@@ -23,6 +23,8 @@ struct PointerEvent {
     Vec2 position;
     /// Scroll: wheel steps, y up.
     Vec2 delta;
+    /// Scroll: Ctrl was held (a zoom rather than a scroll).
+    bool ctrl = false;
 };
 
 /// Editing keys that reach a focused text field.
@@ -55,6 +57,8 @@ public:
     void QueueReplaceText(std::string text);
     void QueueEditKey(EditKey key);
     void QueueBackKey() { back_ = true; }
+    /// A wheel scroll the host reports itself (output pixels, y down; steps y up).
+    void QueueScroll(Vec2 position, Vec2 steps, bool ctrl);
     /// Window points to output pixels: mouse positions arrive in window points, which a window
     /// drawn at a display's full density (a phone's page, a high-density desktop) scales.
     void SetPointScale(Vec2 scale) { pointScale_ = scale; }

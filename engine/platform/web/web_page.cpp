@@ -199,6 +199,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_text_key(int key) {
     else in->QueueBackKey();
 }
 
+// A wheel with Ctrl from page.js, which takes it before SDL (which would drop the Ctrl of a
+// trackpad's pinch: browsers report one as a Ctrl wheel with no key pressed). CSS pixels from the
+// canvas's top-left corner; steps y up.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_ctrl_wheel(double x, double y, double steps) {
+    SdlInput* in = PageInput();
+    if (!in) return;
+    const Vec2 ratio = Loop().platform->pixelRatio();
+    in->QueueScroll({static_cast<float>(x) * ratio.x, static_cast<float>(y) * ratio.y}, {0, static_cast<float>(steps)}, true);
+}
+
 // The browser says the network is back: held reports go to the server now.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumigrid_network_returned() { Application::SignalNetworkReturned(); }
 

@@ -1,4 +1,4 @@
-// GameManager's notice panel: after the start-up sync at most one notice opens (a newer version,
+// The notice panel: after the start-up sync at most one notice opens (a newer version,
 // a message, a bonus or other games). Its picture comes from the game server; the panel opens
 // with it, or with its placeholder when the picture cannot be had, and its one button does what
 // the notice is for. It opens only over the home screen (a sync that came late waits for it) and
@@ -18,6 +18,7 @@
 #include "protocol/protocol.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/web_notice.h"
 #include "src/online/data_mgr.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
@@ -45,32 +46,40 @@ const std::string& DefaultPicturePath(int type) {
 
 Routine NoticeRoutine(Ref<GameManager> self, int type) {
     if (!self) co_return;
-    if (self->m_TextWebNoticeGo) self->m_TextWebNoticeGo->SetText(GameManager::kNoticeCaptions[static_cast<std::size_t>(type)]);
+    if (self->m_TextWebNoticeGo) self->m_TextWebNoticeGo->SetText(WebNotice::kNoticeCaptions[static_cast<std::size_t>(type)]);
     const std::string path = DataMgr::instance ? DataMgr::instance->NoticePicturePath(type) : DefaultPicturePath(type);
     HttpRequest request = co_await Http::Get(path);
     if (!self) co_return;
-    self->ShowWebNotice(type, request.error(), request.text());
+    self->Notices().ShowWebNotice(type, request.error(), request.text());
 }
 
 Routine NoRoutine() { co_return; }
 
 }  // namespace
 
-bool GameManager::ServerVersionIsNewer(const CommonMgr& common) {
+int WebNotice::ChooseNotice(const CommonMgr& common) {
+    if (common.APP_VERSION_DB != common.APP_VERSION_CLIENT) return ServerVersionIsNewer(common) ? 0 : -1;
+    if (common.APP_NOICE_DB != 0) return 1;
+    if (common.APP_BONUS_DB != 0) return 2;
+    if (common.APP_MOREAPP_DB == 1 || common.APP_MOREAPP_DB == 2) return 3;
+    return -1;
+}
+
+bool WebNotice::ServerVersionIsNewer(const CommonMgr& common) {
     const auto server = DecimalVersion(common.APP_VERSION_DB);
     const auto client = DecimalVersion(common.APP_VERSION_CLIENT);
     return server && client && *server > *client;
 }
 
-Routine GameManager::StartWebUpdateOrNotice(int type) {
+Routine WebNotice::StartWebUpdateOrNotice(int type) {
     if (type < 0 || type >= static_cast<int>(kNoticeCaptions.size())) {
         Log::Warning("[GameManager] There is no notice of type " + std::to_string(type));
         return NoRoutine();
     }
-    return NoticeRoutine(Ref<GameManager>(this), type);
+    return NoticeRoutine(Ref<GameManager>(&owner_), type);
 }
 
-void GameManager::ShowWebNotice(int type, const std::string& error, const std::string& pictureBytes) {
+void WebNotice::ShowWebNotice(int type, const std::string& error, const std::string& pictureBytes) {
     SpriteRef picture;
     if (!error.empty()) {
         Log::Warning("[GameManager] The notice picture did not download: " + error);
@@ -82,29 +91,29 @@ void GameManager::ShowWebNotice(int type, const std::string& error, const std::s
         Log::Warning("[GameManager] The notice picture is not shown: " + decoded.error());
     }
     // Whatever became of the picture, the notice itself is shown.
-    if (m_ImageWebNotice) m_ImageWebNotice->SetOverrideSprite(std::move(picture));
-    waitingNotice_ = type;
-    if (NoticeMayOpen()) OpenWaitingNotice();
+    if (owner_.m_ImageWebNotice) owner_.m_ImageWebNotice->SetOverrideSprite(std::move(picture));
+    waiting_ = type;
+    if (MayOpen()) OpenWaiting();
     else Log::Info("[GameManager] Notice " + std::to_string(type) + " waits for the home screen");
 }
 
-bool GameManager::NoticeMayOpen() const {
+bool WebNotice::MayOpen() const {
     ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
     if (screens && screens->CurrentScreenId() != screens->HomeScreenId()) return false;
     PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
     return !popups || !popups->TopPopup();
 }
 
-void GameManager::OpenWaitingNotice() {
-    const int type = waitingNotice_;
-    waitingNotice_ = -1;
+void WebNotice::OpenWaiting() {
+    const int type = waiting_;
+    waiting_ = -1;
     if (type < 0) return;
-    if (m_WebNoticePanel) m_WebNoticePanel->SetActive(true);
+    if (owner_.m_WebNoticePanel) owner_.m_WebNoticePanel->SetActive(true);
     Log::Info("[GameManager] Notice " + std::to_string(type) + " shown");
 }
 
-bool GameManager::NoticeBackKey() {
-    if (!m_WebNoticePanel || !m_WebNoticePanel->activeInHierarchy()) return false;
+bool WebNotice::BackKey() {
+    if (!owner_.m_WebNoticePanel || !owner_.m_WebNoticePanel->activeInHierarchy()) return false;
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return true;
     if (ServerVersionIsNewer(*common)) {
@@ -116,22 +125,22 @@ bool GameManager::NoticeBackKey() {
         return true;
     }
     // The more-games offer: back declines it.
-    m_WebNoticePanel->SetActive(false);
+    owner_.m_WebNoticePanel->SetActive(false);
     return true;
 }
 
-void GameManager::ShowLinkNotOpened() { StartRoutine(CommonMgr::ShowVeskPopup(kLinkNotOpenedText, "NOTICE")); }
+void WebNotice::ShowLinkNotOpened() { owner_.StartRoutine(CommonMgr::ShowVeskPopup(kLinkNotOpenedText, "NOTICE")); }
 
-void GameManager::WebNoticeGOButton() {
+void WebNotice::WebNoticeGOButton() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
     auto hidePanel = [this] {
-        if (m_WebNoticePanel) m_WebNoticePanel->SetActive(false);
+        if (owner_.m_WebNoticePanel) owner_.m_WebNoticePanel->SetActive(false);
     };
     if (ServerVersionIsNewer(*common)) {
         // An update is due: the panel stays until the player has the new version.
-        if (storeUrl.empty()) Log::Warning("[GameManager] No store page is set for the update notice");
-        else Application::OpenURL(storeUrl);
+        if (owner_.storeUrl.empty()) Log::Warning("[GameManager] No store page is set for the update notice");
+        else Application::OpenURL(owner_.storeUrl);
         return;
     }
     if (common->APP_NOICE_DB != 0) {
@@ -144,7 +153,7 @@ void GameManager::WebNoticeGOButton() {
         return;
     }
     if (common->APP_MOREAPP_DB == 1 || common->APP_MOREAPP_DB == 2) {
-        if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_MoreGameType());
+        if (DataMgr::instance) owner_.StartRoutine(DataMgr::instance->Save_QZ_MoreGameType());
         hidePanel();
         // The link comes from the server: Application::OpenURL opens web pages only.
         if (common->APP_MOREAPP_DB == 1) {
@@ -152,6 +161,10 @@ void GameManager::WebNoticeGOButton() {
             else Application::OpenURL(common->APP_MOREURL_DB);
         }
     }
+}
+
+void WebNotice::OpenWhenDue() {
+    if (waiting_ >= 0 && MayOpen()) OpenWaiting();
 }
 
 }  // namespace lg

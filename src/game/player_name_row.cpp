@@ -1,4 +1,4 @@
-// GameManager's name row on the home screen: the loading label until the name is known, then the
+// The name row on the home screen: the loading label until the name is known, then the
 // player's nickname with its change-name button (and the social login while a social network is
 // set up), or the social name and picture once the profile has arrived.
 #include <string>
@@ -15,6 +15,7 @@
 #include "protocol/name_rule.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
+#include "src/game/player_name_row.h"
 #include "src/online/data_mgr.h"
 #include "src/social/fb_graph.h"
 #include "src/social/fb_login.h"
@@ -27,7 +28,7 @@ namespace {
 // The profile's answers come back to this manager while it still exists.
 FBGraph::Listener ProfileListener(GameManager& manager) {
     Ref<GameManager> self(&manager);
-    return {[self] { if (self) self->RedrawUI(); }, [self] { if (self) self->OnSocialProfileUnavailable(); }};
+    return {[self] { if (self) self->RedrawUI(); }, [self] { if (self) self->PlayerName().OnSocialProfileUnavailable(); }};
 }
 
 /// The name as the shared rule mends it, uncut: what the player will see, keep and send.
@@ -48,7 +49,7 @@ void ShowComponent(const Ref<T>& ref, bool shown) {
 
 }  // namespace
 
-const char* GameManager::NicknameProblem(std::string_view text) {
+const char* PlayerNameRow::NicknameProblem(std::string_view text) {
     const std::u32string points = EnteredPoints(text);
     if (points.empty()) return kNicknameEmptyText;
     int units = 0;
@@ -56,27 +57,27 @@ const char* GameManager::NicknameProblem(std::string_view text) {
     return units > kMaxNicknameLength ? kNicknameTooLongText : nullptr;
 }
 
-void GameManager::ShowPlayerName() {
-    if (CommonMgr* common = CommonMgr::Instance(); common && m_TextName) m_TextName->SetText(common->USER_NAME);
+void PlayerNameRow::ShowPlayerName() {
+    if (CommonMgr* common = CommonMgr::Instance(); common && owner_.m_TextName) owner_.m_TextName->SetText(common->USER_NAME);
 }
 
-void GameManager::ShowNameControls() {
+void PlayerNameRow::ShowNameControls() {
     CommonMgr* common = CommonMgr::Instance();
-    Show(LoadingText.get(), false);
-    ShowComponent(m_ChangeNameButton, true);
-    if (m_ChangeNameButton) m_ChangeNameButton->SetInteractable(true);
+    Show(owner_.LoadingText.get(), false);
+    ShowComponent(owner_.m_ChangeNameButton, true);
+    if (owner_.m_ChangeNameButton) owner_.m_ChangeNameButton->SetInteractable(true);
     // With no social network set up there is nothing to log in to.
     const bool offerLogin = Social::IsBound() && !Social::IsLoggedIn();
-    ShowComponent(fb_LoginButton, offerLogin);
-    if (fb_LoginButton) fb_LoginButton->SetInteractable(offerLogin);
-    if (m_TextName) {
-        if (common) m_TextName->SetText(common->USER_NAME);
-        m_TextName->gameObject().SetActive(true);
+    ShowComponent(owner_.fb_LoginButton, offerLogin);
+    if (owner_.fb_LoginButton) owner_.fb_LoginButton->SetInteractable(offerLogin);
+    if (owner_.m_TextName) {
+        if (common) owner_.m_TextName->SetText(common->USER_NAME);
+        owner_.m_TextName->gameObject().SetActive(true);
     }
 }
 
-void GameManager::ReleaseNameRow() {
-    nameRowReleased_ = true;
+void PlayerNameRow::Release() {
+    released_ = true;
     // The server's record brings the name it held, which may have come after the social profile
     // (and the registration may have reached the server after the profile's report): the social
     // name stands, and is reported once more.
@@ -88,102 +89,100 @@ void GameManager::ReleaseNameRow() {
     ShowNameControlsUnlessProfileComing();
 }
 
-void GameManager::ShowNameControlsUnlessProfileComing() {
-    if (!nameRowReleased_ || showsSocialProfile_) return;
+void PlayerNameRow::ShowNameControlsUnlessProfileComing() {
+    if (!released_ || showsSocialProfile_) return;
     if (Social::IsLoggedIn() && !socialProfileUnavailable_) return;
     ShowNameControls();
 }
 
-void GameManager::OnSocialProfileUnavailable() {
+void PlayerNameRow::OnSocialProfileUnavailable() {
     socialProfileUnavailable_ = true;
     ShowNameControlsUnlessProfileComing();
 }
 
-void GameManager::ClickedChangeName() {
-    if (!m_InputFieldName) return;
+void PlayerNameRow::ClickedChangeName() {
+    if (!owner_.m_InputFieldName) return;
     CommonMgr* common = CommonMgr::Instance();
-    m_InputFieldName->gameObject().SetActive(true);
-    m_InputFieldName->SetTextWithoutNotify(common ? common->USER_NAME : std::string());
+    owner_.m_InputFieldName->gameObject().SetActive(true);
+    owner_.m_InputFieldName->SetTextWithoutNotify(common ? common->USER_NAME : std::string());
     // The entry takes the name's place while it is open.
-    ShowComponent(m_TextName, false);
-    m_InputFieldName->ActivateInputField();
+    ShowComponent(owner_.m_TextName, false);
+    owner_.m_InputFieldName->ActivateInputField();
     // Typing replaces the name rather than adding to it.
-    m_InputFieldName->SelectAll();
+    owner_.m_InputFieldName->SelectAll();
 }
 
-void GameManager::OnMouseEnter() {
-    if (!m_InputFieldName) return;
+void PlayerNameRow::OnMouseEnter() {
+    if (!owner_.m_InputFieldName) return;
     CommonMgr* common = CommonMgr::Instance();
-    const std::string typed = m_InputFieldName->text();
+    const std::string typed = owner_.m_InputFieldName->text();
     if (const char* problem = NicknameProblem(typed)) {
         // The entry stays open with what was typed, so that the player can mend it.
-        StartRoutine(CommonMgr::ShowVeskPopup(problem, "NOTICE"));
+        owner_.StartRoutine(CommonMgr::ShowVeskPopup(problem, "NOTICE"));
         return;
     }
-    m_InputFieldName->gameObject().SetActive(false);
-    ShowComponent(m_TextName, true);
+    owner_.m_InputFieldName->gameObject().SetActive(false);
+    ShowComponent(owner_.m_TextName, true);
     // Shown, kept and sent as the rule mends it, so the player's own rank row is found.
     const std::string name = utf8::Encode(EnteredPoints(typed));
     if (!common || name == common->USER_NAME) return;  // closed without a change
-    if (m_TextName) m_TextName->SetText(name);
+    if (owner_.m_TextName) owner_.m_TextName->SetText(name);
     common->USER_NAME = name;
     Log::Info("[GameManager] Nickname set");
-    if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Name());
+    if (DataMgr::instance) owner_.StartRoutine(DataMgr::instance->Save_QZ_Name());
 }
 
-void GameManager::RedrawUI() {
+void PlayerNameRow::RedrawUI() {
     if (!GameStateManager::UserTexture || GameStateManager::Username.empty()) return;
     CommonMgr* common = CommonMgr::Instance();
     // Shown as the server will have it: the social name goes through the server's name rule.
     const std::string name = CommonMgr::NameForServer(GameStateManager::Username);
     showsSocialProfile_ = true;
-    Show(LoadingText.get(), false);
-    if (m_TextName) {
-        m_TextName->SetText(name);
-        m_TextName->gameObject().SetActive(true);
+    Show(owner_.LoadingText.get(), false);
+    if (owner_.m_TextName) {
+        owner_.m_TextName->SetText(name);
+        owner_.m_TextName->gameObject().SetActive(true);
     }
     if (common) common->USER_NAME = name;
-    if (fb_ProfilePic) {
-        fb_ProfilePic->SetTexture(GameStateManager::UserTexture);
-        fb_ProfilePic->gameObject().SetActive(true);
+    if (owner_.fb_ProfilePic) {
+        owner_.fb_ProfilePic->SetTexture(GameStateManager::UserTexture);
+        owner_.fb_ProfilePic->gameObject().SetActive(true);
     }
-    for (const Ref<Button>& button : {fb_LoginButton, m_ChangeNameButton}) {
+    for (const Ref<Button>& button : {owner_.fb_LoginButton, owner_.m_ChangeNameButton}) {
         if (!button) continue;
         button->SetInteractable(false);
         button->gameObject().SetActive(false);
     }
-    ShowComponent(m_InputFieldName, false);
+    ShowComponent(owner_.m_InputFieldName, false);
     Log::Info("[GameManager] Showing the social profile");
-    if (DataMgr::instance) StartRoutine(DataMgr::instance->Save_QZ_Name());
+    if (DataMgr::instance) owner_.StartRoutine(DataMgr::instance->Save_QZ_Name());
 }
 
-void GameManager::InitSocialLogin() {
+void PlayerNameRow::InitSocialLogin() {
     SocialProvider* provider = Social::provider();
     if (!provider || provider->IsInitialized()) return;
-    Ref<GameManager> self(this);
-    provider->Init([self] {
+    provider->Init([self = Ref<GameManager>(&owner_)] {
         if (self) self->InitCallback();
     });
 }
 
-void GameManager::InitCallback() {
+void PlayerNameRow::InitCallback() {
     if (!Social::IsLoggedIn()) return;
     Log::Info("Already logged in");
     socialProfileUnavailable_ = false;
-    FBGraph::GetPlayerInfo(ProfileListener(*this));
+    FBGraph::GetPlayerInfo(ProfileListener(owner_));
 }
 
-void GameManager::OnLoginClick() {
-    Ref<GameManager> self(this);
-    FBLogin::PromptForLogin([self] {
+void PlayerNameRow::OnLoginClick() {
+    FBLogin::PromptForLogin([self = Ref<GameManager>(&owner_)] {
         if (self) self->OnLoginComplete();
     });
 }
 
-void GameManager::OnLoginComplete() {
+void PlayerNameRow::OnLoginComplete() {
     if (!Social::IsLoggedIn()) return;
     socialProfileUnavailable_ = false;
-    FBGraph::GetPlayerInfo(ProfileListener(*this));
+    FBGraph::GetPlayerInfo(ProfileListener(owner_));
 }
 
 }  // namespace lg
