@@ -6,7 +6,11 @@
 //   build/bench/bench_board [--boards=N] [--attempt-boards=N] [--sizes=8,10,12,15,20]
 //                           [--modes=exhaustive,attempt] [--print-words]
 // --print-words prints the word sets of the exhaustive table instead (a line per board, "side:"
-// then the words), so that another generator can be timed on the very same boards.
+// then the words), so that another generator can be timed on the very same boards. On 4 Jan 2027,
+// pinned to one core, medians of three runs, 8x8 with 6 words: 6.2 us per board here (12.3 us
+// before the search checked lines against the letters placed), the npm generator
+// @blex41/word-search 1.2 on the same 200 word sets 105.9 us on its first pass and 68.1 us once
+// warm (it placed every word on 86-91 % of them).
 // An attempt-mode board that never gets every word spends the whole 2 s budget, hence fewer of them.
 #include <algorithm>
 #include <cstdio>

@@ -88,6 +88,12 @@ int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     return nextHookId_++;
 }
 
+void Engine::EnsurePollHook(std::string_view service, std::function<void()> poll) {
+    if (std::find(pollHooks_.begin(), pollHooks_.end(), service) != pollHooks_.end()) return;
+    pollHooks_.emplace_back(service);
+    AddHook(FramePhase::Input, std::move(poll));
+}
+
 void Engine::RemoveHook(int id) {
     // A hook may remove hooks while hooks run: mark now, compact when no walk is under way.
     for (auto& h : hooks_)

@@ -60,6 +60,10 @@ public:
 
     int AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
+    /// A platform service's poll (HTTP, social login), run in the input phase of every frame of
+    /// this engine: added the first time the service asks, by its name, and once only however
+    /// often it asks; it goes with the engine.
+    void EnsurePollHook(std::string_view service, std::function<void()> poll);
 
     /// Sends OnApplicationPause(paused) to every live component of an active object.
     void SendApplicationPause(bool paused);
@@ -143,6 +147,7 @@ private:
     std::uint64_t nextRoutineId_ = 1;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     std::vector<std::unique_ptr<HookEntry>> hooks_;
+    std::vector<std::string> pollHooks_;  ///< the services whose poll hook is added
     int nextHookId_ = 1;
     int hookDepth_ = 0;
     Engine* previous_ = nullptr;

@@ -18,9 +18,6 @@ struct HttpState {
     std::unique_ptr<HttpBackend> backend = std::make_unique<HeadlessHttp>();
     std::string baseUrl;
     bool serverExpected = false;
-    // Engines with a polling input hook. Each token lives inside its hook, so it expires with that
-    // engine (a later engine at the same address gets a hook of its own).
-    std::vector<std::pair<Engine*, std::weak_ptr<int>>> hooked;
     float timeout = Http::kDefaultTimeoutSeconds;
     // Transfers handed to the backend and not finished, with the frame time they were sent at.
     std::vector<std::pair<std::shared_ptr<HttpTransfer>, double>> waiting;
@@ -243,15 +240,7 @@ void Http::SetTimeout(float seconds) { State().timeout = seconds; }
 float Http::timeout() { return State().timeout; }
 
 void Http::EnsurePolled() {
-    HttpState& s = State();
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return;
-    std::erase_if(s.hooked, [](const auto& h) { return h.second.expired(); });
-    for (const auto& h : s.hooked)
-        if (h.first == engine) return;
-    auto token = std::make_shared<int>(0);
-    s.hooked.emplace_back(engine, token);
-    engine->AddHook(FramePhase::Input, [token] { Http::Poll(); });
+    if (Engine* engine = Engine::CurrentOrNull()) engine->EnsurePollHook("http", [] { Http::Poll(); });
 }
 
 }  // namespace lg

@@ -11,8 +11,6 @@ namespace {
 
 struct SocialState {
     std::unique_ptr<SocialProvider> provider;
-    // Engines with a polling hook; each token lives inside its hook and expires with that engine.
-    std::vector<std::pair<Engine*, std::weak_ptr<int>>> hooked;
 };
 
 SocialState& State() { return Platform::Current().Get<SocialState>(); }
@@ -29,15 +27,7 @@ bool Social::IsLoggedIn() {
 }
 
 void Social::EnsurePolled() {
-    SocialState& s = State();
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return;
-    std::erase_if(s.hooked, [](const auto& h) { return h.second.expired(); });
-    for (const auto& h : s.hooked)
-        if (h.first == engine) return;
-    auto token = std::make_shared<int>(0);
-    s.hooked.emplace_back(engine, token);
-    engine->AddHook(FramePhase::Input, [token] { Social::Poll(); });
+    if (Engine* engine = Engine::CurrentOrNull()) engine->EnsurePollHook("social", [] { Social::Poll(); });
 }
 
 void Social::Poll() {

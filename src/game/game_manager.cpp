@@ -20,6 +20,7 @@
 #include "src/board/bonus_words.h"
 #include "src/board/board_fairness.h"
 #include "src/common/common_mgr.h"
+#include "src/game/game_progress_record.h"
 #include "src/game/word_check.h"
 #include "src/game/word_file.h"
 #include "src/online/data_mgr.h"
@@ -679,6 +680,19 @@ int GameManager::CheckedCompletedIndex(const std::string& saveId, std::int64_t i
         if (c.saveId == saveId) levels = static_cast<std::int64_t>(c.levelFiles.size());
     return static_cast<int>(CheckedNumber(index, -1, levels - 1, "[GameManager]",
                                           std::string(what) + " of " + saveId));
+}
+
+// ---------------------------------------------------------------- the save record
+
+JsonNode GameManager::Save() { return GameProgressRecord::Write(*this); }
+
+bool GameManager::LoadSave() {
+    SaveManager* saves = SaveManager::Instance();
+    if (!saves) return false;
+    std::optional<JsonNode> record = saves->LoadSave(*this);
+    if (!record) return false;
+    GameProgressRecord::Read(*this, *record);
+    return true;
 }
 
 // ---------------------------------------------------------------- the name row and the notice panel

@@ -323,7 +323,7 @@ public:
     void OnLoginClick();
     void OnLoginComplete();
 
-    // ---- Save record ("game_manager"); Save and LoadSave live in game_manager_save.cpp ----
+    // ---- Save record ("game_manager"), written and read by GameProgressRecord ----
     std::string SaveId() const override { return "game_manager"; }
     JsonNode Save() override;
     /// Reads this manager's record from the save manager and applies it; false without a record.
@@ -352,18 +352,17 @@ private:
     /// would set the count back to the last amount spent down to.
     void CreditsFromCoins();
 
-
+    // The manager's parts: each keeps its own state and works on the manager's.
     friend class ServerSync;
     friend class CodePlay;
+    friend class GameProgressRecord;
     CodePlay codes_{*this};
     ServerSync sync_{*this};
     PlayerNameRow nameRow_{*this};
     WebNotice notices_{*this};
 
-
     /// The record brought back progress the server has not got; Start hands it to the counters.
     bool restoredUnreported_ = false;
-
 
     std::optional<CategoryInfo> activeCategoryInfo_;
     int activeDifficultyIndex_ = -1;

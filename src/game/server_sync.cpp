@@ -180,6 +180,8 @@ void ServerSync::MergeOfflineProgress(CommonMgr& common) {
 }
 
 void ServerSync::Listen(CommonMgr& common) {
+    if (listening_) return;
+    listening_ = true;
     // Owned by the game manager: its listeners go with it, while the common manager lives on.
     common.sync.connection.AddListener(owner_, [this](ConnectionState state) { OnConnection(state); });
     common.sync.playerRecord.AddListener(owner_, [this](const PlayerRecord& record) { OnPlayerRecord(record); });
@@ -193,6 +195,8 @@ void ServerSync::Listen(CommonMgr& common) {
     // A reply that came before this manager was there (a scene loaded while the chain ran).
     if (common.reflash_cash) OnPlayerRecord(PlayerRecord{});
     if (common.check_version == 1) OnConnection(ConnectionState::Synchronised);
+    if (common.server_not_answering) OnConnection(ConnectionState::NotAnswering);
+    if (common.report_unanswered) OnConnection(ConnectionState::ReportUnanswered);
 }
 
 void ServerSync::OnConnection(ConnectionState state) {
@@ -298,6 +302,9 @@ void ServerSync::OnRankList(const RankList& list) {
 void ServerSync::Update() {
     CommonMgr* common = CommonMgr::Instance();
     if (!common) return;
+    // A manager that became the instance late (the scene loaded again while the last one went)
+    // listens from its first frame as the instance.
+    Listen(*common);
     // For the save record, which may be written after the common manager has gone.
     seenUnsentProgress_ = common->unsent_progress;
     seenServerCredits_ = common->server_credits;

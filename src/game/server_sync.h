@@ -31,8 +31,8 @@ public:
     static constexpr const char* kRankFailedText = texts::kRankFailed.english;
     static constexpr const char* kServerNotAnsweringText = texts::kServerSilent.english;
 
-    /// Listens to the server client's results for as long as the game manager lives, and takes up
-    /// one that came before it was there.
+    /// Listens to the server client's results for as long as the game manager lives (once), and
+    /// takes up one that came before it was there.
     void Listen(CommonMgr& common);
     /// The first frame's connection block: runs while the run has no server record yet.
     void StartServerConnection();
@@ -92,6 +92,7 @@ private:
     void TellServerNotAnswering();
 
     GameManager& owner_;
+    bool listening_ = false;
     bool waitingForRank_ = false;
     bool seenUnsentProgress_ = false;
     std::int64_t seenServerCredits_ = -1;

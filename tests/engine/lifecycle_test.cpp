@@ -172,5 +172,21 @@ TEST(EngineHooksTest, HooksRunInPhaseOrderAndMayAddOrRemoveHooks) {
     EXPECT_EQ(late, 1) << "a hook added during a walk first runs on the next frame";
 }
 
+TEST(EngineHooks, AServicePollIsHookedOncePerEngineHoweverOftenItAsks) {
+    int polls = 0;
+    {
+        Engine engine;
+        for (int i = 0; i < 3; ++i) engine.EnsurePollHook("http", [&] { ++polls; });
+        engine.EnsurePollHook("social", [&] { polls += 10; });
+        engine.Step(0.1f);
+        EXPECT_EQ(polls, 11);
+    }
+    // A later engine (perhaps at the same address) gets a hook of its own.
+    Engine again;
+    again.EnsurePollHook("http", [&] { ++polls; });
+    again.Step(0.1f);
+    EXPECT_EQ(polls, 12);
+}
+
 }  // namespace
 }  // namespace lg

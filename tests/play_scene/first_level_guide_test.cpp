@@ -26,27 +26,19 @@ class FirstLevelGuideTest : public test::PlaySceneFixture {
 protected:
     void Start(bool guide) {
         MakeDataFolder("lumigrid_guide_");
-        auto backend = std::make_unique<HeadlessHttp>();
-        http = backend.get();
-        Http::SetBackend(std::move(backend));
-        Http::SetBaseUrl("http://127.0.0.1:9");
+        UseFakeServer();
         StartScene(/*autoplay=*/false, /*captureLog=*/false, guide);
-        http->SetReply(std::string(protocol::kMakeDeviceIdPath), {200, "[]", ""});
-        http->SetReply(std::string(protocol::kGetPointPath),
-                       {200, R"([{"name":"PLAYER","point":")" + std::to_string(gm->Coins()) + R"("}])", ""});
-        http->SetReply(std::string(protocol::kGetSystemInfoPath), {200, R"([{"version":"1002"}])", ""});
+        AnswerStartUp(gm->Coins());
         Step(5);
         guide_ = engine->FindObjectOfType<FirstLevelGuide>(true);
         grid_ = engine->FindObjectOfType<CharacterGrid>(true);
     }
     void TearDown() override {
         Quit();
-        Http::ResetBackend();
-        Http::SetBaseUrl("");
+        LeaveFakeServer();
         RemoveDataFolder();
     }
     GameObject* Hand() const { return grid_ ? grid_->gridOverlayContainer()->FindChild("guide_hand") : nullptr; }
-    HeadlessHttp* http = nullptr;
     FirstLevelGuide* guide_ = nullptr;
     CharacterGrid* grid_ = nullptr;
 };

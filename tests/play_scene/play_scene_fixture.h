@@ -18,10 +18,13 @@
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/application.h"
+#include "engine/platform/headless/headless_http.h"
+#include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "src/board/board.h"
+#include "protocol/protocol.h"
 #include "src/game/game_manager.h"
 
 namespace lg::test {
@@ -85,6 +88,27 @@ protected:
         }
         return true;
     }
+    /// The game server as a fake on loopback: requests go to a headless backend the test answers
+    /// (by path with SetReply, or all at once with its responder). Taken down by LeaveFakeServer.
+    HeadlessHttp& UseFakeServer() {
+        auto backend = std::make_unique<HeadlessHttp>();
+        fakeHttp = backend.get();
+        Http::SetBackend(std::move(backend));
+        Http::SetBaseUrl("http://127.0.0.1:9");
+        return *fakeHttp;
+    }
+    /// The start-up chain goes through with a server that knows the player with these coins.
+    void AnswerStartUp(int coins) {
+        fakeHttp->SetReply(std::string(protocol::kMakeDeviceIdPath), {200, "[]", ""});
+        fakeHttp->SetReply(std::string(protocol::kGetPointPath),
+                           {200, R"([{"name":"PLAYER","point":")" + std::to_string(coins) + R"("}])", ""});
+        fakeHttp->SetReply(std::string(protocol::kGetSystemInfoPath), {200, R"([{"version":"1002"}])", ""});
+    }
+    void LeaveFakeServer() {
+        Http::ResetBackend();
+        Http::SetBaseUrl("");
+        fakeHttp = nullptr;
+    }
     /// Active and not faded out (a hidden screen stays active at alpha 0; a hidden popup is inactive).
     bool Shown(const char* name) const {
         GameObject* g = GameObject::Find("Canvas")->FindChild(name);
@@ -104,6 +128,7 @@ protected:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<LogCapture> log;
     GameManager* gm = nullptr;
+    HeadlessHttp* fakeHttp = nullptr;
 };
 
 }  // namespace lg::test

@@ -43,17 +43,11 @@ class PlaySceneHintsTest : public test::PlaySceneFixture {
 protected:
     void SetUp() override {
         MakeDataFolder("lumigrid_play_scene_hints_");
-        auto backend = std::make_unique<HeadlessHttp>();
-        http = backend.get();
-        Http::SetBackend(std::move(backend));
-        Http::SetBaseUrl("http://127.0.0.1:9");
+        http = &UseFakeServer();
 
         StartScene(/*autoplay=*/false, /*captureLog=*/false);
         // The start-up sync goes through (keeping the starting coins): reports wait for it.
-        http->SetReply(std::string(protocol::kMakeDeviceIdPath), {200, "[]", ""});
-        http->SetReply(std::string(protocol::kGetPointPath),
-                       {200, R"([{"name":"PLAYER","point":")" + std::to_string(gm->Coins()) + R"("}])", ""});
-        http->SetReply(std::string(protocol::kGetSystemInfoPath), {200, R"([{"version":"1002"}])", ""});
+        AnswerStartUp(gm->Coins());
         popups = PopupManager::Instance();
         hintBar = engine->FindObjectOfType<GameScreen>(true);
         picker = engine->FindObjectOfType<HighlightLetterPopup>(true);
@@ -66,8 +60,7 @@ protected:
     }
     void TearDown() override {
         Quit();
-        Http::ResetBackend();
-        Http::SetBaseUrl("");
+        LeaveFakeServer();
         RemoveDataFolder();
     }
     std::string LastReportedPoint() const {

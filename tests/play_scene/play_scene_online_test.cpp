@@ -126,22 +126,18 @@ class PlaySceneOnlineTest : public test::PlaySceneFixture {
 protected:
     void SetUp() override {
         MakeDataFolder("lumigrid_play_online_");
-        Http::SetBaseUrl("http://127.0.0.1:9");
     }
     void TearDown() override {
         Quit();
-        Http::ResetBackend();
-        Http::SetBaseUrl("");
+        LeaveFakeServer();
         Application::SetBackend(std::make_unique<HeadlessApplication>());
         RemoveDataFolder();
     }
 
     void Launch() {
-        auto backend = std::make_unique<HeadlessHttp>();
-        http = backend.get();
+        http = &UseFakeServer();
         http->responder = [this](const HttpTransfer& t) { return server.Answer(t); };
         http->delayPolls = answerAfterFrames;
-        Http::SetBackend(std::move(backend));
         StartScene();
         panel = engine->FindObjectOfType<LevelCompletedPopup>(true);
         mainScreen = engine->FindObjectOfType<MainScreen>(true);
@@ -599,6 +595,22 @@ TEST_F(PlaySceneOnlineTest, TheRankButtonWaitsBehindTheLoadingPanelAndOpensTheLe
     ScreenManager::Instance()->Back();
     Step(30);
     EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "main");
+}
+
+TEST_F(PlaySceneOnlineTest, AfterTheSceneIsLoadedAgainTheNewGameManagerHearsTheServer) {
+    Launch();
+    Step(5);
+    ASSERT_EQ(CommonMgr::Instance()->check_version, 2);
+    // The common manager lives on; the listeners of the game manager that goes must go with it.
+    engine->scenes().LoadScene(PlayScene::kName);
+    Step(2);
+    gm = GameManager::Instance();
+    ASSERT_TRUE(gm);
+    EXPECT_EQ(Sent(protocol::kGetSystemInfoPath), 1u) << "the run's record stands; nothing is asked again";
+    gm->ClickedRank();
+    Step(3);
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreenId(), "rankscreen");
+    EXPECT_FALSE(gm->m_LoadingPanel->activeSelf());
 }
 
 TEST_F(PlaySceneOnlineTest, ARankRequestThatFailsOrNeverAnswersEndsTheWaitWithAMessage) {
