@@ -110,7 +110,11 @@ Result<Board> RunSearch(const CodeBoards::Recipe& recipe) {
     if (recipe.ready) return *recipe.ready;
     auto worker = std::make_shared<BoardCreatorWorker>(recipe.config);
     worker->Run();
-    if (!worker->CompletedBoard()) return Result<Board>::Fail(TextTable::Format(texts::kCodeNoBoardBecause, {worker->Error()}));
+    if (!worker->CompletedBoard()) {
+        const std::string& why = worker->Error();
+        return Result<Board>::Fail(TextTable::Format(
+            texts::kCodeNoBoardBecause, {why == texts::kWordsNotPlaced.english ? TextTable::Get(texts::kWordsNotPlaced) : why}));
+    }
     return *worker->CompletedBoard();
 }
 

@@ -184,6 +184,7 @@
     X(kCodeTitleDamaged, "code.title_damaged", "The code's title is damaged or longer than {0} characters.") \
     X(kCodeWordsDamaged, "code.words_damaged", "The code's words are damaged.") \
     X(kCodeWordLength, "code.word_length", "The code's word \"{0}\" is not {1} to {2} letters long.") \
+    X(kWordsNotPlaced, "code.words_not_placed", "Could not place all the words on the board") \
     X(kCodeNoBoardBecause, "code.no_board_because", "No board could be made: {0}") \
     X(kCodeOtherWordsPuzzle, "code.other_words_puzzle", "This code was made with other words for the puzzle \"{0}\" than this game has: update the game, or ask for a new code.") \
     X(kCodeOtherWordsCategory, "code.other_words_category", "This code was made with other words for the category \"{0}\" than this game has: update the game, or ask for a new code.") \

@@ -122,6 +122,17 @@ std::string PuzzleRefusal(const std::string& title, const std::vector<std::strin
     return checked.ok() ? "accepted" : checked.error();
 }
 
+/// A made puzzle played on a board too small for its longest word.
+std::string CrampedBoardRefusal() {
+    CodeContent content;
+    content.characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto code = CodeBoards::MakePuzzle(content, "Fruit", {"APPLE", "PEAR", "PLUM"}, 1);
+    if (!code.ok()) return code.error();
+    code->rows = code->cols = BoardCode::kMinSide;
+    auto board = CodeBoards::Build(*code, content);
+    return board.ok() ? "accepted" : board.error();
+}
+
 const RefusalCase kRefusals[] = {
     {"NoCode", texts::kCodeEmpty, {}, [] { return CodeRefusal(""); }},
     {"CutCode", texts::kCodeCutOrExtra, {}, [] { return CodeRefusal("ABCDE"); }},
@@ -132,6 +143,7 @@ const RefusalCase kRefusals[] = {
     {"TooFewWords", texts::kPuzzleWordCount,
      {std::to_string(BoardCode::kMinCustomWords), std::to_string(BoardCode::kMaxCustomWords), "2"},
      [] { return PuzzleRefusal("Fruit", {"APPLE", "PEAR"}); }},
+    {"BoardTooSmall", texts::kCodeWordsDoNotFit, {}, CrampedBoardRefusal},
 };
 
 class RefusalText : public ::testing::TestWithParam<std::tuple<std::string, RefusalCase>> {
