@@ -228,7 +228,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     if (guide) BuildGuide(*field.root, hintBar, field, settings);
     // The category's decoration drifts behind the level tiles and behind the play field.
     if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
-        const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);
+        const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json, json_fields::ContentPath(contentDir, "game.json"));
         ambient_setup::Build(levelList.gameObject(), ambient, 0);
         ambient_setup::Build(*field.root, ambient, 1);
     }
