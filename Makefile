@@ -48,6 +48,7 @@ test-web: build web
 	node tests/web/play_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 	node tests/web/page_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 	node tests/web/play_code_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web --levels $(BUILD_DIR)/lumigrid-levels
+	node tests/web/language_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 	node tests/web/keys_zoom_test.mjs --server $(BUILD_DIR)/lumigrid-server --web $(BUILD_DIR)/web
 
 # Transfer size, load time and frame time of the page.

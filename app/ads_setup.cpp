@@ -39,13 +39,13 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
     popup.animContainer = &PanelOf(root);
 }
 
-Text& Line(GameObject& card, const char* name, float y, int size, Color color, const std::string& text, const MenuSettings& m,
+Text& Line(GameObject& card, const char* name, float y, int size, Color color, const Label& text, const MenuSettings& m,
            float width = 760, float height = 0) {
     GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, height > 0 ? height : size * 1.4f});
-    return Words(g, m.font, size, color, text);
+    return Shrinking(Words(g, m.font, size, color, text));
 }
 
-Text& Paragraph(GameObject& card, const char* name, float y, float height, const std::string& text, const MenuSettings& m) {
+Text& Paragraph(GameObject& card, const char* name, float y, float height, const Label& text, const MenuSettings& m) {
     Text& t = Line(card, name, y, 38, Soft(m.ink, 0.7f), text, m, 720, height);
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
     return t;
@@ -111,30 +111,29 @@ void AdsSetup::AddManager(Scene& scene, const AdsContent& content) {
 void AdsSetup::BuildPopups(GameObject& canvas, PopupManager& popups, const AdsContent& content, const MenuSettings& m) {
     if (!content.consentPopupId.empty()) {
         GameObject& root = canvas.CreateChild(content.consentPopupId);
-        const Card c = PopupCard(root, "Your privacy", {880, 980}, m.accent, m);
+        const Card c = PopupCard(root, texts::kYourPrivacy, {880, 980}, m.accent, m);
         AdsConsentPopup& p = root.AddComponent<AdsConsentPopup>();
         Animate(p, root, m);
-        Line(*c.card, "title", -170, 60, m.ink, "Ads that suit you?", m);
+        Line(*c.card, "title", -170, 60, m.ink, texts::kAdsThatSuit, m);
         Paragraph(*c.card, "caption", -370, 250,
-                  "Free coins come from short ads. Personalised ads may use what the ad network knows about "
-                  "you; non-personalised ads do not.",
+                  texts::kAdsExplained,
                   m);
-        p.personalizedButton = &PillButton(*c.card, "personalized_button", "Personalised ads", {0, -110}, {660, 130},
+        p.personalizedButton = &PillButton(*c.card, "personalized_button", texts::kPersonalisedAds, {0, -110}, {660, 130},
                                            m.accent, Color::White(), m, 50);
-        p.nonPersonalizedButton = &PillButton(*c.card, "non_personalized_button", "Non-personalised ads", {0, -280},
+        p.nonPersonalizedButton = &PillButton(*c.card, "non_personalized_button", texts::kNonPersonalisedAds, {0, -280},
                                               {660, 130}, kLight, m.ink, m, 50);
         popups.Register(content.consentPopupId, p);
     }
 
     GameObject& root = canvas.CreateChild(RewardAdButton::kGrantedPopupId);
-    const Card c = PopupCard(root, "Thanks!", {860, 640}, kRewardColor, m);
+    const Card c = PopupCard(root, texts::kThanks, {860, 640}, kRewardColor, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     Coin(*c.card, m, {0.5f, 1}, {-110, -200}, 110);
     GameObject& amount = Place(*c.card, "amount", {0.5f, 1}, {0, 0.5f}, {-40, -200}, {300, 100});
     Words(amount, m.font, 72, {"ink", m.ink}, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
-    Line(*c.card, "caption", -300, 38, Soft(m.ink, 0.75f), "coins for watching the ad", m);
-    Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -190}, {600, 130}, kRewardColor, Color::White(), m);
+    Line(*c.card, "caption", -300, 38, Soft(m.ink, 0.75f), texts::kCoinsForAd, m);
+    Button& ok = PillButton(*c.card, "ok_button", texts::kOk, {0, -190}, {600, 130}, kRewardColor, Color::White(), m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
         if (self) self->HideWithAction("ok");
@@ -154,7 +153,7 @@ void AdsSetup::BuildRewardButton(GameObject& screen, const AdsContent& content, 
     Picture(play, "circle", Color::White());
     Chevron(play, {0.5f, 0.5f}, {5, 0}, 50, kRewardColor, true);
     GameObject& label = Place(face, "label", {0, 0.5f}, {0, 0.5f}, {140, 0}, {size.x - 400, 90});
-    Words(label, m.font, 52, Color::White(), "Watch an ad", TextAnchor::MiddleLeft);
+    Words(label, m.font, 52, Color::White(), texts::kWatchAnAd, TextAnchor::MiddleLeft);
     GameObject& chip = Place(face, "reward_chip", {1, 0.5f}, {1, 0.5f}, {-22, 0}, {220, 100});
     Picture(chip, "pill", Color::White());
     Coin(chip, m, {0, 0.5f}, {50, 0}, 66);
@@ -175,12 +174,12 @@ void AdsSetup::BuildLocalNetwork(Scene& scene, GameObject& canvas, const AdsCont
     Picture(badge, "pill", kRewardColor);
     GameObject& badgeText = badge.CreateChild("badge_text");
     Stretch(badgeText);
-    Words(badgeText, m.font, 40, Color::White(), "AD");
+    Words(badgeText, m.font, 40, Color::White(), texts::kAdBadge);
     GameObject& play = Place(panel, "play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {220, 220});
     Picture(play, "circle", Color(1, 1, 1, 0.12f));
     Chevron(play, {0.5f, 0.5f}, {12, 0}, 110, Color::White(), true);
     GameObject& title = Place(panel, "title", {0.5f, 0}, {0.5f, 0.5f}, {0, 250}, {760, 80});
-    Words(title, m.font, 56, Color::White(), "Local test ad");
+    Words(title, m.font, 56, Color::White(), texts::kLocalTestAd);
     GameObject& countdown = Place(panel, "countdown", {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {760, 60});
     Text& countdownText = Words(countdown, m.font, 40, Color(1, 1, 1, 0.7f), "");
     card.SetActive(false);

@@ -25,7 +25,7 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
     popup.animContainer = &PanelOf(root);
 }
 
-InputField& Field(GameObject& parent, const char* name, float y, Vec2 size, const std::string& hint, int limit,
+InputField& Field(GameObject& parent, const char* name, float y, Vec2 size, const Label& hint, int limit,
                   const MenuSettings& m) {
     GameObject& entry = Place(parent, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, size);
     Picture(entry, "pill", Soft(m.accent, 0.14f), true);
@@ -61,10 +61,12 @@ DailyCard& CodeMenus::BuildDailyCard(GameObject& screen, float top, const MenuSe
     GameObject& card = Place(screen, "daily_card", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {m.listWidth, kDailyHeight});
     Picture(card, "round", kDailyColor, true);
     DailyCard& daily = card.AddComponent<DailyCard>();
-    GameObject& date = Place(card, "daily_date", {0, 1}, {0, 0.5f}, {44, -52}, {560, 70});
-    daily.dateText = &Words(date, m.font, 52, Color::White(), "Daily", TextAnchor::MiddleLeft);
-    GameObject& streak = Place(card, "daily_streak", {1, 1}, {1, 0.5f}, {-44, -52}, {400, 60});
-    daily.streakText = &Words(streak, m.font, 38, Color::White(), "", TextAnchor::MiddleRight);
+    // The date and the streak share the card's top line, each in its own part of it.
+    const float dateWidth = (m.listWidth - 88) * 0.56f;
+    GameObject& date = Place(card, "daily_date", {0, 1}, {0, 0.5f}, {44, -52}, {dateWidth, 70});
+    daily.dateText = &Shrinking(Words(date, m.font, 52, Color::White(), texts::kDaily, TextAnchor::MiddleLeft));
+    GameObject& streak = Place(card, "daily_streak", {1, 1}, {1, 0.5f}, {-44, -52}, {m.listWidth - 88 - dateWidth - 20, 60});
+    daily.streakText = &Shrinking(Words(streak, m.font, 38, Color::White(), "", TextAnchor::MiddleRight));
 
     // The calendar: the last 30 days as dots, today last.
     const float dot = 22, gap = 8.5f;
@@ -100,9 +102,9 @@ void CodeMenus::BuildCodeRow(GameObject& screen, float top, const MenuSettings& 
     const float y = -(top + kRowHeight / 2);
     GameObject& row = Place(screen, "code_row", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {m.listWidth, kRowHeight});
     const float w = (m.listWidth - 24) / 2;
-    Button& play = PillButton(row, "play_code_button", "Play a code", {-(w + 24) / 2, 0}, {w, kRowHeight - 12},
+    Button& play = PillButton(row, "play_code_button", texts::kPlayACode, {-(w + 24) / 2, 0}, {w, kRowHeight - 12},
                               Color::White(), m.ink, m, 44);
-    Button& make = PillButton(row, "make_puzzle_button", "Make a puzzle", {(w + 24) / 2, 0}, {w, kRowHeight - 12},
+    Button& make = PillButton(row, "make_puzzle_button", texts::kMakeAPuzzle, {(w + 24) / 2, 0}, {w, kRowHeight - 12},
                               Color::White(), m.ink, m, 44);
     theme_setup::Themed(*FaceOf(play).GetComponent<Image>(), "card");
     theme_setup::Themed(*FaceOf(make).GetComponent<Image>(), "card");
@@ -116,25 +118,25 @@ void CodeMenus::BuildCodeRow(GameObject& screen, float top, const MenuSettings& 
 
 PlayCodePopup& CodeMenus::BuildPlayCode(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(PlayCodePopup::kId);
-    const Card c = PopupCard(root, "Play a code", {900, 820}, m.accent, m);
+    const Card c = PopupCard(root, texts::kPlayACode, {900, 820}, m.accent, m);
     PlayCodePopup& p = root.AddComponent<PlayCodePopup>();
     Animate(p, root, m);
-    Message(*c.card, "caption", -160, 38, {780, 60}, m).SetText("Paste a board code or link (Ctrl+V)");
-    p.codeField = &Field(*c.card, "code_field", -270, {800, 120}, "Code or link", 2600, m);
+    ShowLabel(Message(*c.card, "caption", -160, 38, {780, 60}, m), texts::kPasteACode);
+    p.codeField = &Field(*c.card, "code_field", -270, {800, 120}, texts::kCodeOrLink, 2600, m);
     p.messageText = &Message(*c.card, "message", -400, 34, {800, 110}, m);
-    p.playButton = &PillButton(*c.card, "play_button", "Play", {0, -130}, {560, 130}, m.accent, Color::White(), m);
-    p.closeButton = &PillButton(*c.card, "close_button", "Close", {0, -290}, {560, 120}, kLight, m.ink, m, 50);
+    p.playButton = &PillButton(*c.card, "play_button", texts::kPlay, {0, -130}, {560, 130}, m.accent, Color::White(), m);
+    p.closeButton = &PillButton(*c.card, "close_button", texts::kClose, {0, -290}, {560, 120}, kLight, m.ink, m, 50);
     popups.Register(PlayCodePopup::kId, p);
     return p;
 }
 
 MakePuzzlePopup& CodeMenus::BuildMakePuzzle(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(MakePuzzlePopup::kId);
-    const Card c = PopupCard(root, "Make a puzzle", {960, 1640}, m.good, m);
+    const Card c = PopupCard(root, texts::kMakeAPuzzle, {960, 1640}, m.good, m);
     MakePuzzlePopup& p = root.AddComponent<MakePuzzlePopup>();
     Animate(p, root, m);
-    p.titleField = &Field(*c.card, "title_field", -170, {860, 110}, "Title (up to 30 letters)", 30, m);
-    p.wordsField = &Field(*c.card, "words_field", -300, {860, 110}, "Words, separated by commas", 300, m);
+    p.titleField = &Field(*c.card, "title_field", -170, {860, 110}, texts::kTitleField, 30, m);
+    p.wordsField = &Field(*c.card, "words_field", -300, {860, 110}, texts::kWordsField, 300, m);
     p.messageText = &Message(*c.card, "message", -420, 34, {860, 100}, m);
     GameObject& preview = Place(*c.card, "preview", {0.5f, 1}, {0.5f, 1}, {0, -490}, {860, 720});
     Text& grid = Words(preview, m.font, 30, {"ink", m.ink}, "", TextAnchor::UpperCenter);
@@ -142,10 +144,10 @@ MakePuzzlePopup& CodeMenus::BuildMakePuzzle(GameObject& canvas, PopupManager& po
     grid.SetLineSpacing(1.05f);
     p.previewText = &grid;
     GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {960, 380});
-    p.previewButton = &PillButton(buttons, "preview_button", "Preview", {-220, 90}, {400, 120}, kLight, m.ink, m, 48);
-    p.shareButton = &PillButton(buttons, "share_button", "Share", {220, 90}, {400, 120}, kLight, m.ink, m, 48);
-    p.playButton = &PillButton(buttons, "play_button", "Play", {-220, -70}, {400, 120}, m.good, Color::White(), m, 48);
-    p.closeButton = &PillButton(buttons, "close_button", "Close", {220, -70}, {400, 120}, kLight, m.ink, m, 48);
+    p.previewButton = &PillButton(buttons, "preview_button", texts::kPreview, {-220, 90}, {400, 120}, kLight, m.ink, m, 48);
+    p.shareButton = &PillButton(buttons, "share_button", texts::kShare, {220, 90}, {400, 120}, kLight, m.ink, m, 48);
+    p.playButton = &PillButton(buttons, "play_button", texts::kPlay, {-220, -70}, {400, 120}, m.good, Color::White(), m, 48);
+    p.closeButton = &PillButton(buttons, "close_button", texts::kClose, {220, -70}, {400, 120}, kLight, m.ink, m, 48);
     popups.Register(MakePuzzlePopup::kId, p);
     return p;
 }

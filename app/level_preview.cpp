@@ -7,6 +7,7 @@
 #include "src/board/board.h"
 #include "src/board/board_checker.h"
 #include "src/game/game_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -15,13 +16,13 @@ void LevelPreview::Start() {
     auto text = ReadTextFile(levelFile, BoardChecker::kMaxRecordBytes);
     if (!text.ok()) {
         Log::Error("LevelPreview", "Cannot read level file " + levelFile + ": " + text.error());
-        if (title) title->SetText("Cannot read the level file");
+        if (title) title->SetText(TextTable::Get(texts::kCannotReadLevel));
         return;
     }
     auto board = Board::FromText(*text);
     if (!board.ok()) {
         Log::Error("LevelPreview", levelFile + " is not a valid board: " + board.error());
-        if (title) title->SetText("Not a valid board");
+        if (title) title->SetText(TextTable::Get(texts::kNotAValidBoard));
         return;
     }
     board_ = std::make_shared<Board>(std::move(*board));
@@ -36,7 +37,7 @@ void LevelPreview::Update() {
     const int total = static_cast<int>(board_->words.size());
     if (found == shownFound_) return;
     shownFound_ = found;
-    if (counter) counter->SetText(std::to_string(found) + " of " + std::to_string(total) + " words found");
+    if (counter) counter->SetText(TextTable::Format(texts::kWordsFound, {std::to_string(found), std::to_string(total)}));
     if (!complete_ && total > 0 && found >= total) {
         complete_ = true;
         if (completeBanner) completeBanner->SetActive(true);

@@ -16,6 +16,8 @@
 #include "engine/platform/sdl/sdl_image_loader.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/social.h"
+#include "app/language_setup.h"
+#include "engine/platform/preferences.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ int RunGame(const Options& o) {
     const std::string contentDir = o.contentDir.empty() ? std::string(LUMIGRID_CONTENT_DIR) : o.contentDir;
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
     Log::SetDebugToStderr(o.logDebug);
+    if (!o.language.empty()) Preferences::SetString(LanguageSwitcher::kLanguageKey, o.language);
 
     auto platformResult = OpenPlatform(o);
     if (!platformResult.ok()) {

@@ -103,7 +103,7 @@ inline constexpr float kPillLabelInset = 16;
 
 /// A pill button with a soft shadow and a centred label. The shadow and the face are children of
 /// the button's object, so hiding the button hides its shadow too.
-inline Button& PillButton(GameObject& parent, const char* name, const std::string& label, Vec2 position, Vec2 size,
+inline Button& PillButton(GameObject& parent, const char* name, const Label& label, Vec2 position, Vec2 size,
                           Color fill, Color ink, const MenuSettings& m, int fontSize = 56, Text** labelOut = nullptr) {
     GameObject& b = Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     ShadowUnder(b, "button", {0.5f, 0.5f}, {0, 0}, size, m.shadow);
@@ -115,7 +115,7 @@ inline Button& PillButton(GameObject& parent, const char* name, const std::strin
     // Kept off the rounded ends, so that a label grown with the text size gives way before it
     // reaches them.
     Stretch(text, {kPillLabelInset, 0}, {-kPillLabelInset, 0});
-    Text& t = Words(text, m.font, fontSize, ink, label);
+    Text& t = Shrinking(Words(text, m.font, fontSize, ink, label));
     if (labelOut) *labelOut = &t;
     return button;
 }
@@ -151,7 +151,7 @@ inline void FitOnScreen(GameObject& root, GameObject& panel) {
     fit.margin = 70;
 }
 
-inline Card PopupCard(GameObject& root, const std::string& ribbonText, Vec2 size, Color ribbonColor, const MenuSettings& m) {
+inline Card PopupCard(GameObject& root, const Label& ribbonText, Vec2 size, Color ribbonColor, const MenuSettings& m) {
     Stretch(root);
     Picture(root, "none", m.backdrop, true);
     GameObject& panel = Place(root, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);

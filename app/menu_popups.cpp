@@ -46,11 +46,11 @@ void Animate(Popup& popup, GameObject& root, const MenuSettings& m) {
     popup.animContainer = &PanelOf(root);
 }
 
-Text& Line(GameObject& card, const char* name, float y, int size, Color color, const std::string& text, const MenuSettings& m,
+Text& Line(GameObject& card, const char* name, float y, int size, Color color, const Label& text, const MenuSettings& m,
            float width = 780) {
     // Tall enough for the line at the largest text size; centred, so a normal line sits as before.
     GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {width, size * 1.8f});
-    return Words(g, m.font, size, color, text);
+    return Shrinking(Words(g, m.font, size, color, text));
 }
 
 /// A reward chip: an icon and "+25".
@@ -68,12 +68,12 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
                                              const GameScreenSettings& s) {
     GameObject& root = canvas.CreateChild("level_completed");
     const Vec2 size{880, 1180};
-    const Card c = PopupCard(root, "Well done!", size, s.completeColor, m);
+    const Card c = PopupCard(root, texts::kWellDone, size, s.completeColor, m);
     LevelCompletedPopup& p = root.AddComponent<LevelCompletedPopup>();
     Animate(p, root, m);
     // The level's end is a choice: the back key takes the player to the levels, as the button does.
     p.canAndroidBackClosePopup = true;
-    p.titleText = &Line(*c.card, "title", -180, 72, m.ink, "Level complete!", m);
+    p.titleText = &Line(*c.card, "title", -180, 72, m.ink, texts::kLevelComplete, m);
 
     GameObject& rewards = Place(*c.card, "rewards", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {700, 130});
     p.rewardsContainer = &rewards;
@@ -96,16 +96,16 @@ Ref<LevelCompletedPopup> BuildLevelCompleted(GameObject& canvas, PopupManager& p
 
     GameObject& buttons = Place(*c.card, "buttons", {0.5f, 0}, {0.5f, 0}, {0, 0}, {size.x, 720});
     // Share sits at the foot; its link, once copied, shows between it and the buttons above.
-    p.shareButton = &PillButton(buttons, "share_button", "Share board", {0, -260}, {520, 110}, kLight, m.ink, m, 46);
+    p.shareButton = &PillButton(buttons, "share_button", texts::kShareBoard, {0, -260}, {520, 110}, kLight, m.ink, m, 46);
     p.shareText = &Line(buttons, "share_text", -488, 28, m.ink, "", m, 820);
-    p.nextLevelButton = &PillButton(buttons, "next_button", "Next", {0, 190}, {620, 140}, s.completeColor, Color::White(), m, 60);
+    p.nextLevelButton = &PillButton(buttons, "next_button", texts::kNext, {0, 190}, {620, 140}, s.completeColor, Color::White(), m, 60);
     Text* nextTheme = nullptr;
     p.openNextThemeButton =
-        &PillButton(buttons, "next_category_button", "Unlock next", {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
+        &PillButton(buttons, "next_category_button", texts::kUnlockNext, {0, 190}, {680, 140}, m.good, Color::White(), m, 52, &nextTheme);
     p.nextThemeText = nextTheme;
     Text* backLabel = nullptr;
     p.backToCategoriesButton =
-        &PillButton(buttons, "levels_button", "Levels", {0, 20}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
+        &PillButton(buttons, "levels_button", texts::kLevels, {0, 20}, {620, 140}, kLight, m.ink, m, 60, &backLabel);
     p.backButtonText = backLabel;
     popups.Register(LevelCompletedPopupData::kId, p);
     return &p;
@@ -119,11 +119,11 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     constexpr int kRows = 5;
     constexpr float kCardHeight = 1240;
     GameObject& root = canvas.CreateChild("choose_highlight_letter");
-    const Card c = PopupCard(root, "Letter hint", {900, kCardHeight}, kLetterHintColor, m);
+    const Card c = PopupCard(root, texts::kLetterHint, {900, kCardHeight}, kLetterHintColor, m);
     HighlightLetterPopup& p = root.AddComponent<HighlightLetterPopup>();
     Animate(p, root, m);
-    Line(*c.card, "title", -160, 64, m.ink, "Pick a letter", m);
-    Line(*c.card, "caption", -235, 38, Soft(m.ink, kCaptionAlpha), "every cell with it lights up", m);
+    Line(*c.card, "title", -160, 64, m.ink, texts::kPickALetter, m);
+    Line(*c.card, "caption", -235, 38, Soft(m.ink, kCaptionAlpha), texts::kPickCaption, m);
 
     const float gridWidth = kColumns * kCell + (kColumns - 1) * kSpacing;
     GameObject& container = Place(*c.card, "letter_buttons", {0.5f, 1}, {0.5f, 1}, {0, -300},
@@ -147,10 +147,10 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
         return g;
     };
     GameObject& none = Place(*c.card, "no_letters", {0.5f, 1}, {0.5f, 0.5f}, {0, -560}, {800, 200});
-    Words(none, m.font, 48, m.ink, "Every letter is lit already");
+    Words(none, m.font, 48, m.ink, texts::kEveryLetterLit);
     none.SetActive(false);
     p.noLettersToShow = &none;
-    p.cancelButton = &PillButton(*c.card, "cancel_button", "Cancel", {0, -500}, {600, 130}, kLight, m.ink, m);
+    p.cancelButton = &PillButton(*c.card, "cancel_button", texts::kCancel, {0, -500}, {600, 130}, kLight, m.ink, m);
     // The card is as tall as its rows of letters; the panel follows, so a short window scales
     // a shorter card down less.
     CardFitter& fit = c.card->AddComponent<CardFitter>();
@@ -168,15 +168,15 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
 }
 
 /// A note with a title, a line under it, a picture and OK (closes it with the action "ok").
-Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std::string& ribbon, Color color,
-            const std::string& title, const std::string& caption, const MenuSettings& m, GameObject** cardOut) {
+Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const Label& ribbon, Color color,
+            const Label& title, const Label& caption, const MenuSettings& m, GameObject** cardOut) {
     GameObject& root = canvas.CreateChild(id);
     const Card c = PopupCard(root, ribbon, {860, 760}, color, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
     Line(*c.card, "title", -170, 64, m.ink, title, m);
     Line(*c.card, "caption", -450, 38, Soft(m.ink, kCaptionAlpha), caption, m);
-    Button& ok = PillButton(*c.card, "ok_button", "OK", {0, -250}, {600, 130}, color, Color::White(), m);
+    Button& ok = PillButton(*c.card, "ok_button", texts::kOk, {0, -250}, {600, 130}, color, Color::White(), m);
     Ref<Popup> self(&p);
     ok.onClick().AddListener([self] {
         if (self) self->HideWithAction("ok");
@@ -188,8 +188,8 @@ Popup& Note(GameObject& canvas, PopupManager& popups, const char* id, const std:
 
 /// A question with a way on and a way back: "ok" closes it not cancelled, the other button (and the
 /// back key) cancelled.
-Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const std::string& ribbon, Color color,
-               const std::string& title, const std::string& caption, const std::string& yes, const std::string& no,
+Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const Label& ribbon, Color color,
+               const Label& title, const Label& caption, const Label& yes, const Label& no,
                const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(id);
     // Sized to its two lines and two buttons (placed from the card's middle).
@@ -213,22 +213,22 @@ Popup& Confirm(GameObject& canvas, PopupManager& popups, const char* id, const s
 }
 
 /// A label and an on/off switch in one row of the settings card.
-ToggleSlider& SwitchRow(GameObject& card, const char* name, const std::string& label, float y, const MenuSettings& m) {
+ToggleSlider& SwitchRow(GameObject& card, const char* name, const Label& label, float y, const MenuSettings& m) {
     GameObject& row = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
     // As wide as the switch leaves, so a larger text size has room before it gives way.
     GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 120});
-    Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft);
+    Shrinking(Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft));
     GameObject& track = Place(row, "switch", {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 96});
     Image& trackImage = Picture(track, "pill", kLight, true);
     (void)trackImage;
     ToggleSlider& slider = track.AddComponent<ToggleSlider>();
     GameObject& area = Place(track, "slide_area", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200 - 96, 10});
     GameObject& on = Place(track, "on", {0, 0.5f}, {0, 0.5f}, {22, 0}, {70, 60});
-    Text& onText = Words(on, m.font, 34, m.good, "ON", TextAnchor::MiddleLeft);
+    Text& onText = Shrinking(Words(on, m.font, 34, m.good, texts::kSwitchOn, TextAnchor::MiddleLeft));
     // The fill green is too dark to read on the dark theme's track: the label has a slot of its own.
     theme_setup::Themed(onText, "positive", false);
     GameObject& off = Place(track, "off", {1, 0.5f}, {1, 0.5f}, {-18, 0}, {76, 60});
-    Text& offText = Words(off, m.font, 34, Soft(m.ink, 0.5f), "OFF", TextAnchor::MiddleRight);
+    Text& offText = Shrinking(Words(off, m.font, 34, Soft(m.ink, 0.5f), texts::kSwitchOff, TextAnchor::MiddleRight));
     GameObject& handle = Place(track, "handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
     Image& handleImage = Picture(handle, "circle", m.good, true);
     handle.AddComponent<ToggleSliderHandle>();
@@ -251,7 +251,7 @@ void TextSizeRow(GameObject& card, float y, SettingsPopup& p, const MenuSettings
     constexpr float kPitch = 124;
     GameObject& row = Place(card, "text_size", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
     GameObject& label = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {700 - TextSize::kLevelCount * kPitch, 120});
-    Words(label, m.font, 58, m.ink, "Text size", TextAnchor::MiddleLeft);
+    Shrinking(Words(label, m.font, 58, m.ink, texts::kTextSize, TextAnchor::MiddleLeft));
     for (int i = 0; i < TextSize::kLevelCount; ++i) {
         const float x = -kButton / 2 - static_cast<float>(TextSize::kLevelCount - 1 - i) * kPitch;
         Button& b = RoundButton(row, "text_size_button", {1, 0.5f}, {x, 0}, kButton, kLight, m);
@@ -276,7 +276,7 @@ void TextSizeRow(GameObject& card, float y, SettingsPopup& p, const MenuSettings
 
 Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, const MenuSettings& m) {
     GameObject& root = canvas.CreateChild(GameManager::kBonusWordsPopupId);
-    const Card c = PopupCard(root, "Bonus words", {860, 1000}, kBonusColor, m);
+    const Card c = PopupCard(root, texts::kBonusWords, {860, 1000}, kBonusColor, m);
     BonusWordsPopup& p = root.AddComponent<BonusWordsPopup>();
     Animate(p, root, m);
     p.countText = &Line(*c.card, "count", -160, 56, m.ink, "0 found", m);
@@ -286,7 +286,7 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
     p.wordsText = &words;
     p.coinText = &Line(*c.card, "coin", -690, 40, Soft(m.ink, kCaptionAlpha), "", m);
     // Buttons are placed from the card's centre, lines from its top.
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, 500 - 860}, {600, 130}, kBonusColor, Color::White(), m);
+    p.closeButton = &PillButton(*c.card, "done_button", texts::kDone, {0, 500 - 860}, {600, 130}, kBonusColor, Color::White(), m);
     popups.Register(GameManager::kBonusWordsPopupId, p);
     return &p;
 }
@@ -297,48 +297,61 @@ Ref<SettingsPopup> BuildSettings(GameObject& canvas, PopupManager& popups, const
     // buttons that move progress between devices and two more; a platform that can switch to
     // fullscreen gets a button for it and a card one button taller.
     const bool fullscreen = Application::CanToggleFullscreen();
-    const float extra = (fullscreen ? 180 : 0) + kTextSizeRows;
+    // The language row sits under the text size and pushes the buttons down.
+    constexpr float kLanguageRow = 130;
+    const float extra = (fullscreen ? 180 : 0) + kTextSizeRows + kLanguageRow;
     const float H = 1580 + extra;
-    const Card c = PopupCard(root, "Settings", {860, H}, m.accent, m);
+    const Card c = PopupCard(root, texts::kSettings, {860, H}, m.accent, m);
     SettingsPopup& p = root.AddComponent<SettingsPopup>();
     Animate(p, root, m);
     p.developerPageUrl = m.developerPageUrl;
-    p.musicToggle = &SwitchRow(*c.card, "music", "Music", -180, m);
-    p.soundToggle = &SwitchRow(*c.card, "sound", "Sounds", -310, m);
+    p.musicToggle = &SwitchRow(*c.card, "music", texts::kMusic, -180, m);
+    p.soundToggle = &SwitchRow(*c.card, "sound", texts::kSounds, -310, m);
     p.noAudioNote = &Line(*c.card, "no_audio_note", -385, 36, Soft(m.ink, kCaptionAlpha),
-                          "No sound device: music and sounds are silent", m).gameObject();
+                          texts::kNoSoundDevice, m).gameObject();
     p.noAudioNote->SetActive(false);
-    p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", "Dark theme", -470, m);
-    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", "Reduce motion", -600, m);
-    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", "Show the time", -730, m);
-    p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", "Outlined marks", -860, m);
+    p.darkThemeToggle = &SwitchRow(*c.card, "dark_theme", texts::kDarkTheme, -470, m);
+    p.reduceMotionToggle = &SwitchRow(*c.card, "reduce_motion", texts::kReduceMotion, -600, m);
+    p.showTimerToggle = &SwitchRow(*c.card, "show_timer", texts::kShowTime, -730, m);
+    p.outlinedMarksToggle = &SwitchRow(*c.card, "outlined_marks", texts::kOutlinedMarks, -860, m);
     TextSizeRow(*c.card, -990, p, m);
+    {
+        GameObject& row = Place(*c.card, "language", {0.5f, 1}, {0.5f, 0.5f}, {0, -990 - kTextSizeRows}, {700, 120});
+        GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 120});
+        Shrinking(Words(text, m.font, 58, m.ink, texts::kLanguage, TextAnchor::MiddleLeft));
+        Text* name = nullptr;
+        p.languageButton = &PillButton(row, "language_button", TextTable::Current().name, {190, 0}, {320, 104}, kLight,
+                                       m.ink, m, 46, &name);
+        p.languageButton->gameObject().rect().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        p.languageText = name;
+    }
     if (fullscreen) {
         Text* label = nullptr;
-        p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", SettingsPopup::kEnterFullscreenLabel,
-                                         {0, H / 2 - 1020 - kTextSizeRows}, {600, 130}, kLight, m.ink, m, 56, &label);
+        p.fullscreenButton = &PillButton(*c.card, "fullscreen_button", texts::kFullscreen,
+                                         {0, H / 2 - 1020 - kTextSizeRows - kLanguageRow}, {600, 130}, kLight, m.ink, m, 56,
+                                         &label);
         p.fullscreenText = label;
     }
     // Moving progress: the old device asks for a code, the new one takes it.
-    p.moveProgressButton = &PillButton(*c.card, "move_progress_button", "Move progress to another device",
+    p.moveProgressButton = &PillButton(*c.card, "move_progress_button", texts::kMoveProgress,
                                        {0, H / 2 - 1000 - extra}, {760, 120}, kLight, m.ink, m, 42);
-    p.haveCodeButton = &PillButton(*c.card, "have_code_button", "I have a code", {0, H / 2 - 1140 - extra},
+    p.haveCodeButton = &PillButton(*c.card, "have_code_button", texts::kHaveACode, {0, H / 2 - 1140 - extra},
                                    {600, 120}, kLight, m.ink, m, 48);
-    p.moreGamesButton = &PillButton(*c.card, "more_games_button", "More games", {0, H / 2 - 1290 - extra}, {600, 130},
+    p.moreGamesButton = &PillButton(*c.card, "more_games_button", texts::kMoreGames, {0, H / 2 - 1290 - extra}, {600, 130},
                                     kLight, m.ink, m);
-    p.closeButton = &PillButton(*c.card, "done_button", "Done", {0, H / 2 - 1450 - extra}, {600, 130}, m.accent,
+    p.closeButton = &PillButton(*c.card, "done_button", texts::kDone, {0, H / 2 - 1450 - extra}, {600, 130}, m.accent,
                                 Color::White(), m);
     popups.Register(MenuPopups::kSettingsId, p);
     return &p;
 }
 
-/// The transfer code entry: a line of help, the field, "Move here" and "Cancel".
+/// The transfer code entry: a line of help, the field, texts::kMoveHere and "Cancel".
 void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSettings& m, PopupsBuilt& b) {
     GameObject& root = canvas.CreateChild(MenuPopups::kTransferCodeId);
-    const Card c = PopupCard(root, "Transfer code", {860, 820}, m.accent, m);
+    const Card c = PopupCard(root, texts::kTransferCode, {860, 820}, m.accent, m);
     Popup& p = root.AddComponent<Popup>();
     Animate(p, root, m);
-    Line(*c.card, "caption", -160, 40, Soft(m.ink, kCaptionAlpha), "Type the code your other device shows", m);
+    Line(*c.card, "caption", -160, 40, Soft(m.ink, kCaptionAlpha), texts::kTypeTheCode, m);
     GameObject& entry = Place(*c.card, "transfer_code_field", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {700, 120});
     Picture(entry, "pill", Soft(m.accent, 0.14f), true);
     InputField& field = entry.AddComponent<InputField>();
@@ -352,8 +365,8 @@ void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSetti
     Stretch(hint, {28, 0}, {-28, 0});
     // Dim, but readable against the pale field (the contrast rule of every text).
     field.SetPlaceholder(&Words(hint, m.font, 50, Soft(m.ink, 0.72f), "ABCD-EFGH-JKLM"));
-    Button& ok = PillButton(*c.card, "move_here_button", "Move here", {0, -110}, {600, 130}, m.accent, Color::White(), m);
-    Button& cancel = PillButton(*c.card, "cancel_button", "Cancel", {0, -270}, {600, 120}, kLight, m.ink, m);
+    Button& ok = PillButton(*c.card, "move_here_button", texts::kMoveHere, {0, -110}, {600, 130}, m.accent, Color::White(), m);
+    Button& cancel = PillButton(*c.card, "cancel_button", texts::kCancel, {0, -270}, {600, 120}, kLight, m.ink, m);
     Ref<Popup> self(&p);
     cancel.onClick().AddListener([self] {
         if (self) self->Hide(true);
@@ -373,13 +386,13 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     Animate(p, root, m);
     p.titleText = c.ribbonText;
     p.headerImage = c.ribbon;
-    Line(*c.card, "levels_caption", -150, 40, Soft(m.ink, kCaptionAlpha), "LEVELS", m);
+    Line(*c.card, "levels_caption", -150, 40, Soft(m.ink, kCaptionAlpha), texts::kLevelsCaption, m);
     Text* play = nullptr;
-    p.playButton = &PillButton(*c.card, "play_button", "Play", {0, H / 2 - 250}, {700, 130}, m.accent, Color::White(), m,
+    p.playButton = &PillButton(*c.card, "play_button", texts::kPlay, {0, H / 2 - 250}, {700, 130}, m.accent, Color::White(), m,
                                54, &play);
     p.playText = play;
-    p.levelsButton = &PillButton(*c.card, "levels_button", "All levels", {0, H / 2 - 410}, {700, 130}, kLight, m.ink, m);
-    Line(*c.card, "casual_caption", -540, 40, Soft(m.ink, kCaptionAlpha), "CASUAL BOARD", m);
+    p.levelsButton = &PillButton(*c.card, "levels_button", texts::kAllLevels, {0, H / 2 - 410}, {700, 130}, kLight, m.ink, m);
+    Line(*c.card, "casual_caption", -540, 40, Soft(m.ink, kCaptionAlpha), texts::kCasualBoard, m);
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 == 0 ? -180.0f : 180.0f;
         const float y = H / 2 - 650 - static_cast<float>(i / 2) * 146;
@@ -389,7 +402,7 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
         p.difficultyTexts.push_back(label);
     }
     p.continueCasualButton =
-        &PillButton(*c.card, "continue_casual_button", "Continue board", {0, H / 2 - 960}, {700, 124},
+        &PillButton(*c.card, "continue_casual_button", texts::kContinueBoard, {0, H / 2 - 960}, {700, 124},
                     kContinueCasualColor, Color::White(), m, 50);
     // Without a board to continue, its row goes and the card with it.
     CardFitter& fit = c.card->AddComponent<CardFitter>();
@@ -399,7 +412,7 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     p.continueRowHeight = 146;
     // Share sits in the card's top corner, clear of the rows the card fits to; its link shows under
     // the ribbon once copied.
-    p.shareButton = &PillButton(*c.card, "share_button", "Share", {-300, 0}, {200, 84}, kLight, m.ink, m, 36);
+    p.shareButton = &PillButton(*c.card, "share_button", texts::kShare, {-300, 0}, {200, 84}, kLight, m.ink, m, 36);
     p.shareButton->gameObject().rect().SetAnchors({0.5f, 1}, {0.5f, 1});
     p.shareButton->gameObject().rect().SetAnchoredPosition({-300, -64});
     p.shareText = &Line(*c.card, "share_text", -100, 24, m.ink, "", m, 860);
@@ -424,7 +437,7 @@ Ref<UnlockCategoryPopup> BuildUnlock(GameObject& canvas, PopupManager& popups, c
     Animate(p, root, m);
     p.titleText = c.ribbonText;
     p.headerImage = c.ribbon;
-    Line(*c.card, "title", -150, 60, m.ink, "Locked", m);
+    Line(*c.card, "title", -150, 60, m.ink, texts::kLocked, m);
     Padlock(*c.card, {0.5f, 1}, {0, -270}, 140, Soft(m.ink, 0.8f));
     GameObject& price = Place(*c.card, "price", {0.5f, 1}, {0.5f, 0.5f}, {0, -405}, {300, 110});
     Picture(price, "pill", Color::FromBytes(255, 244, 230));
@@ -434,11 +447,11 @@ Ref<UnlockCategoryPopup> BuildUnlock(GameObject& canvas, PopupManager& popups, c
     p.priceText = &Words(amount, m.font, 60, m.ink, "0", TextAnchor::MiddleLeft);
     p.captionText = &Line(*c.card, "caption", -495, 36, Soft(m.ink, kCaptionAlpha), "", m);
     Text* unlock = nullptr;
-    Button& unlockButton = PillButton(*c.card, "unlock_button", "Unlock", {0, -195}, {620, 130}, m.good, Color::White(), m, 52, &unlock);
+    Button& unlockButton = PillButton(*c.card, "unlock_button", texts::kUnlock, {0, -195}, {620, 130}, m.good, Color::White(), m, 52, &unlock);
     p.unlockButton = &unlockButton;
     p.unlockText = unlock;
     p.unlockGroup = &unlockButton.gameObject().AddComponent<CanvasGroup>();
-    p.closeButton = &PillButton(*c.card, "not_now_button", "Not now", {0, -350}, {620, 130}, kLight, m.ink, m);
+    p.closeButton = &PillButton(*c.card, "not_now_button", texts::kNotNow, {0, -350}, {620, 130}, kLight, m.ink, m);
     popups.Register(UnlockCategoryPopupData::kId, p);
     return &p;
 }
@@ -450,8 +463,8 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     b.levelCompleted = BuildLevelCompleted(canvas, popups, m, s);
     b.letterPicker = BuildLetterPicker(canvas, popups, m, s);
     GameObject* card = nullptr;
-    Popup& poor = Note(canvas, popups, GameManager::kNotEnoughCoinsPopupId, "Oops!", kShortOfCoinsColor, "Not enough coins",
-                       "complete levels to earn more", m, &card);
+    Popup& poor = Note(canvas, popups, GameManager::kNotEnoughCoinsPopupId, texts::kOops, kShortOfCoinsColor, texts::kNotEnoughCoins,
+                       texts::kEarnMore, m, &card);
     Coin(*card, m, {0.5f, 1}, {0, -310}, 130);
     b.notEnoughCoins = &poor;
     b.settings = BuildSettings(canvas, popups, m);
@@ -459,12 +472,12 @@ PopupsBuilt MenuPopups::Build(GameObject& canvas, PopupManager& popups, const Me
     BuildTransferCode(canvas, popups, m, b);
     b.categoryMenu = BuildCategoryMenu(canvas, popups, m);
     b.unlockCategory = BuildUnlock(canvas, popups, m);
-    Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, "Oops!", kBoardFailedColor,
-                         "No board this time", "the words would not fit; try again", m, &card);
+    Popup& failed = Note(canvas, popups, GameManager::kBoardFailedPopupId, texts::kOops, kBoardFailedColor,
+                         texts::kNoBoard, texts::kWordsWouldNotFit, m, &card);
     Padlock(*card, {0.5f, 1}, {0, -310}, 130, kBoardFailedColor);
     b.boardFailed = &failed;
-    b.confirmNewBoard = &Confirm(canvas, popups, GameManager::kConfirmNewBoardPopupId, "New board", kCasualColor,
-                                 "Start a new board?", "The one in progress will be lost.", "Start new", "Keep it", m);
+    b.confirmNewBoard = &Confirm(canvas, popups, GameManager::kConfirmNewBoardPopupId, texts::kNewBoard, kCasualColor,
+                                 texts::kStartNewBoard, texts::kWillBeLost, texts::kStartNew, texts::kKeepIt, m);
     return b;
 }
 

@@ -291,15 +291,15 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     GameObject& captions = Place(screen, "rank_captions", {0.5f, 1}, {0.5f, 1}, {0, -top}, {m.listWidth, kRankCaptionHeight});
     const Color caption = Soft(m.ink, 0.8f);
     GameObject& rankCaption = Place(captions, "rank_caption", {0, 0.5f}, {0.5f, 0.5f}, {78, 0}, {160, 60});
-    Words(rankCaption, m.font, 34, caption, "RANK");
+    Words(rankCaption, m.font, 34, caption, texts::kRankCaption);
     GameObject& nameCaption = Place(captions, "name_caption", {0, 0.5f}, {0, 0.5f}, {156, 0}, {400, 60});
-    Words(nameCaption, m.font, 34, caption, "PLAYER", TextAnchor::MiddleLeft);
+    Words(nameCaption, m.font, 34, caption, texts::kPlayerCaption, TextAnchor::MiddleLeft);
     GameObject& scoreCaption = Place(captions, "score_caption", {1, 0.5f}, {1, 0.5f}, {-36, 0}, {240, 60});
-    Words(scoreCaption, m.font, 34, caption, "SCORE", TextAnchor::MiddleRight);
+    Words(scoreCaption, m.font, 34, caption, texts::kScoreCaption, TextAnchor::MiddleRight);
 
     // What the score counts, under the list.
     GameObject& note = Place(screen, "score_note", {0.5f, 0}, {0.5f, 0.5f}, {0, 60}, {m.listWidth, 50});
-    Words(note, m.font, 34, caption, "Score: one more for every level completed, in any category");
+    Shrinking(Words(note, m.font, 34, caption, texts::kScoreNote));
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);
@@ -320,7 +320,7 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     for (int r = 1; r <= VeskRankMgr::kRows; ++r) RankRow(content, r, m);
 
     GameObject& empty = Place(screen, "rank_empty", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {m.listWidth, 200});
-    Words(empty, m.font, 52, Soft(m.ink, 0.8f), "No scores yet");
+    Words(empty, m.font, 52, Soft(m.ink, 0.8f), texts::kNoScores);
     empty.SetActive(false);
 
     GameObject& board = screen.CreateChild(VeskRankMgr::kObjectName);
@@ -444,7 +444,7 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     Picture(play, "circle", Color::White());
     Chevron(play, {0.5f, 0.5f}, {6, 0}, disc * 0.55f, m.continueColor, true);
     GameObject& label = Place(card, "continue_label", {0, 0.5f}, {0, 0.5f}, {60 + disc, 26}, {m.listWidth - disc - 100, 90});
-    Words(label, m.font, 60, Color::White(), "Continue", TextAnchor::MiddleLeft);
+    Words(label, m.font, 60, Color::White(), texts::kContinue, TextAnchor::MiddleLeft);
     GameObject& what = Place(card, "continue_text", {0, 0.5f}, {0, 0.5f}, {60 + disc, -34}, {m.listWidth - disc - 100, 50});
     main.continueText = &Words(what, m.font, 40, Color::White(), "", TextAnchor::MiddleLeft);
 

@@ -50,8 +50,6 @@ public:
     /// "rankscreen" under screen: the column captions and the scrolling list of the 100 leaderboard
     /// rows (hidden while they hold no record), themed; the top bar titles it and goes back.
     static RankScreenBuilt BuildRankScreen(GameObject& screen, const MenuSettings& m);
-    /// The top bar's title on the leaderboard.
-    static constexpr const char* kRankTitle = "Leaderboard";
     /// Icons by their content key (a PNG under the content folder); none for a missing file.
     static IconSprites IconsFrom(const std::string& contentDir);
 };

@@ -69,7 +69,7 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     nameObject.SetActive(false);
 
     GameObject& loading = Place(row, "LoadingText", {0, 0.5f}, {0, 0.5f}, {nameX, 0}, nameSize);
-    Words(loading, m.font, 46, {"ink", Soft(m.ink, 0.6f)}, "LOADING.", TextAnchor::MiddleLeft);
+    Words(loading, m.font, 46, {"ink", Soft(m.ink, 0.6f)}, TextTable::Get(texts::kLoading) + ".", TextAnchor::MiddleLeft);
     loading.AddComponent<LoadingTextAnimation>();
 
     // The entry: a pale field over the name area.
@@ -94,14 +94,14 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     field.SetTextComponent(&typedText);
     GameObject& hint = entry.CreateChild("placeholder");
     Stretch(hint, {28, 0}, {-28, 0});
-    field.SetPlaceholder(&Words(hint, m.font, 46, {"ink", Soft(m.ink, 0.45f)}, "Your nickname", TextAnchor::MiddleLeft));
+    field.SetPlaceholder(&Words(hint, m.font, 46, {"ink", Soft(m.ink, 0.45f)}, texts::kYourNickname, TextAnchor::MiddleLeft));
     entry.SetActive(false);
 
     Button& change = RoundButton(row, "m_ChangeNameButton", {1, 0.5f}, {-24 - 50, 0}, 100, m.accent, m);
     Pencil(FaceOf(change), 64, Color::White());
     change.gameObject().SetActive(false);
 
-    Button& login = PillButton(row, "fb_LoginButton", "Log in", {size.x / 2 - 124 - 90, 0}, {170, 90}, m.accent,
+    Button& login = PillButton(row, "fb_LoginButton", texts::kLogIn, {size.x / 2 - 124 - 90, 0}, {170, 90}, m.accent,
                                Color::White(), m, 42);
     login.gameObject().SetActive(false);
 

@@ -23,7 +23,7 @@ constexpr Vec2 kButtonSize{560, 150};
 
 NoticePanel::Built NoticePanel::Build(GameObject& canvas, const MenuSettings& look) {
     GameObject& root = canvas.CreateChild(kObjectName);
-    const Card card = PopupCard(root, "Notice", kCardSize, look.accent, look);
+    const Card card = PopupCard(root, texts::kNotice, kCardSize, look.accent, look);
 
     // Until the picture arrives (or when it cannot be had) the frame shows the game's name.
     GameObject& frame = Place(*card.card, "notice_frame", {0.5f, 1}, {0.5f, 1}, {0, kPictureTop}, kPictureSize);
@@ -41,7 +41,7 @@ NoticePanel::Built NoticePanel::Build(GameObject& canvas, const MenuSettings& lo
     picture.SetRaycastTarget(false);
 
     Text* caption = nullptr;
-    Button& button = PillButton(*card.card, kButtonName, "Okay", {0, -kCardSize.y / 2 + 130}, kButtonSize, look.accent,
+    Button& button = PillButton(*card.card, kButtonName, texts::kOkay, {0, -kCardSize.y / 2 + 130}, kButtonSize, look.accent,
                                 Color::White(), look, 60, &caption);
 
     root.SetActive(false);

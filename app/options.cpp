@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "engine/platform/application.h"
+#include "src/support/text_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -178,6 +179,14 @@ const std::vector<OptionSpec>& OptionTable() {
          [](Options& o, std::string_view v) {
              if (v.size() > 4096) return Status::Fail("the code is too long");
              return NonEmpty(v, &o.playCode);
+         }},
+        {"--language", "CODE",
+         "Play in this language and keep it, as the settings popup does: en, de, es, fr, pl or ru (default: the one "
+         "chosen before, else the system's).",
+         [](Options& o, std::string_view v) {
+             if (!TextTable::Find(v)) return Status::Fail("expected one of en, de, es, fr, pl, ru, got '" + std::string(v) + "'");
+             o.language = std::string(v);
+             return Status::Ok();
          }},
         {"--autoplay", "", "Play by itself: tap the category to play, its level in the list, find every word by dragging across it (about one a second) and tap Next on the level completed popup, level after level; with --level, find the words of that board.",
          [](Options& o, std::string_view) {

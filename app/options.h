@@ -33,6 +33,7 @@ struct Options {
     std::string adsRegionHost;  // "" = the ads settings' region check host
     std::string socialLocal;    // "" = no social login; else NAME[,PICTURE_URL] of a local social network
     std::string playCode;       // "" = none; a board code (or its link) opened once the game has started
+    std::string language;       // "" = the kept or the system's; else a code the game ships, kept as chosen
 };
 
 /// One row of the flag table.

@@ -57,6 +57,7 @@
 #include "src/ui/screen_manager.h"
 #include "src/screens/settings_popup.h"
 #include "src/screens/top_bar.h"
+#include "app/language_setup.h"
 #include "src/ui/text_size.h"
 
 namespace lg {
@@ -70,7 +71,7 @@ GameObject& BuildLoadingIndicator(GameObject& screen, const GameScreenSettings& 
     Picture(indicator, "pill", {"ink", s.ink});
     GameObject& text = indicator.CreateChild("loading_text");
     Stretch(text);
-    Words(text, s.titleFont, 56, Color::White(), "LOADING.");
+    Words(text, s.titleFont, 56, Color::White(), TextTable::Get(texts::kLoading) + ".");
     text.AddComponent<LoadingTextAnimation>();
     indicator.SetActive(false);
     return indicator;
@@ -94,7 +95,7 @@ GameScreenSettings WithRoomForHints(GameScreenSettings s) {
 }
 
 /// A wide pill with the hint's name on the left and a chip with a coin and the price on the right.
-void HintButton(GameObject& bar, const char* name, const std::string& label, float x, float width, Color fill,
+void HintButton(GameObject& bar, const char* name, const Label& label, float x, float width, Color fill,
                 const GameScreenSettings& s, const MenuSettings& m, Ref<Button>* button, Ref<Text>* price,
                 Ref<CanvasGroup>* group) {
     ShadowUnder(bar, name, {0.5f, 0}, {x, kHintBarHeight / 2}, {width, kHintBarHeight}, m.shadow, 12, 36)
@@ -119,9 +120,9 @@ GameObject& BuildHintBar(GameObject& screen, GameScreen& game, const GameScreenS
     const float gap = 30;
     const float width = (s.wordListWidth - gap) / 2;
     const float offset = (width + gap) / 2;
-    HintButton(bar, "word_hint_button", "Word hint", -offset, width, kWordHintColor, s, m, &game.wordHintButton,
+    HintButton(bar, "word_hint_button", texts::kWordHint, -offset, width, kWordHintColor, s, m, &game.wordHintButton,
                &game.wordHintCostText, &game.wordHintGroup);
-    HintButton(bar, "letter_hint_button", "Letter hint", offset, width, kLetterHintColor, s, m, &game.letterHintButton,
+    HintButton(bar, "letter_hint_button", texts::kLetterHint, offset, width, kLetterHintColor, s, m, &game.letterHintButton,
                &game.letterHintCostText, &game.letterHintGroup);
     return bar;
 }
@@ -143,7 +144,7 @@ void BuildBonusCounter(GameObject& screen, GameScreen& game, const GameScreenSet
     Picture(b, "pill", kBonusColor, true);
     game.bonusButton = &SoundingButton(b);
     GameObject& text = Place(b, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {210, 64});
-    game.bonusCountText = &Words(text, s.titleFont, 38, Color::White(), "Bonus 0");
+    game.bonusCountText = &Words(text, s.titleFont, 38, Color::White(), TextTable::Format(texts::kBonusCount, {"0"}));
     (void)m;
 }
 
@@ -173,6 +174,8 @@ void SetTransitions(Screen& screen, const MenuSettings& m) {
 
 void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay, bool guide,
                       const std::string& playCode) {
+    // The texts first: every label is built in the player's language.
+    LanguageSwitcher::ApplyTexts(contentDir, LanguageSwitcher::Chosen());
     // The player's text size, before anything is measured.
     TextSize::ApplySaved();
     const GameScreenSettings settings = WithRoomForHints(GameScreenSettings::Load(contentDir));
@@ -265,6 +268,9 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameObject& managerObject = scene.CreateRoot("game_manager");
     GameManager& manager = GameScene::AddGameManager(managerObject, field);
     GameContent::LoadGameManager(contentDir, manager);
+    LanguageSwitcher& language = LanguageSwitcher::Install(manager, contentDir);
+    language.ApplyContent(TextTable::Language());
+    Log::Info(std::string("[LanguageSwitcher] The game plays in ") + TextTable::Current().name);
     manager.loadingIndicator = &loading;
     {
         Ref<Celebration> party(&celebration);
@@ -280,7 +286,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     manager.m_TextWebNoticeGo = notice.caption;
     NameRow::Build(mainScreen.gameObject(), menus.topBarHeight + 10, menus, manager);
     // Last on the canvas: it covers the screens, the top bar and the popups while it shows.
-    const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, "CONNECTING");
+    const VeskPopupScene::LoadingPanel loadingPanel = VeskPopupScene::BuildLoadingPanel(canvas, menus, texts::kConnecting);
     manager.m_LoadingPanel = loadingPanel.panel;
     manager.m_ImageLoadingMark = loadingPanel.mark;
     AdsSetup::BuildLocalNetwork(scene, canvas, ads, menus);
@@ -306,7 +312,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         if (gm) gm->ClickedTopButtonBack();
     });
     bar.back->gameObject().SetAsLastSibling();
-    bar.topBar->screenTitles[VeskRankMgr::kScreenId] = MenuScreens::kRankTitle;
+    bar.topBar->screenTitles[VeskRankMgr::kScreenId] = texts::kRankTitle;
     bar.rank->onClick().AddListener([gm] {
         if (gm) gm->ClickedRank();
     });
@@ -318,6 +324,12 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
         built.settings->moveProgressButton->onClick().AddListener([gm] {
             if (gm) gm->Sync().MoveProgressToAnotherDevice();
         });
+    }
+    if (built.settings) {
+        Ref<LanguageSwitcher> switcher(&language);
+        built.settings->onLanguageChosen = [switcher](const std::string& code) {
+            if (switcher) switcher->Use(code);
+        };
     }
     if (built.settings && built.settings->haveCodeButton) {
         Ref<InputField> field = built.transferCodeField;

@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/support/texts.h"
+#include "src/support/translated_text.h"
 
 namespace lg::scene_parts {
 
@@ -56,7 +58,7 @@ inline Image& Picture(GameObject& g, const std::string& sprite, theme_setup::Pai
 }
 
 /// A one-line label that follows the player's text size.
-inline Text& Words(GameObject& g, const std::string& font, int size, theme_setup::Paint paint, const std::string& text = "",
+inline Text& Words(GameObject& g, const std::string& font, int size, theme_setup::Paint paint, const Label& text = Label(),
                    TextAnchor align = TextAnchor::MiddleCenter) {
     Text& t = g.AddComponent<Text>();
     t.SetFont(font);
@@ -67,8 +69,17 @@ inline Text& Words(GameObject& g, const std::string& font, int size, theme_setup
     t.SetRaycastTarget(false);
     // Every label grows with the player's text size, giving way to its box where that is tight.
     t.SetFollowsTextSize(true);
-    t.SetText(text);
+    ShowLabel(t, text);
     theme_setup::Tag(t, paint);
+    return t;
+}
+
+/// Lets a label shrink (down to `least` of its size) where its words are longer than its box, as
+/// a language with longer words needs; a text that fits keeps its size.
+inline Text& Shrinking(Text& t, float least = 0.6f) {
+    t.SetResizeTextMaxSize(t.fontSize());
+    t.SetResizeTextMinSize(static_cast<int>(static_cast<float>(t.fontSize()) * least));
+    t.SetResizeTextForBestFit(true);
     return t;
 }
 

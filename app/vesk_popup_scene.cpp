@@ -70,25 +70,25 @@ void VeskPopupScene::Build(Scene& scene, const MenuSettings& look) {
     VeskPopupMgr& manager = managerObject.AddComponent<VeskPopupMgr>();
     manager.m_ContentsText = &text;
     const float y = -kCardSize.y / 2 + 130;
-    manager.m_btnCenterOk = &PillButton(card, VeskPopupMgr::kCenterOkName, "OK", {0, y}, kButtonSize, look.accent,
+    manager.m_btnCenterOk = &PillButton(card, VeskPopupMgr::kCenterOkName, texts::kOk, {0, y}, kButtonSize, look.accent,
                                         Color::White(), look);
-    manager.m_btnCenterError = &PillButton(card, VeskPopupMgr::kCenterErrorName, "QUIT", {0, y}, kButtonSize,
+    manager.m_btnCenterError = &PillButton(card, VeskPopupMgr::kCenterErrorName, texts::kQuit, {0, y}, kButtonSize,
                                            Color::FromBytes(229, 57, 53), Color::White(), look);
-    manager.m_btnOk = &PillButton(card, VeskPopupMgr::kOkName, "OK", {-230, y}, kButtonSize, look.accent,
+    manager.m_btnOk = &PillButton(card, VeskPopupMgr::kOkName, texts::kOk, {-230, y}, kButtonSize, look.accent,
                                   Color::White(), look);
-    manager.m_btnCancel = &PillButton(card, VeskPopupMgr::kCancelName, "CANCEL", {230, y}, kButtonSize,
+    manager.m_btnCancel = &PillButton(card, VeskPopupMgr::kCancelName, texts::kCancelCaps, {230, y}, kButtonSize,
                                       look.shadow, Color::White(), look);
     manager.m_btnOk->gameObject().SetActive(false);
     manager.m_btnCancel->gameObject().SetActive(false);
     manager.BindButtons();
 
-    const LoadingPanel loading = BuildLoadingPanel(root, look, "");
+    const LoadingPanel loading = BuildLoadingPanel(root, look, Label());
     manager.m_LoadingPanel = loading.panel;
     manager.m_ImageLoadingMark = loading.mark;
 }
 
 VeskPopupScene::LoadingPanel VeskPopupScene::BuildLoadingPanel(GameObject& parent, const MenuSettings& look,
-                                                               const char* caption) {
+                                                               const Label& caption) {
     GameObject& panel = parent.CreateChild("loading_panel");
     Stretch(panel);
     // Clear but taking every touch: the home screen stays in sight while the server answers, and

@@ -3,6 +3,7 @@
 // the loading panel with its turning mark that the game manager shows while it waits for the
 // game server.
 #include "engine/core/object.h"
+#include "src/support/translated_text.h"
 
 namespace lg {
 
@@ -24,7 +25,7 @@ public:
         Ref<GameObject> panel;
         Ref<Image> mark;
     };
-    static LoadingPanel BuildLoadingPanel(GameObject& parent, const MenuSettings& look, const char* caption);
+    static LoadingPanel BuildLoadingPanel(GameObject& parent, const MenuSettings& look, const Label& caption);
 };
 
 }  // namespace lg

@@ -34,6 +34,43 @@ if(NOT _no_fonts)
     endforeach()
   endif()
 endif()
+# Each other language's word lists and levels are a package of their own (lumigrid-de.data and
+# its loader lumigrid-de.js), fetched when the player chooses the language: the first visit
+# downloads English only. The tables of texts stay in lumigrid.data (they are small).
+string(JSON _languages ERROR_VARIABLE _no_languages GET "${_game_json}" languages)
+set(_language_packages)
+if(NOT _no_languages)
+  string(JSON _n LENGTH "${_languages}")
+  math(EXPR _last "${_n} - 1")
+  foreach(_i RANGE ${_last})
+    string(JSON _code MEMBER "${_languages}" ${_i})
+    if(NOT _code MATCHES "^[a-z][a-z]$")
+      continue()  # the "about" note
+    endif()
+    set(_parts)
+    foreach(_dir levels/${_code} words/${_code})
+      if(EXISTS ${LUMIGRID_CONTENT_DIR}/${_dir})
+        list(APPEND _preload "SHELL:--exclude-file ${LUMIGRID_CONTENT_DIR}/${_dir}")
+        list(APPEND _parts ${LUMIGRID_CONTENT_DIR}/${_dir}@/content/${_dir})
+      endif()
+    endforeach()
+    if(_parts)
+      file(GLOB_RECURSE _package_files CONFIGURE_DEPENDS ${LUMIGRID_CONTENT_DIR}/levels/${_code}/*
+           ${LUMIGRID_CONTENT_DIR}/words/${_code}/*)
+      add_custom_command(OUTPUT ${LUMIGRID_WEB_OUT}/lumigrid-${_code}.data ${LUMIGRID_WEB_OUT}/lumigrid-${_code}.js
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIGRID_WEB_OUT}
+        COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${LUMIGRID_WEB_OUT}/lumigrid-${_code}.data
+                --preload ${_parts} --js-output=${LUMIGRID_WEB_OUT}/lumigrid-${_code}.js --no-node
+        DEPENDS ${_package_files}
+        COMMENT "Packing the ${_code} word lists and levels for the page")
+      list(APPEND _language_packages ${LUMIGRID_WEB_OUT}/lumigrid-${_code}.data)
+    endif()
+  endforeach()
+endif()
+if(_language_packages)
+  add_custom_target(lumigrid_language_packages ALL DEPENDS ${_language_packages})
+  add_dependencies(lumigrid lumigrid_language_packages)
+endif()
 file(GLOB_RECURSE _content_files CONFIGURE_DEPENDS ${LUMIGRID_CONTENT_DIR}/*)
 
 target_link_options(lumigrid PRIVATE

@@ -32,6 +32,13 @@ self.addEventListener('fetch', function (event) {
     return;
   }
   event.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(request, { ignoreSearch: true }).then(function (hit) { return hit || fetch(request); });
+    return cache.match(request, { ignoreSearch: true }).then(function (hit) {
+      if (hit) return hit;
+      return fetch(request).then(function (response) {
+        // A language's package, fetched when chosen, is kept from then on (its name is its content's hash).
+        if (response.ok && /^lumigrid-[a-z][a-z]\.[0-9a-f]+\.(js|data)$/.test(inside)) cache.put(request, response.clone());
+        return response;
+      });
+    });
   }));
 });

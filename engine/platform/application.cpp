@@ -236,6 +236,14 @@ RuntimePlatform Application::platform() { return RuntimePlatform::Linux; }
 void Application::MoveToBackground() { backend().MoveToBackground(); }
 bool Application::SetClipboardText(const std::string& text) { return backend().SetClipboardText(text); }
 std::string Application::ClipboardText() { return backend().ClipboardText(); }
+std::vector<std::string> Application::PreferredLocales() { return backend().PreferredLocales(); }
+bool Application::FetchContentPackage(const std::string& name) {
+    // It becomes part of an address: nothing but a plain name goes out.
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || c == '-')) return false;
+    return backend().FetchContentPackage(name);
+}
 bool Application::backKeyDown() { return State().backKey; }
 void Application::SetBackKeyDown(bool down) { State().backKey = down; }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -44,6 +45,13 @@ public:
     }
     /// The clipboard's text, or empty.
     virtual std::string ClipboardText() const { return clipboard_; }
+    /// The player's languages as the system orders them ("de-AT", "en_GB", "fr"); the first is
+    /// the most preferred. Empty when the platform does not say.
+    virtual std::vector<std::string> PreferredLocales() const { return {}; }
+    /// Starts fetching a content package that is not installed with the game (the page fetches
+    /// a language's package when the player chooses it); its files appear under the content
+    /// folder when it has arrived. False where every package is installed already (desktop).
+    virtual bool FetchContentPackage(const std::string& /*name*/) { return false; }
 
 protected:
     std::string clipboard_;
@@ -111,6 +119,9 @@ public:
     /// Copies text to the clipboard (the system's, or the page's through navigator.clipboard).
     static bool SetClipboardText(const std::string& text);
     static std::string ClipboardText();
+    static std::vector<std::string> PreferredLocales();
+    /// See ApplicationBackend::FetchContentPackage; a name is lower-case letters and '-' only.
+    static bool FetchContentPackage(const std::string& name);
 
     /// The back key (Escape, Android back) went down this frame; the platform sets it each frame.
     static bool backKeyDown();

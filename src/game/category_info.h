@@ -25,6 +25,8 @@ struct CategoryInfo {
     LockType lockType = LockType::None;
     /// Price shown on a locked row; nothing charges it.
     int unlockAmount = 0;
+    /// The language its word file and level files are written in (a code of TextTable).
+    std::string language = "en";
 };
 
 }  // namespace lg

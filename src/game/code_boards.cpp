@@ -9,6 +9,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "protocol/letter_rule.h"
 #include "src/game/difficulty_info.h"
 #include "engine/core/random.h"
 #include "engine/core/utf8.h"
@@ -68,7 +69,7 @@ bool Contains(const std::u32string& longer, const std::u32string& shorter) {
 std::vector<std::string> PickWords(const CodeContent& content, const CategoryInfo& category, int maxLength,
                                    int count, std::uint64_t seed) {
     if (!category.wordFile || count <= 0) return {};
-    auto entries = WordFile::Entries(category.wordFile->text(), maxLength);
+    auto entries = WordFile::GridEntries(category.wordFile->text(), maxLength, category.language);
     if (!entries) return {};
     std::vector<std::string> words = std::move(*entries);
     std::vector<std::string> picked;
@@ -416,7 +417,7 @@ Result<std::vector<std::string>> CodeBoards::CheckPuzzleWords(const CodeContent&
         // One space between the parts of a two-word name ("ICE CREAM"), as the word files write
         // them; the grid holds the letters without it.
         std::string w;
-        for (char c : utf8::ToUpper(Trim(raw)))
+        for (char c : protocol::GridForm(Trim(raw)))
             if (!(IsSpace(c) && (w.empty() || w.back() == ' '))) w.push_back(IsSpace(c) ? ' ' : c);
         if (w.empty()) continue;
         const std::u32string l = Board::LettersOf(w);

@@ -16,6 +16,7 @@
 #include "src/persistence/save_manager.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -49,7 +50,7 @@ std::string CodePlay::DailyCode(int difficultyIndex) const {
 
 Status CodePlay::PlayDaily(int difficultyIndex) {
     const std::string code = DailyCode(difficultyIndex);
-    if (code.empty()) return Status::Fail("There is no daily puzzle at this difficulty.");
+    if (code.empty()) return Status::Fail(TextTable::Get(texts::kNoDailyPuzzle));
     return PlayCode(code, true);
 }
 
@@ -152,7 +153,7 @@ void CodePlay::OnBoardDelivered(std::uint64_t request, std::shared_ptr<Board> bo
     const CodeBoards::Recipe recipe = *pendingRecipe_;
     pendingRecipe_.reset();
     Status accepted = board ? CodeBoards::Accept(*board, recipe, CodeContentOf())
-                            : Status::Fail("No board could be made for this code.");
+                            : Status::Fail(TextTable::Get(texts::kNoBoardForCode));
     if (!accepted) {
         Log::Error("GameManager", "The board of code " + recipe.code.Encode() + " is refused: " + accepted.error());
         owner_.OnCasualBoardCreated(nullptr);  // tells the player and goes back

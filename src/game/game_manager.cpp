@@ -34,6 +34,7 @@
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -325,7 +326,7 @@ std::shared_ptr<Board> GameManager::GetSavedBoard(const CategoryInfo& category, 
         aside.Set("reason", parsed.error());
         aside.Set("board", record);
         setAsideBoards_.Append(aside);
-        StartRoutine(CommonMgr::ShowVeskPopup(kSavedBoardSetAsideText, "NOTICE"));
+        StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kBoardPutAside), "NOTICE"));
         return nullptr;
     }
     auto board = std::make_shared<Board>(std::move(*parsed));
@@ -518,7 +519,7 @@ void GameManager::KeepElapsed() {
 
 std::vector<std::string> GameManager::LoadWords(const CategoryInfo& category, int maxLength) const {
     if (!category.wordFile) return {};
-    auto entries = WordFile::Entries(category.wordFile->text(), maxLength);
+    auto entries = WordFile::GridEntries(category.wordFile->text(), maxLength, category.language);
     if (!entries) {
         const TextAsset& file = *category.wordFile;
         Log::Error("GameManager", "The word file " + (file.path().empty() ? file.name() : file.path()) + " of category " +

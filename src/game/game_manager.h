@@ -39,6 +39,7 @@
 #include "src/playfield/fwd.h"
 #include "src/support/singleton_component.h"
 #include "src/ui/fwd.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -298,8 +299,8 @@ public:
     void RotateLoadingMark();
     /// The leaderboard button.
     void ClickedRank();
-    static constexpr const char* kSavedBoardSetAsideText =
-        "A saved board could not be restored and was put aside.\nA new board starts instead.";
+    // The English wording (the player reads it in the game's language).
+    static constexpr const char* kSavedBoardSetAsideText = texts::kBoardPutAside.english;
 
     // ---- The notice panel (WebNotice) ----
     WebNotice& Notices() { return notices_; }

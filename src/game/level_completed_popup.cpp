@@ -13,19 +13,13 @@
 #include "src/game/game_manager.h"
 #include "src/online/data_mgr.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
 namespace {
 
 constexpr const char* kLevelsScreenId = "levels";
-
-/// 2 -> "2nd", 3 -> "3rd", 11 -> "11th", 21 -> "21st".
-std::string Ordinal(int n) {
-    const int lastTwo = n % 100, last = n % 10;
-    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    return std::to_string(n) + suffix;
-}
 
 void SetShown(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
@@ -53,9 +47,9 @@ std::string LevelCompletedPopup::FormatTime(int seconds) {
 
 std::string LevelCompletedPopup::TimeLine(const In& in) {
     if (in.seconds < 0) return {};
-    std::string line = "Time " + FormatTime(in.seconds);
-    if (in.newBest) return line + "  \u00B7  new best!";
-    if (in.bestSeconds >= 0 && in.bestSeconds < in.seconds) line += "  \u00B7  best " + FormatTime(in.bestSeconds);
+    const std::string line = TextTable::Format(texts::kTime, {FormatTime(in.seconds)});
+    if (in.newBest) return TextTable::Format(texts::kNewBest, {line});
+    if (in.bestSeconds >= 0 && in.bestSeconds < in.seconds) return TextTable::Format(texts::kBest, {line, FormatTime(in.bestSeconds)});
     return line;
 }
 
@@ -65,18 +59,12 @@ std::string LevelCompletedPopup::ShareCode(const std::string& code) {
     if (host.empty()) host = "localhost";
     const std::string link = BoardCode::Link(host, code);
     const bool copied = Application::SetClipboardText(link);
-    return std::string(copied ? "Link copied!" : "Share this link:") + "\n" + link;
+    return TextTable::Get(copied ? texts::kLinkCopied : texts::kShareThisLink) + "\n" + link;
 }
 
 std::string LevelCompletedPopup::PlaceLine(int place, int players) {
-    const int tens = place % 100;
-    const char* suffix = (tens >= 11 && tens <= 13) ? "th"
-                         : place % 10 == 1          ? "st"
-                         : place % 10 == 2          ? "nd"
-                         : place % 10 == 3          ? "rd"
-                                                    : "th";
-    return std::to_string(place) + suffix + " of " + std::to_string(players) + (players == 1 ? " player" : " players") +
-           " today";
+    if (players == 1) return TextTable::Format(texts::kDailyPlaceAlone, {TextTable::Ordinal(place)});
+    return TextTable::Format(texts::kDailyPlace, {TextTable::Ordinal(place), TextTable::Number(players)});
 }
 
 void LevelCompletedPopup::ShowDailyPlace(int place, int players) {
@@ -116,10 +104,10 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
         SetShown(rewardsContainer.get(), false);
         SetShown(noRewardBadge.get(), true);
         if (titleText)
-            titleText->SetText(in.daily ? std::string("Daily puzzle complete!")
-                                        : !in.title.empty() ? "\u201C" + in.title + "\u201D complete!"
-                                                            : std::string("Board complete!"));
-        if (captionText) captionText->SetText(in.daily ? "come back tomorrow for the next one" : "");
+            titleText->SetText(in.daily ? TextTable::Get(texts::kDailyComplete)
+                                        : !in.title.empty() ? TextTable::Format(texts::kTitledComplete, {in.title})
+                                                            : TextTable::Get(texts::kBoardComplete));
+        if (captionText) captionText->SetText(in.daily ? TextTable::Get(texts::kComeBackTomorrow) : "");
         Log::Info("LevelCompletedPopup", "A code's board is complete in " + std::to_string(in.seconds) + " s");
         return;
     }
@@ -139,12 +127,13 @@ void LevelCompletedPopup::OnShowingIn(const In& in) {
     if (nextThemeText && gm) {
         std::string name = next;
         for (const CategoryInfo& c : gm->CategoryInfos())
-            if (c.saveId == next) name = c.displayName;
-        nextThemeText->SetText(name.empty() ? std::string() : "Unlock " + name);
+            if (c.saveId == next) name = texts::CategoryName(c.saveId, c.displayName);
+        nextThemeText->SetText(name.empty() ? std::string() : TextTable::Format(texts::kUnlockCategory, {name}));
     }
     if (titleText)
-        titleText->SetText(in.progressMode && in.levelIndex >= 0 ? "Level " + std::to_string(in.levelIndex + 1) + " complete!"
-                                                                 : std::string("Board complete!"));
+        titleText->SetText(in.progressMode && in.levelIndex >= 0
+                               ? TextTable::Format(texts::kLevelNComplete, {std::to_string(in.levelIndex + 1)})
+                               : TextTable::Get(texts::kBoardComplete));
 
     SetShown(coinRewardContainer.get(), in.coinsAwarded > 0);
     SetShown(keyRewardContainer.get(), in.keysAwarded > 0);
@@ -170,7 +159,7 @@ std::string LevelCompletedPopup::BackButtonLabel() {
     // after Continue, the category menu's "Play level" or a casual board.
     ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
     const bool toLevels = screens && !screens->backStack().empty() && screens->backStack().back() == kLevelsScreenId;
-    return toLevels ? "Levels" : "Menu";
+    return TextTable::Get(toLevels ? texts::kLevels : texts::kMenu);
 }
 
 void LevelCompletedPopup::ClickedOpenNextTheme() {
@@ -197,10 +186,10 @@ void LevelCompletedPopup::ReportProgress() {
 }
 
 std::string LevelCompletedPopup::CoinsCaption(const GameManager& gm, int coinsAwarded) {
-    if (coinsAwarded > 0) return "coins won";
+    if (coinsAwarded > 0) return TextTable::Get(texts::kCoinsWon);
     if (!gm.awardCoinsEveryLevel && gm.numLevelsToAwardCoins > 1 && gm.coinsToAward > 0)
-        return "Coins every " + Ordinal(gm.numLevelsToAwardCoins) + " level";
-    return "coins";
+        return TextTable::Format(texts::kCoinsEvery, {TextTable::Ordinal(gm.numLevelsToAwardCoins)});
+    return TextTable::Get(texts::kCoins);
 }
 
 void LevelCompletedPopup::RaiseCategoryCounter(const GameManager& gameManager, int completedLevelIndex) {

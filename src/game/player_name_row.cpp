@@ -20,6 +20,7 @@
 #include "src/social/fb_graph.h"
 #include "src/social/fb_login.h"
 #include "src/social/game_state_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -118,7 +119,9 @@ void PlayerNameRow::OnMouseEnter() {
     const std::string typed = owner_.m_InputFieldName->text();
     if (const char* problem = NicknameProblem(typed)) {
         // The entry stays open with what was typed, so that the player can mend it.
-        owner_.StartRoutine(CommonMgr::ShowVeskPopup(problem, "NOTICE"));
+        owner_.StartRoutine(CommonMgr::ShowVeskPopup(
+            TextTable::Get(std::string_view(problem) == kNicknameEmptyText ? texts::kNicknameEmpty : texts::kNicknameTooLong),
+            "NOTICE"));
         return;
     }
     owner_.m_InputFieldName->gameObject().SetActive(false);

@@ -5,6 +5,8 @@
 // Part of the game manager, whose scene references it shows.
 #include <string_view>
 
+#include "src/support/texts.h"
+
 namespace lg {
 
 class GameManager;
@@ -13,8 +15,8 @@ class PlayerNameRow {
 public:
     explicit PlayerNameRow(GameManager& owner) : owner_(owner) {}
 
-    static constexpr const char* kNicknameEmptyText = "Nickname is empty. Please input again.";
-    static constexpr const char* kNicknameTooLongText = "Nickname exceed more than 20 character.";
+    static constexpr const char* kNicknameEmptyText = texts::kNicknameEmpty.english;
+    static constexpr const char* kNicknameTooLongText = texts::kNicknameTooLong.english;
     /// Longest nickname, in UTF-16 code units as the entry counts them.
     static constexpr int kMaxNicknameLength = 20;
     /// The message a nickname gets, or nullptr when it is taken (1 to 20 UTF-16 code units; a

@@ -33,6 +33,7 @@
 #include "src/support/checked_number.h"
 #include "src/ui/screen.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -112,7 +113,7 @@ std::optional<std::int64_t> ServerSync::UnreportedCoinsBase() const {
 void ServerSync::InternetConnectFail() {
     StopLoadingMark();
     Log::Warning("GameManager", "No network reachable");
-    owner_.StartRoutine(CommonMgr::ShowVeskPopup("Internet connection failed.\nPlease, check internet and try again.",
+    owner_.StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kConnectionFailed),
                                           VeskPopupMgr::kErrorTitle));
 }
 
@@ -220,7 +221,7 @@ void ServerSync::OnConnection(ConnectionState state) {
 void ServerSync::TellServerNotAnswering() {
     if (serverNoticeShown_) return;
     serverNoticeShown_ = true;
-    owner_.StartRoutine(CommonMgr::ShowVeskPopup(kServerNotAnsweringText, "NOTICE"));
+    owner_.StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kServerSilent), "NOTICE"));
 }
 
 void ServerSync::OnPlayerRecord(const PlayerRecord&) {
@@ -258,8 +259,7 @@ void ServerSync::OnTransfer(const TransferResult& result) {
     switch (result.kind) {
         case TransferResult::Kind::CodeReady: {
             common->transfer_code_ready = false;
-            std::string text = kTransferCodeText;
-            text.replace(text.find("{0}"), 3, result.text);
+            const std::string text = TextTable::Format(texts::kTransferCodeText, {result.text});
             owner_.StartRoutine(CommonMgr::ShowVeskPopup(text, "NOTICE"));
             return;
         }
@@ -280,7 +280,7 @@ void ServerSync::OnTransfer(const TransferResult& result) {
     owner_.nameRow_.ShowPlayerName();
     if (owner_.m_screenMain) owner_.m_screenMain->UpdateUI();
     Log::Info("GameManager", "Progress moved to this device");
-    owner_.StartRoutine(CommonMgr::ShowVeskPopup(kTransferDoneText, "NOTICE"));
+    owner_.StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kTransferDone), "NOTICE"));
 }
 
 void ServerSync::OnRankList(const RankList& list) {
@@ -288,7 +288,7 @@ void ServerSync::OnRankList(const RankList& list) {
     if (list.failed) {
         common->rank_request_failed = false;
         // Without a reply nothing opens; the player is not left behind a turning mark.
-        if (EndRankWait()) owner_.StartRoutine(CommonMgr::ShowVeskPopup(kRankFailedText, "NOTICE"));
+        if (EndRankWait()) owner_.StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kRankFailed), "NOTICE"));
         return;
     }
     common->reflash_rankdb = false;

@@ -10,6 +10,7 @@
 
 #include "src/common/fwd.h"
 #include "src/common/sync_results.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -24,14 +25,11 @@ public:
     /// stays silent. The browser's online event tries at once.
     static constexpr float kFirstRetrySeconds = 5.0f;
     static constexpr float kLongestRetrySeconds = 60.0f;
-    static constexpr const char* kTransferCodeText =
-        "Your transfer code:\n{0}\nOn the new device open Settings, choose \"I have a code\" and type it within 24 hours. "
-        "This device then stops saving to this record.";
-    static constexpr const char* kTransferDoneText = "Your progress has moved to this device.";
-    static constexpr const char* kRankFailedText =
-        "The leaderboard could not be loaded.\nPlease try again later.";
-    static constexpr const char* kServerNotAnsweringText =
-        "The game server is not answering.\nYour progress is kept on this device.";
+    // The English wording of the messages (the player reads them in the game's language).
+    static constexpr const char* kTransferCodeText = texts::kTransferCodeText.english;
+    static constexpr const char* kTransferDoneText = texts::kTransferDone.english;
+    static constexpr const char* kRankFailedText = texts::kRankFailed.english;
+    static constexpr const char* kServerNotAnsweringText = texts::kServerSilent.english;
 
     /// Listens to the server client's results for as long as the game manager lives (once), and
     /// takes up one that came before it was there.

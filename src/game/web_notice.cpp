@@ -22,6 +22,7 @@
 #include "src/online/data_mgr.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 namespace {
@@ -46,7 +47,7 @@ const std::string& DefaultPicturePath(int type) {
 
 Routine NoticeRoutine(Ref<GameManager> self, int type) {
     if (!self) co_return;
-    if (self->m_TextWebNoticeGo) self->m_TextWebNoticeGo->SetText(WebNotice::kNoticeCaptions[static_cast<std::size_t>(type)]);
+    if (self->m_TextWebNoticeGo) self->m_TextWebNoticeGo->SetText(TextTable::Get(WebNotice::kNoticeCaptionTexts[static_cast<std::size_t>(type)]));
     const std::string path = DataMgr::instance ? DataMgr::instance->NoticePicturePath(type) : DefaultPicturePath(type);
     HttpRequest request = co_await Http::Get(path);
     if (!self) co_return;
@@ -129,7 +130,7 @@ bool WebNotice::BackKey() {
     return true;
 }
 
-void WebNotice::ShowLinkNotOpened() { owner_.StartRoutine(CommonMgr::ShowVeskPopup(kLinkNotOpenedText, "NOTICE")); }
+void WebNotice::ShowLinkNotOpened() { owner_.StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kLinkNotOpened), "NOTICE")); }
 
 void WebNotice::WebNoticeGOButton() {
     CommonMgr* common = CommonMgr::Instance();

@@ -8,6 +8,7 @@
 
 #include "engine/core/routine.h"
 #include "src/common/fwd.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -18,9 +19,12 @@ public:
     explicit WebNotice(GameManager& owner) : owner_(owner) {}
 
     /// The button caption of each notice type: 0 update, 1 notice, 2 bonus, 3 more games.
-    static constexpr std::array<const char*, 4> kNoticeCaptions = {"UPDATE", "Okay", "GET NOW", "GO"};
+    static constexpr std::array<const char*, 4> kNoticeCaptions = {texts::kNoticeUpdate.english, texts::kOkay.english,
+                                                                   texts::kNoticeGetNow.english, texts::kNoticeGo.english};
+    static constexpr std::array<TextId, 4> kNoticeCaptionTexts = {texts::kNoticeUpdate, texts::kOkay, texts::kNoticeGetNow,
+                                                                  texts::kNoticeGo};
     /// Said when a link (more games, an update, the maker's page) could not be opened.
-    static constexpr const char* kLinkNotOpenedText = "No browser could open the page.";
+    static constexpr const char* kLinkNotOpenedText = texts::kLinkNotOpened.english;
     /// The notice the system info asks for, or -1 for none.
     static int ChooseNotice(const CommonMgr& common);
     /// True when the server's version, as a decimal integer, is above this build's.

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "engine/core/utf8.h"
+#include "protocol/letter_rule.h"
 
 namespace lg {
 
@@ -29,6 +30,12 @@ Result<std::vector<std::string>> WordFile::Entries(std::string_view text, int ma
         start = end + 1;
     }
     return entries;
+}
+
+Result<std::vector<std::string>> WordFile::GridEntries(std::string_view text, int maxLength, std::string_view language) {
+    if (language.empty() || language == "en") return Entries(text, maxLength);
+    // Normalised before the length test, so a letter written with a combining mark counts once.
+    return Entries(protocol::GridForm(text), maxLength);
 }
 
 }  // namespace lg

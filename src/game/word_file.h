@@ -18,6 +18,10 @@ public:
     /// The text must be UTF-8: a file with a line that is not fails, naming the line, rather than
     /// placing bytes that are no letters.
     static Result<std::vector<std::string>> Entries(std::string_view text, int maxLength);
+    /// Entries of a word list in a language other than English, in the grid's letters: each
+    /// normalised and upper-cased by the letter rule (protocol/letter_rule.h), repeats that this
+    /// makes dropped. English lists ("en" or no language) are read as Entries reads them.
+    static Result<std::vector<std::string>> GridEntries(std::string_view text, int maxLength, std::string_view language);
 };
 
 }  // namespace lg

@@ -16,6 +16,7 @@
 #include "src/common/common_mgr.h"
 #include "src/support/checked_number.h"
 #include "src/support/text.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -325,11 +326,11 @@ void TransferFailed(const HttpRequest& request, const char* what) {
     CommonMgr* cm = CommonMgr::Instance();
     cm->transfer_failed = true;
     if (request.status() == 403) {
-        cm->transfer_message = "That code is not known, was used already or has expired.";
+        cm->transfer_message = TextTable::Get(texts::kTransferUnknown);
     } else if (request.status() == 429) {
-        cm->transfer_message = "Too many tries. Please wait a minute and try again.";
+        cm->transfer_message = TextTable::Get(texts::kTransferTooMany);
     } else {
-        cm->transfer_message = "The game server could not be reached.\nPlease try again later.";
+        cm->transfer_message = TextTable::Get(texts::kTransferUnreachable);
     }
     Log::Warning("DataMgr", std::string("") + what + " failed: " +
                  (request.error().empty() ? std::to_string(request.status()) : request.error()));
@@ -370,7 +371,7 @@ Routine UseTransferCodeRoutine(Ref<DataMgr> self, std::string code) {
     HttpRequest point = co_await Http::PostForm(protocol::kGetPointPath, std::move(read));
     if (!Succeeded(point) || !self) {
         cm->transfer_failed = true;
-        cm->transfer_message = "The progress was moved, but could not be loaded yet.\nIt comes at the next start.";
+        cm->transfer_message = TextTable::Get(texts::kTransferNotLoaded);
         cm->sync.transfer.Invoke(TransferResult{TransferResult::Kind::Failed, cm->transfer_message, 0, {}});
         co_return;
     }

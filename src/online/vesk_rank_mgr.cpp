@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "src/common/common_mgr.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -26,25 +27,9 @@ std::string VeskRankMgr::ScoreOf(const std::string& levelSum) {
     return std::to_string(value + 1);
 }
 
-namespace {
-
-/// Digits in groups of three with a space between: 1 024 300.
-std::string Grouped(std::int64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string out;
-    const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (i - lead) % 3 == 0 && i >= lead) out += ' ';
-        out += digits[i];
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string VeskRankMgr::OwnStandingText(std::int64_t position, std::int64_t players) {
     if (position <= 0 || players <= 0) return {};
-    return "You: #" + Grouped(position) + " of " + Grouped(players);
+    return TextTable::Format(texts::kOwnStanding, {TextTable::Number(position), TextTable::Number(players)});
 }
 
 void VeskRankMgr::SetOwnStanding() {

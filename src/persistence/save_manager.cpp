@@ -10,6 +10,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "src/persistence/save_writer.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -109,11 +110,11 @@ std::string SaveManager::FailureMessage(int errorCode) {
     switch (errorCode) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return "Progress cannot be saved:\nthe disk is full.";
+        case EFBIG: return TextTable::Get(texts::kDiskFull);
         case EROFS:
         case EACCES:
-        case EPERM: return "Progress cannot be saved:\nthe data folder is read-only.";
-        default: return "Progress cannot be saved right now.\nThe game keeps trying.";
+        case EPERM: return TextTable::Get(texts::kReadOnly);
+        default: return TextTable::Get(texts::kCannotSave);
     }
 }
 

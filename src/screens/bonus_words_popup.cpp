@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "src/board/board.h"
 #include "src/game/game_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -28,14 +29,15 @@ void BonusWordsPopup::Refresh() {
         for (const std::string& w : board->bonusWordsFound) words += (words.empty() ? "" : "   ") + w;
     const int found = board ? static_cast<int>(board->bonusWordsFound.size()) : 0;
     const int total = gm ? static_cast<int>(gm->ActiveBonusWords().size()) : 0;
-    if (countText) countText->SetText(std::to_string(found) + " of " + std::to_string(total) + " found");
+    if (countText) countText->SetText(TextTable::Format(texts::kBonusFound, {std::to_string(found), std::to_string(total)}));
     if (wordsText)
-        wordsText->SetText(words.empty() ? "Drag across any real word of four letters or more that is not on the list."
-                                         : words);
+        wordsText->SetText(words.empty() ? TextTable::Get(texts::kBonusNone) : words);
     if (coinText) {
         const int per = gm ? gm->bonusWordsPerCoin : 0;
         const int left = per > 0 ? per - gm->BonusWordsTowardCoin() : 0;
-        coinText->SetText(per <= 0 ? "" : left == 1 ? "1 more for a coin" : std::to_string(left) + " more for a coin");
+        coinText->SetText(per <= 0     ? std::string()
+                          : left == 1 ? TextTable::Get(texts::kBonusOneMore)
+                                      : TextTable::Format(texts::kBonusMore, {std::to_string(left)}));
     }
 }
 

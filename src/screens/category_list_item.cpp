@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
 #include "src/ui/progress_bar.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -20,7 +21,7 @@ void CategoryListItem::Initialize(const CategoryInfo& /*category*/) {
 
 void CategoryListItem::Setup(const CategoryInfo& category) {
     category_ = category;
-    if (nameText) nameText->SetText(category.displayName);
+    if (nameText) nameText->SetText(texts::CategoryName(category.saveId, category.displayName));
     if (iconImage) {
         SpriteRef sprite = iconSprites && !category.icon.empty() ? iconSprites(category.icon) : nullptr;
         iconImage->SetSprite(sprite);

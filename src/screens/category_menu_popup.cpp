@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "src/game/level_completed_popup.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -45,7 +46,8 @@ void CategoryMenuPopup::OnShowingIn(const In& in) {
     if (titleText) titleText->SetText(in.categoryName);
     if (headerImage) headerImage->SetColor(in.categoryColor);
     if (playText)
-        playText->SetText(in.nextLevel >= 0 ? "Play level " + std::to_string(in.nextLevel + 1) : std::string("All levels done"));
+        playText->SetText(in.nextLevel >= 0 ? TextTable::Format(texts::kPlayLevel, {std::to_string(in.nextLevel + 1)})
+                                            : TextTable::Get(texts::kAllLevelsDone));
     if (continueCasualButton) continueCasualButton->gameObject().SetActive(in.hasSavedCasualBoard);
     if (cardFitter) cardFitter->SetHeight(cardFitter->designedHeight() - (in.hasSavedCasualBoard ? 0 : continueRowHeight));
     for (std::size_t i = 0; i < difficultyButtons.size(); ++i) {

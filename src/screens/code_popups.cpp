@@ -11,6 +11,7 @@
 #include "src/game/code_boards.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -67,7 +68,7 @@ void MakePuzzlePopup::Start() {
 void MakePuzzlePopup::OnShowing(const PopupData&) {
     code_.clear();
     madeFrom_.clear();
-    if (messageText) messageText->SetText("A title, then 3 to 20 words separated by commas");
+    if (messageText) messageText->SetText(TextTable::Get(texts::kPuzzleHelp));
     if (previewText) previewText->SetText("");
 }
 
@@ -93,8 +94,8 @@ bool MakePuzzlePopup::ClickedPreview() {
     code_ = made->Encode();
     madeFrom_ = from;
     if (messageText)
-        messageText->SetText("\u201C" + made->title + "\u201D: " + std::to_string(made->words.size()) + " words on " +
-                             std::to_string(made->rows) + " \u00D7 " + std::to_string(made->cols));
+        messageText->SetText(TextTable::Format(texts::kPuzzleMade, {made->title, std::to_string(made->words.size()),
+                                                                  std::to_string(made->rows), std::to_string(made->cols)}));
     std::string grid;
     for (const auto& row : board->boardCharacters) {
         for (std::size_t c = 0; c < row.size(); ++c) grid += (c ? " " : "") + Board::LetterText(row[c]);

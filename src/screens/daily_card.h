@@ -40,6 +40,7 @@ public:
 
 private:
     std::int64_t shownDay_ = -1;
+    unsigned shownGeneration_ = 0;  // the language the card was written in
     std::string shownState_;
 };
 

@@ -13,6 +13,8 @@
 #include "src/game/game_manager.h"
 #include "src/playfield/character_grid.h"
 #include "src/ui/ui_animation.h"
+#include "src/support/texts.h"
+#include "src/support/translated_text.h"
 
 namespace lg {
 namespace {
@@ -88,7 +90,7 @@ void FirstLevelGuide::TellHints(int wordCost, int letterCost) {
     // The prices are on the buttons; the line says what each one does.
     (void)wordCost;
     (void)letterCost;
-    hintTip->SetText("Word hint shows a word \u00B7 Letter hint marks a letter");
+    TranslatedText::Bind(*hintTip, texts::kGuideHints);
     GameObject& tip = hintTipGroup ? hintTipGroup->gameObject() : hintTip->gameObject();
     tip.SetActive(true);
     if (hintTipGroup) {

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "src/game/game_manager.h"
 #include "src/ui/popup_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -37,11 +38,15 @@ void GameScreen::LateUpdate() {
     if (wordHintGroup) wordHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostWordHint() ? 1.0f : unaffordableAlpha);
     if (letterHintGroup)
         letterHintGroup->SetAlpha(!blocked && coins >= gm.CoinCostLetterHint() ? 1.0f : unaffordableAlpha);
+    // Bonus words need the language's dictionary; a language without one has no counter.
+    if (const bool offered = gm.bonusDictionary != nullptr; bonusButton && bonusButton->gameObject().activeSelf() != offered)
+        bonusButton->gameObject().SetActive(offered);
     // Only on a change: a text set every frame would redraw a still screen.
     const int bonus = gm.ActiveBonusWordsFound();
-    if (bonusCountText && bonus != shownBonusCount_) {
+    if (bonusCountText && (bonus != shownBonusCount_ || TextTable::Generation() != shownGeneration_)) {
+        shownGeneration_ = TextTable::Generation();
         shownBonusCount_ = bonus;
-        bonusCountText->SetText("Bonus " + std::to_string(bonus));
+        bonusCountText->SetText(TextTable::Format(texts::kBonusCount, {std::to_string(bonus)}));
     }
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     int shownBonusCount_ = -1;
+    unsigned shownGeneration_ = 0;
 };
 
 }  // namespace lg

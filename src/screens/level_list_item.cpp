@@ -9,6 +9,8 @@
 #include "engine/ui/text.h"
 #include "src/game/category_table.h"
 #include "src/game/game_manager.h"
+#include "src/support/texts.h"
+#include "src/support/translated_text.h"
 
 namespace lg {
 
@@ -25,7 +27,7 @@ void LevelListItem::Setup(const int& levelIndex) {
     if (!category) return;
     // A category outside the table keeps the label its recycled tile showed last.
     if (CategoryTable::IndexOf(category->saveId) >= 0 && levelText)
-        levelText->SetText("LEVEL " + std::to_string(levelIndex + 1));
+        TranslatedText::Bind(*levelText, texts::kLevelTile, {std::to_string(levelIndex + 1)});
     if (categoryIcon) {
         SpriteRef sprite = iconSprites && !category->icon.empty() ? iconSprites(category->icon) : nullptr;
         categoryIcon->SetSprite(sprite);

@@ -9,6 +9,7 @@
 #include "src/audio/sound_manager.h"
 #include "src/game/game_manager.h"
 #include "src/screens/level_list_item.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -72,8 +73,8 @@ void LevelListScreen::OnLevelListItemClicked(int levelIndex) {
 }
 
 std::string LevelListScreen::LockedNoticeText(int nextLevelIndex) {
-    if (nextLevelIndex < 0) return "This level is locked";
-    return "Finish level " + std::to_string(nextLevelIndex + 1) + " first";
+    if (nextLevelIndex < 0) return TextTable::Get(texts::kLevelLocked);
+    return TextTable::Format(texts::kFinishLevelFirst, {std::to_string(nextLevelIndex + 1)});
 }
 
 }  // namespace lg

@@ -9,6 +9,7 @@
 #include "src/screens/category_list_item.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/screen_manager.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -77,8 +78,9 @@ void MainScreen::UpdateContinue() {
     if (continueButton) continueButton->gameObject().SetActive(category != nullptr);
     if (!category || !continueText) return;
     const int level = gm->NextLevelToPlay(*category);
-    continueText->SetText(category->displayName + (level >= 0 ? " \xC2\xB7 Level " + std::to_string(level + 1)
-                                                              : std::string(" \xC2\xB7 All done")));
+    const std::string name = texts::CategoryName(category->saveId, category->displayName);
+    continueText->SetText(level >= 0 ? TextTable::Format(texts::kContinueLevel, {name, std::to_string(level + 1)})
+                                     : TextTable::Format(texts::kContinueAllDone, {name}));
 }
 
 void MainScreen::ClickedContinue() {
@@ -90,9 +92,12 @@ void MainScreen::ClickedContinue() {
     gm->StartNextLevel(chosen);
 }
 
-void MainScreen::OnCategoryListItemClicked(const CategoryInfo& category) {
+void MainScreen::OnCategoryListItemClicked(const CategoryInfo& tapped) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // The category as the game manager holds it now: a language switch gives it other files.
+    const CategoryInfo* current = Find(*gm, tapped.saveId);
+    const CategoryInfo& category = current ? *current : tapped;
     if (gm->IsCategoryLocked(category)) {
         ShowUnlockOffer(category);
         return;
@@ -101,21 +106,23 @@ void MainScreen::OnCategoryListItemClicked(const CategoryInfo& category) {
     if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("levels");
 }
 
-void MainScreen::OnCategoryMenuClicked(const CategoryInfo& category) {
+void MainScreen::OnCategoryMenuClicked(const CategoryInfo& tapped) {
     GameManager* gm = GameManager::Instance();
     PopupManager* popups = PopupManager::Instance();
     if (!gm || !popups) return;
+    const CategoryInfo* current = Find(*gm, tapped.saveId);
+    const CategoryInfo& category = current ? *current : tapped;
     if (gm->IsCategoryLocked(category)) {
         ShowUnlockOffer(category);
         return;
     }
     CategoryMenuPopupData::In in;
-    in.categoryName = category.displayName;
+    in.categoryName = texts::CategoryName(category.saveId, category.displayName);
     in.categoryColor = category.categoryColor;
     in.nextLevel = gm->NextLevelToPlay(category);
     in.levelCount = static_cast<int>(category.levelFiles.size());
     in.hasSavedCasualBoard = gm->HasSavedCasualBoard(category);
-    for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(d.name);
+    for (const DifficultyInfo& d : gm->difficultyInfos) in.difficultyNames.push_back(texts::DifficultyName(d.name));
     in.shareCode = gm->Codes().ShareCodeOf(category);
     Ref<MainScreen> self(this);
     popups->Show<CategoryMenuPopupData>(std::move(in), [self, category](bool cancelled, const CategoryMenuPopupData::Out* out) {
@@ -157,7 +164,7 @@ void MainScreen::ShowUnlockOffer(const CategoryInfo& category) {
     PopupManager* popups = PopupManager::Instance();
     if (!gm || !popups) return;
     UnlockCategoryPopupData::In in;
-    in.categoryName = category.displayName;
+    in.categoryName = texts::CategoryName(category.saveId, category.displayName);
     in.categoryColor = category.categoryColor;
     in.lockType = category.lockType;
     in.price = category.unlockAmount;

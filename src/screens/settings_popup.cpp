@@ -14,6 +14,8 @@
 #include "src/theme/theme_manager.h"
 #include "src/ui/text_size.h"
 #include "src/ui/toggle_slider.h"
+#include "src/support/texts.h"
+#include "src/support/translated_text.h"
 
 namespace lg {
 
@@ -51,6 +53,7 @@ void SettingsPopup::Start() {
         if (textSizeButtons[i])
             textSizeButtons[i]->onClick().AddListener(*this, [this, i] { OnTextSizeChosen(static_cast<int>(i)); });
     if (moreGamesButton) moreGamesButton->onClick().AddListener(*this, [this] { OpenURL(); });
+    if (languageButton) languageButton->onClick().AddListener(*this, [this] { ClickedLanguage(); });
     if (fullscreenButton) fullscreenButton->onClick().AddListener(*this, [this] { ToggleFullscreen(); });
     if (closeButton) closeButton->onClick().AddListener(*this, [this] { Hide(true); });
 }
@@ -89,14 +92,25 @@ void SettingsPopup::OnShowing(const PopupData& /*inData*/) {
     SyncFullscreenLabel();
 }
 
-void SettingsPopup::Update() { SyncFullscreenLabel(); }
+void SettingsPopup::Update() {
+    SyncFullscreenLabel();
+    if (languageText && languageText->text() != TextTable::Current().name) languageText->SetText(TextTable::Current().name);
+}
+
+void SettingsPopup::ClickedLanguage() {
+    const auto& languages = TextTable::Languages();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        if (TextTable::Language() == languages[i].code) next = (i + 1) % languages.size();
+    if (onLanguageChosen) onLanguageChosen(languages[next].code);
+}
 
 void SettingsPopup::SyncFullscreenLabel() {
     if (!fullscreenText) return;
     const int on = Application::IsFullscreen() ? 1 : 0;
     if (on == shownFullscreen_) return;
     shownFullscreen_ = on;
-    fullscreenText->SetText(on ? kLeaveFullscreenLabel : kEnterFullscreenLabel);
+    TranslatedText::Bind(*fullscreenText, on ? texts::kExitFullscreen : texts::kFullscreen);
 }
 
 void SettingsPopup::ToggleFullscreen() {

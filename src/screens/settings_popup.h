@@ -1,6 +1,7 @@
 #pragma once
 // SettingsPopup: music and sound effects on or off, the theme, motion, the text size, fullscreen
 // where the platform allows it, and a link to the maker's other games.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     Ref<Text> fullscreenText;
     static constexpr const char* kEnterFullscreenLabel = "Fullscreen";
     static constexpr const char* kLeaveFullscreenLabel = "Exit fullscreen";
+    /// Shows the language in its own name ("Deutsch"); a tap goes on to the next language.
+    Ref<Button> languageButton;
+    Ref<Text> languageText;
+    /// Told the language a tap chose; app/ switches the game to it.
+    std::function<void(const std::string&)> onLanguageChosen;
     Ref<Button> closeButton;
     /// The app store page of the game's maker.
     std::string developerPageUrl;
@@ -60,6 +66,8 @@ public:
     void OnTextSizeChosen(int level);
     void OpenURL();
     void ToggleFullscreen();
+    /// The language after the current one, in the game's order, told to onLanguageChosen.
+    void ClickedLanguage();
 
     void Start() override;
     /// A browser enters and leaves fullscreen a moment after it is asked (or when the player

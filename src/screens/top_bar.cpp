@@ -15,6 +15,7 @@
 #include "src/ui/screen_manager.h"
 #include "src/screens/settings_popup.h"
 #include "src/ui/ui_animation.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -78,14 +79,15 @@ void TopBar::Update() {
     SetIfChanged(keyAmountText.get(), gm.Keys(), &shownKeys_);
     // The category can change away from home too (the next category opened from a level's end).
     if (categoryNameText && !showingTitle_ && gm.ActiveCategoryInfo() &&
-        gm.ActiveCategoryInfo()->displayName != shownCategory_) {
-        shownCategory_ = gm.ActiveCategoryInfo()->displayName;
+        (texts::CategoryName(gm.ActiveCategoryInfo()->saveId, gm.ActiveCategoryInfo()->displayName) != shownCategory_ || TextTable::Generation() != shownGeneration_)) {
+        shownCategory_ = texts::CategoryName(gm.ActiveCategoryInfo()->saveId, gm.ActiveCategoryInfo()->displayName);
         categoryNameText->SetText(shownCategory_);
     }
-    if (levelNumberText && gm.ActiveLevelIndex() != shownLevel_) {
+    if (levelNumberText && (gm.ActiveLevelIndex() != shownLevel_ || TextTable::Generation() != shownGeneration_)) {
         shownLevel_ = gm.ActiveLevelIndex();
-        levelNumberText->SetText("LEVEL " + std::to_string(shownLevel_ + 1));
+        levelNumberText->SetText(TextTable::Format(texts::kTopBarLevel, {std::to_string(shownLevel_ + 1)}));
     }
+    shownGeneration_ = TextTable::Generation();
     if (timerText && onGameScreen_) {
         // Changes once a second at most, so the frame is redrawn only then; a still board wakes
         // the engine for the next whole second and for nothing in between.
@@ -113,7 +115,7 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
         if (mainScreenContainer) FadeOut(*mainScreenContainer);
         if (categoryContainer) FadeIn(*categoryContainer);
         if (gm && gm->ActiveCategoryInfo() && categoryNameText) {
-            shownCategory_ = gm->ActiveCategoryInfo()->displayName;
+            shownCategory_ = texts::CategoryName(gm->ActiveCategoryInfo()->saveId, gm->ActiveCategoryInfo()->displayName);
             categoryNameText->SetText(shownCategory_);
         }
     } else if (toScreenId == kHome) {
@@ -123,7 +125,7 @@ void TopBar::OnSwitchingScreens(const std::string& fromScreenId, const std::stri
     }
     if (auto title = screenTitles.find(toScreenId); title != screenTitles.end()) {
         showingTitle_ = true;
-        if (categoryNameText) categoryNameText->SetText(title->second);
+        if (categoryNameText) categoryNameText->SetText(TextTable::Get(title->second));
     } else if (showingTitle_) {
         // Back to the category's name on the next update; going home, the title fades out as it is.
         showingTitle_ = false;

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "src/support/text_table.h"
 
 namespace lg {
 
@@ -34,7 +35,7 @@ public:
     /// Seconds of the container fades.
     float fadeDuration = 0.5f;
     /// Screens that show a title of their own in place of the category's name (the leaderboard).
-    std::map<std::string, std::string> screenTitles;
+    std::map<std::string, TextId> screenTitles;
 
     void OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId);
     /// Alpha fades; a group faded out stops taking taps at once, one faded in takes them again.
@@ -57,6 +58,7 @@ private:
     bool onGameScreen_ = false;
     std::string shownTimer_;
     int shownCoins_ = -1, shownKeys_ = -1, shownLevel_ = -2;
+    unsigned shownGeneration_ = 0;  // the language the texts were set in
     std::string shownCategory_;
     bool showingTitle_ = false;
 };

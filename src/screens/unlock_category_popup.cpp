@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -27,12 +28,11 @@ void UnlockCategoryPopup::OnShowingIn(const In& in) {
     if (coinIcon) coinIcon->SetActive(coins);
     if (keyIcon) keyIcon->SetActive(!coins);
     if (captionText)
-        captionText->SetText(coins ? std::string("Earn coins by completing levels") : std::string("Finish a category to earn a key"));
+        captionText->SetText(TextTable::Get(coins ? texts::kEarnCoins : texts::kEarnKey));
     if (unlockText) {
         const int missing = in.price - in.owned;
-        unlockText->SetText(canAfford_ ? std::string("Unlock")
-                                       : "Need " + std::to_string(missing) + " more " +
-                                             (coins ? (missing == 1 ? "coin" : "coins") : (missing == 1 ? "key" : "keys")));
+        const TextId need = coins ? (missing == 1 ? texts::kNeedCoin : texts::kNeedCoins) : (missing == 1 ? texts::kNeedKey : texts::kNeedKeys);
+        unlockText->SetText(canAfford_ ? TextTable::Get(texts::kUnlock) : TextTable::Format(need, {std::to_string(missing)}));
     }
     if (unlockGroup) unlockGroup->SetAlpha(canAfford_ ? 1.0f : 0.5f);
 }

@@ -1,5 +1,7 @@
 #include "src/ui/loading_text_animation.h"
 
+#include "src/support/texts.h"
+
 namespace lg {
 
 LoadingTextAnimation::LoadingTextAnimation()
@@ -26,8 +28,12 @@ Routine LoadingTextAnimation::Cycle() {
         if (!self || self->loadingTextStates.empty()) co_return;
         std::string shown = self->loadingTextStates.front();
         self->loadingTextStates.pop_front();
+        self->loadingTextStates.push_back(shown);
+        // The states are written with the English word; the player reads it in the game's language.
+        constexpr std::string_view kWord = "LOADING";
+        if (std::string_view(shown).substr(0, kWord.size()) == kWord)
+            shown = TextTable::Get(texts::kLoading) + shown.substr(kWord.size());
         if (self->loadingText) self->loadingText->SetText(shown);
-        self->loadingTextStates.push_back(std::move(shown));
     }
 }
 

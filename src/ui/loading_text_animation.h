@@ -1,6 +1,7 @@
 #pragma once
 // LoadingTextAnimation: cycles a text through "LOADING.", "LOADING..", "LOADING...", "LOADING.."
-// every 0.1 s while enabled, going on from where it stopped when enabled again.
+// every 0.1 s while enabled, going on from where it stopped when enabled again; the word is
+// shown in the game's language.
 #include <deque>
 #include <string>
 

@@ -141,8 +141,9 @@ TEST(WordFolderTest, HoldsExactlyTheCategoryFiles) {
     std::set<std::string> expected{"not_in_dictionary.txt"};
     for (const auto& row : Categories()) expected.insert(row.saveId + ".txt");
     std::set<std::string> found;
+    // The other languages' lists sit in folders of their own (words/<code>/).
     for (const auto& entry : std::filesystem::directory_iterator(ContentPath("words")))
-        found.insert(entry.path().filename().string());
+        if (!entry.is_directory()) found.insert(entry.path().filename().string());
     EXPECT_EQ(found, expected);
 }
 

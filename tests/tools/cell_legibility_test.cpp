@@ -1,5 +1,6 @@
 // `lumigrid-levels check` reports the cells a player cannot read: invisible characters (which show
-// as blank cells) and characters none of the game's fonts can draw (which show as boxes).
+// as blank cells), letters of scripts the grid does not support (right to left, or without case)
+// and characters none of the game's fonts can draw (which show as boxes).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ using namespace testing_tools;
 struct CellCase {
     const char* name;
     char32_t letter;
-    const char* problem;  // the end of the reported line; nullptr: no problem
+    const char* problem;  // the end of the reported line, after the code; nullptr: no problem
 };
 
 /// A 1 x 3 board "C?T" holding the word, the middle cell being the letter under test.
@@ -61,26 +62,30 @@ TEST_P(CheckCells, ReportsEveryCellAPlayerCannotRead) {
         return;
     }
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, file_.string() + ": cell row 0, col 1 holds " + utf8::CodeName(c.letter) + ", which " + c.problem +
-                         "\n");
+    EXPECT_EQ(r.out, file_.string() + ": cell row 0, col 1 holds " + utf8::CodeName(c.letter) + c.problem + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, CheckCells,
-    ::testing::Values(CellCase{"ZeroWidthSpace", 0x200B, "shows as a blank cell"},
-                      CellCase{"ZeroWidthJoiner", 0x200D, "shows as a blank cell"},
-                      CellCase{"SoftHyphen", 0x00AD, "shows as a blank cell"},
-                      CellCase{"ByteOrderMark", 0xFEFF, "shows as a blank cell"},
-                      CellCase{"RightToLeftOverride", 0x202E, "shows as a blank cell"},
-                      CellCase{"NoBreakSpace", 0x00A0, "shows as a blank cell"},
-                      CellCase{"HangulFiller", 0x3164, "shows as a blank cell"},
-                      CellCase{"VariationSelector", 0xFE0F, "shows as a blank cell"},
-                      CellCase{"CjkIdeograph", 0x4E2D, "no font of the game can draw"},
-                      CellCase{"Emoji", 0x1F9A9, "no font of the game can draw"},
+    ::testing::Values(CellCase{"ZeroWidthSpace", 0x200B, ", which shows as a blank cell"},
+                      CellCase{"ZeroWidthJoiner", 0x200D, ", which shows as a blank cell"},
+                      CellCase{"SoftHyphen", 0x00AD, ", which shows as a blank cell"},
+                      CellCase{"ByteOrderMark", 0xFEFF, ", which shows as a blank cell"},
+                      CellCase{"RightToLeftOverride", 0x202E, ", which shows as a blank cell"},
+                      CellCase{"NoBreakSpace", 0x00A0, ", which shows as a blank cell"},
+                      CellCase{"HangulFiller", 0x3164, ", which shows as a blank cell"},
+                      CellCase{"VariationSelector", 0xFE0F, ", which shows as a blank cell"},
+                      CellCase{"CjkIdeograph", 0x4E2D, ", a letter of a script without upper and lower case, which the grid does not support"},
+                      CellCase{"Hiragana", 0x3042, ", a letter of a script without upper and lower case, which the grid does not support"},
+                      CellCase{"HebrewAlef", 0x05D0, ", a letter of a right-to-left script, which the grid does not support"},
+                      CellCase{"ArabicBeh", 0x0628, ", a letter of a right-to-left script, which the grid does not support"},
+                      CellCase{"Emoji", 0x1F9A9, ", which no font of the game can draw"},
                       CellCase{"LatinLetter", U'A', nullptr},
                       CellCase{"GermanUmlaut", 0x00DC, nullptr},
                       CellCase{"GreekLetter", 0x03A9, nullptr},
-                      CellCase{"CyrillicLetter", 0x0416, nullptr}),
+                      CellCase{"CyrillicLetter", 0x0416, nullptr},
+                      CellCase{"CapitalSharpS", 0x1E9E, nullptr},
+                      CellCase{"PolishL", 0x0141, nullptr}),
     [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
 
 TEST(WordFileBom, IsNoPartOfTheFirstWord) {

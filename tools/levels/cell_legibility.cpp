@@ -9,6 +9,7 @@
 #include "engine/core/json.h"
 #include "engine/core/utf8.h"
 #include "protocol/name_characters.h"
+#include "protocol/letter_rule.h"
 
 namespace lg {
 
@@ -74,8 +75,13 @@ std::vector<std::string> CellLegibility::Problems(const Board& board, const Glyp
             if (letter == Board::BlankChar) continue;
             const std::string cell = "cell row " + std::to_string(r) + ", col " + std::to_string(c) + " holds " +
                                      utf8::CodeName(letter);
+            const protocol::GridScript script = protocol::GridScriptOf(letter);
             if (IsInvisible(letter))
                 out.push_back(cell + ", which shows as a blank cell");
+            else if (script != protocol::GridScript::Supported)
+                // The grid reads left to right in upper case: such a letter would be drawn, but not read.
+                out.push_back(cell + ", a letter of " + protocol::GridScriptName(script) +
+                              ", which the grid does not support");
             else if (glyphs && !glyphs->Covers(letter))
                 out.push_back(cell + ", which no font of the game can draw");
         }

@@ -37,8 +37,10 @@ public:
     /// True for characters that draw as nothing: spaces, controls, format characters, variation
     /// selectors and the Hangul fillers.
     static bool IsInvisible(char32_t c);
-    /// One line per unreadable cell: "cell row R, col C holds U+200B, which shows as a blank cell"
-    /// or "... which no font of the game can draw". Blank cells (no letter) are left to the checker.
+    /// One line per unreadable cell: "cell row R, col C holds U+200B, which shows as a blank cell",
+    /// "... a letter of a right-to-left script, which the grid does not support" (Hebrew, Arabic;
+    /// scripts without case, such as CJK, likewise) or "... which no font of the game can draw".
+    /// Blank cells (no letter) are left to the checker.
     static std::vector<std::string> Problems(const Board& board, const GlyphCoverage* glyphs);
 };
 

@@ -13,6 +13,8 @@
 #include "src/board/board_fairness.h"
 #include "src/board/level_file_writer.h"
 #include "src/support/text.h"
+#include "protocol/letter_rule.h"
+#include "tools/levels/fairness_check.h"
 #include "tools/levels/seed_streams.h"
 
 namespace lg {
@@ -38,6 +40,19 @@ bool Hides(const std::u32string& outer, const std::u32string& inner) {
 
 ContentBuilder::ContentBuilder(const ContentManifest& manifest, std::vector<std::string> blocklist)
     : manifest_(manifest), blocklist_(std::move(blocklist)) {}
+
+Result<std::vector<std::string>> ContentBuilder::Blocklist(const ContentManifest& english, const ContentManifest& language) {
+    std::vector<std::string> files;
+    if (!english.blocklistFile.empty()) files.push_back(english.PathOf(english.blocklistFile));
+    if (language.language != "en" && !language.blocklistFile.empty()) files.push_back(language.PathOf(language.blocklistFile));
+    std::vector<std::string> out;
+    for (const std::string& file : files) {
+        auto loaded = FairnessCheck::LoadBlocklist(file);
+        if (!loaded) return Result<std::vector<std::string>>::Fail(loaded.error());
+        for (const std::string& word : *loaded) out.push_back(language.language == "en" ? word : protocol::GridForm(word));
+    }
+    return out;
+}
 
 std::string ContentBuilder::FileName(int levelIndex) {
     std::string number = std::to_string(levelIndex + 1);

@@ -26,6 +26,9 @@ public:
 
     /// File name of level index i: "001.json" for level 0, so that name order is level order.
     static std::string FileName(int levelIndex);
+    /// The words a language's boards keep clear of: the English blocklist (its players read
+    /// English slurs as well as their own) and the language's, in the grid's letters.
+    static Result<std::vector<std::string>> Blocklist(const ContentManifest& english, const ContentManifest& language);
 
 private:
     bool MakeFair(Board& board, std::uint64_t seed) const;

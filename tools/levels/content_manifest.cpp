@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 #include "src/board/word_directions.h"
+#include "src/support/text_table.h"
 #include "tools/levels/level_files.h"
 
 namespace lg {
@@ -92,6 +93,23 @@ Result<ContentManifest> ContentManifest::Parse(std::string_view text, const std:
         m.categories.push_back(std::move(cat));
     }
     if (m.categories.empty()) return R::Fail("\"categories\" is missing or empty");
+
+    const JsonNode languages = doc["languages"];
+    std::set<std::string> codes;
+    for (int i = 0; i < languages.Count(); ++i) {
+        const JsonNode l = languages[i];
+        Language lang{l["code"].AsString(), l["alphabet"].AsString(), l["blocklist"].AsString(), l["words"].AsString(),
+                      l["out"].AsString()};
+        const std::string name = "language " + std::to_string(i);
+        // The code becomes part of paths: only the game's own languages are taken.
+        if (!TextTable::Find(lang.code) || lang.code == "en")
+            return R::Fail(name + ": " + JsonQuote(lang.code) + " is not one of the game's other languages");
+        if (!codes.insert(lang.code).second) return R::Fail(name + ": " + JsonQuote(lang.code) + " is listed twice");
+        if (lang.alphabet.empty()) return R::Fail(name + " needs an \"alphabet\"");
+        if (lang.wordsPattern.find("{id}") == std::string::npos || lang.outPattern.find("{id}") == std::string::npos)
+            return R::Fail(name + ": \"words\" and \"out\" must hold {id}");
+        m.languages.push_back(std::move(lang));
+    }
     return m;
 }
 
@@ -134,6 +152,25 @@ std::uint8_t ContentManifest::DirectionsOf(int levelIndex) const {
 
 std::string ContentManifest::PathOf(const std::string& relative) const {
     return (std::filesystem::path(contentDir) / relative).lexically_normal().string();
+}
+
+ContentManifest ContentManifest::ForLanguage(const Language& l) const {
+    const auto fill = [](const std::string& pattern, const std::string& id) {
+        std::string out = pattern;
+        for (std::size_t at = out.find("{id}"); at != std::string::npos; at = out.find("{id}", at + id.size()))
+            out.replace(at, 4, id);
+        return out;
+    };
+    ContentManifest m = *this;
+    m.language = l.code;
+    m.alphabet = l.alphabet;
+    m.blocklistFile = l.blocklistFile;
+    m.languages.clear();
+    for (Category& c : m.categories) {
+        c.wordFile = fill(l.wordsPattern, c.saveId);
+        c.outDir = fill(l.outPattern, c.saveId);
+    }
+    return m;
 }
 
 const ContentManifest::Category* ContentManifest::Find(std::string_view saveId) const {

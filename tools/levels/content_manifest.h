@@ -47,6 +47,16 @@ public:
         std::uint64_t seed = 0;
     };
 
+    /// Another language's levels: the same categories, level counts, seeds and ramps, from the
+    /// language's own word lists ("{id}" in the patterns stands for a category's save id).
+    struct Language {
+        std::string code;           // one of the game's languages: it names folders
+        std::string alphabet;
+        std::string blocklistFile;  // relative to the content folder; may be empty
+        std::string wordsPattern;   // "words/de/{id}.txt"
+        std::string outPattern;     // "levels/de/{id}"
+    };
+
     /// Folder the manifest's paths are relative to (the manifest's own folder joined with "root").
     std::string contentDir;
     std::string alphabet;
@@ -57,6 +67,9 @@ public:
     /// Empty: every level allows all eight directions.
     std::vector<DirectionStage> directionRamp;
     std::vector<Category> categories;
+    /// The language this manifest's word files are in; "en" for the manifest as written.
+    std::string language = "en";
+    std::vector<Language> languages;
 
     static Result<ContentManifest> Load(const std::string& path);
     /// Parses manifest text; manifestDir is the folder the file lives in.
@@ -72,6 +85,9 @@ public:
     /// A manifest path made usable from the working folder.
     std::string PathOf(const std::string& relative) const;
     const Category* Find(std::string_view saveId) const;
+    /// The manifest of one of `languages`: its alphabet, blocklist, word files and folders, the
+    /// rest as this one's; no further languages.
+    ContentManifest ForLanguage(const Language& language) const;
 };
 
 }  // namespace lg

@@ -19,10 +19,12 @@ public:
     float pixelsPerPoint() const override { return density; }
     NetworkReachability internetReachability() const override { return reachability; }
     bool CanToggleFullscreen() const override { return fullscreenAllowed; }
+    std::vector<std::string> PreferredLocales() const override { return locales; }
     bool IsFullscreen() const override { return fullscreen; }
     void SetFullscreen(bool on) override { fullscreen = on && fullscreenAllowed; }
 
     Vec2 size{1080, 1920};
+    std::vector<std::string> locales;
     float density = 1;  ///< a test plays a dense phone screen
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedUrls;

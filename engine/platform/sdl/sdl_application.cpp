@@ -94,6 +94,16 @@ bool SdlApplication::SetClipboardText(const std::string& text) {
     return true;
 }
 
+std::vector<std::string> SdlApplication::PreferredLocales() const {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l)
+        out.push_back(std::string(l->language) + (l->country ? std::string("-") + l->country : std::string()));
+    SDL_free(locales);
+    return out;
+}
+
 std::string SdlApplication::ClipboardText() const {
     if (!SDL_HasClipboardText()) return clipboard_;
     char* text = SDL_GetClipboardText();

@@ -31,6 +31,8 @@ public:
     void Poll() override;
     bool SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
+    /// SDL_GetPreferredLocales: the desktop's language settings, the browser's navigator.languages.
+    std::vector<std::string> PreferredLocales() const override;
 
     /// The game server's address; a loopback server is always reachable.
     void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }

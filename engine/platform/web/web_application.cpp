@@ -41,6 +41,22 @@ EM_JS(void, lg_set_fullscreen, (int on), {
     if (page && page.setFullscreen) page.setFullscreen(!!on);
 });
 
+// A content package's loader (made by emscripten's file packager) adds its files to the running
+// game's file system; the page maps its name to this build's hashed file. Asked once per name.
+EM_JS(int, lg_fetch_content_package, (const char* name), {
+    var file = UTF8ToString(name) + '.js';
+    // Only a package of this build: the page knows each by its hashed name.
+    if (!Module['locateFile'] || Module['locateFile'](file, '') === file) return 0;
+    Module['lumigridPackages'] = Module['lumigridPackages'] || {};
+    if (Module['lumigridPackages'][file]) return 1;
+    Module['lumigridPackages'][file] = true;
+    var script = document.createElement('script');
+    script.src = Module['locateFile'] ? Module['locateFile'](file, '') : file;
+    script.async = true;
+    document.body.appendChild(script);
+    return 1;
+});
+
 std::string Take(char* text) {
     std::string s = text ? text : "";
     std::free(text);
@@ -91,6 +107,8 @@ Vec2 WebApplication::CanvasCssSize() {
     }
     return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+bool WebApplication::FetchContentPackage(const std::string& name) { return lg_fetch_content_package(name.c_str()) != 0; }
 
 bool WebApplication::SetClipboardText(const std::string& text) {
     clipboard_ = text;

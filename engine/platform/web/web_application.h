@@ -29,6 +29,8 @@ public:
     /// navigator.clipboard (kept in memory too: the page reads it back only through a paste).
     bool SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override { return clipboard_; }
+    /// Adds the package's loader script (NAME.js, under the page's hashed name) to the page.
+    bool FetchContentPackage(const std::string& name) override;
 
     /// The game server's address: the page's origin and the folder it was served from
     /// ("https://example.com/game" for https://example.com/game/ or /game/index.html).
