@@ -49,6 +49,10 @@ Text& Message(GameObject& card, const char* name, float y, int size, Vec2 box, c
     GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, box);
     Text& t = Words(g, m.font, size, {"ink", Soft(m.ink, 0.8f)}, "");
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
+    // A refusal names the code's title or a word, so the longest ones shrink rather than spill.
+    t.SetResizeTextForBestFit(true);
+    t.SetResizeTextMinSize(20);
+    t.SetResizeTextMaxSize(size);
     return t;
 }
 

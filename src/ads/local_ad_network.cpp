@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "src/support/texts.h"
 
 namespace lg {
 
@@ -77,7 +78,7 @@ void LocalAdNetwork::Update() {
 void LocalAdNetwork::SetCountdown() {
     if (!countdownText) return;
     const int seconds = static_cast<int>(std::ceil(showingLeft_));
-    countdownText->SetText("closes in " + std::to_string(seconds) + " s");
+    countdownText->SetText(TextTable::Format(texts::kAdClosesIn, {std::to_string(seconds)}));
 }
 
 }  // namespace lg

@@ -4,6 +4,7 @@
 
 #include "engine/core/utf8.h"
 #include "src/board/board.h"
+#include "src/support/texts.h"
 
 namespace lg {
 namespace {
@@ -40,7 +41,7 @@ std::string ToText(const std::string& bytes) {
 // not zero, are refusals (each code has exactly one text).
 Result<std::string> FromText(std::string_view text) {
     using R = Result<std::string>;
-    if (text.size() % 4 == 1) return R::Fail("The code is cut short or has a character too many.");
+    if (text.size() % 4 == 1) return R::Fail(TextTable::Get(texts::kCodeCutOrExtra));
     std::string out;
     out.reserve(text.size() * 3 / 4);
     std::uint32_t acc = 0;
@@ -48,8 +49,7 @@ Result<std::string> FromText(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int v = AlphabetIndex(text[i]);
         if (v < 0)
-            return R::Fail("The code has a character it cannot hold (position " + std::to_string(i + 1) +
-                           "): codes use only letters, digits, '-' and '_'.");
+            return R::Fail(TextTable::Format(texts::kCodeBadCharacter, {std::to_string(i + 1)}));
         acc = ((acc << 6) | static_cast<std::uint32_t>(v)) & 0xFFFFFFu;
         bits += 6;
         if (bits >= 8) {
@@ -57,7 +57,7 @@ Result<std::string> FromText(std::string_view text) {
             out.push_back(static_cast<char>((acc >> bits) & 0xFFu));
         }
     }
-    if (bits > 0 && (acc & ((1u << bits) - 1u)) != 0) return R::Fail("The code is damaged: its last character is wrong.");
+    if (bits > 0 && (acc & ((1u << bits) - 1u)) != 0) return R::Fail(TextTable::Get(texts::kCodeLastCharacter));
     return out;
 }
 
@@ -120,10 +120,10 @@ bool HasControl(const std::u32string& letters) {
 }
 
 Status CheckSaveId(const std::string& id) {
-    if (id.empty() || id.size() > BoardCode::kMaxSaveIdLength) return Status::Fail("The code names no category.");
+    if (id.empty() || id.size() > BoardCode::kMaxSaveIdLength) return Status::Fail(TextTable::Get(texts::kCodeNoCategory));
     for (char c : id)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
-            return Status::Fail("The code names a category this game does not know.");
+            return Status::Fail(TextTable::Get(texts::kCodeUnknownCategory));
     return Status::Ok();
 }
 
@@ -190,34 +190,41 @@ std::string BoardCode::Encode() const {
     return ToText(w.bytes);
 }
 
+namespace {
+Result<BoardCode> BadSize(const BoardCode& code) {
+    return Result<BoardCode>::Fail(TextTable::Format(
+        texts::kCodeBoardSize, {std::to_string(code.rows), std::to_string(code.cols),
+                                std::to_string(BoardCode::kMinSide), std::to_string(BoardCode::kMaxSide)}));
+}
+}  // namespace
+
 Result<BoardCode> BoardCode::Decode(std::string_view text) {
     using R = Result<BoardCode>;
-    if (text.empty()) return R::Fail("There is no code to read.");
+    if (text.empty()) return R::Fail(TextTable::Get(texts::kCodeEmpty));
     if (text.size() > kMaxTextLength)
-        return R::Fail("That is too long to be a board code (at most " + std::to_string(kMaxTextLength) +
-                       " characters).");
+        return R::Fail(TextTable::Format(texts::kCodeTooLong, {std::to_string(kMaxTextLength)}));
     auto bytes = FromText(text);
     if (!bytes) return R::Fail(bytes.error());
     const std::string& b = *bytes;
-    if (b.size() < 5) return R::Fail("The code is cut short.");
+    if (b.size() < 5) return R::Fail(TextTable::Get(texts::kCodeCutShort));
     const std::string_view body(b.data(), b.size() - 2);
     const std::uint32_t check = (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[b.size() - 2])) << 8) |
                                 static_cast<std::uint8_t>(b[b.size() - 1]);
-    if (Crc16(body) != check) return R::Fail("The code is damaged or cut short: check that it was copied whole.");
+    if (Crc16(body) != check) return R::Fail(TextTable::Get(texts::kCodeDamagedOrCut));
 
     Reader r(body);
     BoardCode code;
     int version = 0, kind = 0;
     r.U8(version);
     r.U8(kind);
-    if (version > kVersion) return R::Fail("The code was made by a newer Lumigrid: update the game to play it.");
-    if (version < 1) return R::Fail("The code is damaged: it has no version this game knows.");
+    if (version > kVersion) return R::Fail(TextTable::Get(texts::kCodeNewer));
+    if (version < 1) return R::Fail(TextTable::Get(texts::kCodeNoVersion));
     code.version = version;
     if (kind > static_cast<int>(Kind::Level))
-        return R::Fail("The code is of a kind of board this game does not know: update the game to play it.");
+        return R::Fail(TextTable::Get(texts::kCodeUnknownKind));
     code.kind = static_cast<Kind>(kind);
 
-    const auto cut = [] { return R::Fail("The code is damaged: its fields do not fit together."); };
+    const auto cut = [] { return R::Fail(TextTable::Get(texts::kCodeFieldsDamaged)); };
     std::uint32_t content = 0;
     switch (code.kind) {
         case Kind::Difficulty:
@@ -228,19 +235,16 @@ Result<BoardCode> BoardCode::Decode(std::string_view text) {
                 !r.U32(code.seed))
                 return cut();
             if (!InSide(code.rows) || !InSide(code.cols))
-                return R::Fail("The code asks for a board of " + std::to_string(code.rows) + "x" +
-                               std::to_string(code.cols) + " cells; boards have " + std::to_string(kMinSide) +
-                               " to " + std::to_string(kMaxSide) + " rows and columns.");
+                return BadSize(code);
             if (code.wordCount < 1 || code.wordCount > kMaxWordCount)
-                return R::Fail("The code asks for " + std::to_string(code.wordCount) + " words; a board holds 1 to " +
-                               std::to_string(kMaxWordCount) + ".");
+                return R::Fail(TextTable::Format(texts::kCodeWordCount, {std::to_string(code.wordCount), std::to_string(kMaxWordCount)}));
             break;
         case Kind::Custom: {
             int count = 0;
             if (!r.Str(code.title) || !r.U8(code.rows) || !r.U8(code.cols) || !r.U8(count)) return cut();
             if (count < kMinCustomWords || count > kMaxCustomWords)
-                return R::Fail("The code's puzzle has " + std::to_string(count) + " words; a puzzle has " +
-                               std::to_string(kMinCustomWords) + " to " + std::to_string(kMaxCustomWords) + ".");
+                return R::Fail(TextTable::Format(texts::kCodePuzzleWordCount, {std::to_string(count), std::to_string(kMinCustomWords),
+                                                                           std::to_string(kMaxCustomWords)}));
             for (int i = 0; i < count; ++i) {
                 std::string word;
                 if (!r.Str(word)) return cut();
@@ -248,21 +252,18 @@ Result<BoardCode> BoardCode::Decode(std::string_view text) {
             }
             if (!r.U32(code.seed)) return cut();
             if (!InSide(code.rows) || !InSide(code.cols))
-                return R::Fail("The code asks for a board of " + std::to_string(code.rows) + "x" +
-                               std::to_string(code.cols) + " cells; boards have " + std::to_string(kMinSide) +
-                               " to " + std::to_string(kMaxSide) + " rows and columns.");
+                return BadSize(code);
             std::u32string letters;
             if (!utf8::Decode(code.title, &letters) || HasControl(letters) ||
                 letters.size() > static_cast<std::size_t>(kMaxTitleLength))
-                return R::Fail("The code's title is damaged or longer than " + std::to_string(kMaxTitleLength) +
-                               " characters.");
+                return R::Fail(TextTable::Format(texts::kCodeTitleDamaged, {std::to_string(kMaxTitleLength)}));
             for (const auto& word : code.words) {
                 if (!utf8::Decode(word, &letters) || HasControl(letters))
-                    return R::Fail("The code's words are damaged.");
+                    return R::Fail(TextTable::Get(texts::kCodeWordsDamaged));
                 const std::size_t n = Board::LettersOf(word).size();
                 if (n < static_cast<std::size_t>(kMinWordLetters) || n > static_cast<std::size_t>(kMaxWordLetters))
-                    return R::Fail("The code's word \"" + word + "\" is not " + std::to_string(kMinWordLetters) +
-                                   " to " + std::to_string(kMaxWordLetters) + " letters long.");
+                    return R::Fail(TextTable::Format(texts::kCodeWordLength, {word, std::to_string(kMinWordLetters),
+                                                                          std::to_string(kMaxWordLetters)}));
             }
             break;
         }
@@ -282,8 +283,7 @@ Result<BoardCode> BoardCode::Decode(std::string_view text) {
 
 Result<BoardCode> BoardCode::FromInput(std::string_view text) {
     if (text.size() > kMaxTextLength + 512)
-        return Result<BoardCode>::Fail("That is too long to be a board code (at most " +
-                                       std::to_string(kMaxTextLength) + " characters).");
+        return Result<BoardCode>::Fail(TextTable::Format(texts::kCodeTooLong, {std::to_string(kMaxTextLength)}));
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);

@@ -13,6 +13,7 @@
 #include "engine/core/utf8.h"
 #include "src/board/board_fairness.h"
 #include "src/support/text.h"
+#include "src/support/texts.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -287,7 +288,8 @@ void BoardCreatorWorker::DoWork() {
                 if (config_.blocklist) MakeFair(*board);
                 completedBoard_ = std::move(board);
             } else {
-                error_ = "Could not place all the words on the board";
+                // In English here: the worker may run off the main thread; the one who shows it translates.
+                error_ = texts::kWordsNotPlaced.english;
             }
         } else {
             std::shared_ptr<Board> best;

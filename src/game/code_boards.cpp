@@ -18,6 +18,7 @@
 #include "src/board/board_fairness.h"
 #include "src/game/word_file.h"
 #include "src/support/partial_shuffle.h"
+#include "src/support/texts.h"
 
 namespace lg {
 namespace {
@@ -99,18 +100,21 @@ BoardCreator::BoardConfig SearchConfig(const CodeContent& content, int rows, int
     return config;
 }
 
-std::string Describe(const BoardCode& code) {
-    switch (code.kind) {
-        case BoardCode::Kind::Custom: return "the puzzle \"" + code.title + "\"";
-        default: return "the category \"" + code.category + "\"";
-    }
+// A whole sentence for each kind, so that every language words it its own way.
+std::string Describe(const BoardCode& code, TextId forPuzzle, TextId forCategory) {
+    return code.kind == BoardCode::Kind::Custom ? TextTable::Format(forPuzzle, {code.title})
+                                                : TextTable::Format(forCategory, {code.category});
 }
 
 Result<Board> RunSearch(const CodeBoards::Recipe& recipe) {
     if (recipe.ready) return *recipe.ready;
     auto worker = std::make_shared<BoardCreatorWorker>(recipe.config);
     worker->Run();
-    if (!worker->CompletedBoard()) return Result<Board>::Fail("No board could be made: " + worker->Error());
+    if (!worker->CompletedBoard()) {
+        const std::string& why = worker->Error();
+        return Result<Board>::Fail(TextTable::Format(
+            texts::kCodeNoBoardBecause, {why == texts::kWordsNotPlaced.english ? TextTable::Get(texts::kWordsNotPlaced) : why}));
+    }
     return *worker->CompletedBoard();
 }
 
@@ -262,17 +266,16 @@ Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const C
     Recipe recipe;
     recipe.code = code;
     const auto otherContent = [&] {
-        return R::Fail("This code was made with other words for " + Describe(code) +
-                       " than this game has: update the game, or ask for a new code.");
+        return R::Fail(Describe(code, texts::kCodeOtherWordsPuzzle, texts::kCodeOtherWordsCategory));
     };
     if (code.kind != BoardCode::Kind::Custom) {
         recipe.category = !given.saveId.empty() ? &given : content.FindCategory(code.category);
-        if (!recipe.category) return R::Fail("This code is for a category this game does not have (\"" + code.category + "\").");
+        if (!recipe.category) return R::Fail(TextTable::Format(texts::kCodeMissingCategory, {code.category}));
     }
     switch (code.kind) {
         case BoardCode::Kind::Difficulty: {
             if (code.difficulty < 0 || code.difficulty >= static_cast<int>(content.difficulties.size()))
-                return R::Fail("This code asks for a difficulty this game does not have.");
+                return R::Fail(TextTable::Get(texts::kCodeMissingDifficulty));
             if (code.content != CategoryFingerprint(content, *recipe.category)) return otherContent();
             const DifficultyInfo& d = content.difficulties[static_cast<std::size_t>(code.difficulty)];
             auto words = PickWords(content, *recipe.category, d.maxWordLength, d.maxWords,
@@ -305,7 +308,7 @@ Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const C
             auto words = CheckPuzzleWords(content, code.words);
             if (!words) return R::Fail(words.error());
             // The code holds them as the maker's game wrote them; anything else is a forged code.
-            if (*words != code.words || *title != code.title) return R::Fail("The code's words are damaged.");
+            if (*words != code.words || *title != code.title) return R::Fail(TextTable::Get(texts::kCodeWordsDamaged));
             recipe.requiredWords = words->size();
             recipe.config = SearchConfig(content, code.rows, code.cols, std::move(*words),
                                          StreamSeed(code.seed, static_cast<std::uint64_t>(code.kind), kSearch));
@@ -314,27 +317,27 @@ Result<CodeBoards::Recipe> CodeBoards::PrepareFor(const BoardCode& code, const C
         case BoardCode::Kind::Level: {
             if (code.level < 0 || code.level >= static_cast<int>(recipe.category->levelFiles.size()) ||
                 !recipe.category->levelFiles[static_cast<std::size_t>(code.level)])
-                return R::Fail("This code is for a level this game does not have.");
+                return R::Fail(TextTable::Get(texts::kCodeMissingLevel));
             const std::string& text = recipe.category->levelFiles[static_cast<std::size_t>(code.level)]->text();
             if (code.content != LevelFingerprint(text)) return otherContent();
             auto board = Board::FromText(text);
-            if (!board) return R::Fail("The level of this code cannot be read: " + board.error());
+            if (!board) return R::Fail(TextTable::Format(texts::kCodeLevelUnreadable, {board.error()}));
             recipe.ready = std::move(*board);
             break;
         }
     }
-    if (!recipe.ready && recipe.config.words.empty()) return R::Fail("There are no words for " + Describe(code) + ".");
+    if (!recipe.ready && recipe.config.words.empty()) return R::Fail(Describe(code, texts::kCodeNoWordsPuzzle, texts::kCodeNoWordsCategory));
     return recipe;
 }
 
 Status CodeBoards::Accept(const Board& board, const Recipe& recipe, const CodeContent& content) {
     if (auto problems = BoardChecker::CheckBoard(board); !problems.empty())
-        return Status::Fail("The board of this code breaks a rule: " + problems.front());
+        return Status::Fail(TextTable::Format(texts::kCodeBreaksRule, {problems.front()}));
     if (board.words.size() < recipe.requiredWords || board.words.empty())
-        return Status::Fail("Not every word of this puzzle fits on its board.");
+        return Status::Fail(TextTable::Get(texts::kCodeWordsDoNotFit));
     if (recipe.ready) return Status::Ok();
     if (auto problems = BoardFairness::Problems(board, content.blocklist); !problems.empty())
-        return Status::Fail("The board of this code is not fair to play: " + problems.front());
+        return Status::Fail(TextTable::Format(texts::kCodeNotFair, {problems.front()}));
     return Status::Ok();
 }
 
@@ -396,12 +399,12 @@ Result<std::string> CodeBoards::CheckPuzzleTitle(const std::string& title) {
     using R = Result<std::string>;
     std::string t = Trim(title);
     std::u32string letters;
-    if (!utf8::Decode(t, &letters)) return R::Fail("The title is not readable text.");
-    if (letters.empty()) return R::Fail("Give the puzzle a title.");
+    if (!utf8::Decode(t, &letters)) return R::Fail(TextTable::Get(texts::kTitleUnreadable));
+    if (letters.empty()) return R::Fail(TextTable::Get(texts::kTitleMissing));
     if (letters.size() > static_cast<std::size_t>(BoardCode::kMaxTitleLength))
-        return R::Fail("The title is longer than " + std::to_string(BoardCode::kMaxTitleLength) + " characters.");
+        return R::Fail(TextTable::Format(texts::kTitleTooLong, {std::to_string(BoardCode::kMaxTitleLength)}));
     for (char32_t c : letters)
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return R::Fail("The title has a character it cannot show.");
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return R::Fail(TextTable::Get(texts::kTitleBadCharacter));
     return t;
 }
 
@@ -413,7 +416,7 @@ Result<std::vector<std::string>> CodeBoards::CheckPuzzleWords(const CodeContent&
     std::vector<std::string> words;
     std::vector<std::u32string> letters;
     for (const auto& raw : input) {
-        if (!utf8::IsValid(raw)) return R::Fail("A word is not readable text.");
+        if (!utf8::IsValid(raw)) return R::Fail(TextTable::Get(texts::kWordUnreadable));
         // One space between the parts of a two-word name ("ICE CREAM"), as the word files write
         // them; the grid holds the letters without it.
         std::string w;
@@ -423,29 +426,29 @@ Result<std::vector<std::string>> CodeBoards::CheckPuzzleWords(const CodeContent&
         const std::u32string l = Board::LettersOf(w);
         for (char32_t c : l)
             if (alphabet.find(c) == std::u32string::npos)
-                return R::Fail("\"" + w + "\" has a letter the puzzle cannot use: " + Board::DescribeLetter(c) + ".");
+                return R::Fail(TextTable::Format(texts::kWordBadLetter, {w, Board::DescribeLetter(c)}));
         if (l.size() < static_cast<std::size_t>(BoardCode::kMinWordLetters) ||
             l.size() > static_cast<std::size_t>(BoardCode::kMaxWordLetters))
-            return R::Fail("\"" + w + "\" is not " + std::to_string(BoardCode::kMinWordLetters) + " to " +
-                           std::to_string(BoardCode::kMaxWordLetters) + " letters long.");
+            return R::Fail(TextTable::Format(texts::kWordLength, {w, std::to_string(BoardCode::kMinWordLetters),
+                                                            std::to_string(BoardCode::kMaxWordLetters)}));
         if (std::equal(l.begin(), l.end(), l.rbegin()))
-            return R::Fail("\"" + w + "\" reads the same both ways, so it would be found twice.");
+            return R::Fail(TextTable::Format(texts::kWordPalindrome, {w}));
         for (std::size_t i = 0; i < letters.size(); ++i) {
-            if (letters[i] == l) return R::Fail("\"" + w + "\" is in the list twice.");
-            if (Contains(letters[i], l)) return R::Fail("\"" + w + "\" hides in \"" + words[i] + "\".");
-            if (Contains(l, letters[i])) return R::Fail("\"" + words[i] + "\" hides in \"" + w + "\".");
+            if (letters[i] == l) return R::Fail(TextTable::Format(texts::kWordTwice, {w}));
+            if (Contains(letters[i], l)) return R::Fail(TextTable::Format(texts::kWordHides, {w, words[i]}));
+            if (Contains(l, letters[i])) return R::Fail(TextTable::Format(texts::kWordHides, {words[i], w}));
         }
         for (const auto& blocked : content.blocklist)
             if (const std::u32string b = Board::LettersOf(utf8::ToUpper(blocked)); !b.empty() && Contains(l, b))
-                return R::Fail("\"" + w + "\" cannot be used in a puzzle.");
+                return R::Fail(TextTable::Format(texts::kWordBlocked, {w}));
         words.push_back(std::move(w));
         letters.push_back(std::move(l));
     }
     if (words.size() < static_cast<std::size_t>(BoardCode::kMinCustomWords) ||
         words.size() > static_cast<std::size_t>(BoardCode::kMaxCustomWords))
-        return R::Fail("A puzzle has " + std::to_string(BoardCode::kMinCustomWords) + " to " +
-                       std::to_string(BoardCode::kMaxCustomWords) + " words; this one has " +
-                       std::to_string(words.size()) + ".");
+        return R::Fail(TextTable::Format(texts::kPuzzleWordCount, {std::to_string(BoardCode::kMinCustomWords),
+                                                            std::to_string(BoardCode::kMaxCustomWords),
+                                                            std::to_string(words.size())}));
     return words;
 }
 
@@ -479,7 +482,7 @@ Result<BoardCode> CodeBoards::MakePuzzle(const CodeContent& content, const std::
         if (board) return code;
         lastError = board.error();
     }
-    return R::Fail("These words do not fit on one board: " + lastError);
+    return R::Fail(TextTable::Format(texts::kPuzzleDoesNotFit, {lastError}));
 }
 
 // --------------------------------------------------------------------------------------- samples

@@ -164,6 +164,52 @@
     X(kPreview, "codes.preview", "Preview") \
     X(kPuzzleHelp, "codes.help", "A title, then 3 to 20 words separated by commas") \
     X(kPuzzleMade, "codes.made", "\u201C{0}\u201D: {1} words on {2} \u00D7 {3}") \
+    /* refused codes and made puzzles */ \
+    X(kCodeCutOrExtra, "code.cut_or_extra", "The code is cut short or has a character too many.") \
+    X(kCodeBadCharacter, "code.bad_character", "The code has a character it cannot hold (position {0}): codes use only letters, digits, '-' and '_'.") \
+    X(kCodeLastCharacter, "code.last_character", "The code is damaged: its last character is wrong.") \
+    X(kCodeNoCategory, "code.no_category", "The code names no category.") \
+    X(kCodeUnknownCategory, "code.unknown_category", "The code names a category this game does not know.") \
+    X(kCodeEmpty, "code.empty", "There is no code to read.") \
+    X(kCodeTooLong, "code.too_long", "That is too long to be a board code (at most {0} characters).") \
+    X(kCodeCutShort, "code.cut_short", "The code is cut short.") \
+    X(kCodeDamagedOrCut, "code.damaged_or_cut", "The code is damaged or cut short: check that it was copied whole.") \
+    X(kCodeNewer, "code.newer", "The code was made by a newer Lumigrid: update the game to play it.") \
+    X(kCodeNoVersion, "code.no_version", "The code is damaged: it has no version this game knows.") \
+    X(kCodeUnknownKind, "code.unknown_kind", "The code is of a kind of board this game does not know: update the game to play it.") \
+    X(kCodeFieldsDamaged, "code.fields_damaged", "The code is damaged: its fields do not fit together.") \
+    X(kCodeBoardSize, "code.board_size", "The code asks for a board of {0}x{1} cells; boards have {2} to {3} rows and columns.") \
+    X(kCodeWordCount, "code.word_count", "The code asks for {0} words; a board holds 1 to {1}.") \
+    X(kCodePuzzleWordCount, "code.puzzle_word_count", "The code's puzzle has {0} words; a puzzle has {1} to {2}.") \
+    X(kCodeTitleDamaged, "code.title_damaged", "The code's title is damaged or longer than {0} characters.") \
+    X(kCodeWordsDamaged, "code.words_damaged", "The code's words are damaged.") \
+    X(kCodeWordLength, "code.word_length", "The code's word \"{0}\" is not {1} to {2} letters long.") \
+    X(kWordsNotPlaced, "code.words_not_placed", "Could not place all the words on the board") \
+    X(kCodeNoBoardBecause, "code.no_board_because", "No board could be made: {0}") \
+    X(kCodeOtherWordsPuzzle, "code.other_words_puzzle", "This code was made with other words for the puzzle \"{0}\" than this game has: update the game, or ask for a new code.") \
+    X(kCodeOtherWordsCategory, "code.other_words_category", "This code was made with other words for the category \"{0}\" than this game has: update the game, or ask for a new code.") \
+    X(kCodeMissingCategory, "code.missing_category", "This code is for a category this game does not have (\"{0}\").") \
+    X(kCodeMissingDifficulty, "code.missing_difficulty", "This code asks for a difficulty this game does not have.") \
+    X(kCodeMissingLevel, "code.missing_level", "This code is for a level this game does not have.") \
+    X(kCodeLevelUnreadable, "code.level_unreadable", "The level of this code cannot be read: {0}") \
+    X(kCodeNoWordsPuzzle, "code.no_words_puzzle", "There are no words for the puzzle \"{0}\".") \
+    X(kCodeNoWordsCategory, "code.no_words_category", "There are no words for the category \"{0}\".") \
+    X(kCodeBreaksRule, "code.breaks_rule", "The board of this code breaks a rule: {0}") \
+    X(kCodeWordsDoNotFit, "code.words_do_not_fit", "Not every word of this puzzle fits on its board.") \
+    X(kCodeNotFair, "code.not_fair", "The board of this code is not fair to play: {0}") \
+    X(kTitleUnreadable, "puzzle.title_unreadable", "The title is not readable text.") \
+    X(kTitleMissing, "puzzle.title_missing", "Give the puzzle a title.") \
+    X(kTitleTooLong, "puzzle.title_too_long", "The title is longer than {0} characters.") \
+    X(kTitleBadCharacter, "puzzle.title_bad_character", "The title has a character it cannot show.") \
+    X(kWordUnreadable, "puzzle.word_unreadable", "A word is not readable text.") \
+    X(kWordBadLetter, "puzzle.word_bad_letter", "\"{0}\" has a letter the puzzle cannot use: {1}.") \
+    X(kWordLength, "puzzle.word_length", "\"{0}\" is not {1} to {2} letters long.") \
+    X(kWordPalindrome, "puzzle.word_palindrome", "\"{0}\" reads the same both ways, so it would be found twice.") \
+    X(kWordTwice, "puzzle.word_twice", "\"{0}\" is in the list twice.") \
+    X(kWordHides, "puzzle.word_hides", "\"{0}\" hides in \"{1}\".") \
+    X(kWordBlocked, "puzzle.word_blocked", "\"{0}\" cannot be used in a puzzle.") \
+    X(kPuzzleWordCount, "puzzle.word_count", "A puzzle has {0} to {1} words; this one has {2}.") \
+    X(kPuzzleDoesNotFit, "puzzle.does_not_fit", "These words do not fit on one board: {0}") \
     /* ads */ \
     X(kYourPrivacy, "ads.privacy", "Your privacy") \
     X(kAdsThatSuit, "ads.question", "Ads that suit you?") \
@@ -174,6 +220,7 @@
     X(kCoinsForAd, "ads.reward_caption", "coins for watching the ad") \
     X(kAdBadge, "ads.badge", "AD") \
     X(kLocalTestAd, "ads.local", "Local test ad") \
+    X(kAdClosesIn, "ads.closes_in", "closes in {0} s") \
     /* notices and messages */ \
     X(kNotice, "notice.ribbon", "Notice") \
     X(kOkay, "notice.okay", "Okay") \

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 #include "content/content_files.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "src/board/board_code.h"
+#include "src/game/code_boards.h"
 #include "src/support/text_table.h"
 #include "src/support/texts.h"
 
@@ -96,6 +99,73 @@ TEST_P(LanguageTable, NamesEveryCategoryWhenItShipsWordLists) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTable, ::testing::Values("de", "es", "fr", "pl", "ru"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// A refused code or made puzzle reads in the player's language, with its details filled in.
+struct RefusalCase {
+    const char* name;
+    TextId text;
+    std::vector<std::string> args;
+    std::function<std::string()> refuse;
+};
+
+std::string CodeRefusal(const char* code) {
+    auto decoded = BoardCode::Decode(code);
+    return decoded.ok() ? "accepted" : decoded.error();
+}
+
+std::string PuzzleRefusal(const std::string& title, const std::vector<std::string>& words) {
+    CodeContent content;
+    content.characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto checkedTitle = CodeBoards::CheckPuzzleTitle(title);
+    if (!checkedTitle.ok()) return checkedTitle.error();
+    auto checked = CodeBoards::CheckPuzzleWords(content, words);
+    return checked.ok() ? "accepted" : checked.error();
+}
+
+/// A made puzzle played on a board too small for its longest word.
+std::string CrampedBoardRefusal() {
+    CodeContent content;
+    content.characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto code = CodeBoards::MakePuzzle(content, "Fruit", {"APPLE", "PEAR", "PLUM"}, 1);
+    if (!code.ok()) return code.error();
+    code->rows = code->cols = BoardCode::kMinSide;
+    auto board = CodeBoards::Build(*code, content);
+    return board.ok() ? "accepted" : board.error();
+}
+
+const RefusalCase kRefusals[] = {
+    {"NoCode", texts::kCodeEmpty, {}, [] { return CodeRefusal(""); }},
+    {"CutCode", texts::kCodeCutOrExtra, {}, [] { return CodeRefusal("ABCDE"); }},
+    {"StrangeCharacter", texts::kCodeBadCharacter, {"3"}, [] { return CodeRefusal("AB*D"); }},
+    {"NoTitle", texts::kTitleMissing, {}, [] { return PuzzleRefusal("  ", {"APPLE", "PEAR", "PLUM"}); }},
+    {"SameBothWays", texts::kWordPalindrome, {"LEVEL"}, [] { return PuzzleRefusal("Fruit", {"APPLE", "LEVEL", "PLUM"}); }},
+    {"HiddenWord", texts::kWordHides, {"PEAR", "SPEAR"}, [] { return PuzzleRefusal("Fruit", {"PEAR", "SPEAR", "PLUM"}); }},
+    {"TooFewWords", texts::kPuzzleWordCount,
+     {std::to_string(BoardCode::kMinCustomWords), std::to_string(BoardCode::kMaxCustomWords), "2"},
+     [] { return PuzzleRefusal("Fruit", {"APPLE", "PEAR"}); }},
+    {"BoardTooSmall", texts::kCodeWordsDoNotFit, {}, CrampedBoardRefusal},
+};
+
+class RefusalText : public ::testing::TestWithParam<std::tuple<std::string, RefusalCase>> {
+protected:
+    void TearDown() override { TextTable::SetLanguage("en", {}); }
+};
+
+TEST_P(RefusalText, ReadsInTheLanguageOfTheGame) {
+    const auto& [language, c] = GetParam();
+    auto table = Table(language);
+    ASSERT_TRUE(table.count(c.text.key)) << c.text.key;
+    const std::string expected = TextTable::Fill(table[c.text.key], c.args);
+    ASSERT_TRUE(TextTable::SetLanguage(language, language == "en" ? std::map<std::string, std::string>{} : table));
+    EXPECT_EQ(c.refuse(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusalText,
+                         ::testing::Combine(::testing::Values("en", "de", "es", "fr", "pl", "ru"),
+                                            ::testing::ValuesIn(kRefusals)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, RefusalCase>>& i) {
+                             return std::get<0>(i.param) + "_" + std::get<1>(i.param).name;
+                         });
 
 struct FillCase {
     const char* name;

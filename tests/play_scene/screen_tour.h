@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/scroll_rect.h"
@@ -29,12 +30,15 @@
 #include "src/playfield/character_grid.h"
 #include "src/theme/theme_manager.h"
 #include "src/screens/category_list_item.h"
+#include "src/screens/code_popups.h"
+#include "src/board/board_code.h"
 #include "src/screens/game_screen.h"
 #include "src/screens/main_screen.h"
 #include "src/ui/popup_manager.h"
 #include "src/ui/recyclable_list_handler.h"
 #include "src/ui/screen_manager.h"
 #include "src/screens/settings_popup.h"
+#include "src/support/texts.h"
 #include "src/ui/toggle_slider.h"
 
 namespace lg::test {
@@ -173,7 +177,7 @@ public:
         Stop("board failed");
         Close(popups);
 
-        CommonMgr::Instance()->StartRoutine(CommonMgr::ShowVeskPopup("The game server is not answering.", "Notice"));
+        CommonMgr::Instance()->StartRoutine(CommonMgr::ShowVeskPopup(TextTable::Get(texts::kServerSilent), "NOTICE"));
         Stop("message");
         CloseMessages();
 
@@ -195,6 +199,7 @@ public:
             if (visited || !info.popup) continue;
             popups->Show(info.popupId);
             Stop("popup " + info.popupId);
+            ShowRefusal(*info.popup);
             if (info.popup) info.popup->Hide(true);
             step(30);
         }
@@ -208,6 +213,34 @@ public:
     }
 
 private:
+    /// The code popups with their longest kind of refusal: a made puzzle with a title of the most
+    /// letters whose words this game has otherwise, and a word of the most letters read both ways.
+    void ShowRefusal(Popup& popup) {
+        if (auto* play = dynamic_cast<PlayCodePopup*>(&popup); play && play->codeField) {
+            BoardCode code;
+            code.kind = BoardCode::Kind::Custom;
+            code.title = "Animals of the northern forest";
+            code.words = {"BEAR", "WOLF", "MOOSE"};
+            code.rows = code.cols = 8;
+            code.seed = 1;
+            code.content = 1;
+            play->codeField->SetText(code.Encode());
+            play->ClickedPlay();
+            // The field scrolls a long code; the refusal under it is what is measured.
+            play->codeField->SetTextWithoutNotify("");
+            EXPECT_TRUE(play->messageText && !play->messageText->text().empty()) << "the code was not refused";
+            step(2);
+            Stop("popup " + popup.gameObject().name() + ", code refused");
+        }
+        if (auto* make = dynamic_cast<MakePuzzlePopup*>(&popup); make && make->titleField && make->wordsField) {
+            make->titleField->SetText("Animals of the northern forest");
+            make->wordsField->SetText("BEAR, WOLF, WWWWWWWWWWWW");
+            EXPECT_FALSE(make->ClickedPreview()) << "the puzzle was not refused";
+            step(2);
+            Stop("popup " + popup.gameObject().name() + ", puzzle refused");
+        }
+    }
+
     void Stop(const std::string& name) {
         step(70);  // animations settle, and a found word's name has floated away
         visit(name);
