@@ -131,7 +131,7 @@ void AdsSetup::BuildPopups(GameObject& canvas, PopupManager& popups, const AdsCo
     Animate(p, root, m);
     Coin(*c.card, m, {0.5f, 1}, {-110, -200}, 110);
     GameObject& amount = Place(*c.card, "amount", {0.5f, 1}, {0, 0.5f}, {-40, -200}, {300, 100});
-    Words(amount, m.font, 72, m.ink, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
+    Words(amount, m.font, 72, {"ink", m.ink}, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
     Line(*c.card, "caption", -300, 38, Soft(m.ink, 0.75f), texts::kCoinsForAd, m);
     Button& ok = PillButton(*c.card, "ok_button", texts::kOk, {0, -190}, {600, 130}, kRewardColor, Color::White(), m);
     Ref<Popup> self(&p);
@@ -158,7 +158,7 @@ void AdsSetup::BuildRewardButton(GameObject& screen, const AdsContent& content, 
     Picture(chip, "pill", Color::White());
     Coin(chip, m, {0, 0.5f}, {50, 0}, 66);
     GameObject& amount = Place(chip, "amount", {0, 0.5f}, {0, 0.5f}, {92, 0}, {120, 90});
-    Words(amount, m.font, 50, m.ink, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
+    Words(amount, m.font, 50, {"ink", m.ink}, "+" + std::to_string(content.coinsToReward), TextAnchor::MiddleLeft);
     b.AddComponent<RewardAdButton>().coinsToReward = content.coinsToReward;
 }
 

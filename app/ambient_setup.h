@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ambient_keys.h"
 #include "app/ambient_kinds.h"
 #include "app/ambient_look.h"
 #include "app/json_fields.h"
@@ -47,6 +48,8 @@ using KindBuilder = void (*)(GameObject& spawnerObject, const JsonNode& settings
 struct DecorationKind {
     const char* name;
     KindBuilder build;
+    /// The keys its settings may hold.
+    const KindTable& (*keys)();
 };
 
 inline void BuildSnow(GameObject& spawnerObject, const JsonNode& s, const LookRef& look) {
@@ -189,16 +192,16 @@ inline void BuildConnections(GameObject& spawnerObject, const JsonNode& s, const
 /// Every decoration kind a category can name in game.json.
 inline const std::vector<DecorationKind>& Kinds() {
     static const std::vector<DecorationKind> kinds = {
-        {"snow", BuildSnow},
-        {"stars", BuildStars},
-        {"bubbles", BuildBubbles},
-        {"connections", BuildConnections},
-        {"leaves", BuildLeaves},
-        {"rain", BuildRain},
-        {"raindrops", BuildRaindrops},
-        {"clouds", BuildClouds},
-        {"circles", BuildCircles},
-        {"phase", BuildPhase},
+        {"snow", BuildSnow, kind_keys::Snow},
+        {"stars", BuildStars, kind_keys::Stars},
+        {"bubbles", BuildBubbles, kind_keys::Bubbles},
+        {"connections", BuildConnections, kind_keys::Connections},
+        {"leaves", BuildLeaves, kind_keys::Leaves},
+        {"rain", BuildRain, kind_keys::Rain},
+        {"raindrops", BuildRaindrops, kind_keys::Raindrops},
+        {"clouds", BuildClouds, kind_keys::Clouds},
+        {"circles", BuildCircles, kind_keys::Circles},
+        {"phase", BuildPhase, kind_keys::Phase},
     };
     return kinds;
 }
@@ -223,11 +226,21 @@ struct AmbientChoice {
     std::map<std::string, JsonNode> kindSettings;
 };
 
+/// The section's own keys: the kinds' settings are checked against each kind's table.
+inline const SettingsTable<AmbientChoice>& SectionTable() {
+    using F = SettingField<AmbientChoice>;
+    static const SettingsTable<AmbientChoice> table = {{"categories", F::ReadElsewhere{}}, {"kinds", F::ReadElsewhere{}}};
+    return table;
+}
+
 /// Reads the section. A kind that does not exist, or a category that is not in the category list,
-/// is logged as an error naming it and left out: that category shows no decoration.
-inline AmbientChoice ReadChoice(const JsonNode& gameJson) {
+/// is logged as an error naming it and left out: that category shows no decoration. A key no kind
+/// takes, or a value of the wrong kind, is logged as a warning with file (as given) and key path.
+inline AmbientChoice ReadChoice(const JsonNode& gameJson, const std::string& file = "game.json") {
     AmbientChoice choice;
     const JsonNode section = gameJson["ambient"];
+    SettingsReport report(file);
+    ReadSettings<AmbientChoice>(section, "ambient", SectionTable(), nullptr, report);
     std::vector<std::string> saveIds;
     const JsonNode categories = gameJson["game_manager"]["categoryInfos"];
     for (int i = 0; i < categories.Count(); ++i) saveIds.push_back(categories[i]["saveId"].AsString());
@@ -252,8 +265,10 @@ inline AmbientChoice ReadChoice(const JsonNode& gameJson) {
                        "\", which does not exist (known kinds: " + KnownKindNames() + ")");
             continue;
         }
+        CheckSettings(kinds[name], "ambient.kinds." + name, FindKind(name)->keys(), report);
         choice.kindSettings.emplace(name, kinds[name]);
     }
+    report.LogAll("AmbientSetup");
     return choice;
 }
 

@@ -33,7 +33,7 @@ InputField& Field(GameObject& parent, const char* name, float y, Vec2 size, cons
     field.SetCharacterLimit(limit);
     GameObject& typed = entry.CreateChild("text");
     Stretch(typed, {32, 0}, {-32, 0});
-    Text& t = Words(typed, m.font, 42, m.ink, "", TextAnchor::MiddleLeft);
+    Text& t = Words(typed, m.font, 42, {"ink", m.ink}, "", TextAnchor::MiddleLeft);
     t.SetSupportRichText(false);
     t.SetResizeTextForBestFit(true);
     t.SetResizeTextMinSize(20);
@@ -41,13 +41,13 @@ InputField& Field(GameObject& parent, const char* name, float y, Vec2 size, cons
     field.SetTextComponent(&t);
     GameObject& placeholder = entry.CreateChild("placeholder");
     Stretch(placeholder, {32, 0}, {-32, 0});
-    field.SetPlaceholder(&Words(placeholder, m.font, 38, Soft(m.ink, 0.75f), hint, TextAnchor::MiddleLeft));
+    field.SetPlaceholder(&Words(placeholder, m.font, 38, {"ink", Soft(m.ink, 0.75f)}, hint, TextAnchor::MiddleLeft));
     return field;
 }
 
 Text& Message(GameObject& card, const char* name, float y, int size, Vec2 box, const MenuSettings& m) {
     GameObject& g = Place(card, name, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, box);
-    Text& t = Words(g, m.font, size, Soft(m.ink, 0.8f), "");
+    Text& t = Words(g, m.font, size, {"ink", Soft(m.ink, 0.8f)}, "");
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
     // A refusal names the code's title or a word, so the longest ones shrink rather than spill.
     t.SetResizeTextForBestFit(true);
@@ -143,7 +143,7 @@ MakePuzzlePopup& CodeMenus::BuildMakePuzzle(GameObject& canvas, PopupManager& po
     p.wordsField = &Field(*c.card, "words_field", -300, {860, 110}, texts::kWordsField, 300, m);
     p.messageText = &Message(*c.card, "message", -420, 34, {860, 100}, m);
     GameObject& preview = Place(*c.card, "preview", {0.5f, 1}, {0.5f, 1}, {0, -490}, {860, 720});
-    Text& grid = Words(preview, m.font, 30, m.ink, "", TextAnchor::UpperCenter);
+    Text& grid = Words(preview, m.font, 30, {"ink", m.ink}, "", TextAnchor::UpperCenter);
     grid.SetSupportRichText(false);
     grid.SetLineSpacing(1.05f);
     p.previewText = &grid;

@@ -79,7 +79,7 @@ Prefab WordItemTemplate(const GameScreenSettings& s) {
         WordListItem& item = g.AddComponent<WordListItem>();
         item.fadeGroup = &g.AddComponent<CanvasGroup>();
         GameObject& word = g.CreateChild("word_text");
-        item.wordText = &Words(word, s.wordFont, s.wordFontSize, s.wordTextColor);
+        item.wordText = &Words(word, s.wordFont, s.wordFontSize, {"ink", s.wordTextColor});
         GameObject& strike = g.CreateChild("found_indicator");
         strike.AddComponent<LayoutElement>().SetIgnoreLayout(true);
         RectTransform& r = strike.rect();
@@ -87,7 +87,7 @@ Prefab WordItemTemplate(const GameScreenSettings& s) {
         r.SetPivot({0.5f, 0.5f});
         r.SetSizeDelta({-static_cast<float>(s.wordItemPadding.left), s.foundIndicatorThickness});
         r.SetAnchoredPosition({0, 0});
-        Picture(strike, "pill", s.foundIndicatorColor);
+        Picture(strike, "pill", {"ink", s.foundIndicatorColor});
         strike.SetActive(false);
         item.foundIndicator = &strike;
         return g;
@@ -122,7 +122,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
 
     GameObject& background = screen.CreateChild("background");
     Stretch(background);
-    theme_setup::ThemedPicture(Picture(background, "none", s.background), "backgroundPicture");
+    theme_setup::ThemedPicture(Picture(background, "none", {"background", s.background}), "backgroundPicture");
     theme_setup::ThemedTemplate(background, "backdrop");
 
     // Header: the board's name and how many words are found.
@@ -132,12 +132,12 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     header.rect().SetSizeDelta({0, s.headerHeight});
     header.rect().SetAnchoredPosition({0, 0});
     GameObject& title = Place(header, "title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, s.titleFontSize * 1.3f});
-    parts.title = &Words(title, s.titleFont, s.titleFontSize, s.ink);
+    parts.title = &Words(title, s.titleFont, s.titleFontSize, {"ink", s.ink});
     GameObject& counter = Place(header, "counter", {0.5f, 1}, {0.5f, 1}, {0, -60 - s.titleFontSize * 1.4f},
                                 {1000, s.counterFontSize * 1.3f});
     Color soft = s.ink;
     soft.a *= 0.6f;
-    parts.counter = &Words(counter, s.titleFont, s.counterFontSize, soft);
+    parts.counter = &Words(counter, s.titleFont, s.counterFontSize, {"ink", soft});
 
     // The play area between the header and what lies under the word list holds both panels; the
     // layout gives the grid the width and the list what its words need.
@@ -145,7 +145,7 @@ GameScreenParts GameScene::BuildGameScreen(GameObject& parent, const GameScreenS
     Stretch(play, {0, s.wordListBottom}, {0, -s.headerHeight});
     GameObject& shadow = Place(play, "grid_panel_shadow", {0.5f, 1}, {0.5f, 1}, {0, 0},
                                {s.panelSize + 60, s.panelSize + 60});
-    theme_setup::ThemedPicture(Picture(shadow, s.panelShadowImage, Color::FromBytes(60, 50, 120)), "shadowPicture");
+    theme_setup::ThemedPicture(Picture(shadow, s.panelShadowImage, {"shadow", Color::FromBytes(60, 50, 120)}), "shadowPicture");
     GameObject& panel = Place(play, "grid_panel", {0.5f, 1}, {0.5f, 1}, {0, 0}, {s.panelSize, s.panelSize});
     theme_setup::Themed(Picture(panel, s.panelImage, s.panelColor), "card");
 

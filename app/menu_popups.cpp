@@ -56,11 +56,11 @@ Text& Line(GameObject& card, const char* name, float y, int size, Color color, c
 /// A reward chip: an icon and "+25".
 GameObject& RewardChip(GameObject& parent, const char* name, float x, bool key, Text** amount, const MenuSettings& m) {
     GameObject& chip = Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {300, 116});
-    Picture(chip, "pill", Color::FromBytes(255, 244, 230));
+    Picture(chip, "pill", {"background", Color::FromBytes(255, 244, 230)});
     if (key) Key(chip, m, {0, 0.5f}, {62, 0}, 84);
     else Coin(chip, m, {0, 0.5f}, {62, 0}, 84);
     GameObject& text = Place(chip, "amount", {0, 0.5f}, {0, 0.5f}, {116, 0}, {170, 100});
-    *amount = &Words(text, m.font, 60, m.ink, "+0", TextAnchor::MiddleLeft);
+    *amount = &Words(text, m.font, 60, {"ink", m.ink}, "+0", TextAnchor::MiddleLeft);
     return chip;
 }
 
@@ -138,16 +138,16 @@ Ref<HighlightLetterPopup> BuildLetterPicker(GameObject& canvas, PopupManager& po
     p.letterButtonTemplate = [s, m](GameObject& parent) -> GameObject& {
         GameObject& g = parent.CreateChild("letter_button");
         g.rect().SetSizeDelta({kCell, kCell});
-        Picture(g, "round", kLight, true);
+        Picture(g, "round", {"button", kLight}, true);
         SoundingButton(g);
         HighlightLetterButton& item = g.AddComponent<HighlightLetterButton>();
         GameObject& text = g.CreateChild("letter_text");
         Stretch(text);
-        item.letterText = &Words(text, s.letterFont, 64, m.ink);
+        item.letterText = &Words(text, s.letterFont, 64, {"ink", m.ink});
         return g;
     };
     GameObject& none = Place(*c.card, "no_letters", {0.5f, 1}, {0.5f, 0.5f}, {0, -560}, {800, 200});
-    Words(none, m.font, 48, m.ink, texts::kEveryLetterLit);
+    Words(none, m.font, 48, {"ink", m.ink}, texts::kEveryLetterLit);
     none.SetActive(false);
     p.noLettersToShow = &none;
     p.cancelButton = &PillButton(*c.card, "cancel_button", texts::kCancel, {0, -500}, {600, 130}, kLight, m.ink, m);
@@ -219,7 +219,7 @@ ToggleSlider& SwitchRow(GameObject& card, const char* name, const Label& label, 
     GameObject& text = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 120});
     Shrinking(Words(text, m.font, 58, m.ink, label, TextAnchor::MiddleLeft));
     GameObject& track = Place(row, "switch", {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 96});
-    Image& trackImage = Picture(track, "pill", kLight, true);
+    Image& trackImage = Picture(track, "pill", {"button", kLight}, true);
     (void)trackImage;
     ToggleSlider& slider = track.AddComponent<ToggleSlider>();
     GameObject& area = Place(track, "slide_area", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200 - 96, 10});
@@ -251,7 +251,7 @@ void TextSizeRow(GameObject& card, float y, SettingsPopup& p, const MenuSettings
     constexpr float kPitch = 124;
     GameObject& row = Place(card, "text_size", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, {700, 120});
     GameObject& label = Place(row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {700 - TextSize::kLevelCount * kPitch, 120});
-    Shrinking(Words(label, m.font, 58, m.ink, texts::kTextSize, TextAnchor::MiddleLeft));
+    Shrinking(Words(label, m.font, 58, {"ink", m.ink}, texts::kTextSize, TextAnchor::MiddleLeft));
     for (int i = 0; i < TextSize::kLevelCount; ++i) {
         const float x = -kButton / 2 - static_cast<float>(TextSize::kLevelCount - 1 - i) * kPitch;
         Button& b = RoundButton(row, "text_size_button", {1, 0.5f}, {x, 0}, kButton, kLight, m);
@@ -281,7 +281,7 @@ Ref<BonusWordsPopup> BuildBonusWords(GameObject& canvas, PopupManager& popups, c
     Animate(p, root, m);
     p.countText = &Line(*c.card, "count", -160, 56, m.ink, "0 found", m);
     GameObject& list = Place(*c.card, "words", {0.5f, 1}, {0.5f, 1}, {0, -220}, {760, 420});
-    Text& words = Words(list, m.font, 44, m.ink, "", TextAnchor::UpperCenter);
+    Text& words = Words(list, m.font, 44, {"ink", m.ink}, "", TextAnchor::UpperCenter);
     words.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
     p.wordsText = &words;
     p.coinText = &Line(*c.card, "coin", -690, 40, Soft(m.ink, kCaptionAlpha), "", m);
@@ -358,13 +358,13 @@ void BuildTransferCode(GameObject& canvas, PopupManager& popups, const MenuSetti
     field.SetCharacterLimit(20);
     GameObject& typed = entry.CreateChild("text");
     Stretch(typed, {28, 0}, {-28, 0});
-    Text& typedText = Words(typed, m.font, 54, m.ink, "");
+    Text& typedText = Words(typed, m.font, 54, {"ink", m.ink}, "");
     typedText.SetSupportRichText(false);
     field.SetTextComponent(&typedText);
     GameObject& hint = entry.CreateChild("placeholder");
     Stretch(hint, {28, 0}, {-28, 0});
     // Dim, but readable against the pale field (the contrast rule of every text).
-    field.SetPlaceholder(&Words(hint, m.font, 50, Soft(m.ink, 0.72f), "ABCD-EFGH-JKLM"));
+    field.SetPlaceholder(&Words(hint, m.font, 50, {"ink", Soft(m.ink, 0.72f)}, "ABCD-EFGH-JKLM"));
     Button& ok = PillButton(*c.card, "move_here_button", texts::kMoveHere, {0, -110}, {600, 130}, m.accent, Color::White(), m);
     Button& cancel = PillButton(*c.card, "cancel_button", texts::kCancel, {0, -270}, {600, 120}, kLight, m.ink, m);
     Ref<Popup> self(&p);
@@ -423,7 +423,7 @@ Ref<CategoryMenuPopup> BuildCategoryMenu(GameObject& canvas, PopupManager& popup
     for (int i = 0; i < 2; ++i) {
         GameObject& bar = Place(close.gameObject(), "x", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 12});
         bar.rect().SetLocalRotation(i == 0 ? 45.0f : -45.0f);
-        Picture(bar, "pill", m.ink);
+        Picture(bar, "pill", {"ink", m.ink});
     }
     p.closeButton = &close;
     popups.Register(CategoryMenuPopupData::kId, p);
@@ -440,11 +440,11 @@ Ref<UnlockCategoryPopup> BuildUnlock(GameObject& canvas, PopupManager& popups, c
     Line(*c.card, "title", -150, 60, m.ink, texts::kLocked, m);
     Padlock(*c.card, {0.5f, 1}, {0, -270}, 140, Soft(m.ink, 0.8f));
     GameObject& price = Place(*c.card, "price", {0.5f, 1}, {0.5f, 0.5f}, {0, -405}, {300, 110});
-    Picture(price, "pill", Color::FromBytes(255, 244, 230));
+    Picture(price, "pill", {"background", Color::FromBytes(255, 244, 230)});
     p.coinIcon = &Coin(price, m, {0, 0.5f}, {60, 0}, 80);
     p.keyIcon = &Key(price, m, {0, 0.5f}, {60, 0}, 80);
     GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {112, 0}, {170, 100});
-    p.priceText = &Words(amount, m.font, 60, m.ink, "0", TextAnchor::MiddleLeft);
+    p.priceText = &Words(amount, m.font, 60, {"ink", m.ink}, "0", TextAnchor::MiddleLeft);
     p.captionText = &Line(*c.card, "caption", -495, 36, Soft(m.ink, kCaptionAlpha), "", m);
     Text* unlock = nullptr;
     Button& unlockButton = PillButton(*c.card, "unlock_button", texts::kUnlock, {0, -195}, {620, 130}, m.good, Color::White(), m, 52, &unlock);

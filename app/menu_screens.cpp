@@ -39,7 +39,7 @@ Text& WalletPill(GameObject& parent, const char* name, float y, const MenuSettin
     if (key) Key(pill, m, {0, 0.5f}, {48, 0}, 64);
     else Coin(pill, m, {0, 0.5f}, {46, 0}, 62);
     GameObject& amount = Place(pill, (std::string(name) + "_text").c_str(), {0, 0.5f}, {0, 0.5f}, {90, 0}, {124, 76});
-    return Words(amount, m.font, 46, m.ink, "0");
+    return Words(amount, m.font, 46, {"ink", m.ink}, "0");
 }
 
 /// The vertical scroll view that fills a screen below the top bar; returns its content.
@@ -117,7 +117,7 @@ Prefab CategoryRow(const MenuSettings& m, IconSprites icons) {
             if (key) Key(price, m, {0, 0.5f}, {34, 0}, 46);
             else Coin(price, m, {0, 0.5f}, {32, 0}, 44);
             GameObject& amount = Place(price, "amount", {0, 0.5f}, {0, 0.5f}, {64, 0}, {134, 56});
-            Text& t = Words(amount, m.font, 38, m.ink, "0", TextAnchor::MiddleLeft);
+            Text& t = Words(amount, m.font, 38, {"ink", m.ink}, "0", TextAnchor::MiddleLeft);
             if (key) {
                 item.keysUnlockContainer = &price;
                 item.keysUnlockAmountText = &t;
@@ -179,7 +179,7 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         item.categoryIcon = &Picture(icon, "none", m.accent);
         icon.GetComponent<Image>()->SetPreserveAspect(true);
         GameObject& label = Place(face, "level_text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -s * 0.22f}, {s - 20, s * 0.18f});
-        item.levelText = &Words(label, m.font, static_cast<int>(s * 0.14f), m.ink, "LEVEL 1");
+        item.levelText = &Words(label, m.font, static_cast<int>(s * 0.14f), {"ink", m.ink}, "LEVEL 1");
 
         // One mark in the tile's corner.
         const Vec2 corner{-s * 0.13f, -s * 0.13f};
@@ -191,7 +191,7 @@ Prefab LevelTile(const MenuSettings& m, IconSprites icons) {
         // A locked tile shows a large padlock where the category's icon would be.
         const float lock = s * 0.4f;
         GameObject& locked = Place(face, "locked_icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, s * 0.12f}, {lock, lock});
-        Picture(locked, "circle", Soft(m.ink, 0.3f));
+        Picture(locked, "circle", {"ink", Soft(m.ink, 0.3f)});
         Padlock(locked, {0.5f, 0.5f}, {0, 0}, lock * 0.6f, Color::White());
         item.lockedIcon = &locked;
         GameObject& play = Place(face, "play_icon", {1, 1}, {0.5f, 0.5f}, corner, {badge, badge});
@@ -291,15 +291,15 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     GameObject& captions = Place(screen, "rank_captions", {0.5f, 1}, {0.5f, 1}, {0, -top}, {m.listWidth, kRankCaptionHeight});
     const Color caption = Soft(m.ink, 0.8f);
     GameObject& rankCaption = Place(captions, "rank_caption", {0, 0.5f}, {0.5f, 0.5f}, {78, 0}, {160, 60});
-    Words(rankCaption, m.font, 34, caption, texts::kRankCaption);
+    Words(rankCaption, m.font, 34, {"ink", caption}, texts::kRankCaption);
     GameObject& nameCaption = Place(captions, "name_caption", {0, 0.5f}, {0, 0.5f}, {156, 0}, {400, 60});
-    Words(nameCaption, m.font, 34, caption, texts::kPlayerCaption, TextAnchor::MiddleLeft);
+    Words(nameCaption, m.font, 34, {"ink", caption}, texts::kPlayerCaption, TextAnchor::MiddleLeft);
     GameObject& scoreCaption = Place(captions, "score_caption", {1, 0.5f}, {1, 0.5f}, {-36, 0}, {240, 60});
-    Words(scoreCaption, m.font, 34, caption, texts::kScoreCaption, TextAnchor::MiddleRight);
+    Words(scoreCaption, m.font, 34, {"ink", caption}, texts::kScoreCaption, TextAnchor::MiddleRight);
 
     // What the score counts, under the list.
     GameObject& note = Place(screen, "score_note", {0.5f, 0}, {0.5f, 0.5f}, {0, 60}, {m.listWidth, 50});
-    Shrinking(Words(note, m.font, 34, caption, texts::kScoreNote));
+    Shrinking(Words(note, m.font, 34, {"ink", caption}, texts::kScoreNote));
 
     ScrollRect* scroll = nullptr;
     GameObject& content = ScrollArea(screen, "rank_list", top + kRankCaptionHeight, &scroll);
@@ -307,7 +307,7 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     content.parent()->rect().SetOffsetMin({0, kRankOwnLineHeight});
     GameObject& own = Place(screen, "rank_own", {0.5f, 0}, {0.5f, 0}, {0, kRankOwnLineHeight / 2},
                             {m.listWidth, kRankOwnLineHeight - 10});
-    Text& ownText = Words(own, m.font, 40, m.ink, "");
+    Text& ownText = Words(own, m.font, 40, {"ink", m.ink}, "");
     VerticalLayoutGroup& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(18);
     layout.SetPadding(RectOffset{0, 0, 12, 80});
@@ -320,7 +320,7 @@ RankScreenBuilt MenuScreens::BuildRankScreen(GameObject& screen, const MenuSetti
     for (int r = 1; r <= VeskRankMgr::kRows; ++r) RankRow(content, r, m);
 
     GameObject& empty = Place(screen, "rank_empty", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {m.listWidth, 200});
-    Words(empty, m.font, 52, Soft(m.ink, 0.8f), texts::kNoScores);
+    Words(empty, m.font, 52, {"ink", Soft(m.ink, 0.8f)}, texts::kNoScores);
     empty.SetActive(false);
 
     GameObject& board = screen.CreateChild(VeskRankMgr::kObjectName);
@@ -375,16 +375,16 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
     bar.categoryContainer = &away.AddComponent<CanvasGroup>();
     // Centred on the screen, narrow enough to stay clear of the wallet on the right.
     GameObject& name = Place(away, "category_name", {0.5f, 1}, {0.5f, 0.5f}, {0, midY + 26}, {520, 90});
-    bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, m.ink, "");
+    bar.categoryNameText = &Words(name, m.font, m.categoryFontSize, {"ink", m.ink}, "");
     // A long name shrinks before it runs into the buttons either side.
     bar.categoryNameText->SetResizeTextForBestFit(true);
     bar.categoryNameText->SetResizeTextMaxSize(m.categoryFontSize);
     bar.categoryNameText->SetResizeTextMinSize(m.categoryFontSize / 2);
     GameObject& level = Place(away, "level_number", {0.5f, 1}, {0.5f, 0.5f}, {0, midY - 46}, {520, 56});
-    bar.levelNumberText = &Words(level, m.font, m.levelFontSize, Soft(m.ink, 0.75f), "LEVEL 1");
+    bar.levelNumberText = &Words(level, m.font, m.levelFontSize, {"ink", Soft(m.ink, 0.75f)}, "LEVEL 1");
     // Under the level's line, clear of the wallet: small and quiet, a glance away.
     GameObject& timer = Place(away, "timer", {0.5f, 1}, {0.5f, 0.5f}, {-40, midY - 100}, {300, 50});
-    bar.timerText = &Words(timer, m.font, m.levelFontSize - 4, Soft(m.ink, 0.75f), "");
+    bar.timerText = &Words(timer, m.font, m.levelFontSize - 4, {"ink", Soft(m.ink, 0.75f)}, "");
     timer.SetActive(false);
 
     // The back button and its shadow fade together.
@@ -404,7 +404,7 @@ TopBarBuilt MenuScreens::BuildTopBar(GameObject& canvas, const MenuSettings& m) 
         // Three slider lines with knobs: the settings.
         const float y = 24.0f - 24.0f * static_cast<float>(i);
         GameObject& line = Place(settings.gameObject(), "line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {60, 9});
-        Picture(line, "pill", m.ink);
+        Picture(line, "pill", {"ink", m.ink});
         GameObject& knob = Place(settings.gameObject(), "knob", {0.5f, 0.5f}, {0.5f, 0.5f},
                                  {i == 1 ? 14.0f : -14.0f, y}, {20, 20});
         Picture(knob, "circle", m.accent);
@@ -475,7 +475,7 @@ MainScreen& MenuScreens::BuildMainScreen(GameObject& screen, const MenuSettings&
     // Where the scrolled list meets the Continue card, the rows fade out under it.
     GameObject& fade = Place(screen, "category_list_fade", {0.5f, 1}, {0.5f, 1}, {0, -(top + m.continueHeight + 24)},
                              {m.listWidth + 60, 56});
-    theme_setup::Themed(Picture(fade, "fade", m.background), "background");
+    theme_setup::Themed(Picture(fade, "fade", {"background", m.background}), "background");
     return main;
 }
 

@@ -60,7 +60,7 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     const float buttons = 300;
     const Vec2 nameSize{m.listWidth - nameX - buttons, kHeight - 30};
     GameObject& nameObject = Place(row, "m_TextName", {0, 0.5f}, {0, 0.5f}, {nameX, 0}, nameSize);
-    Text& name = Words(nameObject, m.font, 54, m.ink, "", TextAnchor::MiddleLeft);
+    Text& name = Words(nameObject, m.font, 54, {"ink", m.ink}, "", TextAnchor::MiddleLeft);
     // Names are plain text: a tag in one is shown as typed.
     name.SetSupportRichText(false);
     name.SetResizeTextForBestFit(true);
@@ -69,7 +69,7 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     nameObject.SetActive(false);
 
     GameObject& loading = Place(row, "LoadingText", {0, 0.5f}, {0, 0.5f}, {nameX, 0}, nameSize);
-    Words(loading, m.font, 46, Soft(m.ink, 0.6f), TextTable::Get(texts::kLoading) + ".", TextAnchor::MiddleLeft);
+    Words(loading, m.font, 46, {"ink", Soft(m.ink, 0.6f)}, TextTable::Get(texts::kLoading) + ".", TextAnchor::MiddleLeft);
     loading.AddComponent<LoadingTextAnimation>();
 
     // The entry: a pale field over the name area.
@@ -86,7 +86,7 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     field.SetSelectionGraphic(&bandImage);
     GameObject& typed = entry.CreateChild("text");
     Stretch(typed, {28, 0}, {-28, 0});
-    Text& typedText = Words(typed, m.font, 50, m.ink, "", TextAnchor::MiddleLeft);
+    Text& typedText = Words(typed, m.font, 50, {"ink", m.ink}, "", TextAnchor::MiddleLeft);
     typedText.SetSupportRichText(false);
     typedText.SetResizeTextForBestFit(true);
     typedText.SetResizeTextMinSize(28);
@@ -94,7 +94,7 @@ void NameRow::Build(GameObject& screen, float top, const MenuSettings& m, GameMa
     field.SetTextComponent(&typedText);
     GameObject& hint = entry.CreateChild("placeholder");
     Stretch(hint, {28, 0}, {-28, 0});
-    field.SetPlaceholder(&Words(hint, m.font, 46, Soft(m.ink, 0.45f), texts::kYourNickname, TextAnchor::MiddleLeft));
+    field.SetPlaceholder(&Words(hint, m.font, 46, {"ink", Soft(m.ink, 0.45f)}, texts::kYourNickname, TextAnchor::MiddleLeft));
     entry.SetActive(false);
 
     Button& change = RoundButton(row, "m_ChangeNameButton", {1, 0.5f}, {-24 - 50, 0}, 100, m.accent, m);

@@ -30,7 +30,7 @@ NoticePanel::Built NoticePanel::Build(GameObject& canvas, const MenuSettings& lo
     Picture(frame, "round", Soft(look.accent, 0.14f));
     GameObject& name = frame.CreateChild("notice_placeholder");
     Stretch(name);
-    Words(name, look.font, 96, look.ink, "Lumigrid");
+    Words(name, look.font, 96, {"ink", look.ink}, "Lumigrid");
 
     GameObject& pictureObject = frame.CreateChild(kPictureName);
     Stretch(pictureObject);

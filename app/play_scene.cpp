@@ -68,7 +68,7 @@ using namespace menu_parts;
 /// A pill over the grid with "LOADING..." while a casual board is made.
 GameObject& BuildLoadingIndicator(GameObject& screen, const GameScreenSettings& s) {
     GameObject& indicator = Place(screen, "loading_indicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {520, 130});
-    Picture(indicator, "pill", s.ink);
+    Picture(indicator, "pill", {"ink", s.ink});
     GameObject& text = indicator.CreateChild("loading_text");
     Stretch(text);
     Words(text, s.titleFont, 56, Color::White(), TextTable::Get(texts::kLoading) + ".");
@@ -111,7 +111,7 @@ void HintButton(GameObject& bar, const char* name, const Label& label, float x, 
     theme_setup::Themed(Picture(chip, "pill", Color::White()), "card");
     Coin(chip, m, {0, 0.5f}, {42, 0}, 56);
     GameObject& amount = Place(chip, "price_text", {0, 0.5f}, {0, 0.5f}, {72, 0}, {72, 80});
-    *price = &Words(amount, s.titleFont, 44, s.ink, "0");
+    *price = &Words(amount, s.titleFont, 44, {"ink", s.ink}, "0");
     (*price)->SetTextSizeCap(1.2f);  // the chip is small: the price grows less, clear of the coin
 }
 
@@ -155,7 +155,7 @@ void BuildGuide(GameObject& screen, GameObject& hintBar, const GameScreenParts& 
     guide.grid = field.characterGrid;
     guide.handSprite = GameScreenSettings::ResolveSprite("circle");
     GameObject& tip = Place(hintBar, "hint_tip", {0.5f, 1}, {0.5f, 0}, {0, 48}, {s.wordListWidth, 76});
-    Picture(tip, "pill", Color::FromBytes(46, 49, 99), true);
+    Picture(tip, "pill", {"ink", Color::FromBytes(46, 49, 99)}, true);
     guide.hintTipGroup = &tip.AddComponent<CanvasGroup>();
     GameObject& text = Place(tip, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {s.wordListWidth - 50, 64});
     Text& line = Words(text, s.titleFont, 32, Color::White(), "");
@@ -203,7 +203,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     GameObject& background = canvas.CreateChild("background");
     Stretch(background);
     // Under every screen: the theme's backdrop picture, and whatever its backdrop template adds.
-    theme_setup::ThemedPicture(Picture(background, "none", menus.background), "backgroundPicture");
+    theme_setup::ThemedPicture(Picture(background, "none", {"background", menus.background}), "backgroundPicture");
     theme_setup::ThemedTemplate(background, "backdrop");
 
     // The screens, in the order the manager knows them.
@@ -231,7 +231,7 @@ void PlayScene::Build(Scene& scene, const std::string& contentDir, bool autoplay
     if (guide) BuildGuide(*field.root, hintBar, field, settings);
     // The category's decoration drifts behind the level tiles and behind the play field.
     if (Result<JsonNode> json = json_fields::ReadGameJson(contentDir); json.ok()) {
-        const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json);
+        const ambient_setup::AmbientChoice ambient = ambient_setup::ReadChoice(*json, json_fields::ContentPath(contentDir, "game.json"));
         ambient_setup::Build(levelList.gameObject(), ambient, 0);
         ambient_setup::Build(*field.root, ambient, 1);
     }

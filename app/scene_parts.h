@@ -47,30 +47,30 @@ inline GameObject& Place(GameObject& parent, const char* name, Vec2 anchor, Vec2
 }
 
 /// A picture by sprite name (nine-sliced when the sprite has borders).
-inline Image& Picture(GameObject& g, const std::string& sprite, Color color, bool raycast = false) {
+inline Image& Picture(GameObject& g, const std::string& sprite, theme_setup::Paint paint, bool raycast = false) {
     Image& image = g.AddComponent<Image>();
     image.SetSprite(GameScreenSettings::ResolveSprite(sprite));
     if (image.sprite() && image.sprite()->hasBorder()) image.SetType(Image::Type::Sliced);
-    image.SetColor(color);
+    image.SetColor(paint.color);
     image.SetRaycastTarget(raycast);
-    theme_setup::Tag(image, color);
+    theme_setup::Tag(image, paint);
     return image;
 }
 
 /// A one-line label that follows the player's text size.
-inline Text& Words(GameObject& g, const std::string& font, int size, Color color, const Label& text = Label(),
+inline Text& Words(GameObject& g, const std::string& font, int size, theme_setup::Paint paint, const Label& text = Label(),
                    TextAnchor align = TextAnchor::MiddleCenter) {
     Text& t = g.AddComponent<Text>();
     t.SetFont(font);
     t.SetFontSize(size);
-    t.SetColor(color);
+    t.SetColor(paint.color);
     t.SetAlignment(align);
     t.SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
     t.SetRaycastTarget(false);
     // Every label grows with the player's text size, giving way to its box where that is tight.
     t.SetFollowsTextSize(true);
     ShowLabel(t, text);
-    theme_setup::Tag(t, color);
+    theme_setup::Tag(t, paint);
     return t;
 }
 

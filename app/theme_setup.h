@@ -71,10 +71,26 @@ inline ThemeTemplateBehaviour& ThemedTemplate(GameObject& element, const std::st
     return b;
 }
 
-/// Called by the picture and label builders with the colour they were given.
-inline void Tag(Graphic& graphic, Color designed) {
+/// A builder's colour, and the theme slot it stands for when it follows the theme: a label in the
+/// game's ink says {"ink", m.ink}, so that it takes the ink of every theme.
+struct Paint {
+    Color color;
+    const char* slot = nullptr;
+    Paint(Color c) : color(c) {}  // NOLINT: a plain colour stays as it is in every theme
+    Paint(const char* themeSlot, Color c) : color(c), slot(themeSlot) {}
+};
+
+/// Called by the picture and label builders with the colour they were given. A colour that names
+/// its slot follows it; one that does not is still matched against the first theme's colours
+/// until every builder names its slots.
+inline void Tag(Graphic& graphic, const Paint& paint) {
     const Palette& p = CurrentPalette();
     if (!p.active) return;
+    if (paint.slot) {
+        Themed(graphic, paint.slot);
+        return;
+    }
+    const Color designed = paint.color;
     for (const auto& [slot, colour] : p.tagged)
         if (SameRgb(colour, designed)) {
             Themed(graphic, slot);

@@ -61,7 +61,7 @@ void VeskPopupScene::Build(Scene& scene, const MenuSettings& look) {
     theme_setup::Themed(Picture(card, "round", Color::White(), true), "card");
 
     GameObject& contents = Place(card, "Text Contents", {0.5f, 1}, {0.5f, 1}, {0, -70}, {kCardSize.x - 120, 320});
-    Text& text = Words(contents, look.font, 50, look.ink);
+    Text& text = Words(contents, look.font, 50, {"ink", look.ink});
     text.SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
 
     // The manager's object holds none of the visible parts: switching it off (which marks this
@@ -102,7 +102,7 @@ VeskPopupScene::LoadingPanel VeskPopupScene::BuildLoadingPanel(GameObject& paren
     built.panel = &panel;
     built.mark = &LoadingMarkImage(chip, {0, 40}, 160, look.accent);
     GameObject& label = Place(chip, "loading_label", {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 70});
-    Words(label, look.font, 48, look.ink, caption);
+    Words(label, look.font, 48, {"ink", look.ink}, caption);
     panel.SetActive(false);
     return built;
 }

@@ -90,12 +90,72 @@ TEST(AmbientChoiceMessagesTest, AnUnknownKindNamesTheKindsThatExist) {
                                          "exist (known kinds: " + known + ")"));
 }
 
+struct KindSettingsCase {
+    const char* name;
+    const char* kinds;    // the "kinds" object of the "ambient" section
+    const char* warning;  // the one warning logged, or "" for none
+};
+
+class AmbientKindSettingsTest : public ::testing::TestWithParam<KindSettingsCase> {};
+
+TEST_P(AmbientKindSettingsTest, TellsWhatAKindCannotTakeWithItsKeyPath) {
+    const KindSettingsCase& c = GetParam();
+    LogCapture log;
+    const ambient_setup::AmbientChoice choice = ambient_setup::ReadChoice(
+        Parse(std::string("{") + kTwoCategories + R"(, "ambient": {"categories": {"winter": "snow"}, "kinds": )" + c.kinds +
+              "}}"),
+        "content/game.json");
+    // A value the kind cannot take is told, not a reason to drop the decoration.
+    EXPECT_EQ(choice.categoryKinds.count("winter"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    if (*c.warning) {
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(c.warning)) << (log.Lines().empty() ? "" : log.Lines()[0].message);
+    } else {
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0) << (log.Lines().empty() ? "" : log.Lines()[0].message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmbientKindSettingsTest,
+    ::testing::Values(
+        KindSettingsCase{"EveryFormAKindTakes",
+                         R"({"snow": {"spawnRate": 0.3, "maxSize": 30, "colors": {"light": "#FFFFFF80"},
+                                      "swayAnimCurve": [[0, 0, 0, 0], {"time": 1, "value": 1}]},
+                             "circles": {"picture": "circle", "color1": "#FF000080", "sizeRange": [60, 200]},
+                             "phase": {"lineColors": ["#F2A65A99"], "panelColors": {"dark": ["#FFC98A40"]}},
+                             "bubbles": {"minBubbleGroupSize": 2}, "clouds": {"pictures": ["cloud"]}})",
+                         ""},
+        KindSettingsCase{"TypoedKey", R"({"snow": {"spawnRte": 0.3}})",
+                         "[AmbientSetup] content/game.json: ambient.kinds.snow.spawnRte: "},
+        KindSettingsCase{"WrongKind", R"({"stars": {"maxSize": "big"}})",
+                         "[AmbientSetup] content/game.json: ambient.kinds.stars.maxSize: should be a number, not \"big\""},
+        KindSettingsCase{"OutOfRange", R"({"rain": {"maxDuration": -1}})",
+                         "[AmbientSetup] content/game.json: ambient.kinds.rain.maxDuration: -1 is outside "},
+        KindSettingsCase{"NotAColour", R"({"leaves": {"colors": {"dark": "green-ish"}}})",
+                         "[AmbientSetup] content/game.json: ambient.kinds.leaves.colors: should be a colour or an "
+                         "object of colours by theme"},
+        KindSettingsCase{"NotAPair", R"({"circles": {"speedRange": [40]}})",
+                         "[AmbientSetup] content/game.json: ambient.kinds.circles.speedRange: should be a pair of numbers"},
+        KindSettingsCase{"AKeyOfAnotherKind", R"({"clouds": {"picture": "cloud"}})",
+                         "[AmbientSetup] content/game.json: ambient.kinds.clouds.picture: "}),
+    [](const ::testing::TestParamInfo<KindSettingsCase>& info) { return std::string(info.param.name); });
+
+TEST(AmbientChoiceMessagesTest, ATypoInTheSectionItselfIsTold) {
+    LogCapture log;
+    ambient_setup::ReadChoice(Parse(std::string("{") + kTwoCategories + R"(, "ambient": {"categorys": {}}})"),
+                              "content/game.json");
+    EXPECT_TRUE(log.Contains("[AmbientSetup] content/game.json: ambient.categorys: "))
+        << (log.Lines().empty() ? "" : log.Lines()[0].message);
+}
+
 TEST(AmbientContentTest, EveryCategoryOfTheGameShowsAKindThatExists) {
     LogCapture log;
     Result<JsonNode> json = json_fields::ReadGameJson(test::kPlayContent);
     ASSERT_TRUE(json.ok()) << json.error();
     const ambient_setup::AmbientChoice choice = ambient_setup::ReadChoice(*json);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    // The shipped settings read with nothing to say.
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].message;
     const JsonNode categories = (*json)["game_manager"]["categoryInfos"];
     ASSERT_GT(categories.Count(), 0);
     for (int i = 0; i < categories.Count(); ++i) {

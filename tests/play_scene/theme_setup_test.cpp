@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/scene_parts.h"
 #include "app/theme_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -62,6 +63,39 @@ TEST_F(ThemeSetupTest, TheShippedThemesReadWithoutAWordAndATypoIsTold) {
     EXPECT_TRUE(log.Has(LogLevel::Warning, "[ThemeSetup] game.json: themes.list[0].isLockd: is not a setting this game "
                                            "reads (did you mean \"isLocked\"?)"));
 }
+
+// A builder that names a colour's slot gets that slot whatever colour it designed with; a colour
+// that names none and is none of the themes' stays as it was built.
+struct PaintCase {
+    const char* name;
+    bool label;  // a label, else a picture
+    theme_setup::Paint paint;
+    const char* slot;  // the slot followed, or "" for none
+};
+
+class ThemeSetupPaintTest : public ThemeSetupTest, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P(ThemeSetupPaintTest, ANamedSlotIsFollowedAndAPlainColourIsLeft) {
+    const PaintCase& c = GetParam();
+    theme_setup::AddThemeManager(*scene, LUMIGRID_CONTENT_DIR);
+    GameObject& g = scene->CreateRoot("built");
+    if (c.label) scene_parts::Words(g, "", 40, c.paint, "word");
+    else scene_parts::Picture(g, "none", c.paint);
+    const ThemeColorBehaviour* b = g.GetComponent<ThemeColorBehaviour>();
+    if (*c.slot) {
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->id, c.slot);
+    } else {
+        EXPECT_FALSE(b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThemeSetupPaintTest,
+    ::testing::Values(PaintCase{"LabelNamingInk", true, {"ink", Color::FromBytes(1, 2, 3)}, "ink"},
+                      PaintCase{"PictureNamingBackground", false, {"background", Color::FromBytes(1, 2, 3)}, "background"},
+                      PaintCase{"PlainColour", true, Color::FromBytes(1, 2, 3), ""}),
+    [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ThemeSetupTest, PalettesAreReadByNameSkippingWhatIsNoColour) {
     std::string json = Section("circle", "night_sky");
