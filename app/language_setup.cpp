@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/json_fields.h"
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -161,7 +162,12 @@ void LanguageSwitcher::ApplyContent(const std::string& code) {
 }
 
 void LanguageSwitcher::Update() {
-    if (pending_.empty() || !FileExists(pendingProbe_)) return;
+    if (pending_.empty()) return;
+    // The package lands outside any frame: on a still screen nothing else would look again.
+    if (!FileExists(pendingProbe_)) {
+        Engine::Current().RequestFrameIn(0.1);
+        return;
+    }
     const std::string code = pending_;
     if (code != TextTable::Language()) {
         pending_.clear();

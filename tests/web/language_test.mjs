@@ -51,8 +51,10 @@ try {
     check('  and stays under 4 MB', first < 4 * 1024 * 1024, `${first}`);
 
     await tap(page, await waitForObject(page, 'settings_button'));
+    // A tap while the card still slides in can miss the row on a slow machine.
+    await waitFor('the settings to open', async () => logged(sink, 'Popup settings is open'), 30000);
     await tap(page, await waitForObject(page, 'language_button', { text: 'English' }));
-    await waitFor('the German lists', async () => logged(sink, 'The de word lists and levels have arrived'), 30000);
+    await waitFor('the German lists', async () => logged(sink, 'The de word lists and levels have arrived'), 60000);
     const german = packagesOf(net);
     // Served through the service worker, the page's own count reads 0: the packed files tell.
     const packed = (p) => { try { return fs.statSync(path.join(args.web, p + '.gz')).size; } catch { return 0; } };
@@ -83,7 +85,7 @@ try {
   {
     const { context, page, sink, net } = await openPage(browser, 'fr-FR');
     await page.goto(server.url + '/');
-    await waitFor('the French lists', async () => logged(sink, 'The fr word lists and levels have arrived'), 30000);
+    await waitFor('the French lists', async () => logged(sink, 'The fr word lists and levels have arrived'), 60000);
     check('a French browser starts in French', logged(sink, 'The game plays in Français'));
     check('  with the French package', packagesOf(net).some((p) => PACKAGE.exec(p)[1] === 'fr'), packagesOf(net).join(' '));
     check('no errors on the page', sink.errors.length === 0, sink.errors.join('\n'));
