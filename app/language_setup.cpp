@@ -11,6 +11,7 @@
 #include "engine/platform/preferences.h"
 #include "protocol/letter_rule.h"
 #include "src/board/board_fairness.h"
+#include "src/board/word_dictionary.h"
 #include "src/game/game_manager.h"
 #include "src/support/text_table.h"
 #include "src/screens/main_screen.h"
@@ -129,8 +130,7 @@ void LanguageSwitcher::ApplyContent(const std::string& code) {
             else
                 Log::Error(std::string(kTag) + "Could not read the " + code + " blocklist: " + words.error());
         }
-        // The bonus words come from an English dictionary: in another language there are none.
-        gm->bonusDictionary = nullptr;
+        gm->bonusDictionary = Dictionary(code, entry["bonusDictionary"].AsString());
         int english = 0;
         for (CategoryInfo& c : gm->categoryInfos) {
             const std::string words = json_fields::ContentPath(contentDir, Fill(entry["words"].AsString(), c.saveId));
@@ -159,6 +159,23 @@ void LanguageSwitcher::ApplyContent(const std::string& code) {
                 gm->SetActiveCategoryInfo(c);
                 break;
             }
+}
+
+std::shared_ptr<const WordDictionary> LanguageSwitcher::Dictionary(const std::string& code, const std::string& file) {
+    if (file.empty()) return nullptr;
+    if (auto kept = dictionaries_.find(code); kept != dictionaries_.end()) return kept->second;
+    const std::string path = json_fields::ContentPath(contentDir, file);
+    Result<std::string> text = ReadTextFile(path);
+    auto parsed = text.ok() ? WordDictionary::Parse(*text) : Result<WordDictionary>::Fail(text.error());
+    if (!parsed.ok()) {
+        // An English word is no bonus on a German board: without its dictionary there is none.
+        Log::Error(std::string(kTag) + "Could not read the " + code + " bonus-word dictionary " + path + ": " +
+                   parsed.error());
+        return nullptr;
+    }
+    auto dictionary = std::make_shared<const WordDictionary>(std::move(*parsed));
+    dictionaries_[code] = dictionary;
+    return dictionary;
 }
 
 void LanguageSwitcher::Update() {

@@ -5,6 +5,8 @@
 // and its blocklist (content/game.json's "languages" section); a list it lacks stays English.
 // The switcher lives on the game manager's object and remembers the English content the game
 // manager was loaded with, to go back to it.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,8 @@ public:
     /// refreshes the home screen; false for a code the game does not ship (nothing changes).
     /// Coins, keys, counters and the board on screen stay as they are.
     bool Use(const std::string& code);
-    /// The game manager's content in a language: words, levels, letters, blocklist. Where the
+    /// The game manager's content in a language: words, levels, letters, blocklist, bonus-word
+    /// dictionary (none when the language ships none: no bonus words then). Where the
     /// language's lists come in a package of their own (the page), it is fetched and the content
     /// stays as it is until the package has arrived.
     void ApplyContent(const std::string& code);
@@ -49,6 +52,9 @@ public:
     Ref<GameManager> gameManager;
 
 private:
+    /// The dictionary file of a language, read on first use; null when it has none or it cannot be read.
+    std::shared_ptr<const WordDictionary> Dictionary(const std::string& code, const std::string& file);
+
     struct English {
         std::string characters;
         std::vector<std::string> blocklist;
@@ -56,6 +62,8 @@ private:
         std::vector<CategoryInfo> categories;
     };
     English english_;
+    /// Each language's dictionary, read once: switching back and forth does not reparse it.
+    std::map<std::string, std::shared_ptr<const WordDictionary>> dictionaries_;
     std::string pending_;
     std::string pendingProbe_;  // a file of the pending package: the last category's list
 };

@@ -2,7 +2,9 @@
 // and it holds no blocked word.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "content/content_files.h"
 #include "src/board/bonus_words.h"
@@ -34,6 +36,51 @@ TEST(DictionaryFile, IsTheRebuildFromTheSystemWordList) {
     const auto run = testing_tools::Tool({"dictionary", "--verify", ContentPath("dictionary.txt")});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
+
+struct LanguageCase {
+    const char* code;
+    const char* source;  // the system list the dictionary is rebuilt from; empty: hunspell-ru
+    const char* sample;  // a common word, as the grid spells it
+};
+
+class LanguageDictionaryFile : public ::testing::TestWithParam<LanguageCase> {
+protected:
+    std::string File() const { return ContentPath(std::string("words/") + GetParam().code + "/dictionary.txt"); }
+};
+
+TEST_P(LanguageDictionaryFile, ReadsAndHoldsTheLanguagesCommonWords) {
+    auto dictionary = WordDictionary::Parse(testing_tools::ReadFile(File()));
+    ASSERT_TRUE(dictionary.ok()) << dictionary.error();
+    EXPECT_GT(dictionary->size(), 10000u);
+    EXPECT_TRUE(dictionary->Contains(GetParam().sample)) << GetParam().sample;
+}
+
+TEST_P(LanguageDictionaryFile, IsTheRebuildFromTheSystemWordList) {
+    std::vector<std::string> args{"dictionary", "--language", GetParam().code, "--verify", File()};
+    const std::string scratch = testing::TempDir() + "lumigrid_ru_unmunch.txt";
+    if (GetParam().source[0] != '\0') {
+        if (!std::filesystem::exists(GetParam().source)) GTEST_SKIP() << GetParam().source << " is not installed";
+    } else {
+        // hunspell-ru ships stems and suffix rules: unmunch spells out every form.
+        if (!std::filesystem::exists("/usr/share/hunspell/ru_RU.dic") || std::system("command -v unmunch >/dev/null") != 0)
+            GTEST_SKIP() << "hunspell-ru or unmunch (hunspell-tools) is not installed";
+        const std::string command =
+            "unmunch /usr/share/hunspell/ru_RU.dic /usr/share/hunspell/ru_RU.aff >" + scratch + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        args.insert(args.begin() + 3, {"--words", scratch});
+    }
+    const auto run = testing_tools::Tool(args);
+    std::filesystem::remove(scratch);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageDictionaryFile,
+                         ::testing::Values(LanguageCase{"de", "/usr/share/dict/ngerman", "STRAẞE"},
+                                           LanguageCase{"es", "/usr/share/dict/spanish", "CANCIÓN"},
+                                           LanguageCase{"fr", "/usr/share/dict/french", "ÉCOLE"},
+                                           LanguageCase{"pl", "/usr/share/dict/polish", "ŻABA"},
+                                           LanguageCase{"ru", "", "СОБАКА"}),
+                         [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace
 }  // namespace lg

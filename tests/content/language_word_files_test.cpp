@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_P(LanguageWordsTest, FolderHoldsEveryCategoryAndItsListsOnly) {
-    std::set<std::string> expected{"exceptions.txt", "blocklist.txt", "categories.tsv"};
+    std::set<std::string> expected{"exceptions.txt", "blocklist.txt", "categories.tsv", "dictionary.txt"};
     for (const auto& row : Categories()) expected.insert(row.saveId + ".txt");
     std::set<std::string> found;
     ASSERT_TRUE(fs::is_directory(Folder())) << Folder();

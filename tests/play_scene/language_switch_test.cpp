@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "play_scene/play_scene_fixture.h"
 #include "src/board/board.h"
+#include "src/board/word_dictionary.h"
 #include "src/common/common_mgr.h"
 #include "src/game/game_manager.h"
 #include "src/game/level_completed_popup.h"
@@ -139,6 +140,36 @@ TEST_F(LanguageSwitchTest, HalfWayThroughALevelKeepsItsBoardAndCountersAndTheNex
     Launch();
     EXPECT_EQ(TextTable::Language(), "de");
     EXPECT_EQ(TextOf(home->continueText), "Tiere \u00B7 Level 2");
+}
+
+TEST_F(LanguageSwitchTest, EachLanguagePlaysWithItsOwnBonusWords) {
+    Launch();
+    ASSERT_EQ(TextTable::Language(), "en");
+    LanguageSwitcher* switcher = engine->FindObjectOfType<LanguageSwitcher>(true);
+    ASSERT_TRUE(switcher);
+    const std::shared_ptr<const WordDictionary> english = gm->bonusDictionary;
+    ASSERT_TRUE(english);
+    EXPECT_TRUE(english->Contains("HOUSE"));
+
+    struct Step {
+        const char* code;
+        const char* word;   // a bonus word in that language
+        const char* other;  // one of the language before, which is none here
+    };
+    for (const Step& step : {Step{"de", "STRAẞE", "HOUSE"}, Step{"ru", "СОБАКА", "STRAẞE"},
+                             Step{"pl", "ŻABA", "СОБАКА"}, Step{"en", "HOUSE", "ŻABA"}}) {
+        ASSERT_TRUE(switcher->Use(step.code));
+        ASSERT_TRUE(gm->bonusDictionary) << step.code;
+        EXPECT_TRUE(gm->bonusDictionary->Contains(step.word)) << step.code << " " << step.word;
+        EXPECT_FALSE(gm->bonusDictionary->Contains(step.other)) << step.code << " " << step.other;
+    }
+    EXPECT_EQ(gm->bonusDictionary, english) << "back in English, the dictionary read at the start";
+    // Going back to a language reads its dictionary no second time.
+    ASSERT_TRUE(switcher->Use("de"));
+    const std::shared_ptr<const WordDictionary> german = gm->bonusDictionary;
+    ASSERT_TRUE(switcher->Use("fr"));
+    ASSERT_TRUE(switcher->Use("de"));
+    EXPECT_EQ(gm->bonusDictionary, german);
 }
 
 TEST_F(LanguageSwitchTest, TheFirstStartTakesTheSystemsLanguage) {
