@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/content_files.h"
 #include "src/board/bonus_words.h"
 #include "src/board/word_dictionary.h"
@@ -57,7 +59,8 @@ TEST_P(LanguageDictionaryFile, ReadsAndHoldsTheLanguagesCommonWords) {
 
 TEST_P(LanguageDictionaryFile, IsTheRebuildFromTheSystemWordList) {
     std::vector<std::string> args{"dictionary", "--language", GetParam().code, "--verify", File()};
-    const std::string scratch = testing::TempDir() + "lumigrid_ru_unmunch.txt";
+    // Its own name: the cases run side by side, each in a process of its own.
+    const std::string scratch = testing::TempDir() + "lumigrid_unmunch_" + std::to_string(::getpid()) + ".txt";
     if (GetParam().source[0] != '\0') {
         if (!std::filesystem::exists(GetParam().source)) GTEST_SKIP() << GetParam().source << " is not installed";
     } else {
@@ -70,7 +73,7 @@ TEST_P(LanguageDictionaryFile, IsTheRebuildFromTheSystemWordList) {
         args.insert(args.begin() + 3, {"--words", scratch});
     }
     const auto run = testing_tools::Tool(args);
-    std::filesystem::remove(scratch);
+    if (GetParam().source[0] == '\0') std::filesystem::remove(scratch);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
