@@ -2,7 +2,7 @@
 
 #include <utf8proc.h>
 
-#include <cstdlib>
+#include "protocol/utf8_points.h"
 
 namespace lg::protocol {
 namespace {
@@ -10,38 +10,16 @@ namespace {
 constexpr char32_t kSharpS = 0x00DF;
 constexpr char32_t kCapitalSharpS = 0x1E9E;
 
-bool Decode(std::string_view text, std::vector<char32_t>& out) {
-    out.clear();
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    utf8proc_ssize_t at = 0;
-    const auto size = static_cast<utf8proc_ssize_t>(text.size());
-    while (at < size) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t n = utf8proc_iterate(bytes + at, size - at, &c);
-        if (n <= 0 || c < 0) return false;
-        out.push_back(static_cast<char32_t>(c));
-        at += n;
-    }
-    return true;
-}
-
-void Append(std::string& out, char32_t c) {
-    utf8proc_uint8_t buf[4];
-    const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-}
+using points::Append;
+using points::Decode;
+using points::Nfc;
 
 }  // namespace
 
 std::string Normalized(std::string_view text) {
     std::vector<char32_t> points;
     if (!Decode(text, points)) return std::string(text);
-    const std::string copy(text);
-    utf8proc_uint8_t* result = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(copy.c_str()));
-    if (!result) return copy;
-    std::string out(reinterpret_cast<const char*>(result));
-    std::free(result);
-    return out;
+    return Nfc(std::string(text));
 }
 
 std::string GridForm(std::string_view word) {

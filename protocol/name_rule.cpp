@@ -6,44 +6,14 @@
 #include <vector>
 
 #include "protocol/protocol.h"
+#include "protocol/utf8_points.h"
 
 namespace lg::protocol {
 namespace {
 
-/// Decodes well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool Decode(std::string_view text, std::vector<char32_t>& out) {
-    out.clear();
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    utf8proc_ssize_t at = 0;
-    const auto size = static_cast<utf8proc_ssize_t>(text.size());
-    while (at < size) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t n = utf8proc_iterate(bytes + at, size - at, &c);
-        if (n <= 0 || c < 0) return false;
-        out.push_back(static_cast<char32_t>(c));
-        at += n;
-    }
-    return true;
-}
-
-std::string Encode(const std::vector<char32_t>& points) {
-    std::string out;
-    utf8proc_uint8_t buf[4];
-    for (const char32_t c : points) {
-        const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
-        out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
-/// NFC of text that is already well formed.
-std::string Nfc(const std::string& text) {
-    utf8proc_uint8_t* result = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()));
-    if (!result) return text;
-    std::string out(reinterpret_cast<const char*>(result));
-    std::free(result);
-    return out;
-}
+using points::Decode;
+using points::Encode;
+using points::Nfc;
 
 utf8proc_category_t Category(char32_t c) { return utf8proc_category(static_cast<utf8proc_int32_t>(c)); }
 
