@@ -11,18 +11,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, waitForStill, tap, readGrid,
-  locateWord,
+  locateWord, checks
 } from './lumigrid_page.mjs';
 
 const args = parseArgs(process.argv.slice(2));
 fs.mkdirSync(args.out, { recursive: true });
 
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) { ++passed; console.log(`ok   ${what}`); } else { ++failed; console.log(`FAIL ${what}${detail ? ': ' + detail : ''}`); }
-  return ok;
-}
+const { check, finish } = checks();
 
 async function shot(page, name) {
   const file = path.join(args.out, name + '.png');
@@ -314,5 +309,4 @@ try {
   await browser.close();
   await server.stop();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

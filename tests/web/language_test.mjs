@@ -5,16 +5,11 @@
 // starts in French with the French package. Prints the bytes each part costs on the wire.
 import fs from 'node:fs';
 import path from 'node:path';
-import { parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, tap } from './lumigrid_page.mjs';
+import { parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, tap, checks } from './lumigrid_page.mjs';
 
 const args = parseArgs(process.argv.slice(2));
 fs.mkdirSync(args.out, { recursive: true });
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) { ++passed; console.log(`ok   ${what}`); } else { ++failed; console.log(`FAIL ${what}${detail ? ': ' + detail : ''}`); }
-  return ok;
-}
+const { check, fail, finish } = checks();
 const PACKAGE = /\/lumigrid-([a-z][a-z])\.[0-9a-f]{12}\.(js|data)$/;
 
 /// A page with its console watched and its transfers counted, by path.
@@ -92,11 +87,10 @@ try {
     await context.close();
   }
 } catch (e) {
-  ++failed;
+  fail();
   console.log(`FAIL ${e.stack || e}`);
 } finally {
   await browser.close();
   await server.stop();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

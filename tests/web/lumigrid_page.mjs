@@ -165,3 +165,18 @@ export function locateWord(grid, word) {
   }
   return null;
 }
+
+/// The checks of one test file: `check` prints each result, `finish` prints the tally and exits.
+export function checks() {
+  const tally = { passed: 0, failed: 0 };
+  const check = (what, ok, detail = '') => {
+    if (ok) { ++tally.passed; console.log(`ok   ${what}`); } else { ++tally.failed; console.log(`FAIL ${what}${detail ? ': ' + detail : ''}`); }
+    return ok;
+  };
+  const fail = () => { ++tally.failed; };
+  const finish = () => {
+    console.log(`${tally.passed} passed, ${tally.failed} failed`);
+    process.exit(tally.failed ? 1 : 0);
+  };
+  return { check, fail, finish };
+}

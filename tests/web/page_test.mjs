@@ -13,17 +13,12 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import {
   parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, waitForStill, tap, drag,
-  readGrid, locateWord,
+  readGrid, locateWord, checks
 } from './lumigrid_page.mjs';
 
 const args = parseArgs(process.argv.slice(2));
 fs.mkdirSync(args.out, { recursive: true });
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) { ++passed; console.log(`ok   ${what}`); } else { ++failed; console.log(`FAIL ${what}${detail ? ': ' + detail : ''}`); }
-  return ok;
-}
+const { check, finish } = checks();
 async function shot(page, name) {
   const file = path.join(args.out, name + '.png');
   await page.screenshot({ path: file });
@@ -407,5 +402,4 @@ http {
   if (nginx) { nginx.kill('SIGTERM'); fs.rmSync(nginx.dir, { recursive: true, force: true }); }
   fs.rmSync(dbDir, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

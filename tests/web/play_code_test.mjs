@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   parseArgs, startServer, launchBrowser, watchConsole, objects, waitFor, waitForObject, waitForStill, tap, drag, readGrid,
-  locateWord,
+  locateWord, checks
 } from './lumigrid_page.mjs';
 
 const argv = process.argv.slice(2);
@@ -16,12 +16,7 @@ const levels = levelsAt >= 0 ? argv.splice(levelsAt, 2)[1] : 'build/lumigrid-lev
 const args = parseArgs(argv);
 fs.mkdirSync(args.out, { recursive: true });
 
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) { ++passed; console.log(`ok   ${what}`); } else { ++failed; console.log(`FAIL ${what}${detail ? ': ' + detail : ''}`); }
-  return ok;
-}
+const { check, finish } = checks();
 
 // A made puzzle's code from the desktop's tool: the page must build the same board from it.
 const samples = execFileSync(levels, ['code-samples', '--count', '8'], { encoding: 'utf8' }).split('\n');
@@ -99,5 +94,4 @@ try {
   await browser.close();
   await server.stop();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
